@@ -1,0 +1,7 @@
+#include "model/tables.h"
+
+namespace model {
+
+platform::Array<bool, 0, 22> tableOn{};
+
+}  // namespace model

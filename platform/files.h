@@ -1,0 +1,71 @@
+// Files: text files read with the label / number / skip rules of the parameter files, files of
+// fixed-size records, whole-file access, and a directory search by pattern. Every failure is a
+// numbered run-time error (2 file not found, 106 invalid number, 100/101 read/write errors, ...).
+// Paths are relative to the current directory unless absolute.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// ---- Text files, read whole at open ----
+struct TextFile {
+  std::string name;
+  std::string content;
+  size_t position = 0;
+  bool open = false;
+};
+
+void OpenTextRead(TextFile& file, std::string_view path);  // 2 when missing
+void CloseText(TextFile& file);
+bool TextEof(const TextFile& file);
+bool TextEoln(const TextFile& file);  // at a line end or at the end of the file
+// Label read of width w: the next characters of the current line, up to w, stopping earlier
+// only at the end of the line.
+std::string ReadLabel(TextFile& file, int width);
+// Number read: skips blanks, tabs and line ends, then one decimal number up to the next blank,
+// tab or line end. 106 when it cannot be converted (or the file has ended).
+double ReadReal(TextFile& file);
+long ReadInteger(TextFile& file);
+// Skip: discards the rest of the current line and moves to the start of the next one.
+void SkipLine(TextFile& file);
+// The rest of the current line (without its end), then moves to the next line.
+std::string ReadLine(TextFile& file);
+
+// Writes a text file whole (created or truncated). Run-time error on failure.
+void WriteTextFile(std::string_view path, std::string_view content);
+
+// ---- Files of fixed-size records ----
+struct RecordFile {
+  std::string name;
+  std::FILE* handle = nullptr;
+  int recordSize = 0;
+};
+
+void CreateRecordFile(RecordFile& file, std::string_view path, int recordSize);  // truncates
+void OpenRecordFile(RecordFile& file, std::string_view path, int recordSize);    // read+write
+void CloseRecordFile(RecordFile& file);
+bool RecordFileIsOpen(const RecordFile& file);
+long RecordCount(RecordFile& file);  // whole records in the file
+bool RecordEof(RecordFile& file);    // positioned at or after the last whole record
+void SeekRecord(RecordFile& file, long index);
+void ReadRecord(RecordFile& file, uint8_t* record);        // 100 at a short read
+void WriteRecord(RecordFile& file, const uint8_t* record); // written through at once
+
+// ---- Whole files and directories ----
+bool FileExists(std::string_view path);
+std::vector<uint8_t> ReadBinaryFile(std::string_view path);  // run-time error on failure
+void WriteBinaryFile(std::string_view path, const std::vector<uint8_t>& bytes);
+void CopyFile(std::string_view from, std::string_view to);
+void MakeDirectory(std::string_view path);  // no error when it exists
+void RemoveFile(std::string_view path);      // no error when missing
+// Names (not paths) of the regular files in `directory` matching `pattern` ('*' and '?',
+// case-insensitive, as the DOS search does), sorted.
+std::vector<std::string> FindFiles(std::string_view directory, std::string_view pattern);
+std::string JoinPath(std::string_view directory, std::string_view name);
+
+}  // namespace platform
