@@ -1,0 +1,29 @@
+// Drawing primitives shared by every screen: the box with its optional shadow, the cleared
+// area, the adapter tests and the text styles.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace shell {
+
+struct TextStyle {
+  int16_t font;
+  int16_t mult;
+  int16_t divX;
+  int16_t divY;
+  bool operator==(const TextStyle&) const = default;
+};
+
+// The centre of the last box drawn: text that belongs to a box is drawn here.
+extern int16_t textX;
+extern int16_t textY;
+
+void DrawBox(int x1, int x2, int y1, int y2, int colour, bool shadow);
+void ClearArea(int x1, int x2, int y1, int y2);
+bool IsColourAdapter();
+bool IsEgaVga();
+void ApplyTextStyle(const TextStyle& style);
+void FitTextStyle(std::string_view text, int x1, int x2, int y1, int y2, TextStyle& style);
+
+}  // namespace shell
