@@ -37,7 +37,9 @@ void ResetShellState() {
   gridTextStyle = menuTextStyle = TextStyle{0, 0, 0, 0};
   delete gridText;
   gridText = nullptr;
-  markA = markB = firstRunDoneText = "";
+  markA = "";
+  markB = "";
+  firstRunDoneText = "";
   infoChosen = firstGridTouched = firstRunDone = yearCompleted = false;
   blockYear = 1;
   for (auto& label : yearLabels) label = "";
