@@ -1,0 +1,20 @@
+// The simulated year: the supply step of the first stage and the market solver with the
+// year-end accounts of the second.
+#pragma once
+
+#include <string_view>
+
+namespace dynamics {
+
+// currentYear := the value of yearText; the year's disturbances (none when noDraws), then
+// population, expectations, production plans, harvest, official sales and stocks.
+void SupplyStep(std::string_view yearText, bool noDraws);
+
+// Solves the regional markets in steps (drawing the progress bar), closes the year's accounts
+// and ends with ShiftLags. Returns false, with the state left as it was, when the markets
+// do not converge within the iteration budget.
+bool SolveYear();
+
+double NormalTail(double x, bool upper);
+
+}  // namespace dynamics

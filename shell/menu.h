@@ -1,0 +1,36 @@
+// The menu engine: the key reader, the highlight mover shared by menus and grids, the menu
+// colours and the three menu levels.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/fixed_string.h"
+
+namespace shell {
+
+// The last key read, rewritten by every ReadCommandKey.
+extern int16_t keyDeltaX;
+extern int16_t keyDeltaY;
+extern platform::FixedString<1> keyEnter;
+extern platform::FixedString<1> keyEscape;
+extern platform::FixedString<1> keyChar;
+extern bool keyDelete;
+extern bool keyConfirm;
+
+// The menu palette, set by SetMenuColours.
+extern int16_t boxColour;
+extern int16_t highlightColour;
+extern int16_t textColour;
+
+void ReadCommandKey();
+void SetMenuColours(int kind);
+void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, int colMin,
+                   int colMax, int rowMin, int rowMax, int16_t& col, int16_t& row);
+void ApplyMenuTextStyle();  // CGA: default font size 1; otherwise menuTextStyle
+void DrawTopMenu();
+void DrawSubMenu();
+void DrawLevel3Menu();
+void MainMenu();  // returns only through ShutDown
+void ResetMenuState();
+
+}  // namespace shell
