@@ -11,8 +11,8 @@ namespace dynamics {
 void SupplyStep(std::string_view yearText, bool noDraws);
 
 // Solves the regional markets in steps (drawing the progress bar), closes the year's accounts
-// and ends with ShiftLags. Returns false, with the state left as it was, when the markets
-// do not converge within the iteration budget.
+// and ends with ShiftLags. Returns false when the markets do not converge within the
+// iteration budget; the caller then tells the player and ends the program.
 bool SolveYear();
 
 double NormalTail(double x, bool upper);
