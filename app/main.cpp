@@ -1,11 +1,17 @@
 // The game binary: the start-up sequence, then the main menu.
 #include <new>
 
+#include "platform/keyboard.h"
 #include "platform/runtime_error.h"
+#include "shell/startup.h"
 
 int main() {
   try {
-    return 0;
+    platform::InstallFloatingPointTraps();
+    shell::InitGraphics();
+    shell::InitYearLabels();
+    platform::ReadKey();
+    shell::ShutDown();
   } catch (const platform::ProgramExit& exit) {
     return exit.code;
   } catch (const platform::RuntimeError& error) {

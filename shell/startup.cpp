@@ -1,0 +1,122 @@
+#include "shell/startup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "model/state.h"
+#include "model/tables.h"
+#include "platform/clock.h"
+#include "platform/format.h"
+#include "platform/graph.h"
+#include "platform/runtime_error.h"
+#include "shell/state.h"
+#include "shell/text_resources.h"
+
+namespace shell {
+
+namespace {
+
+// A start-up failure: its line on standard output, then exit code 1.
+[[noreturn]] void FailGraphics(std::string_view prefix, int code) {
+  std::string line(prefix);
+  line += platform::GraphErrorMessage(code);
+  std::puts(line.c_str());
+  std::fflush(stdout);
+  platform::EndProgram(1);
+}
+
+}  // namespace
+
+void InitGraphics() {
+  static constexpr const char* kDrivers[] = {"cga", "ega/vga", "herc", "at&t", "pc 3270"};
+  static constexpr const char* kFonts[] = {"triplex", "small"};
+  for (const char* name : kDrivers) {
+    if (platform::RegisterDriver(name) < 0) {
+      FailGraphics(std::string(name) + ": ", platform::GraphResult());
+    }
+  }
+  for (const char* name : kFonts) {
+    if (platform::RegisterFont(name) < 0) {
+      FailGraphics(std::string(name) + ": ", platform::GraphResult());
+    }
+  }
+
+  graphDriver = platform::kDetect;
+  graphMode = 0;
+  platform::OpenGraph(graphDriver, graphMode);
+  if (platform::GraphResult() != platform::kGrOk) {
+    FailGraphics("graphics init error: ", graphDriver);
+  }
+
+  maxX = static_cast<int16_t>(platform::MaxX());
+  maxY = static_cast<int16_t>(platform::MaxY());
+  platform::SetColour(7);
+
+  delete gridText;
+  gridText = new platform::Array<GridBranch, 1, 2>{};  // every cell starts empty
+
+  model::tableOn.Fill(true);
+
+  firstRunDoneText = "NO";
+  infoChosen = firstGridTouched = firstRunDone = yearCompleted = false;
+
+  menuLevel1 = 1;
+  menuLevel2 = 0;
+  menuLevel4 = 0;
+  blockYear = 1;
+  level1ItemCount = 4;
+  level2ItemCount = {{2, 3, 2, 0}};
+  level3ItemCount = 2;
+  model::yearLabelShown = "";
+}
+
+void SetYearLabels(uint16_t year) {
+  yearLabels[5] = platform::FormatInteger(year, 4);
+  for (int i = 1; i <= 4; ++i) {
+    yearLabels[5 + i] = platform::FormatInteger(year + i, 4);
+    yearLabels[5 - i] = platform::FormatInteger(year - i, 4);
+  }
+}
+
+namespace {
+
+void YearLabelStyle() {
+  if (IsColourAdapter()) {
+    platform::SetUserCharSize(1, 1, 1, 1);
+    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+  } else {
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 2);
+  }
+}
+
+}  // namespace
+
+void ShowYearLabel(int k) {
+  const int x = 5 * maxX / 6;
+  const int y = maxY / 15;
+  platform::SetColour(0);
+  YearLabelStyle();
+  platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+  platform::DrawText(x, y, model::yearLabelShown);  // erases the label shown before
+  platform::SetColour(7);
+  model::yearLabelShown = yearLabels[k];
+  platform::DrawText(x, y, model::yearLabelShown);
+  if (IsColourAdapter()) {
+    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+  } else {
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  }
+}
+
+void InitYearLabels() {
+  SetYearLabels(static_cast<uint16_t>(platform::GetDate().year));
+  ShowYearLabel(5);
+}
+
+void ShutDown() {
+  platform::CloseGraph();
+  FreeTextResources();
+  platform::EndProgram(0);
+}
+
+}  // namespace shell
