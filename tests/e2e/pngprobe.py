@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Reads a PNG (8-bit grey, RGB, RGBA or palette) with the standard library only and answers
+questions about its pixels, for the end-to-end scripts.
+
+  pngprobe.py FILE size                     -> "W H"
+  pngprobe.py FILE count X1 Y1 X2 Y2        -> number of non-black pixels in the rectangle
+"""
+import struct
+import sys
+import zlib
+
+
+def read_png(path):
+    data = open(path, "rb").read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise SystemExit("not a PNG: " + path)
+    pos, idat, palette = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+        elif kind == b"PLTE":
+            palette = [tuple(body[i:i + 3]) for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    if depth != 8:
+        raise SystemExit("only 8-bit PNG files are read here")
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, p = [], bytearray(stride), 0
+    for _ in range(height):
+        kind = raw[p]
+        line = bytearray(raw[p + 1:p + 1 + stride])
+        p += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = previous[i]
+            c = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                pa, pb, pc = abs(b - c), abs(a - c), abs(a + b - 2 * c)
+                pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+                line[i] = (line[i] + pred) & 255
+        rows.append(line)
+        previous = line
+
+    def rgb(x, y):
+        line = rows[y]
+        if colour == 3:
+            return palette[line[x]]
+        if colour in (0, 4):
+            v = line[x * channels]
+            return (v, v, v)
+        return tuple(line[x * channels:x * channels + 3])
+
+    return width, height, rgb
+
+
+def main():
+    width, height, rgb = read_png(sys.argv[1])
+    if sys.argv[2] == "size":
+        print(width, height)
+    elif sys.argv[2] == "count":
+        x1, y1, x2, y2 = (int(v) for v in sys.argv[3:7])
+        print(sum(1 for y in range(max(0, y1), min(height, y2 + 1))
+                  for x in range(max(0, x1), min(width, x2 + 1)) if rgb(x, y) != (0, 0, 0)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "model/state.h"
+#include "platform/runtime_error.h"
+
+namespace {
+
+TEST(LaggedState, ShiftLagsAgesEveryElementByOneYear) {
+  model::ResetState();
+  for (int l = -4; l <= 0; ++l) {
+    double* reals = model::Reals(model::state[l]);
+    for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 1000.0 * (l + 5) + i;
+  }
+  model::ShiftLags();
+  for (int i = 0; i < model::kRealsPerSlice; ++i) {
+    EXPECT_EQ(model::Reals(model::state[0])[i], 5000.0 + i);
+    EXPECT_EQ(model::Reals(model::state[-1])[i], 5000.0 + i);
+    EXPECT_EQ(model::Reals(model::state[-2])[i], 4000.0 + i);
+    EXPECT_EQ(model::Reals(model::state[-4])[i], 2000.0 + i) << "slot -4 takes what -3 held";
+  }
+  model::ShiftLags();
+  EXPECT_EQ(model::state[-2].marketPrice[2][2], model::state[0].marketPrice[2][2]);
+  EXPECT_EQ(model::state[-3].population[7], 4000.0 + model::kBlockStart[4] + 6 * 8 + 7);
+}
+
+TEST(LaggedState, ShiftLeavesTheUnlaggedValues) {
+  model::ResetState();
+  model::currentYear = 2010;
+  model::statusMessageNo = 4;
+  model::ShiftLags();
+  EXPECT_EQ(model::currentYear, 2010);
+  EXPECT_EQ(model::statusMessageNo, 4);
+}
+
+TEST(LaggedState, BlocksLieInStorageOrder) {
+  model::Slice s{};
+  const double* base = model::Reals(s);
+  EXPECT_EQ(&s.inputWorldPrice - base, 18);
+  EXPECT_EQ(&s.exportQty[0] - base, model::kBlockStart[1]);
+  EXPECT_EQ(&s.cropArea[0][0] - base, model::kBlockStart[2]);
+  EXPECT_EQ(&s.cropArea[1][0] - base, model::kBlockStart[2] + 8) << "the good index is the slow one";
+  EXPECT_EQ(&s.consumerPrice[0][0] - base, model::kBlockStart[3]);
+  EXPECT_EQ(&s.landArea[0] - base, model::kBlockStart[4]);
+  EXPECT_EQ(&s.officialSalesQty[2] - base, 466);
+}
+
+TEST(LaggedState, RegionOfGroup) {
+  const int expected[8] = {0, 0, 1, 1, 1, 2, 2, 2};
+  for (int k = 0; k < 8; ++k) EXPECT_EQ(model::RegionOfGroup(k), expected[k]) << k;
+}
+
+TEST(LaggedState, BadIndexesAreRangeErrors) {
+  const auto code = [](auto f) {
+    try {
+      f();
+    } catch (const platform::RuntimeError& e) {
+      return e.code;
+    }
+    return 0;
+  };
+  EXPECT_EQ(code([] { return model::state[1].exchangeRate; }), platform::kRangeCheckError);
+  EXPECT_EQ(code([] { return model::state[-5].exchangeRate; }), platform::kRangeCheckError);
+  EXPECT_EQ(code([] { return model::state[0].population[8]; }), platform::kRangeCheckError);
+  EXPECT_EQ(code([] { return model::state[0].marketPrice[3][0]; }), platform::kRangeCheckError);
+  EXPECT_EQ(code([] { return model::RegionOfGroup(-1); }), platform::kRangeCheckError);
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "model/state.h"
+#include "model/tables.h"
+#include "platform/runtime_error.h"
+#include "storage/real48.h"
+#include "storage/year_record.h"
+
+namespace {
+
+using Bytes = std::array<uint8_t, 6>;
+
+Bytes Encode(double v) {
+  Bytes b{};
+  storage::EncodeReal48(v, b.data());
+  return b;
+}
+
+int ErrorCodeOf(void (*f)()) {
+  try {
+    f();
+  } catch (const platform::RuntimeError& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+TEST(Real48, WorkedExamples) {
+  struct Case {
+    double value;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {1.0, {0x81, 0, 0, 0, 0, 0}},
+      {10.0, {0x84, 0, 0, 0, 0, 0x20}},
+      {-2.5, {0x82, 0, 0, 0, 0, 0xA0}},
+      {0.0, {0, 0, 0, 0, 0, 0}},
+      {0.5, {0x80, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Encode(c.value), c.bytes) << c.value;
+    EXPECT_EQ(storage::DecodeReal48(c.bytes.data()), c.value) << c.value;
+  }
+}
+
+TEST(Real48, ZeroExponentMeansZeroWhateverTheFraction) {
+  const Bytes b{0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(storage::DecodeReal48(b.data()), 0.0);
+}
+
+TEST(Real48, RoundTripKeepsThirtyNineBitsOfFraction) {
+  std::mt19937_64 gen(12345);
+  std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+  std::uniform_int_distribution<int> exponent(-120, 120);
+  for (int i = 0; i < 20000; ++i) {
+    const double v = std::ldexp(mantissa(gen), exponent(gen));
+    if (v == 0.0) continue;
+    const Bytes b = Encode(v);
+    const double back = storage::DecodeReal48(b.data());
+    EXPECT_LE(std::fabs(back - v), std::fabs(v) * std::ldexp(1.0, -39)) << v;
+    // A decoded value is held exactly, so encoding it again gives the same bytes.
+    EXPECT_EQ(Encode(back), b) << v;
+  }
+}
+
+TEST(Real48, ValuesTooSmallAreStoredAsZero) {
+  EXPECT_EQ(Encode(1e-40), (Bytes{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Encode(-3e-39), (Bytes{0, 0, 0, 0, 0, 0}));
+  // The smallest value that is held: 2^-128.
+  EXPECT_EQ(storage::DecodeReal48(Encode(std::ldexp(1.0, -128)).data()), std::ldexp(1.0, -128));
+}
+
+TEST(Real48, OverflowIsRuntimeError205) {
+  EXPECT_EQ(ErrorCodeOf([] { Encode(1e39); }), platform::kFloatingPointOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { Encode(-2e38); }), platform::kFloatingPointOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { Encode(std::nan("")); }), platform::kFloatingPointOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { Encode(storage::kLargestReal48); }), 0);
+  EXPECT_EQ(storage::DecodeReal48(Encode(storage::kLargestReal48).data()), storage::kLargestReal48);
+}
+
+class YearRecordTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model::ResetState();
+    model::tableOn.Fill(false);
+  }
+};
+
+double RecordReal(int offset) { return storage::DecodeReal48(&storage::recordBuffer.items[offset]); }
+
+TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
+  model::Slice& s = model::state[0];
+  s.externalBalance = 1.5;                // A0
+  s.exchangeRate = 3.25;                  // A3
+  s.inputWorldPrice = 19.0;               // A18
+  s.exportQty[0] = 4.0;                   // B0
+  s.importQty[2] = 7.0;                   // B4
+  s.worldPrice[2] = 8.5;                  // B8
+  s.cropArea[0][0] = 11.0;                // C0
+  s.production[1][3] = 12.0;              // C5
+  s.cropYield[2][7] = 13.0;               // C9
+  s.consumerPrice[0][0] = 14.0;           // D0
+  s.marketPrice[2][1] = 15.0;             // D6
+  s.marketSupply[2][2] = 16.0;            // D9
+  s.landArea[0] = 17.0;                   // E0
+  s.naturalInput[2] = 525.0;              // E7
+  s.nutritionMeanB[7] = 99.0;             // E10
+  s.officialSalesQty[2] = 1234.5;         // F0
+  model::tableOn[0] = true;
+  model::tableOn[22] = true;
+  model::currentYear = 2014;
+  model::statusMessageNo = 0x0102;
+  storage::PackYearRecord();
+
+  const struct {
+    int offset;
+    double value;
+  } reals[] = {{0, 1.5},       {18, 3.25},    {108, 19.0},   {114, 4.0},    {114 + 72 + 12, 7.0},
+               {114 + 144 + 12, 8.5},         {276, 11.0},   {276 + 720 + 48 + 18, 12.0},
+               {276 + 1296 + 96 + 42, 13.0},  {1716, 14.0},  {1716 + 324 + 36 + 6, 15.0},
+               {1716 + 486 + 36 + 12, 16.0},  {2256, 17.0},  {2256 + 336 + 12, 525.0},
+               {2256 + 480 + 42, 99.0},       {2784 + 12, 1234.5}};
+  for (const auto& r : reals) EXPECT_EQ(RecordReal(r.offset), r.value) << "offset " << r.offset;
+  EXPECT_EQ(storage::recordBuffer[2802], 1);
+  EXPECT_EQ(storage::recordBuffer[2803], 0);
+  EXPECT_EQ(storage::recordBuffer[2824], 1);
+  EXPECT_EQ(storage::recordBuffer[2825], 2014 & 0xFF);
+  EXPECT_EQ(storage::recordBuffer[2826], 2014 >> 8);
+  EXPECT_EQ(storage::recordBuffer[2827], 0x02);
+  EXPECT_EQ(storage::recordBuffer[2828], 0x01);
+}
+
+TEST_F(YearRecordTest, UnpackRestoresSlotZeroBitForBitAndLeavesOlderSlots) {
+  double* reals = model::Reals(model::state[0]);
+  for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = (i + 1) * 1.125 - 200.0;
+  model::state[-1].foreignReserves = 42.0;
+  model::tableOn[5] = true;
+  model::currentYear = 1999;
+  model::statusMessageNo = 7;
+  storage::PackYearRecord();
+  const model::Slice packed = model::state[0];
+
+  model::ResetState();
+  model::state[-1].foreignReserves = 42.0;
+  model::tableOn.Fill(false);
+  storage::UnpackYearRecord();
+  EXPECT_EQ(std::memcmp(&model::state[0], &packed, sizeof packed), 0);
+  EXPECT_EQ(model::state[-1].foreignReserves, 42.0);
+  EXPECT_TRUE(model::tableOn[5]);
+  EXPECT_FALSE(model::tableOn[4]);
+  EXPECT_EQ(model::currentYear, 1999);
+  EXPECT_EQ(model::statusMessageNo, 7);
+  EXPECT_EQ(model::yearLabelShown, "1999");
+}
+
+TEST_F(YearRecordTest, TableSwitchOtherThanZeroOrOneIsRangeErrorAndChangesNothing) {
+  model::state[0].exchangeRate = 2.0;
+  model::currentYear = 2001;
+  storage::PackYearRecord();
+  storage::recordBuffer[2802 + 9] = 2;
+  model::state[0].exchangeRate = 5.0;
+  model::currentYear = 2020;
+  EXPECT_EQ(ErrorCodeOf([] { storage::UnpackYearRecord(); }), platform::kRangeCheckError);
+  EXPECT_EQ(model::state[0].exchangeRate, 5.0);
+  EXPECT_EQ(model::currentYear, 2020);
+}
+
+TEST_F(YearRecordTest, PackOfAValueBeyondReal48IsError205) {
+  model::state[0].governmentCash = 1e300;
+  EXPECT_EQ(ErrorCodeOf([] { storage::PackYearRecord(); }), platform::kFloatingPointOverflow);
+}
+
+}  // namespace
