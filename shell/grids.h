@@ -1,0 +1,30 @@
+// The two decision grids: the player's policy for the year, one grid per stage, with the
+// decisions of the four years before beside the column of the current year.
+#pragma once
+
+#include <string_view>
+
+namespace shell {
+
+// The current year's column of the decision grids; columns 2..5 hold the years before.
+inline constexpr int kCurrentColumn = 6;
+
+// True when the text is a real in decimal notation after leading blanks: an optional sign, at
+// least one digit, optionally a point followed by at least one digit, optionally an exponent.
+bool IsNumber(std::string_view text);
+// The value of a cell text; 0 when it is not a number.
+double CellValue(std::string_view text);
+
+// Columns 2..5 of both grids from the model's lags 4..1.
+void FillDecisionHistory();
+// Draws grid menuLevel2 and runs its entry loop until Esc.
+void DecisionScreen();
+// Number entry into the cursor cell (gridColumn, menuLevel4) whose top-left corner is (x, y).
+void EditNumberCell(int x, int y);
+// Row 8 of grid 1: the total of rows 1..3 of the current column, redrawn.
+void UpdateAllocationTotal();
+// Row 9 of grid 2: the stock left after the allocations; `row` is the cell blamed when they
+// exceed the stock.
+void UpdateStockRemainder(int row);
+
+}  // namespace shell
