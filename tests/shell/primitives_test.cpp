@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/state.h"
+#include "platform/clock.h"
+#include "platform/graph.h"
+#include "platform/headless.h"
+#include "platform/runtime_error.h"
+#include "shell/draw.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+
+namespace {
+
+void OpenMode(int16_t driver, int16_t mode) {
+  shell::ResetShellState();
+  platform::headless::Reset();
+  shell::graphDriver = driver;
+  shell::graphMode = mode;
+  platform::OpenGraph(shell::graphDriver, shell::graphMode);
+  ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
+  shell::maxX = static_cast<int16_t>(platform::MaxX());
+  shell::maxY = static_cast<int16_t>(platform::MaxY());
+}
+
+class PrimitivesTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    platform::CloseGraph();
+    shell::ResetShellState();
+    platform::OverrideDate(std::nullopt);
+  }
+};
+
+void PaintPage(int colour) {
+  platform::SetFillStyle(platform::kSolidFill, colour);
+  platform::Bar(0, 0, platform::MaxX(), platform::MaxY());
+}
+
+TEST_F(PrimitivesTest, BoxWithShadowOnVga) {
+  OpenMode(platform::kVga, platform::kVgaHigh);
+  PaintPage(2);
+  platform::SetColour(7);
+  shell::DrawBox(100, 200, 50, 80, 4, true);
+  // Shadow offset: maxX div 160 = 3 across, maxY div 96 = 4 down.
+  const struct {
+    int x, y, colour;
+  } facts[] = {
+      {100, 50, 7},  {200, 80, 7},  {150, 50, 7},  {150, 65, 4},  {101, 79, 4},
+      {203, 84, 7},  {203, 60, 7},  {120, 84, 7},  {202, 82, 0},  {150, 83, 0},
+      {204, 85, 2},  {99, 50, 2},   {102, 82, 2},  {150, 49, 2},
+  };
+  for (const auto& f : facts) {
+    EXPECT_EQ(platform::GetPixel(f.x, f.y), f.colour) << f.x << "," << f.y;
+  }
+  EXPECT_EQ(shell::textX, 150);
+  EXPECT_EQ(shell::textY, 65);
+  EXPECT_EQ(platform::GetColour(), 7) << "the drawing colour is left as it was";
+}
+
+TEST_F(PrimitivesTest, BoxAtTheEdgesIsClippedNotShifted) {
+  OpenMode(platform::kVga, platform::kVgaHigh);
+  PaintPage(2);
+  platform::SetColour(7);
+  shell::DrawBox(600, 639, 440, 479, 1, true);
+  EXPECT_EQ(platform::GetPixel(639, 460), 7);
+  EXPECT_EQ(platform::GetPixel(620, 479), 7);
+  EXPECT_EQ(platform::GetPixel(620, 460), 1);
+  EXPECT_EQ(platform::GetPixel(599, 460), 2);
+  EXPECT_EQ(shell::textX, 619);
+}
+
+TEST_F(PrimitivesTest, ClearAreaBlanksTheShadowToo) {
+  OpenMode(platform::kEga, platform::kEgaHigh);
+  PaintPage(5);
+  platform::SetColour(3);
+  shell::ClearArea(10, 110, 20, 60);
+  // EGA: maxX div 160 = 3, maxY div 96 = 3.
+  for (int x = 13; x <= 113; x += 4) EXPECT_EQ(platform::GetPixel(x, 63), 0) << x;
+  EXPECT_EQ(platform::GetPixel(10, 20), 0);
+  EXPECT_EQ(platform::GetPixel(114, 40), 5);
+  EXPECT_EQ(platform::GetColour(), 7);
+}
+
+TEST_F(PrimitivesTest, AdapterTests) {
+  const struct {
+    int16_t driver, mode;
+    bool colour, egaVga;
+  } cases[] = {
+      {platform::kCga, platform::kCgaHigh, false, false},
+      {platform::kEga, platform::kEgaHigh, true, true},
+      {platform::kVga, platform::kVgaHigh, true, true},
+      {platform::kHercules, platform::kHerculesMono, true, false},
+      {platform::kAtt400, platform::kAtt400High, true, false},
+      {platform::kPc3270, platform::kPc3270High, true, false},
+  };
+  for (const auto& c : cases) {
+    OpenMode(c.driver, c.mode);
+    EXPECT_EQ(shell::IsColourAdapter(), c.colour) << c.driver;
+    EXPECT_EQ(shell::IsEgaVga(), c.egaVga) << c.driver;
+    platform::CloseGraph();
+  }
+}
+
+TEST_F(PrimitivesTest, FitTextStyleOfATextThatAlreadyFits) {
+  OpenMode(platform::kVga, platform::kVgaHigh);
+  shell::TextStyle style{};
+  shell::FitTextStyle("Hi", 0, 30000, 0, 30000, style);
+  EXPECT_EQ(style, (shell::TextStyle{platform::kTriplexFont, 11, 1, 1}));
+
+  OpenMode(platform::kCga, platform::kCgaHigh);
+  shell::FitTextStyle("Hi", 0, 30000, 0, 30000, style);
+  EXPECT_EQ(style, (shell::TextStyle{platform::kSmallFont, 5, 1, 1}));
+}
+
+TEST_F(PrimitivesTest, FitTextStyleGrowsDivisorsUntilTheTextFits) {
+  OpenMode(platform::kVga, platform::kVgaHigh);
+  const std::string text = "Transfers";
+  // The width at which the divisor 3 leaves exactly 8 pixels to spare.
+  shell::ApplyTextStyle({platform::kTriplexFont, 11, 3, 1});
+  const int width3 = platform::TextWidth(text) + 8;
+  shell::ApplyTextStyle({platform::kTriplexFont, 11, 4, 1});
+  ASSERT_LT(platform::TextWidth(text) + 8, width3);
+  shell::TextStyle style{};
+  shell::FitTextStyle(text, 0, width3, 0, 30000, style);
+  EXPECT_EQ(style.divX, 4) << "width + 8 equal to the box grows the divisor once more";
+  EXPECT_EQ(style.divY, 1);
+
+  // A shallow box grows the vertical divisor until three text heights fit.
+  shell::FitTextStyle(text, 0, 30000, 0, 40, style);
+  shell::ApplyTextStyle(style);
+  EXPECT_GT(40, platform::TextHeight(text) * 3);
+  shell::ApplyTextStyle({platform::kTriplexFont, 11, 1, static_cast<int16_t>(style.divY - 1)});
+  EXPECT_LE(40, platform::TextHeight(text) * 3);
+}
+
+TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
+  OpenMode(platform::kVga, platform::kVgaHigh);
+  platform::OverrideDate(platform::Date{2000, 6, 1, 4});
+  shell::InitYearLabels();
+  const char* expected[] = {"", "1996", "1997", "1998", "1999", "2000", "2001", "2002", "2003", "2004"};
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(shell::yearLabels[k], expected[k]) << k;
+  EXPECT_TRUE(shell::yearLabels[10].empty());
+  EXPECT_EQ(model::yearLabelShown, "2000");
+  // The label is drawn in light grey around (5 maxX div 6, maxY div 15).
+  int lit = 0;
+  for (int y = 16; y <= 48; ++y)
+    for (int x = 480; x <= 590; ++x) lit += platform::GetPixel(x, y) == 7;
+  EXPECT_GT(lit, 30);
+
+  // Showing the next label erases the previous one by drawing it in black first.
+  shell::ShowYearLabel(6);
+  EXPECT_EQ(model::yearLabelShown, "2001");
+}
+
+TEST_F(PrimitivesTest, NoDisplayEndsWithTheErrorLineAndExitCode1) {
+  shell::ResetShellState();
+  platform::headless::Reset();
+  platform::headless::SetDisplayAvailable(false);
+  testing::internal::CaptureStdout();
+  int code = -1;
+  try {
+    shell::InitGraphics();
+  } catch (const platform::ProgramExit& e) {
+    code = e.code;
+  }
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(out.rfind("graphics init error: ", 0), 0u) << out;
+  EXPECT_GT(out.size(), std::string("graphics init error: \n").size());
+  platform::headless::Reset();
+}
+
+TEST_F(PrimitivesTest, InitGraphicsCreatesTheShellState) {
+  shell::ResetShellState();
+  platform::headless::Reset();
+  shell::InitGraphics();
+  EXPECT_EQ(shell::graphDriver, platform::kVga);
+  EXPECT_EQ(shell::maxX, 639);
+  EXPECT_EQ(shell::maxY, 479);
+  EXPECT_EQ(platform::GetColour(), 7);
+  ASSERT_NE(shell::gridText, nullptr);
+  EXPECT_TRUE(shell::GridCell(2, 2, 11, 10).empty());
+  EXPECT_EQ(shell::firstRunDoneText, "NO");
+  EXPECT_EQ(shell::level2ItemCount[2], 3);
+  EXPECT_EQ(shell::blockYear, 1);
+}
+
+}  // namespace
