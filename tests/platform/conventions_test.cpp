@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <string>
+
+#include "platform/checked.h"
+#include "platform/fixed_string.h"
+#include "platform/format.h"
+#include "platform/runtime_error.h"
+
+namespace {
+
+TEST(FixedString, AssignmentCutsAtTheCapacity) {
+  platform::FixedString<5> s = "abcdefgh";
+  EXPECT_EQ(s, "abcde");
+  EXPECT_EQ(s.length(), 5);
+  s = "xy";
+  EXPECT_EQ(s, "xy");
+  platform::FixedString<3> shorter = s;
+  EXPECT_EQ(shorter, "xy");
+  platform::FixedString<3> cut = platform::FixedString<15>("YES OR NO");
+  EXPECT_EQ(cut, "YES");
+}
+
+TEST(FixedString, SlotFormIsALengthByteAndTheCapacity) {
+  platform::FixedString<4> s = "ab";
+  uint8_t slot[5] = {9, 9, 9, 9, 9};
+  s.WriteSlot(slot);
+  EXPECT_EQ(slot[0], 2);
+  EXPECT_EQ(slot[1], 'a');
+  EXPECT_EQ(slot[2], 'b');
+  EXPECT_EQ(slot[3], 0);
+  EXPECT_EQ(slot[4], 0);
+
+  const uint8_t tooLong[5] = {200, 'w', 'x', 'y', 'z'};
+  platform::FixedString<4> read;
+  read.ReadSlot(tooLong);
+  EXPECT_EQ(read, "wxyz") << "a length byte above the capacity is cut to the capacity";
+}
+
+TEST(CheckedArray, IndexesOutsideTheirRangeAreError201) {
+  platform::Array<int, -4, 0> lags{};
+  lags[-4] = 1;
+  lags[0] = 5;
+  EXPECT_EQ(lags.items[0], 1);
+  EXPECT_EQ(lags.items[4], 5);
+  for (long bad : {-5L, 1L, 1000000L}) {
+    try {
+      lags[bad] = 0;
+      ADD_FAILURE() << bad;
+    } catch (const platform::RuntimeError& e) {
+      EXPECT_EQ(e.code, platform::kRangeCheckError);
+    }
+  }
+  try {
+    platform::CheckRange(14, 1, 13, "group");
+    ADD_FAILURE();
+  } catch (const platform::RuntimeError& e) {
+    EXPECT_EQ(e.code, 201);
+    EXPECT_EQ(e.place, "group");
+  }
+}
+
+TEST(Format, WidthAndDecimals) {
+  const struct {
+    double value;
+    int width, decimals;
+    const char* text;
+  } cases[] = {
+      {1234.5678, 9, 2, "  1234.57"}, {1234.5, 7, 0, "   1235"}, {-3.14159, 6, 1, "  -3.1"},
+      {0.075, 5, 3, "0.075"},         {98.27, 4, 1, "98.3"},     {1234567.8, 5, 0, "1234568"},
+      {-0.001, 6, 2, "  0.00"},       {7, 0, 0, "7"},            {2.5, 1, 0, "2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::FormatReal(c.value, c.width, c.decimals), c.text)
+        << c.value << ":" << c.width << ":" << c.decimals;
+  }
+  EXPECT_EQ(platform::FormatInteger(2000, 4), "2000");
+  EXPECT_EQ(platform::FormatInteger(87, 4), "  87");
+  EXPECT_EQ(platform::FormatInteger(123456, 4), "123456");
+}
+
+TEST(RuntimeErrorReport, OneLineWithNumberAndPlace) {
+  testing::internal::CaptureStdout();
+  const int code = platform::ReportRuntimeError({106, "parmfile.txt line 7"});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Runtime error 106 at parmfile.txt line 7\n");
+  EXPECT_EQ(code, 106);
+}
+
+TEST(RuntimeErrorReport, FileErrorNumbers) {
+  EXPECT_EQ(platform::IoErrorCode(ENOENT, false), 2);
+  EXPECT_EQ(platform::IoErrorCode(ENOTDIR, false), 3);
+  EXPECT_EQ(platform::IoErrorCode(EACCES, true), 5);
+  EXPECT_EQ(platform::IoErrorCode(ENOSPC, true), 101);
+  EXPECT_EQ(platform::IoErrorCode(EIO, false), 100);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Trapped floating-point faults end the process with their run-time error number. (The
+// sanitizers keep SIGFPE for themselves, so these run in the normal build only.)
+double Divide(double a, double b) { return a / b; }
+
+TEST(FloatingPointTrapsDeathTest, FaultsEndTheProcessWithTheirNumber) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  volatile double zero = 0.0;
+  volatile double huge = 1e308;
+  EXPECT_EXIT(
+      {
+        platform::InstallFloatingPointTraps();
+        volatile double r = Divide(1.0, zero);
+        (void)r;
+      },
+      testing::ExitedWithCode(200), "");
+  EXPECT_EXIT(
+      {
+        platform::InstallFloatingPointTraps();
+        volatile double r = huge * 10.0;
+        (void)r;
+      },
+      testing::ExitedWithCode(205), "");
+  EXPECT_EXIT(
+      {
+        platform::InstallFloatingPointTraps();
+        volatile double r = Divide(zero, zero);
+        (void)r;
+      },
+      testing::ExitedWithCode(207), "");
+}
+#endif
+
+}  // namespace
