@@ -1,7 +1,389 @@
 #include "model/tables.h"
 
+#include <new>
+
+#include "dynamics/parameters.h"
+#include "dynamics/random.h"
+#include "model/chart_store.h"
+#include "model/state.h"
+#include "platform/format.h"
+#include "platform/runtime_error.h"
+#include "shell/state.h"
+#include "shell/text_resources.h"
+
 namespace model {
 
+platform::Array<platform::Array<TableLine, 1, 10>, 0, 22>* tableLines = nullptr;
 platform::Array<bool, 0, 22> tableOn{};
+platform::Array<uint8_t, 0, 22> tableStage{};
+platform::Array<int16_t, 0, 22> tableGroup{};
+platform::Array<platform::FixedString<255>, 1, 13> groupStatus{};
+int16_t lastRowLine = 1;
+
+platform::Array<double, 1, 8> observedArea{};
+platform::Array<double, 1, 8> observedProduction{};
+platform::Array<double, 1, 4> observedRegion2{};
+platform::Array<double, 0, 2> officialSoldQty{};
+double officialSoldTotal = 0.0;
+double officialUnsoldTotal = 0.0;
+
+namespace {
+
+constexpr int kGroupOfTable[kTables] = {1,  1,  1, 1, 1, 2, 2, 2, 8,  8,  7, 7,
+                                        13, 13, 5, 6, 3, 4, 4, 9, 10, 11, 12};
+constexpr int kStageZeroTables[] = {8, 12, 14, 15, 22};
+
+constexpr int kRecordAvailable = 41;
+constexpr int kRecordNotAvailable = 42;
+
+// The eight (good, group) cells of the production tables 0..4, and the eight groups of the
+// household tables 5..7, in the order of their columns.
+struct GoodGroup {
+  int m;
+  int k;
+};
+constexpr GoodGroup kProductionCells[8] = {{0, 1}, {0, 3}, {0, 2}, {1, 1},
+                                           {1, 3}, {2, 1}, {2, 3}, {2, 2}};
+constexpr int kHouseholdCells[8] = {1, 0, 3, 2, 4, 5, 6, 7};
+// The group pairs of the nutrition tables 17 and 18: each region without groups 2 and 5.
+constexpr int kNutritionPairs[3][2] = {{1, 0}, {3, 4}, {6, 7}};
+
+// A shown cell: the number as width:decimals, cut to nine characters.
+std::string Cell(double value, int width, int decimals) {
+  std::string text = platform::FormatReal(value, width, decimals);
+  if (text.size() > 9) text.resize(9);
+  return text;
+}
+
+// A cell followed by "%", again cut to nine characters.
+std::string PercentCell(double value, int width, int decimals) {
+  std::string text = Cell(value, width, decimals) + "%";
+  if (text.size() > 9) text.resize(9);
+  return text;
+}
+
+// A quotient whose divisor is 0 is shown (and stored) as 0.
+double Quotient(double numerator, double divisor) {
+  return divisor == 0.0 ? 0.0 : numerator / divisor;
+}
+
+double Drawn(double value, double sd) {
+  return value * dynamics::NoiseFactor(sd);
+}
+
+// The row cells of table t, appended to `row`. Draws are made one per cell, in cell order.
+void AppendCells(int t, int lag, std::string& row) {
+  const Slice& s = state[-lag];
+  const Slice& now = state[0];
+  switch (t) {
+    case 0:
+      for (int i = 0; i < 8; ++i) {
+        const GoodGroup c = kProductionCells[i];
+        observedArea[i + 1] = Drawn(s.cropArea[c.m][c.k], 0.025);
+        row += Cell(observedArea[i + 1], 9, 1);
+      }
+      break;
+    case 1:
+      for (const GoodGroup c : kProductionCells)
+        row += Cell(Drawn(s.inputUse[c.m][c.k], 0.025), 9, 1);
+      break;
+    case 2:
+      for (int i = 0; i < 8; ++i) {
+        const GoodGroup c = kProductionCells[i];
+        observedProduction[i + 1] = Drawn(s.production[c.m][c.k], 0.025);
+        row += Cell(observedProduction[i + 1], 9, 1);
+      }
+      break;
+    case 3:
+      for (const GoodGroup c : kProductionCells) {
+        row += Cell(Drawn(now.soldOfficially[c.m][c.k], 0.025), 9, 1);
+      }
+      break;
+    case 4:
+      for (int i = 1; i <= 8; ++i)
+        row += Cell(Quotient(observedProduction[i], observedArea[i]), 9, 1);
+      break;
+    case 5:
+    case 6:
+      for (const int k : kHouseholdCells) {
+        row += Cell(Drawn(1000.0 * s.consumerSpending[t - 5][k], 0.025), 9, 0);
+      }
+      break;
+    case 7:
+      for (const int k : kHouseholdCells)
+        row += Cell(Drawn(1000.0 * s.householdIncome[k], 0.025), 9, 0);
+      break;
+    case 8: {
+      const double a1 = s.inputAllocation[1];
+      const double a3 = s.inputAllocation[3];
+      const double a2 = s.inputAllocation[2];
+      row += Cell(a1, 9, 1);
+      row += Cell(a3, 9, 1);
+      row += Cell(a2, 9, 1);
+      row += Cell(a1 + a3 + a2, 9, 1);
+      row += Cell(now.inputPrice, 9, 2);
+      row += Cell(s.officialBuyingPrice[0], 9, 2);
+      row += Cell(s.officialBuyingPrice[2], 9, 2);
+      row += Cell(s.importQty[0], 9, 0);
+      break;
+    }
+    case 9:
+      for (int g = 0; g < kRegions; ++g) row += Cell(s.officialSalesQty[g], 8, 0);
+      row += Cell(s.stockRelease[0], 8, 0);
+      row += Cell(s.exportQty[0], 8, 0);
+      for (int g = 0; g < kRegions; ++g) row += Cell(s.officialSellingPrice[0][g], 8, 2);
+      row += Cell(now.transferLevel, 8, 0);
+      break;
+    case 10: {
+      // Each population is drawn once, in the order of the columns that show it.
+      constexpr int kDrawOrder[8] = {1, 0, 3, 2, 4, 5, 6, 7};
+      double p[8];
+      for (const int k : kDrawOrder) p[k] = Drawn(s.population[k], 0.015);
+      observedRegion2[1] = p[5];
+      observedRegion2[2] = p[6];
+      observedRegion2[3] = p[7];
+      observedRegion2[4] = p[5] + p[6] + p[7];
+      row += Cell(p[1], 8, 0);
+      row += Cell(p[0], 8, 0);
+      row += Cell(p[1] + p[0], 8, 0);
+      row += Cell(p[3], 8, 0);
+      row += Cell(p[2], 8, 0);
+      row += Cell(p[4], 8, 0);
+      row += Cell(p[3] + p[2] + p[4], 8, 0);
+      row += Cell(observedRegion2[4], 8, 0);
+      row += Cell(p[1] + p[0] + p[3] + p[2] + p[4] + p[5] + p[6] + p[7], 8, 0);
+      break;
+    }
+    case 11:
+      for (int i = 1; i <= 4; ++i) row += Cell(observedRegion2[i], 9, 0);
+      break;
+    case 12:
+      row += Cell(s.officialPurchasesByRegion[0][0], 9, 0);
+      row += Cell(s.officialPurchasesByRegion[0][1], 9, 0);
+      row += Cell(s.officialPurchasesByRegion[0][0] + s.officialPurchasesByRegion[0][1], 9, 0);
+      for (int g = 0; g < kRegions; ++g) row += Cell(s.officialStock[0][g], 9, 0);
+      row += Cell(s.officialStock[0][0] + s.officialStock[0][1] + s.officialStock[0][2], 9, 0);
+      break;
+    case 13:
+      officialSoldTotal = 0.0;
+      officialUnsoldTotal = 0.0;
+      for (int g = 0; g < kRegions; ++g) {
+        officialSoldQty[g] = Quotient(s.officialSalesValue[0][g], s.officialSellingPrice[0][g]);
+        officialSoldTotal += officialSoldQty[g];
+        row += Cell(officialSoldQty[g], 9, 0);
+      }
+      row += Cell(officialSoldTotal, 9, 0);
+      for (int g = 0; g < kRegions; ++g) {
+        officialUnsoldTotal += s.officialUnsold[0][g];
+        row += Cell(s.officialUnsold[0][g], 9, 0);
+      }
+      row += Cell(officialUnsoldTotal, 9, 0);
+      break;
+    case 14:
+      row += Cell(Drawn(s.naturalInput[1], 0.01), 9, 0);
+      row += Cell(Drawn(s.naturalInput[3], 0.01), 9, 0);
+      break;
+    case 15:
+      for (int m = 0; m < kGoods; ++m) {
+        row += Cell(Drawn(s.production[m][1], 0.2), 9, 0);
+        row += Cell(Drawn(s.production[m][3] + s.production[m][2], 0.15), 9, 0);
+      }
+      break;
+    case 16:
+      for (int m = 0; m < 2; ++m) {
+        for (int g = 0; g < kRegions; ++g) row += Cell(Drawn(s.marketPrice[m][g], 0.015), 9, 2);
+      }
+      break;
+    case 17:
+    case 18: {
+      const PerGroup& mean = t == 17 ? s.nutritionMeanA : s.nutritionMeanB;
+      const PerGroup& shortfall = t == 17 ? s.nutritionShortfallA : s.nutritionShortfallB;
+      for (const auto& pair : kNutritionPairs) {
+        const double value = PopulationWeightedMean(mean, pair[0], pair[1], -lag);
+        row += PercentCell(Drawn(value, 0.015), 8, 1);
+      }
+      for (const auto& pair : kNutritionPairs) {
+        const double value = 100.0 * PopulationWeightedMean(shortfall, pair[0], pair[1], -lag);
+        row += PercentCell(Drawn(value, 0.015), 8, 1);
+      }
+      break;
+    }
+    case 19:
+      row += Cell(now.officialTradeBalance[0], 8, 1);
+      row += Cell(now.officialTradeBalance[2], 7, 1);
+      row += Cell(now.inputAccount, 8, 1);
+      row += Cell(now.otherRevenue, 8, 1);
+      row += Cell(now.taxRevenue, 7, 0);
+      row += Cell(-now.transferCost, 7, 0);
+      row += Cell(now.cashInterest, 9, 1);
+      row += Cell(now.budgetBalance, 9, 1);
+      row += Cell(now.governmentCash, 9, 1);
+      break;
+    case 20:
+      row += Cell(now.netExportValue[0], 9, 1);
+      row += Cell(now.netExportValue[2], 9, 1);
+      row += Cell(now.inputImportCost, 9, 1);
+      row += Cell(now.otherForeignFlow, 9, 1);
+      row += Cell(now.reserveInterest, 9, 1);
+      row += Cell(now.externalBalance, 9, 1);
+      row += Cell(now.foreignReserves, 9, 1);
+      break;
+    case 21:
+      for (int m = 0; m < kGoods; ++m) row += Cell(now.worldPrice[m], 9, 2);
+      row += Cell(now.inputWorldPrice, 9, 2);
+      row += Cell(now.exchangeRate, 9, 2);
+      row += PercentCell(100.0 * now.interestRate, 8, 1);
+      row += Cell(now.handlingCost, 9, 2);
+      break;
+    case 22:
+      row += Cell(s.officialPurchasesByRegion[2][0], 9, 0);
+      row += Cell(s.officialPurchasesByRegion[2][1], 9, 0);
+      row += Cell(s.officialPurchasesByRegion[2][0] + s.officialPurchasesByRegion[2][1], 9, 0);
+      break;
+    default:
+      platform::RaiseRangeError("WriteTableRow");
+  }
+}
+
+// Whether an information-settings cell marks its group as available this year.
+bool MarksAvailable(std::string_view text) {
+  const std::string a(shell::markA.view());
+  const std::string b(shell::markB.view());
+  return text == b + a || text == a + b || text == b;
+}
+
+}  // namespace
+
+double PopulationWeightedMean(const PerGroup& value, int a, int b, int slot) {
+  const PerGroup& population = state[slot].population;
+  return Quotient(value[a] * population[a] + value[b] * population[b],
+                  population[a] + population[b]);
+}
+
+int TableLag(int t) {
+  platform::CheckRange(t, 0, kTables - 1, "TableLag");
+  const int s = platform::CheckRange(tableGroup[t] - 1, 0, kStatisticsGroups - 1, "TableLag");
+  return platform::CheckRange(dynamics::groupLag[s], 0, 4, "publication lag");
+}
+
+void ResetTableSelection() {
+  for (int n = 1; n <= kStatisticsGroups; ++n)
+    groupStatus[n] = shell::HeadingText(kRecordNotAvailable).view();
+  for (int t = 0; t < kTables; ++t) {
+    tableStage[t] = 1;
+    tableOn[t] = false;
+  }
+  for (const int t : kStageZeroTables) tableStage[t] = 0;
+  for (int t = 0; t < kTables; ++t) tableGroup[t] = static_cast<int16_t>(kGroupOfTable[t]);
+}
+
+void SelectTables(int stage) {
+  ResetTableSelection();
+  for (int t = 0; t < kTables; ++t) {
+    if (tableStage[t] != stage) continue;
+    const int n = tableGroup[t];
+    const int page = n < 8 ? 1 : 2;
+    const int row = n < 8 ? n + 1 : n - 6;
+    if (MarksAvailable(shell::GridCell(2, page, 3, row).view())) {
+      tableOn[t] = true;
+      groupStatus[n] = shell::HeadingText(kRecordAvailable).view();
+    } else {
+      tableOn[t] = false;
+      groupStatus[n] = shell::HeadingText(kRecordNotAvailable).view();
+    }
+  }
+}
+
+void PublishTables(int stage) {
+  SelectTables(stage);
+  for (int t = 0; t < kTables; ++t) {
+    if (!tableOn[t]) continue;
+    ScrollTable(t);
+    WriteTableRow(t);
+    UpdateChartStore(t);
+  }
+}
+
+void ScrollTable(int t) {
+  auto& lines = (*tableLines)[t];
+  if (lines[10] == std::string_view(" ")) return;
+  for (int i = 1; i <= 9; ++i) lines[i] = lines[i + 1];
+}
+
+int FirstFreeLine(int t) {
+  const auto& lines = (*tableLines)[t];
+  for (int i = 1; i <= 10; ++i) {
+    if (lines[i] == std::string_view(" ")) return i;
+  }
+  return 10;
+}
+
+void WriteTableRow(int t) {
+  platform::CheckRange(t, 0, kTables - 1, "WriteTableRow");
+  if (tableLines == nullptr) platform::RaiseRangeError("table lines not allocated");
+  const int lag = TableLag(t);
+  lastRowLine = static_cast<int16_t>(FirstFreeLine(t));
+  std::string row = "  " + YearLabel(yearLabelShown.view(), -lag);
+  AppendCells(t, lag, row);
+  (*tableLines)[t][lastRowLine] = row;
+}
+
+std::string YearLabel(std::string_view yearText, int offset) {
+  // Text to integer as the platform converts it: leading blanks, an optional sign, digits and
+  // nothing after them; anything else gives 0.
+  size_t i = 0;
+  while (i < yearText.size() && yearText[i] == ' ') ++i;
+  bool negative = false;
+  if (i < yearText.size() && (yearText[i] == '+' || yearText[i] == '-')) {
+    negative = yearText[i] == '-';
+    ++i;
+  }
+  long value = 0;
+  bool digits = false;
+  bool valid = true;
+  for (; i < yearText.size(); ++i) {
+    const char c = yearText[i];
+    if (c < '0' || c > '9' || value > 100000000L) {
+      valid = false;
+      break;
+    }
+    value = 10 * value + (c - '0');
+    digits = true;
+  }
+  if (!valid || !digits) value = 0;
+  if (negative) value = -value;
+  std::string text = std::to_string(value + offset);
+  if (text.size() > 4) text.resize(4);
+  return text;
+}
+
+void ClearTableLines() {
+  if (tableLines == nullptr) platform::RaiseRangeError("table lines not allocated");
+  for (auto& table : *tableLines) {
+    for (TableLine& line : table) line = " ";
+  }
+}
+
+void AllocateTableText() {
+  try {
+    if (tableLines == nullptr)
+      tableLines = new platform::Array<platform::Array<TableLine, 1, 10>, 0, 22>{};
+    if (tableHeads == nullptr) {
+      tableHeads = new platform::Array<platform::Array<platform::FixedString<80>, 1, 11>, 0, 22>{};
+    }
+  } catch (const std::bad_alloc&) {
+    platform::RaiseRuntimeError(platform::kHeapOverflow, "AllocateTableText");
+  }
+}
+
+void ResetTableScratch() {
+  observedArea.Fill(0.0);
+  observedProduction.Fill(0.0);
+  observedRegion2.Fill(0.0);
+  officialSoldQty.Fill(0.0);
+  officialSoldTotal = 0.0;
+  officialUnsoldTotal = 0.0;
+  lastRowLine = 1;
+}
 
 }  // namespace model

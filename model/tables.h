@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/state.h"
 #include "platform/checked.h"
 #include "platform/fixed_string.h"
 
@@ -21,6 +22,17 @@ extern platform::Array<int16_t, 0, 22> tableGroup;
 extern platform::Array<platform::FixedString<255>, 1, 13> groupStatus;
 extern int16_t lastRowLine;
 
+// Values drawn earlier in a publication pass and repeated by later tables of the same pass:
+// table 0's eight areas and table 2's eight productions (shown as yields by table 4), and
+// table 10's populations of the third region with their sum (shown by table 11).
+extern platform::Array<double, 1, 8> observedArea;
+extern platform::Array<double, 1, 8> observedProduction;
+extern platform::Array<double, 1, 4> observedRegion2;
+// Work values of table 13: the quantities sold officially per region and the two totals.
+extern platform::Array<double, 0, 2> officialSoldQty;
+extern double officialSoldTotal;
+extern double officialUnsoldTotal;
+
 void PublishTables(int stage);
 void SelectTables(int stage);
 void ResetTableSelection();
@@ -30,5 +42,13 @@ void WriteTableRow(int t);
 std::string YearLabel(std::string_view yearText, int offset);
 void ClearTableLines();
 void AllocateTableText();
+
+// The publication lag of table t: groupLag of its statistics group, 0..4 (else error 201).
+int TableLag(int t);
+// The scratch values of a pass back to 0 and lastRowLine to 1.
+void ResetTableScratch();
+// (X[a] * population[a] + X[b] * population[b]) / (population[a] + population[b]) at lag
+// slot `slot`; 0 when both populations are 0.
+double PopulationWeightedMean(const PerGroup& value, int a, int b, int slot);
 
 }  // namespace model
