@@ -1,0 +1,164 @@
+#include "storage/history.h"
+
+#include <vector>
+
+#include "dynamics/parameters.h"
+#include "dynamics/random.h"
+#include "model/chart_store.h"
+#include "model/state.h"
+#include "model/tables.h"
+#include "platform/clock.h"
+#include "platform/runtime_error.h"
+#include "shell/text_resources.h"
+#include "storage/year_record.h"
+
+namespace storage {
+
+platform::RecordFile historyIn;
+platform::RecordFile historyOut;
+std::string historyInName = kBaseHistoryFile;
+
+namespace {
+
+// Every record of a history file, read and checked before any of it is used: a length that
+// is not a whole number of records is a disk read error (100), a table switch other than 0 or
+// 1 a range error (201). Either way nothing of the state has changed.
+std::vector<YearRecord> ReadHistoryFile(const std::string& name) {
+  const std::vector<uint8_t> bytes = platform::ReadBinaryFile(name);
+  if (bytes.size() % kYearRecordSize != 0) {
+    platform::RaiseRuntimeError(platform::kDiskReadError, name + ": not a whole number of records");
+  }
+  std::vector<YearRecord> records(bytes.size() / kYearRecordSize);
+  for (size_t r = 0; r < records.size(); ++r) {
+    const uint8_t* from = bytes.data() + r * kYearRecordSize;
+    for (int i = 0; i < kYearRecordSize; ++i) records[r].items[i] = from[i];
+    for (int t = 0; t < model::kTables; ++t) {
+      if (records[r][kTableOnOffset + t] > 1) {
+        platform::RaiseRangeError(name + ": table switch of record " + std::to_string(r + 1));
+      }
+    }
+  }
+  return records;
+}
+
+void UseRecord(const YearRecord& record) {
+  recordBuffer = record;
+  UnpackYearRecord();
+}
+
+}  // namespace
+
+void OpenHistoryFiles() {
+  historyInName = kBaseHistoryFile;
+  if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
+  platform::CreateRecordFile(historyOut, kRunHistoryFile, kYearRecordSize);
+  // The base history must be there from the start; ReplayHistory reads it.
+  if (!platform::FileExists(historyInName)) {
+    platform::RaiseRuntimeError(platform::kFileNotFound, historyInName);
+  }
+  recordBuffer.Fill(0);
+}
+
+void AppendYearRecord() {
+  PackYearRecord();
+  platform::WriteRecord(historyOut, recordBuffer.items);
+}
+
+void ReadYearRecord() {
+  if (!platform::RecordFileIsOpen(historyIn) || platform::RecordEof(historyIn)) return;
+  platform::ReadRecord(historyIn, recordBuffer.items);
+  UnpackYearRecord();
+}
+
+namespace {
+
+// The replay of records already read and checked.
+void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYears) {
+  uint16_t baseYear = 0;
+  if (!keepYears) baseYear = static_cast<uint16_t>(platform::GetDate().year - 10);
+  model::ResetTableSelection();
+  uint16_t offset = 0;
+  int count = 0;
+  for (const YearRecord& record : records) {
+    ++count;
+    UseRecord(record);
+    if (!keepYears) {
+      // The first stored year becomes baseYear; every later one moves by the same amount.
+      if (count == 1 && model::currentYear != baseYear) {
+        offset = static_cast<uint16_t>(baseYear - model::currentYear);
+      }
+      model::currentYear = static_cast<uint16_t>(model::currentYear + offset);
+    }
+    model::ShiftLags();
+    if (!stateOnly) {
+      // The measurement errors of a historical year are the same in every run.
+      dynamics::SeedForYear(model::currentYear);
+      model::yearLabelShown = model::YearText(model::currentYear);
+      for (int t = 0; t < model::kTables; ++t) {
+        if (!model::tableOn[t]) continue;
+        model::ScrollTable(t);
+        model::WriteTableRow(t);
+        model::UpdateChartStore(t);
+      }
+    }
+  }
+  model::currentYear = static_cast<uint16_t>(model::currentYear + 1);
+  model::yearLabelShown = model::YearText(model::currentYear);
+  if (!stateOnly) {
+    for (int s = 1; s <= model::kStatisticsGroups; ++s)
+      model::groupStatus[s] = shell::HeadingText(41).view();
+    if (dynamics::randomMode == "non-repeatable") {
+      dynamics::SeedFromClock();
+      dynamics::NextUniform();
+    }
+  }
+}
+
+}  // namespace
+
+void ReplayHistory(bool stateOnly, bool keepYears) {
+  Replay(ReadHistoryFile(historyInName), stateOnly, keepYears);
+}
+
+void SaveRunRecords(const std::string& fileName) {
+  // The run's records are read before the new file is created, so that a saved-run name that
+  // happens to name histout.bin itself loses nothing.
+  const long count = platform::RecordCount(historyOut);
+  std::vector<YearRecord> records(count);
+  platform::SeekRecord(historyOut, 0);
+  for (YearRecord& record : records) platform::ReadRecord(historyOut, record.items);
+  // historyOut stays where the next AppendYearRecord writes.
+  platform::SeekRecord(historyOut, count);
+
+  platform::RecordFile saved;
+  platform::CreateRecordFile(saved, fileName, kYearRecordSize);
+  for (const YearRecord& record : records) platform::WriteRecord(saved, record.items);
+  PackYearRecord();
+  platform::WriteRecord(saved, recordBuffer.items);
+  platform::CloseRecordFile(saved);
+}
+
+void LoadRunRecords(const std::string& fileName, bool keepYears) {
+  // Both files are read and checked before the state is touched.
+  const std::vector<YearRecord> base = ReadHistoryFile(kBaseHistoryFile);
+  const std::vector<YearRecord> run = ReadHistoryFile(fileName);
+
+  historyInName = kBaseHistoryFile;
+  Replay(base, true, keepYears);
+  historyInName = fileName;
+  if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
+  platform::CreateRecordFile(historyOut, kRunHistoryFile, kYearRecordSize);
+  for (const YearRecord& record : run) {
+    UseRecord(record);
+    model::ShiftLags();
+    platform::WriteRecord(historyOut, recordBuffer.items);
+  }
+  model::yearLabelShown = model::YearText(model::currentYear);
+}
+
+void CloseHistoryFiles() {
+  if (RecordFileIsOpen(historyIn)) platform::CloseRecordFile(historyIn);
+  if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
+}
+
+}  // namespace storage
