@@ -5,13 +5,22 @@
 
 namespace model {
 
-extern char lastKey;  // the key that ended the last ShowTable
+extern char lastKey;  // the key that ended the last ShowTable (0 for an extended key)
 
+// 1000 Hz for 100 ms, then silence: the answer of every screen to a key it refuses.
 void Beep();
+// Draws table t (headings, then its ten lines) on the lower part of the screen, waits for one
+// key, keeps it in lastKey and clears the area again.
 void ShowTable(int t);
+// Every table that is on, statistics group by group, until a table is left with Esc.
 void ShowAllTables();
+// The status byte of a printer port: bit 7 not busy, bit 4 selected. Only port 1 (LPT1)
+// exists; any other port reports 0 (no printer).
 uint8_t PrinterStatus(int port);
+// Prints table t on LPT1 when the printer is ready, else tells the player and waits for a key.
 void PrintTable(int t);
+// Prints every table that is on, group by group, and stops as soon as the printer status is
+// not exactly 144.
 void PrintAllTables();
 
 }  // namespace model

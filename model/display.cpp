@@ -1,0 +1,147 @@
+#include "model/display.h"
+
+#include "model/chart_store.h"
+#include "model/tables.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/runtime_error.h"
+#include "platform/sound.h"
+#include "shell/draw.h"
+#include "shell/help_line.h"
+#include "shell/state.h"
+
+namespace model {
+
+char lastKey = 0;
+
+namespace {
+
+constexpr int kEsc = 27;
+constexpr uint8_t kPrinterReadyBits = 0x90;  // not busy, selected
+constexpr uint8_t kPrinterExactlyReady = 144;
+
+void CheckTablesAllocated() {
+  if (tableLines == nullptr || tableHeads == nullptr) {
+    platform::RaiseRangeError("table text not allocated");
+  }
+}
+
+// One key; the scan code of an extended key is taken with it, so that it is not read again as
+// a key of its own. Returns the first character (0 for an extended key).
+char ReadWholeKey() {
+  const char key = platform::ReadKey();
+  if (key == 0 && platform::KeyPressed()) platform::ReadKey();
+  return key;
+}
+
+// The vertical offset of heading line k of n, which keeps odd lines a little apart from the
+// even ones and the last two lines of an odd count apart from each other.
+int HeadingOffset(int k, int n) {
+  int d = 0;
+  if (k % 2 == 1) d = k < 10 ? 3 : -2;
+  if (n % 2 == 1) {
+    if (k == n - 1) d = 3;
+    if (k == n) d = -2;
+  }
+  if (!shell::IsColourAdapter()) {
+    if (d == 3) d = 2;
+    if (d == -2) d = -1;
+  }
+  return d;
+}
+
+}  // namespace
+
+void Beep() {
+  platform::Sound(1000);
+  platform::Delay(100);
+  platform::NoSound();
+}
+
+void ShowTable(int t) {
+  platform::CheckRange(t, 0, 22, "table number");
+  CheckTablesAllocated();
+  const int maxX = shell::maxX;
+  const int maxY = shell::maxY;
+  const int colour = shell::IsEgaVga() ? 7 : 1;
+  const int top = 2 * maxY / 11;
+
+  shell::DrawBox(0, maxX, top, maxY, colour, false);
+  // The box covers the help and status lines: they must be drawn again.
+  shell::lastHelpIndex = 0;
+  shell::lastStatusIndex = 0;
+  platform::SetColour(0);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+  shell::textX = static_cast<int16_t>(maxX / 2);
+
+  const int n = tableHeadCount[t];
+  for (int k = 1; k <= n; ++k) {
+    shell::textY = static_cast<int16_t>(top + HeadingOffset(k, n) + ((maxY / 2 - top) * k) / n);
+    platform::DrawText(shell::textX, shell::textY, (*tableHeads)[t][k]);
+  }
+  for (int k = 1; k <= 10; ++k) {
+    shell::textY = static_cast<int16_t>(maxY / 2 + ((maxY - maxY / 2) / 12) * k);
+    platform::DrawText(shell::textX, shell::textY, (*tableLines)[t][k]);
+  }
+  shell::ShowStatusLine(2, 1, 0);
+
+  lastKey = ReadWholeKey();
+
+  shell::ClearArea(0, maxX, top, maxY);
+  shell::lastHelpIndex = 0;
+  shell::lastStatusIndex = 0;
+  platform::SetColour(colour);
+}
+
+void ShowAllTables() {
+  lastKey = '1';
+  for (int s = 1; s <= 13; ++s) {
+    for (int t = 0; t <= 22; ++t) {
+      if (tableGroup[t] != s || !tableOn[t]) continue;
+      if (lastKey == kEsc) return;
+      ShowTable(t);
+    }
+  }
+}
+
+uint8_t PrinterStatus(int port) {
+  if (port != 1) return 0;
+  return platform::PrinterPortStatus();
+}
+
+void PrintTable(int t) {
+  platform::CheckRange(t, 0, 22, "table number");
+  CheckTablesAllocated();
+  if ((PrinterStatus(1) & kPrinterReadyBits) == kPrinterReadyBits) {
+    shell::DrawHeading(2, 2, 1, 4);
+    platform::PrinterOpen();
+    for (int k = 1; k <= tableHeadCount[t]; ++k) platform::PrinterWriteLine((*tableHeads)[t][k]);
+    for (int k = 1; k <= 10; ++k) {
+      const TableLine& line = (*tableLines)[t][k];
+      if (!(line == " ")) platform::PrinterWriteLine(line);
+    }
+    for (int k = 0; k < 4; ++k) platform::PrinterWriteLine(" ");
+    platform::PrinterClose();
+    return;
+  }
+  platform::SetColour(shell::IsEgaVga() ? 7 : 0);
+  Beep();
+  shell::DrawHeading(2, 2, 1, 5);
+  shell::ShowHelpLine(2, 2, 1, 5);
+  shell::ShowStatusLine(2, 1, 0);
+  ReadWholeKey();
+}
+
+void PrintAllTables() {
+  for (int s = 1; s <= 13; ++s) {
+    for (int t = 0; t <= 22; ++t) {
+      if (tableGroup[t] != s || !tableOn[t]) continue;
+      PrintTable(t);
+      if (PrinterStatus(1) != kPrinterExactlyReady) return;
+    }
+  }
+}
+
+}  // namespace model

@@ -1,0 +1,310 @@
+#include "shell/settings.h"
+
+#include <charconv>
+#include <string>
+#include <string_view>
+
+#include "dynamics/parameters.h"
+#include "model/display.h"
+#include "platform/format.h"
+#include "platform/graph.h"
+#include "platform/runtime_error.h"
+#include "shell/draw.h"
+#include "shell/help_line.h"
+#include "shell/menu.h"
+#include "shell/state.h"
+#include "shell/text_resources.h"
+
+namespace shell {
+
+int16_t gridColumn = 3;
+
+namespace {
+
+constexpr int kSettingsBranch = 2;
+constexpr int kCostColumn = 2;
+constexpr int kFirstYearColumn = 3;
+constexpr int kLastSummaryColumn = 7;
+constexpr int kLastGridColumn = 11;
+
+// The last year column on the screen, as given to SettingsScreen.
+int shownLastColumn = 7;
+
+struct PageLayout {
+  int y0;  // top of row 1
+  int w;   // column width
+  int h;   // row height
+};
+
+PageLayout CurrentLayout() {
+  PageLayout layout;
+  layout.y0 = maxY / 4 + 5;
+  layout.w = maxX / (shownLastColumn + 2);
+  layout.h = (maxY - layout.y0 - 1) / 10;
+  return layout;
+}
+
+int RowTop(const PageLayout& layout, int row) {
+  return layout.y0 + (row - 1) * layout.h;
+}
+int ColumnLeft(const PageLayout& layout, int column) {
+  return (column + 1) * layout.w;
+}
+
+// A cell's number; text that is not a number counts as 0.
+double CellValue(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return 0.0;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) return 0.0;
+  return value;
+}
+
+std::string Joined(std::string_view a, std::string_view b) {
+  std::string text(a);
+  text += b;
+  return text;
+}
+
+void CheckCell(int page, int column, int row) {
+  platform::CheckRange(page, 1, 2, "settings page");
+  platform::CheckRange(column, kFirstYearColumn, kLastSummaryColumn, "settings column");
+  platform::CheckRange(row, 2, SettingsSummaryRow(page) - 1, "settings row");
+}
+
+void CopySummaryRow(int fromPage, int toPage) {
+  const int fromRow = SettingsSummaryRow(fromPage);
+  const int toRow = SettingsSummaryRow(toPage);
+  for (int c = kCostColumn; c <= kLastSummaryColumn; ++c) {
+    GridCell(kSettingsBranch, toPage, c, toRow) = GridCell(kSettingsBranch, fromPage, c, fromRow);
+  }
+}
+
+int OtherPage(int page) {
+  return page == 1 ? 2 : 1;
+}
+
+int GroupOfRow(int page, int row) {
+  return 7 * (page - 1) + (row - 2);
+}
+
+int LagOfRow(int page, int row) {
+  return platform::CheckRange(dynamics::groupLag[GroupOfRow(page, row)], 0, 4, "group lag");
+}
+
+// Writes the remaining budget and the spending of one year back as numbers.
+void WriteSummary(int page, int column, double budget, double spent) {
+  const int summaryRow = SettingsSummaryRow(page);
+  GridCell(kSettingsBranch, page, column, summaryRow) = platform::FormatReal(spent, 7, 0);
+  GridCell(kSettingsBranch, page, kCostColumn, summaryRow) = platform::FormatReal(budget, 7, 0);
+}
+
+struct Money {
+  double price;
+  double budget;
+  double spent;
+};
+
+Money ReadMoney(int page, int column, int row) {
+  const int summaryRow = SettingsSummaryRow(page);
+  return Money{CellValue(GridCell(kSettingsBranch, page, kCostColumn, row)),
+               CellValue(GridCell(kSettingsBranch, page, kCostColumn, summaryRow)),
+               CellValue(GridCell(kSettingsBranch, page, column, summaryRow))};
+}
+
+// Box and centred text of one cell, the outline and text in the current drawing colour.
+void DrawCell(int x1, int x2, int y1, int y2, int fill, std::string_view text) {
+  DrawBox(x1, x2, y1, y2, fill, false);
+  platform::DrawText(textX, textY, text);
+}
+
+void DrawGridCell(const PageLayout& layout, int column, int row, std::string_view text) {
+  const int x = column == kCostColumn ? 3 * layout.w : ColumnLeft(layout, column);
+  DrawCell(x, x + layout.w, RowTop(layout, row), RowTop(layout, row) + layout.h, boxColour, text);
+}
+
+void DefaultFontSizeOne() {
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+}
+
+void HelpLineStyle() {
+  if (!IsColourAdapter()) {
+    DefaultFontSizeOne();
+  } else {
+    platform::SetUserCharSize(5, 11, 4, 11);
+    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+  }
+}
+
+}  // namespace
+
+int SettingsSummaryRow(int page) {
+  return platform::CheckRange(page, 1, 2, "settings page") == 1 ? 9 : 8;
+}
+
+void RebuildMarkers() {
+  markA = Joined(Joined(" ", HeadingText(36)), " ");
+  markB = Joined(Joined(" ", HeadingText(37)), " ");
+}
+
+SettingsOutcome RequestGroup(int page, int column, int row) {
+  CheckCell(page, column, row);
+  const int lag = LagOfRow(page, row);
+  CopySummaryRow(OtherPage(page), page);
+  if (TextResourcesLoaded()) RebuildMarkers();
+  const std::string a = markA.str();
+  const std::string b = markB.str();
+
+  CellText& cell = GridCell(kSettingsBranch, page, column, row);
+  if (!(cell.empty() || cell == b)) {
+    CopySummaryRow(page, OtherPage(page));
+    infoChosen = true;
+    return SettingsOutcome::kAlreadyRequested;
+  }
+  Money money = ReadMoney(page, column, row);
+  // A request the budget cannot pay is refused outright: cells, budget and flags stay as they
+  // were.
+  if (money.budget - money.price < 0) return SettingsOutcome::kOverBudget;
+
+  cell = Joined(cell, a);
+  CellText& partner = GridCell(kSettingsBranch, page, column + lag, row);
+  partner = Joined(partner, b);
+  if (cell == Joined(Joined(b, a), b)) cell = Joined(a, b);  // lag 0 on an available year
+
+  money.budget -= money.price;
+  money.spent += money.price;
+  WriteSummary(page, column, money.budget, money.spent);
+  CopySummaryRow(page, OtherPage(page));
+  infoChosen = true;
+  return SettingsOutcome::kRequested;
+}
+
+SettingsOutcome CancelGroup(int page, int column, int row) {
+  CheckCell(page, column, row);
+  const int lag = LagOfRow(page, row);
+  CopySummaryRow(OtherPage(page), page);
+  if (TextResourcesLoaded()) RebuildMarkers();
+  const std::string a = markA.str();
+  const std::string b = markB.str();
+  const std::string availableAndRequested = Joined(b, a);
+  const std::string requestedAndAvailable = Joined(a, b);
+
+  CellText& cell = GridCell(kSettingsBranch, page, column, row);
+  if (!(cell == availableAndRequested || cell == requestedAndAvailable || cell == a)) {
+    return SettingsOutcome::kNothingToCancel;
+  }
+  Money money = ReadMoney(page, column, row);
+  money.budget += money.price;
+  money.spent -= money.price;
+  WriteSummary(page, column, money.budget, money.spent);
+
+  if (cell == availableAndRequested || cell == requestedAndAvailable || cell == b) {
+    cell = b;
+  } else {
+    cell = "";
+  }
+  CellText& partner = GridCell(kSettingsBranch, page, column + lag, row);
+  if (partner == availableAndRequested || partner == requestedAndAvailable) {
+    partner = a;
+  } else {
+    partner = "";
+  }
+  CopySummaryRow(page, OtherPage(page));
+  infoChosen = true;
+  return SettingsOutcome::kCancelled;
+}
+
+void EditSettingsCell(int x, int y) {
+  const int page = menuLevel3;
+  const int column = gridColumn;
+  const int row = menuLevel4;
+  const SettingsOutcome outcome =
+      keyDelete ? CancelGroup(page, column, row) : RequestGroup(page, column, row);
+  if (outcome == SettingsOutcome::kOverBudget) {
+    model::Beep();
+    return;
+  }
+  if (outcome != SettingsOutcome::kRequested && outcome != SettingsOutcome::kCancelled) return;
+
+  const PageLayout layout = CurrentLayout();
+  const int lag = LagOfRow(page, row);
+  // The partner cell first, so that with lag 0 the cursor cell ends up highlighted.
+  if (lag > 0 && column + lag <= shownLastColumn) {
+    platform::SetColour(textColour);
+    const int px = x + lag * layout.w;
+    DrawCell(px, px + layout.w, y, y + layout.h, boxColour,
+             GridCell(kSettingsBranch, page, column + lag, row));
+  }
+  platform::SetColour(textColour);
+  DrawBox(x, x + layout.w, y, y + layout.h, highlightColour, false);
+  platform::SetColour(0);
+  platform::DrawText(textX, textY, GridCell(kSettingsBranch, page, column, row));
+  platform::SetColour(textColour);
+}
+
+void SettingsScreen(int lastColumn, int rows) {
+  shownLastColumn = lastColumn;
+  const int page = platform::CheckRange(menuLevel3, 1, 2, "settings page");
+  const int summaryRow = rows;
+  const PageLayout layout = CurrentLayout();
+  const int w = layout.w;
+
+  // Row 1: title, cost heading and the year headings.
+  ApplyMenuTextStyle();
+  SetMenuColours(4);
+  platform::SetColour(textColour);
+  DrawBox(0, 3 * w, layout.y0, layout.y0 + layout.h, boxColour, false);
+  DrawHeading(menuLevel1, menuLevel2, menuLevel3, 1);
+  DrawCell(3 * w, 4 * w, layout.y0, layout.y0 + layout.h, boxColour,
+           GridCell(kSettingsBranch, 1, kCostColumn, 1));
+  DefaultFontSizeOne();
+  for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
+    DrawGridCell(layout, c, 1, yearLabels[c + 2]);
+  }
+  // The cost column with the budget, and the spending of each year.
+  for (int r = 2; r <= summaryRow; ++r) {
+    DrawGridCell(layout, kCostColumn, r, GridCell(kSettingsBranch, page, kCostColumn, r));
+  }
+  for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
+    DrawGridCell(layout, c, summaryRow, GridCell(kSettingsBranch, page, c, summaryRow));
+  }
+  // Row headings and the markers.
+  ApplyTextStyle(gridTextStyle);
+  for (int r = 2; r <= summaryRow; ++r) {
+    DrawBox(0, 3 * w, RowTop(layout, r), RowTop(layout, r) + layout.h, boxColour, false);
+    DrawHeading(menuLevel1, menuLevel2, menuLevel3, r);
+    if (r == summaryRow) continue;
+    for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
+      DrawGridCell(layout, c, r, GridCell(kSettingsBranch, page, c, r));
+    }
+  }
+
+  gridColumn = kFirstYearColumn;
+  menuLevel4 = 2;
+  do {
+    MoveHighlight(4, 2 * w, w, layout.y0, layout.h, 0, kFirstYearColumn, lastColumn, 2,
+                  summaryRow - 1, gridColumn, menuLevel4);
+    HelpLineStyle();
+    ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4);
+    ReadCommandKey();
+    const bool moves = keyDeltaX != 0 || keyDeltaY != 0;
+    if (!keyConfirm && !moves && keyEscape.empty()) model::Beep();
+    ApplyTextStyle(gridTextStyle);
+    if (keyConfirm) {
+      EditSettingsCell(ColumnLeft(layout, gridColumn), RowTop(layout, menuLevel4));
+      DefaultFontSizeOne();
+      platform::SetColour(textColour);
+      DrawGridCell(layout, kCostColumn, summaryRow,
+                   GridCell(kSettingsBranch, page, kCostColumn, summaryRow));
+      DrawGridCell(layout, gridColumn, summaryRow,
+                   GridCell(kSettingsBranch, page, gridColumn, summaryRow));
+      ApplyTextStyle(gridTextStyle);
+    }
+  } while (keyEscape.empty());
+  ClearArea(0, maxX, layout.y0, 22 * maxY / 24 - 1);
+}
+
+}  // namespace shell
