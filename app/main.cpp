@@ -1,17 +1,17 @@
 // The game binary: the start-up sequence, then the main menu.
 #include <new>
 
-#include "platform/keyboard.h"
 #include "platform/runtime_error.h"
+#include "shell/game.h"
+#include "shell/menu.h"
 #include "shell/startup.h"
 
 int main() {
   try {
     platform::InstallFloatingPointTraps();
     shell::InitGraphics();
-    shell::InitYearLabels();
-    platform::ReadKey();
-    shell::ShutDown();
+    shell::StartGame();
+    shell::MainMenu();
   } catch (const platform::ProgramExit& exit) {
     return exit.code;
   } catch (const platform::RuntimeError& error) {

@@ -15,6 +15,10 @@ bool IsNumber(std::string_view text);
 // The value of a cell text; 0 when it is not a number.
 double CellValue(std::string_view text);
 
+// Waits until a key is waiting without taking it: the next key read takes the key that
+// dismissed a message.
+void WaitUntilKeyWaiting();
+
 // Columns 2..5 of both grids from the model's lags 4..1.
 void FillDecisionHistory();
 // Draws grid menuLevel2 and runs its entry loop until Esc.

@@ -1,0 +1,82 @@
+#include "shell/game.h"
+
+#include <string>
+
+#include "dynamics/parameters.h"
+#include "model/chart_store.h"
+#include "model/tables.h"
+#include "platform/format.h"
+#include "shell/draw.h"
+#include "shell/grids.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "shell/text_resources.h"
+#include "shell/title.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kCostHeading = 35;
+constexpr int kMarkAHeading = 36;
+constexpr int kMarkBHeading = 37;
+constexpr int kNotBoughtHeading = 41;
+
+std::string Padded(int heading) {
+  return " " + HeadingText(heading).str() + " ";
+}
+
+// Column 2 of the settings pages: the cost heading, the price of each group and the budget.
+void FillSettingsCosts() {
+  for (int page = 1; page <= 2; ++page) GridCell(2, page, 2, 1) = HeadingText(kCostHeading).view();
+  auto price = [](double value) { return platform::FormatReal(value, 7, 0); };
+  for (int row = 2; row <= 8; ++row) GridCell(2, 1, 2, row) = price(dynamics::groupParam[row - 2]);
+  GridCell(2, 1, 2, 9) = price(dynamics::commonParam);
+  for (int row = 2; row <= 7; ++row) GridCell(2, 2, 2, row) = price(dynamics::groupParam[row + 5]);
+  GridCell(2, 2, 2, 8) = price(dynamics::commonParam);
+}
+
+}  // namespace
+
+void StartGame() {
+  ShowTitle();
+
+  model::AllocateChartStore();
+  model::AllocateTableText();
+  model::ResetChartStore();
+  model::ClearTableLines();
+  model::ReadTableHeads();
+
+  LoadTextResources();
+  dynamics::LoadRunOptions(false);
+  FillDecisionHistory();
+
+  for (auto& status : model::groupStatus) status = HeadingText(kNotBoughtHeading).view();
+  model::tableOn.Fill(true);
+  markA = Padded(kMarkAHeading);
+  markB = Padded(kMarkBHeading);
+  FillSettingsCosts();
+  menuTextStyle = IsColourAdapter() ? TextStyle{1, 11, 23, 26} : TextStyle{0, 1, 1, 1};
+
+  ClearBelowTitle();
+  ShowCredits();
+  InitYearLabels();
+  FitGridTextStyle();
+}
+
+void FitGridTextStyle() {
+  int longest = 0;
+  for (int page = 1; page <= 2; ++page) {
+    const int rows = page == 1 ? 9 : 8;
+    const int band = 3 * maxY / 40;
+    for (int i = 2; i <= rows; ++i) {
+      const HeadingString& heading = HeadingText(MenuPathIndex(2, 1, page, i));
+      if (heading.length() > longest) {
+        longest = heading.length();
+        FitTextStyle(heading, 0, maxX / 3, band * (page - 1), band * page, gridTextStyle);
+      }
+    }
+  }
+}
+
+}  // namespace shell

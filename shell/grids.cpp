@@ -1,0 +1,240 @@
+#include "shell/grids.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "dynamics/decisions.h"
+#include "model/display.h"
+#include "model/state.h"
+#include "platform/format.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/presenter.h"
+#include "shell/draw.h"
+#include "shell/help_line.h"
+#include "shell/menu.h"
+#include "shell/settings.h"
+#include "shell/state.h"
+#include "shell/text_resources.h"
+
+namespace shell {
+
+namespace {
+
+constexpr int kNotANumberHeading = 101;
+constexpr char kBackspace = 8;
+
+// Geometry of the decision screen of grid p.
+struct GridLayout {
+  int y0;    // top of the heading row
+  int w;     // column width
+  int h;     // row height
+  int rows;  // screen rows, headings included
+  int editRows;
+};
+
+GridLayout LayoutOf(int page) {
+  GridLayout layout{};
+  layout.y0 = maxY / 5;
+  layout.w = maxX / 9;
+  layout.rows = page == 1 ? 9 : 10;
+  layout.h = (maxY - layout.y0) / (layout.rows + 1) - 1;
+  layout.editRows = page == 1 ? dynamics::kFirstGridTypedRows : dynamics::kSecondGridTypedRows;
+  return layout;
+}
+
+CellText& Cell(int page, int row) {
+  return GridCell(1, page, kCurrentColumn, row);
+}
+
+void DefaultFont() {
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+}
+
+// A cell of the current column painted black inside its box, its text centred.
+void RepaintCell(int page, int row) {
+  const GridLayout g = LayoutOf(page);
+  const int x = 8 * g.w;
+  const int y = g.y0 + row * g.h;
+  platform::SetFillStyle(platform::kSolidFill, 0);
+  platform::Bar(x + 1, y + 1, x + g.w - 1, y + g.h - 1);
+  platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+  platform::DrawText(x + g.w / 2, y + g.h / 2, Cell(page, row));
+}
+
+// A cell box of the grid with its text (kind 4 colours, no shadow).
+void GridBox(int x1, int x2, int y1, int y2, std::string_view text) {
+  DrawBox(x1, x2, y1, y2, boxColour, false);
+  platform::DrawText(textX, textY, text);
+}
+
+// A refused entry: the beep, the message in the cell and on the help line, and a wait for the
+// key that the next read then takes.
+void RefuseCell(int page, int row, int helpLevel2) {
+  model::Beep();
+  Cell(page, row) = HeadingText(kNotANumberHeading).view();
+  RepaintCell(page, row);
+  ShowHelpLine(4, helpLevel2, 0, 0);
+  WaitUntilKeyWaiting();
+}
+
+double CurrentValue(int page, int row) {
+  return CellValue(Cell(page, row));
+}
+
+}  // namespace
+
+bool IsNumber(std::string_view text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  auto digits = [&]() {
+    const size_t start = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > start;
+  };
+  if (!digits()) return false;
+  if (i < n && text[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == n;
+}
+
+double CellValue(std::string_view text) {
+  if (!IsNumber(text)) return 0;
+  const std::string copy(text);
+  const double value = std::strtod(copy.c_str(), nullptr);
+  return std::isfinite(value) ? value : 0;
+}
+
+void WaitUntilKeyWaiting() {
+  while (!platform::KeyPressed()) platform::presenter::WaitForEvent(100);
+}
+
+void FillDecisionHistory() {
+  for (int lag = 4; lag >= 1; --lag) {
+    const int column = kCurrentColumn - lag;
+    for (int page = 1; page <= 2; ++page) {
+      const int rows = page == 1 ? dynamics::kFirstGridRows : dynamics::kSecondGridRows;
+      const dynamics::GridValues values = dynamics::DecisionsInState(page, -lag);
+      for (int row = 1; row <= rows; ++row) {
+        const dynamics::DecisionCell& cell = dynamics::DecisionCellOf(page, row);
+        GridCell(1, page, column, row) =
+            platform::FormatReal(values[row], cell.width, cell.decimals);
+      }
+    }
+  }
+}
+
+void DecisionScreen() {
+  const int page = menuLevel2;
+  const GridLayout g = LayoutOf(page);
+  if (page == 2) UpdateStockRemainder(2);
+  if (!IsColourAdapter()) DefaultFont();
+  SetMenuColours(4);
+
+  GridBox(0, 4 * g.w, g.y0, g.y0 + g.h,
+          HeadingText(MenuPathIndex(menuLevel1, page, menuLevel3, 1)));
+  DefaultFont();
+  for (int c = 2; c <= kCurrentColumn; ++c) {
+    GridBox((c + 2) * g.w, (c + 3) * g.w, g.y0, g.y0 + g.h, yearLabels[c - 1]);
+  }
+  for (int s = 2; s <= g.rows; ++s) {
+    const int y1 = g.y0 + (s - 1) * g.h;
+    ApplyTextStyle(gridTextStyle);
+    GridBox(0, 4 * g.w, y1, y1 + g.h, HeadingText(MenuPathIndex(menuLevel1, page, menuLevel3, s)));
+    DefaultFont();
+    for (int c = 2; c <= kCurrentColumn; ++c) {
+      GridBox((c + 2) * g.w, (c + 3) * g.w, y1, y1 + g.h, GridCell(1, page, c, s - 1));
+    }
+  }
+
+  gridColumn = kCurrentColumn;
+  menuLevel4 = 1;
+  do {
+    MoveHighlight(4, 3 * g.w, g.w, g.y0 + g.h, g.h, 0, kCurrentColumn, kCurrentColumn, 1,
+                  g.editRows, gridColumn, menuLevel4);
+    if (IsColourAdapter()) {
+      platform::SetUserCharSize(5, 11, 4, 11);
+      platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+    } else {
+      DefaultFont();
+    }
+    ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4 + 1);
+    DefaultFont();
+    ReadCommandKey();
+    if (keyChar.empty() && keyDeltaY == 0 && keyEscape.empty()) model::Beep();
+    if (!keyChar.empty()) {
+      const int row = menuLevel4;
+      EditNumberCell(8 * g.w, g.y0 + row * g.h);
+      if (page == 1) {
+        UpdateAllocationTotal();
+        firstGridTouched = true;
+      } else {
+        UpdateStockRemainder(row);
+        RepaintCell(page, row);
+        RepaintCell(page, 9);
+        firstGridTouched = false;
+      }
+    }
+  } while (keyEscape.empty());
+  ClearArea(0, maxX, maxY / 5, 22 * maxY / 24 - 1);
+}
+
+void EditNumberCell(int x, int y) {
+  const int page = menuLevel2;
+  const GridLayout g = LayoutOf(page);
+  CellText& cell = GridCell(1, page, gridColumn, menuLevel4);
+  std::string buffer(cell.view().substr(0, 6));
+  if (!IsNumber(buffer)) buffer.assign(1, ' ');
+  do {
+    if (keyChar == std::string_view(&kBackspace, 1)) {
+      if (!buffer.empty()) buffer.pop_back();
+    } else if (buffer.size() < 6) {
+      buffer += keyChar.view();
+    }
+    cell = buffer;
+    platform::SetFillStyle(platform::kSolidFill, 0);
+    platform::Bar(x + 1, y + 1, x + g.w - 1, y + g.h - 1);
+    platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+    platform::DrawText(x + g.w / 2, y + g.h / 2, cell);
+    ReadCommandKey();
+    if (keyChar.empty() && keyDeltaY == 0 && keyEnter.empty()) model::Beep();
+  } while (keyEnter.empty() && keyDeltaY == 0);
+  if (!IsNumber(buffer)) RefuseCell(page, menuLevel4, 1);
+}
+
+void UpdateAllocationTotal() {
+  const GridLayout g = LayoutOf(1);
+  const double total = CurrentValue(1, 1) + CurrentValue(1, 2) + CurrentValue(1, 3);
+  Cell(1, 8) = platform::FormatReal(total, 5, 1);
+  SetMenuColours(4);
+  const int y = g.y0 + 8 * g.h;
+  platform::SetFillStyle(platform::kSolidFill, 0);
+  platform::Bar(8 * g.w + 1, y + 1, 9 * g.w - 1, y + g.h - 1);
+  GridBox(8 * g.w, 9 * g.w, y, y + g.h, Cell(1, 8));
+  platform::SetColour(textColour);
+}
+
+void UpdateStockRemainder(int row) {
+  auto remainder = []() {
+    return std::trunc(model::state[0].stockRelease[0]) - CurrentValue(2, 2) - CurrentValue(2, 3) -
+           CurrentValue(2, 4) - CurrentValue(2, 8);
+  };
+  double rem = remainder();
+  if (rem < 0) {
+    RefuseCell(2, row, 2);
+    rem = remainder();
+  }
+  Cell(2, 9) = platform::FormatReal(rem, 5, 0);
+}
+
+}  // namespace shell

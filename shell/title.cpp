@@ -1,0 +1,100 @@
+#include "shell/title.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/fixed_string.h"
+#include "platform/graph.h"
+#include "platform/runtime_error.h"
+#include "shell/draw.h"
+#include "shell/state.h"
+
+namespace shell {
+
+namespace {
+
+constexpr const char* kProductName = "KORANDEL";
+constexpr const char* kTitleCredits[2] = {
+    "Game design, economics and programming: the KORANDEL team",
+    "Version 0.1 - played from the keyboard alone",
+};
+constexpr const char* kCornerCredits[3] = {
+    "KORANDEL 0.1",
+    "by the KORANDEL team",
+    "an economy to govern",
+};
+
+// Record `record` (1-based) of a file of fixed-size records, read straight from the file
+// before the text tables exist. A missing file is error 2, a short one error 100.
+template <int Capacity>
+platform::FixedString<Capacity> ReadRecordText(std::string_view path, int record) {
+  const std::vector<uint8_t> bytes = platform::ReadBinaryFile(path);
+  const size_t size = Capacity + 1;
+  const size_t offset = static_cast<size_t>(record - 1) * size;
+  if (bytes.size() < offset + size) platform::RaiseRuntimeError(platform::kDiskReadError, path);
+  platform::FixedString<Capacity> text;
+  text.ReadSlot(bytes.data() + offset);
+  return text;
+}
+
+void UserSize(int mult, int div) {
+  platform::SetUserCharSize(mult, div, mult, div);
+  platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+}
+
+}  // namespace
+
+void ShowTitle() {
+  const platform::FixedString<34> titleLine = ReadRecordText<34>("HEADFIL1.TXT", 13);
+  const platform::FixedString<60> titleHelp1 = ReadRecordText<60>("HELPFIL1.TXT", 13);
+  const platform::FixedString<60> titleHelp2 = ReadRecordText<60>("HELPFIL1.TXT", 15);
+
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  if (!IsColourAdapter()) {
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 4);
+    platform::DrawText(maxX / 3, 0, kProductName);
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 2);
+    platform::SetTextJustify(platform::kCentreText, platform::kTopText);
+    platform::DrawText(maxX / 2, 3 * maxY / 4, titleLine);
+    platform::DrawText(maxX / 2, maxY / 4, titleHelp1);
+  } else {
+    UserSize(2, 1);
+    platform::DrawText(maxX / 4, 0, kProductName);
+    UserSize(1, 1);
+    platform::SetTextJustify(platform::kCentreText, platform::kTopText);
+    if (IsEgaVga()) platform::SetColour(4);
+    platform::DrawText(maxX / 2, 3 * maxY / 4, titleLine);
+    if (IsEgaVga()) platform::SetColour(7);
+    platform::DrawText(maxX / 2, 2 * maxY / 8, titleHelp1);
+    platform::SetUserCharSize(1, 2, 1, 2);
+  }
+
+  if (IsColourAdapter()) {
+    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+  } else {
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  }
+  platform::DrawText(maxX / 2, 6 * maxY / 16, titleHelp2);
+  platform::DrawText(maxX / 2, 7 * maxY / 16, kTitleCredits[0]);
+  platform::DrawText(maxX / 2, 8 * maxY / 16, kTitleCredits[1]);
+}
+
+void ClearBelowTitle() {
+  ClearArea(0, maxX, maxY / 4, maxY);
+}
+
+void ShowCredits() {
+  if (IsColourAdapter()) {
+    platform::SetUserCharSize(2, 5, 1, 3);
+    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+  } else {
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  }
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  for (int i = 0; i < 3; ++i) {
+    platform::DrawText(maxX / 30, (2 * i + 1) * (maxY / 40), kCornerCredits[i]);
+  }
+}
+
+}  // namespace shell
