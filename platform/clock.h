@@ -5,6 +5,7 @@
 
 namespace platform {
 
+// dayOfWeek: 0 Sunday .. 6 Saturday; month 1..12; day 1..31.
 struct Date {
   int year;
   int month;
@@ -12,6 +13,7 @@ struct Date {
   int dayOfWeek;
 };
 
+// hour 0..23, minute and second 0..59, hundredths 0..99.
 struct Time {
   int hour;
   int minute;
@@ -19,8 +21,8 @@ struct Time {
   int hundredths;
 };
 
-Date GetDate();
-Time GetTime();
+Date GetDate();  // the local date (or the override)
+Time GetTime();  // the local time (or the override)
 
 // Tests fix the date and time; nullopt returns to the system clock.
 void OverrideDate(std::optional<Date> date);

@@ -1,5 +1,5 @@
-// Control of the headless presenter, for tests and tools: scripted keys, the display switch
-// and the tones played.
+// Control of the headless presenter, for tests and tools: scripted keys, the display switch,
+// the frames presented, the pauses and the tones played.
 #pragma once
 
 #include <string_view>
@@ -7,13 +7,18 @@
 
 namespace platform::headless {
 
+// Thrown when the program waits for a key and the scripted queue is empty, so that a test
+// driving a screen ends cleanly at the end of its script.
+struct KeysExhausted {};
+
 void SetDisplayAvailable(bool available);
-void PushKeys(std::string_view characters);  // plain characters
-void PushExtended(int scanCode);             // 0 then the scan code
+void PushKeys(std::string_view characters);  // plain characters, each as one key
+void PushExtended(int scanCode);             // an extended key: 0 then the scan code
 void ClearKeys();
-int PendingKeys();
-int PresentCount();           // frames presented so far
+int PendingKeys();               // keys left in the queue (an extended key counts once)
+int PresentCount();              // frames presented so far
+int PausedMilliseconds();        // the sum of all pauses (Delay) so far
 std::vector<int> TonesPlayed();  // every Tone() call (hz, 0 for silence)
-void Reset();                 // keys, display, counters back to their start values
+void Reset();  // keys, display, counters and tones back to their start values
 
 }  // namespace platform::headless

@@ -5,7 +5,15 @@
 
 namespace platform {
 
-bool KeyPressed();  // a key is waiting (does not take it)
-char ReadKey();     // waits for one key
+// Scan codes of the extended keys the game reads.
+inline constexpr int kScanUp = 72;
+inline constexpr int kScanLeft = 75;
+inline constexpr int kScanRight = 77;
+inline constexpr int kScanDown = 80;
+inline constexpr int kScanDelete = 83;
+
+bool KeyPressed();  // presents the page; true when a key is waiting (does not take it)
+char ReadKey();     // presents the page and waits for one key
+void ResetKeyboard();  // forgets a key looked at by KeyPressed and a pending scan code
 
 }  // namespace platform

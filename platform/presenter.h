@@ -1,25 +1,35 @@
 // Presentation of the page and the source of keys. Two implementations exist and one is
-// chosen at link time: the SDL2 window of the game binary and the headless presenter of the
-// tests and tools.
+// chosen at link time: the SDL2 window of the game binary (present_sdl.cpp) and the headless
+// presenter of the tests and tools (present_headless.cpp).
 #pragma once
 
 #include <cstdint>
 
 namespace platform::presenter {
 
-// True when a page can be shown (SDL: a display can be opened; headless: unless a test says
-// otherwise).
+// Extended keys arrive from PollKey as kExtendedKey + scan code.
+inline constexpr int kExtendedKey = 0x100;
+
+// True when a page can be shown (SDL: video initialises and a window can be created;
+// headless: unless a test says otherwise).
 bool DisplayAvailable();
+// Prepares to show a page of width x height pixels; false when that is impossible.
 bool Open(int width, int height);
+// Releases the window (a later Open makes a new one).
 void Close();
-// Shows the current page now.
+// Shows the current page now (platform::PageData()); nothing when not open.
 void PresentPage();
-// Takes pending window events; returns true and a key (character, or 0x100 + scan code for an
-// extended key) when one is waiting. Never blocks.
+// Takes pending window events; returns true and a key (character, or kExtendedKey + scan code
+// for an extended key) when one is waiting. Never blocks. A closed window throws
+// platform::ProgramExit{0}.
 bool PollKey(int& key);
-// Waits for an event or until `milliseconds` have passed.
+// Waits for an event or until `milliseconds` have passed. The headless presenter has no events
+// to wait for: with no scripted key left it throws headless::KeysExhausted.
 void WaitForEvent(int milliseconds);
-// Tone output: a square wave at hz, or silence for hz <= 0.
+// A pause of `milliseconds` during which window events are still taken (keys are kept for
+// PollKey). The headless presenter does not sleep; it adds the time to its pause counter.
+void Pause(int milliseconds);
+// Tone output: a square wave at hz, or silence for hz <= 0. Silence where there is no sound.
 void Tone(int hz);
 
 }  // namespace platform::presenter

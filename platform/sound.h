@@ -3,8 +3,8 @@
 
 namespace platform {
 
-void Sound(int hz);
-void NoSound();
-void Delay(int milliseconds);  // presents the page, then waits
+void Sound(int hz);            // starts a tone of hz (a square wave); hz <= 0 is silence
+void NoSound();                // ends the tone
+void Delay(int milliseconds);  // presents the page, then waits (window events still taken)
 
 }  // namespace platform

@@ -1,0 +1,368 @@
+// Files: text files with the reading rules of the parameter files, record files written
+// through at once, whole files and the directory search.
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/runtime_error.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kEndOfFileMark = '\x1a';  // Ctrl+Z ends a DOS text file
+
+std::string PathString(std::string_view path) { return std::string(path); }
+
+[[noreturn]] void RaiseIo(int errnoValue, bool writing, std::string_view path) {
+  RaiseRuntimeError(IoErrorCode(errnoValue, writing), path);
+}
+
+bool AtEnd(const TextFile& file) {
+  return file.position >= file.content.size() || file.content[file.position] == kEndOfFileMark;
+}
+
+bool AtLineEnd(const TextFile& file) {
+  if (AtEnd(file)) return true;
+  const char c = file.content[file.position];
+  return c == '\n' || c == '\r';
+}
+
+// Moves over one line end (LF, CR LF or a lone CR).
+void PassLineEnd(TextFile& file) {
+  if (AtEnd(file)) return;
+  if (file.content[file.position] == '\r') {
+    ++file.position;
+    if (!AtEnd(file) && file.content[file.position] == '\n') ++file.position;
+  } else if (file.content[file.position] == '\n') {
+    ++file.position;
+  }
+}
+
+void RequireOpen(const TextFile& file) {
+  if (!file.open) RaiseRuntimeError(kFileNotOpen, file.name.empty() ? "text file" : file.name);
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Skips blanks, tabs and line ends, then takes the characters up to the next blank, tab or
+// line end: the text of one number.
+std::string_view NextNumberText(TextFile& file) {
+  while (!AtEnd(file)) {
+    const char c = file.content[file.position];
+    if (IsBlank(c) || c == '\n' || c == '\r') {
+      ++file.position;
+    } else {
+      break;
+    }
+  }
+  const size_t start = file.position;
+  while (!AtLineEnd(file) && !IsBlank(file.content[file.position])) ++file.position;
+  return std::string_view(file.content).substr(start, file.position - start);
+}
+
+size_t Digits(std::string_view text, size_t i) {
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  return i;
+}
+
+// Optional sign, digits, an optional fraction ('.' and digits) and an optional exponent
+// ('E' or 'e', optional sign, digits).
+bool IsRealSyntax(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t j = Digits(text, i);
+  if (j == i) return false;
+  i = j;
+  if (i < text.size() && text[i] == '.') {
+    j = Digits(text, i + 1);
+    if (j == i + 1) return false;
+    i = j;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    j = Digits(text, i);
+    if (j == i) return false;
+    i = j;
+  }
+  return i == text.size();
+}
+
+bool IsIntegerSyntax(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const size_t j = Digits(text, i);
+  return j > i && j == text.size();
+}
+
+std::FILE* OpenOrRaise(std::string_view path, const char* mode, bool writing) {
+  const std::string name = PathString(path);
+  std::FILE* handle = std::fopen(name.c_str(), mode);
+  if (handle == nullptr) RaiseIo(errno, writing, path);
+  return handle;
+}
+
+void RequireOpen(const RecordFile& file) {
+  if (file.handle == nullptr) {
+    RaiseRuntimeError(kFileNotOpen, file.name.empty() ? "record file" : file.name);
+  }
+}
+
+long FileSize(RecordFile& file) {
+  RequireOpen(file);
+  struct stat info {};
+  if (fstat(fileno(file.handle), &info) != 0) RaiseIo(errno, false, file.name);
+  return static_cast<long>(info.st_size);
+}
+
+char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+// '*' any run of characters, '?' any one character, everything else itself ignoring case.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Fold(pattern[p]) == Fold(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+}  // namespace
+
+// ---- Text files ----
+
+void OpenTextRead(TextFile& file, std::string_view path) {
+  file = TextFile{};
+  file.name = PathString(path);
+  std::FILE* handle = OpenOrRaise(path, "rb", false);
+  std::string content;
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, handle)) > 0) content.append(buffer, n);
+  const bool failed = std::ferror(handle) != 0;
+  const int error = errno;
+  std::fclose(handle);
+  if (failed) RaiseIo(error, false, path);
+  file.content = std::move(content);
+  file.open = true;
+}
+
+void CloseText(TextFile& file) {
+  file.open = false;
+  file.content.clear();
+  file.position = 0;
+}
+
+bool TextEof(const TextFile& file) {
+  RequireOpen(file);
+  return AtEnd(file);
+}
+
+bool TextEoln(const TextFile& file) {
+  RequireOpen(file);
+  return AtLineEnd(file);
+}
+
+std::string ReadLabel(TextFile& file, int width) {
+  RequireOpen(file);
+  std::string label;
+  while (static_cast<int>(label.size()) < width && !AtLineEnd(file)) {
+    label.push_back(file.content[file.position++]);
+  }
+  return label;
+}
+
+double ReadReal(TextFile& file) {
+  RequireOpen(file);
+  const std::string text(NextNumberText(file));
+  if (!IsRealSyntax(text)) RaiseRuntimeError(kInvalidNumericFormat, file.name);
+  const double value = std::strtod(text.c_str(), nullptr);
+  if (!std::isfinite(value)) RaiseRuntimeError(kInvalidNumericFormat, file.name);
+  return value;
+}
+
+long ReadInteger(TextFile& file) {
+  RequireOpen(file);
+  const std::string text(NextNumberText(file));
+  if (!IsIntegerSyntax(text)) RaiseRuntimeError(kInvalidNumericFormat, file.name);
+  errno = 0;
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) RaiseRuntimeError(kInvalidNumericFormat, file.name);
+  return value;
+}
+
+void SkipLine(TextFile& file) {
+  RequireOpen(file);
+  while (!AtLineEnd(file)) ++file.position;
+  PassLineEnd(file);
+}
+
+std::string ReadLine(TextFile& file) {
+  RequireOpen(file);
+  const size_t start = file.position;
+  while (!AtLineEnd(file)) ++file.position;
+  std::string line = file.content.substr(start, file.position - start);
+  PassLineEnd(file);
+  return line;
+}
+
+void WriteTextFile(std::string_view path, std::string_view content) {
+  std::FILE* handle = OpenOrRaise(path, "wb", true);
+  const bool written = std::fwrite(content.data(), 1, content.size(), handle) == content.size();
+  const int error = errno;
+  if (std::fclose(handle) != 0 || !written) RaiseIo(written ? errno : error, true, path);
+}
+
+// ---- Record files ----
+
+void CreateRecordFile(RecordFile& file, std::string_view path, int recordSize) {
+  CloseRecordFile(file);
+  if (recordSize <= 0) RaiseRangeError("record size");
+  file.name = PathString(path);
+  file.handle = OpenOrRaise(path, "w+b", true);
+  file.recordSize = recordSize;
+}
+
+void OpenRecordFile(RecordFile& file, std::string_view path, int recordSize) {
+  CloseRecordFile(file);
+  if (recordSize <= 0) RaiseRangeError("record size");
+  file.name = PathString(path);
+  file.handle = OpenOrRaise(path, "r+b", false);
+  file.recordSize = recordSize;
+}
+
+void CloseRecordFile(RecordFile& file) {
+  if (file.handle != nullptr) std::fclose(file.handle);
+  file.handle = nullptr;
+}
+
+bool RecordFileIsOpen(const RecordFile& file) { return file.handle != nullptr; }
+
+long RecordCount(RecordFile& file) { return FileSize(file) / file.recordSize; }
+
+bool RecordEof(RecordFile& file) {
+  RequireOpen(file);
+  const long position = std::ftell(file.handle);
+  if (position < 0) RaiseIo(errno, false, file.name);
+  return position / file.recordSize >= RecordCount(file);
+}
+
+void SeekRecord(RecordFile& file, long index) {
+  RequireOpen(file);
+  if (index < 0) RaiseRangeError(file.name);
+  if (std::fseek(file.handle, index * file.recordSize, SEEK_SET) != 0) {
+    RaiseIo(errno, false, file.name);
+  }
+}
+
+void ReadRecord(RecordFile& file, uint8_t* record) {
+  RequireOpen(file);
+  const size_t size = static_cast<size_t>(file.recordSize);
+  if (std::fread(record, 1, size, file.handle) != size) {
+    RaiseRuntimeError(kDiskReadError, file.name);
+  }
+}
+
+void WriteRecord(RecordFile& file, const uint8_t* record) {
+  RequireOpen(file);
+  const size_t size = static_cast<size_t>(file.recordSize);
+  // A read may have come before: a stream needs a positioning call between the two.
+  if (std::fseek(file.handle, 0, SEEK_CUR) != 0) RaiseIo(errno, true, file.name);
+  if (std::fwrite(record, 1, size, file.handle) != size || std::fflush(file.handle) != 0) {
+    RaiseIo(errno, true, file.name);
+  }
+}
+
+// ---- Whole files and directories ----
+
+bool FileExists(std::string_view path) {
+  struct stat info {};
+  return stat(PathString(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::vector<uint8_t> ReadBinaryFile(std::string_view path) {
+  std::FILE* handle = OpenOrRaise(path, "rb", false);
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, handle)) > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  const bool failed = std::ferror(handle) != 0;
+  const int error = errno;
+  std::fclose(handle);
+  if (failed) RaiseIo(error, false, path);
+  return bytes;
+}
+
+void WriteBinaryFile(std::string_view path, const std::vector<uint8_t>& bytes) {
+  WriteTextFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void CopyFile(std::string_view from, std::string_view to) {
+  WriteBinaryFile(to, ReadBinaryFile(from));
+}
+
+void MakeDirectory(std::string_view path) {
+  const std::string name = PathString(path);
+  if (mkdir(name.c_str(), 0777) == 0) return;
+  const int error = errno;
+  struct stat info {};
+  if (error == EEXIST && stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
+  RaiseIo(error, true, path);
+}
+
+void RemoveFile(std::string_view path) {
+  const std::string name = PathString(path);
+  if (std::remove(name.c_str()) != 0 && errno != ENOENT) RaiseIo(errno, true, path);
+}
+
+std::vector<std::string> FindFiles(std::string_view directory, std::string_view pattern) {
+  std::vector<std::string> names;
+  const std::string folder = directory.empty() ? std::string(".") : PathString(directory);
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat info {};
+    if (stat(JoinPath(folder, name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    // As in DOS, a name without an extension matches "NAME.*" and "*.*".
+    const bool matches = WildcardMatch(pattern, name) ||
+                         (name.find('.') == std::string::npos && WildcardMatch(pattern, name + "."));
+    if (matches) names.push_back(name);
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string JoinPath(std::string_view directory, std::string_view name) {
+  if (directory.empty()) return std::string(name);
+  std::string path(directory);
+  if (path.back() != '/') path.push_back('/');
+  path.append(name);
+  return path;
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+// The headless presenter of the tests and tools: no window, keys from a scripted queue.
+#include <deque>
+
+#include "platform/headless.h"
+#include "platform/presenter.h"
+
+namespace platform {
+
+namespace {
+
+struct HeadlessState {
+  bool displayAvailable = true;
+  bool open = false;
+  std::deque<int> keys;
+  int presentCount = 0;
+  int pausedMilliseconds = 0;
+  std::vector<int> tones;
+};
+
+HeadlessState state;
+
+}  // namespace
+
+namespace headless {
+
+void SetDisplayAvailable(bool available) { state.displayAvailable = available; }
+
+void PushKeys(std::string_view characters) {
+  for (char c : characters) state.keys.push_back(static_cast<unsigned char>(c));
+}
+
+void PushExtended(int scanCode) { state.keys.push_back(presenter::kExtendedKey + scanCode); }
+
+void ClearKeys() { state.keys.clear(); }
+
+int PendingKeys() { return static_cast<int>(state.keys.size()); }
+
+int PresentCount() { return state.presentCount; }
+
+int PausedMilliseconds() { return state.pausedMilliseconds; }
+
+std::vector<int> TonesPlayed() { return state.tones; }
+
+void Reset() { state = HeadlessState{}; }
+
+}  // namespace headless
+
+namespace presenter {
+
+bool DisplayAvailable() { return state.displayAvailable; }
+
+bool Open(int width, int height) {
+  if (!state.displayAvailable || width <= 0 || height <= 0) return false;
+  state.open = true;
+  return true;
+}
+
+void Close() { state.open = false; }
+
+void PresentPage() {
+  if (state.open) ++state.presentCount;
+}
+
+bool PollKey(int& key) {
+  if (state.keys.empty()) return false;
+  key = state.keys.front();
+  state.keys.pop_front();
+  return true;
+}
+
+void WaitForEvent(int) {
+  if (state.keys.empty()) throw headless::KeysExhausted{};
+}
+
+void Pause(int milliseconds) {
+  if (milliseconds > 0) state.pausedMilliseconds += milliseconds;
+}
+
+void Tone(int hz) { state.tones.push_back(hz > 0 ? hz : 0); }
+
+}  // namespace presenter
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// Speaker and delays through the presenter.
+#include "platform/sound.h"
+
+#include "platform/presenter.h"
+
+namespace platform {
+
+void Sound(int hz) { presenter::Tone(hz); }
+
+void NoSound() { presenter::Tone(0); }
+
+void Delay(int milliseconds) {
+  presenter::PresentPage();
+  presenter::Pause(milliseconds);
+}
+
+}  // namespace platform
