@@ -1,0 +1,350 @@
+#include "dynamics/solver.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "dynamics/accounts.h"
+#include "dynamics/economy.h"
+#include "dynamics/parameters.h"
+#include "dynamics/supply.h"
+#include "shell/draw.h"
+#include "shell/state.h"
+
+namespace dynamics {
+
+model::PerGroup incomeGrowth{};
+PairByGroup budgetShare{};
+model::GoodByRegion priceChange{};
+PairByPairByGroup crossResponse{};
+PairByPairByGroup compensatedResponse{};
+PairByGroup demandChange{};
+double maxChange = 0.0;
+int stepCount = 0;
+int stepNo = 0;
+model::PerRegion salesQtyStep{};
+PairByRegion sellingPriceStep{};
+PairByRegion supplyStep{};
+PairByGroup savedSpending{};
+PairByRegion savedPrice{};
+double excess = 0.0;
+int iterations = 0;
+
+namespace {
+
+using model::RegionOfGroup;
+using model::state;
+
+constexpr int kMarketGoods = 2;  // goods 0 and 1 are traded on the regional markets
+constexpr double kStepSize = 0.05;
+constexpr int kIterationsPerStep = 25;
+constexpr double kConverged = 0.1;
+constexpr double kLargestCorrection = 0.25;
+
+// The relative change new / old - 1 enters maxChange; a change from a base of 0 has no
+// relative size and does not.
+void NoteChange(double now, double before) {
+  if (before == 0.0) return;
+  const double rate = std::fabs(now / before - 1.0);
+  if (rate > maxChange) maxChange = rate;
+}
+
+double Clamp(double r) {
+  if (r < -kLargestCorrection) return -kLargestCorrection;
+  if (r > kLargestCorrection) return kLargestCorrection;
+  return r;
+}
+
+// The progress frame and its bar, in the lower middle of the screen.
+void DrawProgressFrame() {
+  const int maxX = shell::maxX;
+  const int maxY = shell::maxY;
+  shell::DrawBox(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16, 0, true);
+}
+
+void DrawProgress(int step, int steps) {
+  const int maxX = shell::maxX;
+  const int maxY = shell::maxY;
+  const int x1 = maxX / 8 + static_cast<int>(std::round((step - 1) * 0.75 * maxX / steps));
+  const int x2 = maxX / 8 + static_cast<int>(std::round(step * 0.75 * maxX / steps));
+  shell::DrawBox(x1, x2, 12 * maxY / 16, 13 * maxY / 16, 1, false);
+}
+
+void ClearProgressFrame() {
+  const int maxX = shell::maxX;
+  const int maxY = shell::maxY;
+  shell::ClearArea(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16);
+}
+
+// Last year's consumer prices and spending back from the copies taken before the steps.
+void RestoreLastYear() {
+  model::Slice& last = state[-1];
+  for (int m = 0; m < kMarketGoods; ++m) {
+    for (int g = 0; g < model::kRegions; ++g) last.consumerPrice[m][g] = savedPrice[m][g];
+    for (int k = 0; k < model::kGroups; ++k) last.consumerSpending[m][k] = savedSpending[m][k];
+  }
+}
+
+}  // namespace
+
+void ResetSolver() {
+  incomeGrowth = {};
+  budgetShare = {};
+  priceChange = {};
+  crossResponse = {};
+  compensatedResponse = {};
+  demandChange = {};
+  maxChange = 0.0;
+  stepCount = 0;
+  stepNo = 0;
+  salesQtyStep = {};
+  sellingPriceStep = {};
+  supplyStep = {};
+  savedSpending = {};
+  savedPrice = {};
+  excess = 0.0;
+  iterations = 0;
+}
+
+int StepCountFor(double change) {
+  const double n = std::round(change / kStepSize + 0.5);  // halves away from zero
+  if (!(n >= 1.0)) return 1;
+  if (n > kMaxSteps) return kMaxSteps;
+  return static_cast<int>(n);
+}
+
+void StartSolve() {
+  model::Slice& now = state[0];
+  const model::Slice& last = state[-1];
+  for (int k = 0; k < model::kGroups; ++k) {
+    now.householdIncome[k] = 0.0;
+    for (int m = 0; m < kMarketGoods; ++m) {
+      now.consumerSpending[m][k] = last.consumerSpending[m][k];
+      budgetShare[m][k] = last.consumerSpending[m][k] / last.householdIncome[k];
+    }
+  }
+  for (int g = 0; g < model::kRegions; ++g) {
+    for (int m = 0; m < kMarketGoods; ++m) {
+      now.marketPrice[m][g] = last.marketPrice[m][g];
+      now.marketDemandValue[m][g] = last.marketDemandValue[m][g];
+      now.officialSalesValue[m][g] = last.officialSalesValue[m][g];
+    }
+  }
+}
+
+void ComputeIncomes() {
+  model::Slice& now = state[0];
+  const model::Slice& last = state[-1];
+  for (int k = 1; k <= 3; ++k) {
+    now.householdIncome[k] = (now.cropIncome[0][k] + now.cropIncome[1][k]) / now.households[k];
+  }
+  now.tradeMargin = (valueFactor[0] - 1.0) * now.nationalProduction[0] +
+                    (valueFactor[1] - 1.0) * now.nationalProduction[1];
+  maxChange = 0.0;
+  for (int k = 0; k < model::kGroups; ++k) {
+    now.householdIncome[k] += incomeShare[k] * now.tradeMargin / now.households[k] +
+                              transferRate[k] * now.transferLevel;
+    incomeGrowth[k] = now.householdIncome[k] / last.householdIncome[k] - 1.0;
+    if (std::fabs(incomeGrowth[k]) > maxChange) maxChange = std::fabs(incomeGrowth[k]);
+  }
+}
+
+void UpdateConsumerPrices() {
+  model::Slice& now = state[0];
+  const model::Slice& last = state[-1];
+  for (int g = 0; g < model::kRegions; ++g) {
+    now.consumerPrice[0][g] =
+        (now.officialSellingPrice[0][g] * now.officialSalesValue[0][g] +
+         now.marketPrice[0][g] * now.marketDemandValue[0][g]) /
+        (now.officialSalesValue[0][g] + now.marketDemandValue[0][g]);
+    now.consumerPrice[1][g] = now.marketPrice[1][g];
+    priceChange[0][g] = now.consumerPrice[0][g] / last.consumerPrice[0][g] - 1.0;
+    priceChange[1][g] = now.consumerPrice[1][g] / last.consumerPrice[1][g] - 1.0;
+    priceChange[2][g] = 0.0;
+  }
+}
+
+void UpdateDemand() {
+  model::Slice& now = state[0];
+  const model::Slice& last = state[-1];
+  for (int k = 0; k < model::kGroups; ++k) {
+    const int g = RegionOfGroup(k);
+    // Good 0 first: its new share is read by good 1.
+    for (int m = 0; m < kMarketGoods; ++m) {
+      const int other = 1 - m;
+      crossResponse[m][m][k] = 0.0;
+      crossResponse[m][other][k] = budgetShare[other][k] * priceResponse[k];
+      crossResponse[m][m][k] -= crossResponse[m][other][k];
+      demandChange[m][k] = 0.0;
+      for (int n = 0; n < kMarketGoods; ++n) {
+        compensatedResponse[m][n][k] =
+            crossResponse[m][n][k] - budgetShare[n][k] * incomeElasticity[m][k];
+        demandChange[m][k] += compensatedResponse[m][n][k] * priceChange[n][g];
+      }
+      demandChange[m][k] += incomeElasticity[m][k] * incomeGrowth[k];
+      if (demandChange[m][k] < -1.0) demandChange[m][k] = -0.999;
+      now.consumerSpending[m][k] = last.consumerSpending[m][k] * (demandChange[m][k] + 1.0);
+      budgetShare[m][k] = now.consumerSpending[m][k] / now.householdIncome[k];
+    }
+  }
+}
+
+void AggregateDemand() {
+  model::Slice& now = state[0];
+  for (int g = 0; g < model::kRegions; ++g) {
+    for (int m = 0; m < kMarketGoods; ++m) {
+      now.officialSalesValue[m][g] = 0.0;
+      now.marketDemandValue[m][g] = 0.0;
+    }
+  }
+  for (int k = 0; k < model::kGroups; ++k) {
+    const int g = RegionOfGroup(k);
+    double official = 0.0;
+    if (now.officialSellingPrice[0][g] > 0.001) {
+      const double share =
+          LogisticShare(now.marketPrice[0][g] / now.officialSellingPrice[0][g], 1.0, 0.0, 1.0,
+                        purchaseShareBase[k], purchaseShareSlope[k]);
+      official = now.consumerSpending[0][k] * share * now.households[k];
+    }
+    now.officialSalesValue[0][g] += official;
+    now.marketDemandValue[0][g] += now.consumerSpending[0][k] * now.households[k] - official;
+    now.marketDemandValue[1][g] += now.consumerSpending[1][k] * now.households[k];
+  }
+  // What cannot be bought at the official price is bought on the market.
+  for (int g = 0; g < model::kRegions; ++g) {
+    const double cap = now.officialSalesQty[g] * now.officialSellingPrice[0][g];
+    if (now.officialSalesValue[0][g] > cap) {
+      now.marketDemandValue[0][g] += now.officialSalesValue[0][g] - cap;
+      now.officialSalesValue[0][g] = cap;
+    }
+  }
+  // Regions 1 and 2 share one supply, split by the quantities they demand.
+  for (int m = 0; m < kMarketGoods; ++m) {
+    const double total = now.marketSupply[m][2] + now.marketSupply[m][1];
+    const double q2 = now.marketDemandValue[m][2] / now.marketPrice[m][2];
+    const double q = q2 + now.marketDemandValue[m][1] / now.marketPrice[m][1];
+    now.marketSupply[m][2] = q2 * total / q;
+    now.marketSupply[m][1] = total - now.marketSupply[m][2];
+  }
+}
+
+void AdjustPrices(double& excessDemand) {
+  model::Slice& now = state[0];
+  excessDemand = 0.0;
+  for (int g = 0; g < model::kRegions; ++g) {
+    for (int m = 0; m < kMarketGoods; ++m) {
+      const double gap = now.marketDemandValue[m][g] - now.marketSupply[m][g] * now.marketPrice[m][g];
+      excessDemand += gap * gap;
+    }
+  }
+  if (excessDemand <= kConverged) {
+    excessDemand = -1.0;
+    return;
+  }
+  for (int g = 0; g < model::kRegions; ++g) {
+    const double supply0 = now.marketSupply[0][g] * now.marketPrice[0][g];
+    const double r0 = (now.marketDemandValue[0][g] - supply0) /
+                      (now.marketDemandValue[0][g] + now.officialSalesValue[0][g] + supply0 +
+                       now.officialPurchasesByRegion[0][g] * now.officialSellingPrice[0][g]);
+    now.marketPrice[0][g] *= 1.0 + Clamp(r0);
+    const double supply1 = now.marketSupply[1][g] * now.marketPrice[1][g];
+    const double r1 = (now.marketDemandValue[1][g] - supply1) / (now.marketDemandValue[1][g] + supply1);
+    now.marketPrice[1][g] *= 1.0 + Clamp(r1);
+  }
+}
+
+bool SolveYear() {
+  model::Slice& now = state[0];
+  const model::Slice& last = state[-1];
+  iterations = 0;
+  StartSolve();
+  ComputeIncomes();
+
+  // The policy and supply changes of the year, as increments over the steps. Each increment is
+  // the difference over n, so that a base of 0 (a selling price set to 0 last year) is stepped
+  // from too; only changes from a non-zero base measure their relative size.
+  for (int g = 0; g < model::kRegions; ++g) {
+    NoteChange(now.officialSalesQty[g], last.officialSalesQty[g]);
+    for (int m = 0; m < kMarketGoods; ++m) {
+      NoteChange(now.officialSellingPrice[m][g], last.officialSellingPrice[m][g]);
+    }
+  }
+  for (int m = 0; m < kMarketGoods; ++m) {
+    NoteChange(now.marketSupply[m][0], last.marketSupply[m][0]);
+    NoteChange(now.marketSupply[m][1] + now.marketSupply[m][2],
+               last.marketSupply[m][1] + last.marketSupply[m][2]);
+  }
+  stepCount = StepCountFor(maxChange);
+  const int n = stepCount;
+
+  for (int k = 0; k < model::kGroups; ++k) {
+    incomeGrowth[k] = std::exp(std::log(incomeGrowth[k] + 1.0) / n) - 1.0;
+    now.householdIncome[k] = last.householdIncome[k];
+    for (int m = 0; m < kMarketGoods; ++m) savedSpending[m][k] = last.consumerSpending[m][k];
+  }
+  for (int g = 0; g < model::kRegions; ++g) {
+    salesQtyStep[g] = (now.officialSalesQty[g] - last.officialSalesQty[g]) / n;
+    now.officialSalesQty[g] = last.officialSalesQty[g];
+    for (int m = 0; m < kMarketGoods; ++m) {
+      sellingPriceStep[m][g] =
+          (now.officialSellingPrice[m][g] - last.officialSellingPrice[m][g]) / n;
+      now.officialSellingPrice[m][g] = last.officialSellingPrice[m][g];
+      savedPrice[m][g] = last.consumerPrice[m][g];
+    }
+  }
+  for (int m = 0; m < kMarketGoods; ++m) {
+    supplyStep[m][0] = (now.marketSupply[m][0] - last.marketSupply[m][0]) / n;
+    const double lastShared = last.marketSupply[m][1] + last.marketSupply[m][2];
+    supplyStep[m][1] = (now.marketSupply[m][1] + now.marketSupply[m][2] - lastShared) / n;
+    now.marketSupply[m][0] = last.marketSupply[m][0];
+    now.marketSupply[m][1] = lastShared;
+    now.marketSupply[m][2] = 0.0;
+  }
+
+  DrawProgressFrame();
+  model::Slice& previous = state[-1];
+  for (stepNo = 1; stepNo <= n; ++stepNo) {
+    for (int k = 0; k < model::kGroups; ++k) now.householdIncome[k] *= incomeGrowth[k] + 1.0;
+    for (int g = 0; g < model::kRegions; ++g) {
+      now.officialSalesQty[g] += salesQtyStep[g];
+      for (int m = 0; m < kMarketGoods; ++m) now.officialSellingPrice[m][g] += sellingPriceStep[m][g];
+    }
+    for (int m = 0; m < kMarketGoods; ++m) {
+      now.marketSupply[m][0] += supplyStep[m][0];
+      now.marketSupply[m][1] = now.marketSupply[m][1] + now.marketSupply[m][2] + supplyStep[m][1];
+      now.marketSupply[m][2] = 0.0;
+    }
+    // The iteration budget is shared by all steps of the year.
+    excess = 1.0;
+    while (excess > 0.0 && iterations < kIterationsPerStep * n) {
+      UpdateConsumerPrices();
+      UpdateDemand();
+      AggregateDemand();
+      AdjustPrices(excess);
+      ++iterations;
+    }
+    if (excess > 0.0) {
+      RestoreLastYear();
+      ClearProgressFrame();
+      return false;
+    }
+    // The next step measures its changes from this step's solution.
+    for (int m = 0; m < kMarketGoods; ++m) {
+      for (int g = 0; g < model::kRegions; ++g) previous.consumerPrice[m][g] = now.consumerPrice[m][g];
+      for (int k = 0; k < model::kGroups; ++k) {
+        previous.consumerSpending[m][k] = now.consumerSpending[m][k];
+      }
+    }
+    DrawProgress(stepNo, n);
+  }
+  RestoreLastYear();
+
+  CloseOfficialStocks();
+  ExternalAccount();
+  GovernmentBudget();
+  NutritionIndicators();
+  model::ShiftLags();
+  ClearProgressFrame();
+  return true;
+}
+
+}  // namespace dynamics

@@ -1,0 +1,254 @@
+#include "dynamics/supply.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "dynamics/economy.h"
+#include "dynamics/parameters.h"
+#include "dynamics/random.h"
+#include "model/state.h"
+
+namespace dynamics {
+
+namespace {
+
+using model::RegionOfGroup;
+using model::state;
+
+constexpr int kFirstProducer = 1;
+constexpr int kLastProducer = 3;
+
+// (V[-3] + 2 V[-2] + 3 V[-1]) / 6 of the value that `value` picks out of a slice.
+template <class Pick>
+double Trend(Pick value) {
+  return (value(state[-3]) + 2.0 * value(state[-2]) + 3.0 * value(state[-1])) / 6.0;
+}
+
+// base^exponent, taken as exp(exponent * ln base) as the production function is written.
+double Power(double base, double exponent) { return std::exp(exponent * std::log(base)); }
+
+// The integer value of a year text such as "2026" or " 987"; a text that is not a number
+// gives 0.
+uint16_t YearOfText(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  long value = 0;
+  bool digits = false;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > 65535) return 0;
+    digits = true;
+  }
+  if (!digits || i != text.size()) return 0;
+  return static_cast<uint16_t>(value);
+}
+
+}  // namespace
+
+void SupplyStep(std::string_view yearText, bool noDraws) {
+  model::currentYear = YearOfText(yearText);
+  DrawExogenous(noDraws);
+  UpdatePopulation();
+  UpdateExpectations();
+  PlanProduction();
+  Produce();
+  SellProduce();
+  UpdateStocks();
+}
+
+void DrawExogenous(bool noDraws) {
+  if (noDraws) return;
+  model::Slice& now = state[0];
+  if (randomMode == "repeatable") SeedForYear(model::currentYear);
+  // Each noise factor is drawn before its trend is formed; the order fixes the draws.
+  for (int m = 0; m < model::kGoods; ++m) {
+    const double f = NoiseFactor(0.1);
+    now.worldPrice[m] = f * Trend([m](const model::Slice& s) { return s.worldPrice[m]; });
+  }
+  {
+    const double f = NoiseFactor(0.1);
+    now.inputWorldPrice = f * Trend([](const model::Slice& s) { return s.inputWorldPrice; });
+  }
+  {
+    const double f = NoiseFactor(0.1);
+    now.interestRate = f * Trend([](const model::Slice& s) { return s.interestRate; });
+  }
+  {
+    const double drift = std::exp(-state[-1].foreignReserves / 10000.0);
+    const double f = NoiseFactor(0.05);
+    now.exchangeRate = drift * f * Trend([](const model::Slice& s) { return s.exchangeRate; });
+  }
+  {
+    const double f = NoiseFactor(0.05);
+    now.handlingCost = f * Trend([](const model::Slice& s) { return s.handlingCost; }) * 1.05;
+  }
+  const double w = SkewedFactor(0.4);
+  const double u = NextUniform();
+  const double v = 1.0 + (w - 1.0) * u;
+  now.naturalInput[1] = 525.0 * w;
+  now.naturalInput[3] = 900.0 * v;
+  now.naturalInput[2] = now.naturalInput[3];
+}
+
+void UpdatePopulation() {
+  model::Slice& now = state[0];
+  const model::Slice& last = state[-1];
+  const auto incomeSum = [](int k) {
+    return state[-1].householdIncome[k] + state[-2].householdIncome[k] +
+           state[-3].householdIncome[k];
+  };
+  now.migrants[7] = 0.0;
+  const double s7 = incomeSum(7);
+  for (int k = 0; k <= 6; ++k) {
+    const double sk = incomeSum(k);
+    now.migrants[k] = last.population[k] * migrationRate[k] * (1.0 - sk / s7);
+    now.migrants[7] -= now.migrants[k];
+    now.population[k] = last.population[k] * (populationGrowth[k] + 1.0) - now.migrants[k];
+    if (now.population[k] > last.population[k]) {
+      const double growth = (now.population[k] - last.population[k]) / last.population[k];
+      now.landArea[k] = last.landArea[k] * (0.9 * growth + 1.0);
+    } else {
+      now.landArea[k] = last.landArea[k];
+    }
+  }
+  now.population[7] = (1.0 + populationGrowth[7]) * last.population[7] - now.migrants[7];
+  for (int k = 0; k < model::kGroups; ++k) {
+    now.households[k] = now.population[k] / householdSize[k];
+  }
+}
+
+void UpdateExpectations() {
+  model::Slice& now = state[0];
+  for (int m = 0; m < model::kGoods; ++m) {
+    for (int g = 0; g <= 1; ++g) {
+      const double recent =
+          state[-3].marketPrice[m][g] + state[-2].marketPrice[m][g] + state[-1].marketPrice[m][g];
+      const double earlier =
+          state[-4].marketPrice[m][g] + state[-3].marketPrice[m][g] + state[-2].marketPrice[m][g];
+      now.expectedPrice[m][g] = state[-1].expectedPrice[m][g] * recent / earlier;
+    }
+  }
+  const model::Slice& last = state[-1];
+  for (int k = kFirstProducer; k <= kLastProducer; ++k) {
+    const int g = RegionOfGroup(k);
+    now.producerPrice[0][k] = (last.soldOfficially[0][k] * now.officialBuyingPrice[0] +
+                               now.expectedPrice[0][g] * last.soldToMarket[0][k]) /
+                              last.production[0][k];
+    now.producerPrice[2][k] = now.officialBuyingPrice[2];
+    now.producerPrice[1][k] = now.expectedPrice[1][g];
+  }
+}
+
+double OptimalInput(double scale, double price, double ownCost, double otherCost,
+                    double ownElasticity, double otherElasticity, double naturalElasticity,
+                    double naturalInput) {
+  const double a = ownElasticity;
+  const double b = otherElasticity;
+  return std::exp((std::log(scale * price * a / ownCost) +
+                   naturalElasticity * std::log(naturalInput) +
+                   b * std::log(b * ownCost / (a * otherCost))) /
+                  (1.0 - a - b));
+}
+
+void PlanProduction() {
+  model::Slice& now = state[0];
+  for (int k = kFirstProducer; k <= kLastProducer; ++k) {
+    // Planning uses the mean of the four previous years, not this year's draw.
+    const double r = (state[-4].naturalInput[k] + state[-3].naturalInput[k] +
+                      state[-2].naturalInput[k] + state[-1].naturalInput[k]) /
+                     4.0;
+    double total = 0.0;
+    for (int m = 0; m < model::kGoods; ++m) {
+      now.cropArea[m][k] =
+          OptimalInput(prodScale[m][k], now.producerPrice[m][k], areaCost, now.inputPrice,
+                       areaElasticity[m][k], inputElasticity[m][k], naturalElasticity[m][k], r);
+      total += now.cropArea[m][k];
+    }
+    if (now.landArea[k] < total) {
+      for (int m = 0; m < model::kGoods; ++m) {
+        now.cropArea[m][k] = now.cropArea[m][k] * now.landArea[k] / total;
+      }
+    }
+    double totalInput = 0.0;
+    for (int m = 0; m < model::kGoods; ++m) {
+      double use =
+          OptimalInput(prodScale[m][k], now.producerPrice[m][k], now.inputPrice, areaCost,
+                       inputElasticity[m][k], areaElasticity[m][k], naturalElasticity[m][k], r) -
+          inputBase[m][k];
+      if (use < 0.0) use = 0.0;
+      now.inputUse[m][k] = use;
+      totalInput += use;
+    }
+    if (now.inputAllocation[k] < totalInput) {
+      for (int m = 0; m < model::kGoods; ++m) {
+        now.inputUse[m][k] = now.inputUse[m][k] * now.inputAllocation[k] / totalInput;
+      }
+    }
+  }
+}
+
+void Produce() {
+  model::Slice& now = state[0];
+  for (int k = kFirstProducer; k <= kLastProducer; ++k) {
+    for (int m = 0; m < model::kGoods; ++m) {
+      now.production[m][k] = prodScale[m][k] *
+                             Power(now.cropArea[m][k], areaElasticity[m][k]) *
+                             Power(now.naturalInput[k], naturalElasticity[m][k]) *
+                             Power(inputBase[m][k] + now.inputUse[m][k], inputElasticity[m][k]);
+      now.productionValue[m][k] = now.production[m][k] * now.producerPrice[m][k];
+      now.cropIncome[m][k] = now.productionValue[m][k] - now.inputUse[m][k] * now.inputPrice;
+      now.cropYield[m][k] = now.production[m][k] / now.cropArea[m][k];
+    }
+  }
+}
+
+double LogisticShare(double x, double upper, double lower, double x0, double a, double b) {
+  const double kappa = b * a * (upper - lower) / ((a - lower) * x0 * (upper - a));
+  const double e = std::exp(-kappa * (x - x0));
+  return ((a - lower) * upper + (upper - a) * lower * e) / ((a - lower) + (upper - a) * e);
+}
+
+void SellProduce() {
+  model::Slice& now = state[0];
+  for (int m = 0; m < model::kGoods; ++m) {
+    now.officialPurchases[m] = 0.0;
+    now.nationalProduction[m] = 0.0;
+    for (int g = 0; g < model::kRegions; ++g) {
+      now.officialPurchasesByRegion[m][g] = 0.0;
+      now.marketSupply[m][g] = 0.0;
+    }
+  }
+  for (int k = kFirstProducer; k <= kLastProducer; ++k) {
+    const int g = RegionOfGroup(k);
+    const double share = LogisticShare(now.officialBuyingPrice[0] / now.expectedPrice[0][g], 1.0,
+                                       0.0, 1.0, saleShareBase[k], saleShareSlope[k]);
+    now.soldOfficially[0][k] = now.production[0][k] * share;
+    now.officialPurchases[0] += now.soldOfficially[0][k];
+    now.officialPurchasesByRegion[0][g] += now.soldOfficially[0][k];
+    now.marketSupply[0][g] += now.production[0][k] - now.soldOfficially[0][k];
+
+    now.soldOfficially[2][k] = now.production[2][k];
+    now.officialPurchases[2] += now.soldOfficially[2][k];
+    now.officialPurchasesByRegion[2][g] += now.soldOfficially[2][k];
+
+    now.soldOfficially[1][k] = 0.0;
+    now.nationalProduction[1] += now.production[1][k];
+    now.marketSupply[1][g] += now.production[1][k];
+
+    for (int m = 0; m < model::kGoods; ++m) {
+      now.soldToMarket[m][k] = now.production[m][k] - now.soldOfficially[m][k];
+    }
+  }
+}
+
+void UpdateStocks() {
+  model::Slice& now = state[0];
+  const model::Slice& last = state[-1];
+  const double keep = 1.0 - stockLossRate;
+  now.officialStock[0][0] = keep * last.officialUnsold[0][0] + now.officialPurchasesByRegion[0][0];
+  now.officialStock[0][1] = keep * last.officialUnsold[0][1] + now.officialPurchasesByRegion[0][1];
+  now.officialStock[0][2] = keep * last.officialUnsold[0][2] + now.importQty[0];
+}
+
+}  // namespace dynamics
