@@ -1,0 +1,69 @@
+// A scratch game directory for tests of the file readers: the test runs inside it, and the
+// fixture files are written through the platform layer.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace testing_support {
+
+class GameDir {
+ public:
+  GameDir() {
+    char buffer[4096];
+    if (getcwd(buffer, sizeof buffer) != nullptr) home_ = buffer;
+    char pattern[] = "/tmp/korandel-econio-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+    if (chdir(path_.c_str()) != 0) path_.clear();
+  }
+  ~GameDir() {
+    for (const std::string& name : platform::FindFiles(".", "*")) platform::RemoveFile(name);
+    if (chdir(home_.c_str()) == 0 && !path_.empty()) rmdir(path_.c_str());
+  }
+  GameDir(const GameDir&) = delete;
+  GameDir& operator=(const GameDir&) = delete;
+
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string home_;
+  std::string path_;
+};
+
+// A file of `count` length-byte records of `slot` bytes; record i (1-based) holds `text(i)`.
+template <class TextOf>
+void WriteResourceFile(const std::string& name, int slot, int count, TextOf text) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(slot) * count, 0);
+  for (int i = 1; i <= count; ++i) {
+    const std::string t = text(i);
+    uint8_t* record = bytes.data() + static_cast<size_t>(i - 1) * slot;
+    record[0] = static_cast<uint8_t>(t.size());
+    for (size_t c = 0; c < t.size() && static_cast<int>(c) + 1 < slot; ++c) record[c + 1] = t[c];
+  }
+  platform::WriteBinaryFile(name, bytes);
+}
+
+// Heading record i reads "H<i>", help record i "help <i>", except the ones the loaders use by
+// number: 41 and 42 (group status words) and 346..369 (category names).
+inline std::string HeadingFixture(int i) {
+  if (i == 41) return "available";
+  if (i == 42) return "not available";
+  if (i >= 346 && i <= 353) return "Group name number " + std::to_string(i - 346) + " long";
+  if (i >= 354 && i <= 356) return "Region" + std::to_string(i - 354);
+  if (i >= 357 && i <= 359) return "Good " + std::to_string(i - 357);
+  if (i >= 360 && i <= 369) return "Indicator " + std::to_string(i - 360);
+  return "H" + std::to_string(i);
+}
+
+inline void WriteTextResources() {
+  WriteResourceFile("HEADFIL1.TXT", 35, 432, HeadingFixture);
+  WriteResourceFile("HELPFIL1.TXT", 61, 432, [](int i) { return "help " + std::to_string(i); });
+}
+
+}  // namespace testing_support

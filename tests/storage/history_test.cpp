@@ -1,0 +1,279 @@
+#include "storage/history.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dynamics/parameters.h"
+#include "dynamics/random.h"
+#include "model/chart_store.h"
+#include "model/state.h"
+#include "model/tables.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "shell/text_resources.h"
+#include "storage/year_record.h"
+#include "tests/storage/game_dir.h"
+
+namespace storage {
+namespace {
+
+constexpr size_t kRecord = kYearRecordSize;
+
+// One year record of a base history: every value of slot 0 tells the year it belongs to.
+YearRecord RecordOf(uint16_t year, std::vector<int> tablesOn = {}) {
+  model::Slice& now = model::state[0];
+  double* reals = model::Reals(now);
+  for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = year + i / 1000.0;
+  for (int t = 0; t < model::kTables; ++t) model::tableOn[t] = false;
+  for (int t : tablesOn) model::tableOn[t] = true;
+  model::currentYear = year;
+  model::statusMessageNo = 3;
+  YearRecord record{};
+  PackYearRecordInto(record);
+  return record;
+}
+
+std::vector<uint8_t> Bytes(const std::vector<YearRecord>& records) {
+  std::vector<uint8_t> bytes;
+  for (const YearRecord& r : records) bytes.insert(bytes.end(), r.begin(), r.end());
+  return bytes;
+}
+
+void WriteHistory(const std::vector<uint16_t>& years) {
+  std::vector<YearRecord> records;
+  for (uint16_t y : years) records.push_back(RecordOf(y));
+  platform::WriteBinaryFile(kBaseHistoryFile, Bytes(records));
+}
+
+template <class F>
+int ErrorCodeOf(F action) {
+  try {
+    action();
+  } catch (const platform::RuntimeError& e) {
+    return e.code;
+  }
+  return 0;
+}
+
+class HistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::WriteTextResources();
+    shell::LoadTextResources();
+    dynamics::ResetParameters();
+    model::AllocateTableText();
+    model::AllocateChartStore();
+    model::ClearTableLines();
+    model::ResetChartStore();
+    platform::OverrideDate(platform::Date{2024, 3, 1, 5});
+    platform::OverrideTime(platform::Time{9, 8, 7, 6});
+    WriteHistory({1980, 1981, 1982});
+    OpenHistoryFiles();
+    model::ResetState();
+  }
+  void TearDown() override {
+    CloseHistoryFiles();
+    model::ResetState();
+    model::ResetTableSelection();
+    shell::FreeTextResources();
+    dynamics::ResetParameters();
+    platform::OverrideDate(std::nullopt);
+    platform::OverrideTime(std::nullopt);
+  }
+
+  testing_support::GameDir dir_;
+};
+
+TEST_F(HistoryTest, OpeningCreatesAnEmptyRunHistory) {
+  platform::WriteBinaryFile(kRunHistoryFile, std::vector<uint8_t>(3 * kRecord, 1));
+  OpenHistoryFiles();
+  EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile).size(), 0u);
+  platform::RemoveFile(kBaseHistoryFile);
+  EXPECT_EQ(ErrorCodeOf([] { OpenHistoryFiles(); }), platform::kFileNotFound);
+}
+
+TEST_F(HistoryTest, ReplayMovesTheFirstYearTenYearsBackAndKeepsTheSpacing) {
+  const struct {
+    std::vector<uint16_t> years;
+    bool keepYears;
+    uint16_t nextYear;
+  } cases[] = {
+      {{1980, 1981, 1982}, false, 2017},  // 1980 -> 2014, the others move by 34
+      {{1980, 1981, 1982}, true, 1983},
+      {{2030, 2031}, false, 2016},  // moving back wraps in 16 bits and comes out right
+      {{2014, 2015}, false, 2016},
+      {{1980, 1990}, false, 2025},  // a gap in the history is kept
+  };
+  for (const auto& c : cases) {
+    WriteHistory(c.years);
+    ReplayHistory(true, c.keepYears);
+    EXPECT_EQ(model::currentYear, c.nextYear) << c.years[0] << " keep " << c.keepYears;
+    EXPECT_EQ(model::yearLabelShown, model::YearText(c.nextYear));
+  }
+}
+
+TEST_F(HistoryTest, ReplayFillsTheLagSlotsOldestFirst) {
+  ReplayHistory(true, false);
+  EXPECT_EQ(model::state[0].population[3], model::state[-1].population[3]);
+  EXPECT_EQ(model::state[-1].externalBalance, 1982);
+  EXPECT_EQ(model::state[-2].externalBalance, 1981);
+  EXPECT_EQ(model::state[-3].externalBalance, 1980);
+  EXPECT_EQ(model::state[-4].externalBalance, 0);
+  EXPECT_NEAR(model::state[-1].officialSalesQty[2], 1982.466, 1e-9);
+  EXPECT_EQ(model::statusMessageNo, 3);
+}
+
+TEST_F(HistoryTest, ReplaySeedsEachYearFromItsCalendarYear) {
+  const struct {
+    uint16_t year;
+    uint32_t seed;
+  } cases[] = {{1987, 0}, {1990, 3000}, {2014, 27000}, {1986, 64536}, {2053, 464}};
+  for (const auto& c : cases) {
+    WriteHistory({c.year});  // no table switched on: nothing is drawn after the seeding
+    dynamics::randomSeed = 77;
+    ReplayHistory(false, true);
+    EXPECT_EQ(dynamics::randomSeed, c.seed) << c.year;
+  }
+  // Re-dated years are seeded as replayed: 1980 in 2024 is 2014.
+  WriteHistory({1980});
+  ReplayHistory(false, false);
+  EXPECT_EQ(dynamics::randomSeed, 27000u);
+}
+
+TEST_F(HistoryTest, NonRepeatableReplayEndsSeededFromTheClock) {
+  dynamics::randomMode = "non-repeatable";
+  ReplayHistory(false, false);
+  const uint32_t clock = (7u << 24) | (6u << 16) | (9u << 8) | 8u;
+  EXPECT_EQ(dynamics::randomSeed, clock * 134775813u + 1u);
+  dynamics::randomSeed = 5;
+  ReplayHistory(true, false);  // the state-only replay leaves the generator alone
+  EXPECT_EQ(dynamics::randomSeed, 5u);
+}
+
+TEST_F(HistoryTest, EachYearWritesRowsOnlyToTheTablesItSwitchedOn) {
+  std::vector<YearRecord> records = {RecordOf(1980, {0, 4}), RecordOf(1981, {4})};
+  platform::WriteBinaryFile(kBaseHistoryFile, Bytes(records));
+  ReplayHistory(false, false);
+  EXPECT_EQ(model::FirstFreeLine(0), model::FirstFreeLine(4) - 1);
+  EXPECT_EQ(model::FirstFreeLine(1), 1);
+  EXPECT_FALSE(model::tableOn[0]);  // the switches of the last record stay in force
+  EXPECT_TRUE(model::tableOn[4]);
+  for (int s = 1; s <= 13; ++s) EXPECT_EQ(model::groupStatus[s], "available");
+}
+
+TEST_F(HistoryTest, EmptyHistoryOnlyMovesTheYearOn) {
+  platform::WriteBinaryFile(kBaseHistoryFile, {});
+  model::currentYear = 1999;
+  ReplayHistory(false, false);
+  EXPECT_EQ(model::currentYear, 2000);
+  for (int t = 0; t < model::kTables; ++t) EXPECT_EQ(model::FirstFreeLine(t), 1) << t;
+}
+
+// A broken base history is refused before anything changes.
+TEST_F(HistoryTest, BrokenHistoryIsRefusedWhole) {
+  std::vector<uint8_t> good = Bytes({RecordOf(1980), RecordOf(1981)});
+  std::vector<uint8_t> badSwitch = good;
+  badSwitch[kRecord + kTableOnOffset + 5] = 2;
+  std::vector<uint8_t> torn = good;
+  torn.resize(good.size() - 1);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int code;
+  } cases[] = {
+      {"torn last record", torn, platform::kDiskReadError},
+      {"one extra byte",
+       [&] {
+         auto b = good;
+         b.push_back(0);
+         return b;
+       }(),
+       platform::kDiskReadError},
+      {"table switch 2", badSwitch, platform::kRangeCheckError},
+  };
+  for (const auto& c : cases) {
+    platform::WriteBinaryFile(kBaseHistoryFile, c.bytes);
+    model::ResetState();
+    model::currentYear = 1234;
+    model::tableOn[7] = true;
+    EXPECT_EQ(ErrorCodeOf([] { ReplayHistory(false, false); }), c.code) << c.what;
+    EXPECT_EQ(model::currentYear, 1234) << c.what;
+    EXPECT_TRUE(model::tableOn[7]) << c.what;
+    EXPECT_EQ(model::state[-1].externalBalance, 0) << c.what;
+  }
+}
+
+TEST_F(HistoryTest, EveryAppendedYearIsOnDiskAtOnce) {
+  ReplayHistory(true, false);
+  AppendYearRecord();
+  model::state[0].externalBalance = -12.5;
+  model::currentYear = 2017;
+  AppendYearRecord();
+  const std::vector<uint8_t> bytes = platform::ReadBinaryFile(kRunHistoryFile);
+  ASSERT_EQ(bytes.size(), 2 * kRecord);
+  YearRecord last{};
+  PackYearRecordInto(last);
+  EXPECT_TRUE(std::equal(last.begin(), last.end(), bytes.begin() + kRecord));
+  EXPECT_FALSE(std::equal(last.begin(), last.end(), bytes.begin()));
+}
+
+TEST_F(HistoryTest, SavingAddsASnapshotAndLeavesTheRunHistoryAlone) {
+  ReplayHistory(true, false);
+  for (int y = 0; y < 3; ++y) {
+    model::state[0].governmentCash = 100 + y;
+    AppendYearRecord();
+    model::ShiftLags();
+    model::currentYear++;
+  }
+  model::state[0].governmentCash = 555;
+  SaveRunRecords("first.bin");
+  SaveRunRecords("second.bin");
+  EXPECT_EQ(platform::ReadBinaryFile("first.bin"), platform::ReadBinaryFile("second.bin"));
+  EXPECT_EQ(platform::ReadBinaryFile("first.bin").size(), 4 * kRecord);
+  EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile).size(), 3 * kRecord);
+  AppendYearRecord();  // after the records already there
+  EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile).size(), 4 * kRecord);
+}
+
+TEST_F(HistoryTest, LoadingRebuildsStateAndRunHistoryFromTheSavedRecords) {
+  ReplayHistory(true, false);
+  for (int y = 0; y < 2; ++y) {
+    model::state[0].governmentCash = 100 + y;
+    AppendYearRecord();
+    model::ShiftLags();
+    model::currentYear++;
+  }
+  model::state[0].governmentCash = 777;
+  const uint16_t savedYear = model::currentYear;
+  SaveRunRecords("run.bin");
+
+  model::ResetState();
+  OpenHistoryFiles();
+  LoadRunRecords("run.bin", true);
+  EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), platform::ReadBinaryFile("run.bin"));
+  EXPECT_EQ(model::currentYear, savedYear);
+  EXPECT_EQ(model::yearLabelShown, model::YearText(savedYear));
+  EXPECT_EQ(model::state[0].governmentCash, 777);
+  EXPECT_EQ(model::state[-1].governmentCash, 777);
+  EXPECT_EQ(model::state[-2].governmentCash, 101);
+  EXPECT_EQ(model::state[-3].governmentCash, 100);
+  EXPECT_EQ(model::state[-4].externalBalance, 1982);  // the base history below them
+  AppendYearRecord();
+  EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile).size(), 4 * kRecord);
+}
+
+TEST_F(HistoryTest, BrokenOrMissingSavedRunChangesNothing) {
+  ReplayHistory(true, false);
+  AppendYearRecord();
+  const std::vector<uint8_t> before = platform::ReadBinaryFile(kRunHistoryFile);
+  platform::WriteBinaryFile("torn.bin", std::vector<uint8_t>(kRecord + 10, 0));
+  const uint16_t year = model::currentYear;
+  EXPECT_EQ(ErrorCodeOf([] { LoadRunRecords("torn.bin", true); }), platform::kDiskReadError);
+  EXPECT_EQ(ErrorCodeOf([] { LoadRunRecords("absent.bin", true); }), platform::kFileNotFound);
+  EXPECT_EQ(model::currentYear, year);
+  EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), before);
+}
+
+}  // namespace
+}  // namespace storage
