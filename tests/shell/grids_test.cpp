@@ -1,0 +1,198 @@
+#include "shell/grids.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace shelltest;
+using shell::GridCell;
+
+class GridTest : public ShellTest {
+ protected:
+  // Opens decision grid `page` as the menu does (position 1.page.1).
+  void Open(const Mode& mode, int page) {
+    Start(mode);
+    shell::menuLevel1 = 1;
+    shell::menuLevel2 = static_cast<int16_t>(page);
+    shell::menuLevel3 = 1;
+    shell::SetYearLabels(2030);
+  }
+  static shell::CellText& Current(int page, int row) { return GridCell(1, page, 6, row); }
+  // A pixel just inside the top-left corner of the current column's cell of grid row `row`.
+  static int CellPixel(int page, int row) {
+    const int y0 = shell::maxY / 5;
+    const int h = (shell::maxY - y0) / ((page == 1 ? 9 : 10) + 1) - 1;
+    return platform::GetPixel(8 * (shell::maxX / 9) + 2, y0 + row * h + 2);
+  }
+};
+
+TEST(NumberRuleTest, DecimalRealsOnly) {
+  const struct {
+    const char* text;
+    bool number;
+    double value;
+  } cases[] = {
+      {" 7", true, 7},       {"  1253", true, 1253}, {"12.5", true, 12.5},    {"-3", true, -3},
+      {"+2.25", true, 2.25}, {"1e3", true, 1000},    {" 2.5E-1", true, 0.25}, {"12.", false, 0},
+      {"1.2.3", false, 0},   {".5", false, 0},       {"", false, 0},          {" ", false, 0},
+      {"7 ", false, 0},      {"1e", false, 0},       {"H101", false, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(shell::IsNumber(c.text), c.number) << '"' << c.text << '"';
+    EXPECT_DOUBLE_EQ(shell::CellValue(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST_F(GridTest, TypingIntoTheCurrentCell) {
+  const struct {
+    const char* name;
+    const char* before;
+    const char* keys;
+    const char* after;
+  } cases[] = {
+      {"a digit on an empty cell", "", "7\r", " 7"},
+      {"a digit appends to a number", "  125", "3\r", "  1253"},
+      {"six characters are kept", "  125", "34\r", "  1253"},
+      {"backspace takes the last character", "  125", "\b\b9\r", "  19"},
+      {"a text that is not a number starts afresh", "H101", "4\r", " 4"},
+      {"a decimal number is accepted", "", "12.5\r", " 12.5"},
+      {"a trailing point is refused", "", "12.\r", "H101"},
+      {"two points are refused", "", "1.2.3\r", "H101"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(kVgaMode, 1);
+    Current(1, 1) = c.before;
+    Keys(c.keys);
+    Esc();
+    shell::DecisionScreen();
+    EXPECT_EQ(Current(1, 1).view(), c.after);
+    EXPECT_TRUE(shell::firstGridTouched);
+    EXPECT_EQ(platform::headless::PendingKeys(), 0)
+        << "the key after a refusal is read by the entry loop";
+    platform::CloseGraph();
+  }
+}
+
+TEST_F(GridTest, RefusedEntryShowsItsMessageAndWaitsForAKey) {
+  Open(kVgaMode, 1);
+  Keys("1.2.3\r");
+  ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
+  EXPECT_EQ(Current(1, 1).view(), "H101");
+  EXPECT_EQ(shell::lastHelpIndex, 8);
+  EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(GridTest, MovementEndsTheEntryAndMovesTheCursor) {
+  Open(kVgaMode, 1);
+  Keys("5");
+  Down();
+  Keys("6");
+  Up();
+  ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
+  EXPECT_EQ(Current(1, 1).view(), " 5");
+  EXPECT_EQ(Current(1, 2).view(), " 6");
+  EXPECT_EQ(shell::menuLevel4, 1);
+  EXPECT_EQ(CellPixel(1, 1), 3) << "highlight of the grid cursor";
+  EXPECT_EQ(CellPixel(1, 2), 8);
+  EXPECT_EQ(shell::lastHelpIndex, shell::MenuPathIndex(1, 1, 1, 2));
+}
+
+TEST_F(GridTest, AllocationTotalFollowsTheFirstThreeRows) {
+  Open(kEgaMode, 1);
+  Keys("10\r");
+  Down();
+  Keys("20\r");
+  Down();
+  Keys("5.5\r");
+  Down();
+  Keys("9\r");  // row 4 is a price, not an allocation
+  Esc();
+  shell::DecisionScreen();
+  EXPECT_EQ(Current(1, 8).view(), " 35.5");
+  EXPECT_EQ(Beeps(), 0);
+}
+
+TEST_F(GridTest, LeftRightAndEnterBeepAndTheCursorStaysInRowsOneToSeven) {
+  Open(kCgaMode, 1);
+  Left();
+  Right();
+  Enter();
+  Up();  // wraps to the last editable row
+  ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
+  EXPECT_EQ(Beeps(), 3);
+  EXPECT_EQ(shell::gridColumn, 6);
+  EXPECT_EQ(shell::menuLevel4, 7);
+  EXPECT_EQ(CellPixel(1, 7), 1) << "CGA highlight";
+  EXPECT_EQ(CellPixel(1, 6), 0);
+  EXPECT_FALSE(shell::firstGridTouched);
+}
+
+TEST_F(GridTest, AllocationsAboveTheStockAreRefused) {
+  Open(kVgaMode, 2);
+  model::state[0].stockRelease[0] = 100.7;  // its whole part is shared out
+  Down();
+  Keys("60\r");
+  Down();
+  Keys("50\r");
+  ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
+  EXPECT_EQ(Current(2, 3).view(), "H101") << "the cell that overdrew the stock";
+  EXPECT_EQ(shell::lastHelpIndex, 12);
+  EXPECT_EQ(Beeps(), 1);
+  // The remainder without the refused cell is written once the message is dismissed.
+  Open(kVgaMode, 2);
+  model::state[0].stockRelease[0] = 100.7;
+  Down();
+  Keys("60\r");
+  Down();
+  Keys("50\r");
+  Keys("8");  // dismisses the message, then types into row 3 again
+  Keys("\r");
+  Esc();
+  shell::DecisionScreen();
+  EXPECT_EQ(Current(2, 2).view(), " 60");
+  EXPECT_EQ(Current(2, 3).view(), " 8");
+  EXPECT_EQ(Current(2, 9).view(), "   32");
+  EXPECT_EQ(CellPixel(2, 9), 0) << "the remainder cell is repainted black";
+  EXPECT_FALSE(shell::firstGridTouched);
+}
+
+TEST_F(GridTest, RemainderIsTheStockBeforeAnyAllocation) {
+  Open(kVgaMode, 2);
+  model::state[0].stockRelease[0] = 250.9;
+  Esc();
+  shell::DecisionScreen();
+  EXPECT_EQ(Current(2, 9).view(), "  250");
+  EXPECT_EQ(platform::GetPixel(shell::maxX / 2, shell::maxY / 2), 0) << "the grid is cleared";
+}
+
+TEST_F(GridTest, HistoryColumnsComeFromTheLags) {
+  Start(kVgaMode);
+  for (int lag = 1; lag <= 4; ++lag) {
+    model::Slice& s = model::state[-lag];
+    s.inputAllocation[1] = 100 * lag + 0.4;
+    s.inputAllocation[2] = 10;
+    s.inputAllocation[3] = 1;
+    s.officialBuyingPrice[0] = 1.234;
+    s.officialBuyingPrice[2] = lag;
+    s.transferLevel = 2.5;
+    s.officialSellingPrice[0][2] = 0.125;
+    s.stockRelease[0] = 77;
+  }
+  shell::FillDecisionHistory();
+  EXPECT_EQ(GridCell(1, 1, 2, 1).view(), "  400") << "column 2 is four years back";
+  EXPECT_EQ(GridCell(1, 1, 5, 1).view(), "  100") << "column 5 is last year";
+  EXPECT_EQ(GridCell(1, 1, 3, 4).view(), " 1.23");
+  EXPECT_EQ(GridCell(1, 1, 4, 5).view(), " 2.00");
+  EXPECT_EQ(GridCell(1, 1, 2, 8).view(), "  411") << "the total of rows 1 to 3";
+  EXPECT_EQ(GridCell(1, 2, 2, 1).view(), "  2.5");
+  EXPECT_EQ(GridCell(1, 2, 5, 7).view(), " 0.13");
+  EXPECT_EQ(GridCell(1, 2, 3, 9).view(), "   77");
+  EXPECT_TRUE(GridCell(1, 1, 6, 1).empty()) << "the current column starts empty";
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// A small game for the screen tests: a page of a chosen adapter, text resources of our own
+// ("H<n>" headings, "help <n>" lines) in a scratch directory, and the shell state the menus
+// need. Keys are scripted on the headless presenter.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/state.h"
+#include "model/tables.h"
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/runtime_error.h"
+#include "shell/draw.h"
+#include "shell/help_line.h"
+#include "shell/menu.h"
+#include "shell/state.h"
+#include "shell/text_resources.h"
+
+namespace shelltest {
+
+// Help records left blank or empty, to show that they leave the line standing.
+inline constexpr int kBlankHelp = 400;
+inline constexpr int kEmptyHelp = 401;
+
+inline std::vector<uint8_t> ResourceFile(int capacity, const std::string& prefix) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(capacity + 1) * shell::kResourceRecords, 0);
+  for (int i = 1; i <= shell::kResourceRecords; ++i) {
+    std::string text = prefix + std::to_string(i);
+    if (prefix == "help " && i == kBlankHelp) text = " ";
+    if (prefix == "help " && i == kEmptyHelp) text = "";
+    uint8_t* slot = bytes.data() + static_cast<size_t>(i - 1) * (capacity + 1);
+    slot[0] = static_cast<uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), slot + 1);
+  }
+  return bytes;
+}
+
+// A scratch game directory under the build tree, made the current directory.
+inline std::string EnterScratchDir(const std::string& name) {
+  const std::string dir = std::string(KORANDEL_BINARY_DIR) + "/" + name;
+  platform::MakeDirectory(dir);
+  if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir;
+  return dir;
+}
+
+inline void WriteTextResources() {
+  platform::WriteBinaryFile("HEADFIL1.TXT", ResourceFile(34, "H"));
+  platform::WriteBinaryFile("HELPFIL1.TXT", ResourceFile(60, "help "));
+}
+
+inline void OpenMode(int16_t driver, int16_t mode) {
+  platform::headless::Reset();
+  platform::ResetKeyboard();
+  shell::graphDriver = driver;
+  shell::graphMode = mode;
+  platform::OpenGraph(shell::graphDriver, shell::graphMode);
+  ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
+  shell::maxX = static_cast<int16_t>(platform::MaxX());
+  shell::maxY = static_cast<int16_t>(platform::MaxY());
+  platform::SetColour(7);
+}
+
+struct Mode {
+  const char* name;
+  int16_t driver;
+  int16_t mode;
+};
+inline constexpr Mode kVgaMode{"VGA", platform::kVga, platform::kVgaHigh};
+inline constexpr Mode kEgaMode{"EGA", platform::kEga, platform::kEgaHigh};
+inline constexpr Mode kCgaMode{"CGA", platform::kCga, platform::kCgaHigh};
+
+// Runs a screen until the scripted keys run out. Returns false if it ended otherwise.
+template <class Screen>
+bool RunUntilKeysRunOut(Screen screen) {
+  try {
+    screen();
+  } catch (const platform::headless::KeysExhausted&) {
+    return true;
+  }
+  return false;
+}
+
+inline int Beeps() {
+  const std::vector<int> tones = platform::headless::TonesPlayed();
+  return static_cast<int>(std::count(tones.begin(), tones.end(), 1000));
+}
+
+inline void Left() {
+  platform::headless::PushExtended(platform::kScanLeft);
+}
+inline void Right() {
+  platform::headless::PushExtended(platform::kScanRight);
+}
+inline void Up() {
+  platform::headless::PushExtended(platform::kScanUp);
+}
+inline void Down() {
+  platform::headless::PushExtended(platform::kScanDown);
+}
+inline void Keys(std::string_view keys) {
+  platform::headless::PushKeys(keys);
+}
+inline void Enter() {
+  Keys("\r");
+}
+inline void Esc() {
+  Keys("\x1b");
+}
+
+// Everything a menu needs: a clean shell, our text resources, an open page.
+class ShellTest : public ::testing::Test {
+ protected:
+  void Start(const Mode& mode) {
+    shell::ResetShellState();
+    shell::ResetMenuState();
+    model::ResetState();
+    EnterScratchDir("shell-test-game");
+    WriteTextResources();
+    OpenMode(mode.driver, mode.mode);
+    shell::LoadTextResources();
+    shell::gridText = new platform::Array<shell::GridBranch, 1, 2>{};
+    shell::menuTextStyle =
+        shell::IsColourAdapter() ? shell::TextStyle{1, 11, 23, 26} : shell::TextStyle{0, 1, 1, 1};
+    shell::gridTextStyle = shell::TextStyle{1, 11, 23, 26};
+    shell::firstRunDoneText = "NO";
+  }
+  void TearDown() override {
+    platform::CloseGraph();
+    shell::FreeTextResources();
+    shell::ResetShellState();
+    shell::ResetMenuState();
+    model::ResetState();
+    platform::headless::Reset();
+    platform::ResetKeyboard();
+  }
+};
+
+}  // namespace shelltest
