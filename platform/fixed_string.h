@@ -21,6 +21,13 @@ class FixedString {
 
   FixedString() = default;
   FixedString(std::string_view text) { Assign(text); }  // NOLINT: implicit by design
+  FixedString(const char* text) { Assign(text); }       // NOLINT: implicit by design
+  FixedString(const std::string& text) { Assign(text); }  // NOLINT: implicit by design
+  FixedString(const char* text) { Assign(text); }       // NOLINT: FixedString<5> s = "abc";
+  FixedString& operator=(const char* text) {
+    Assign(text);
+    return *this;
+  }
   FixedString& operator=(std::string_view text) {
     Assign(text);
     return *this;
@@ -55,6 +62,7 @@ class FixedString {
   }
 
   friend bool operator==(const FixedString& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const FixedString& a, const char* b) { return a.view() == b; }
   friend bool operator==(const FixedString& a, const FixedString& b) {
     return a.view() == b.view();
   }
