@@ -21,10 +21,13 @@ class FixedString {
 
   FixedString() = default;
   FixedString(std::string_view text) { Assign(text); }  // NOLINT: implicit by design
-  FixedString(const char* text) { Assign(text); }       // NOLINT: implicit by design
+  FixedString(const char* text) { Assign(text); }         // NOLINT: FixedString<5> s = "abc";
   FixedString(const std::string& text) { Assign(text); }  // NOLINT: implicit by design
-  FixedString(const char* text) { Assign(text); }       // NOLINT: FixedString<5> s = "abc";
   FixedString& operator=(const char* text) {
+    Assign(text);
+    return *this;
+  }
+  FixedString& operator=(const std::string& text) {
     Assign(text);
     return *this;
   }
