@@ -1,0 +1,80 @@
+#include "shell/help_line.h"
+
+#include <gtest/gtest.h>
+
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace shelltest;
+
+class HelpLineTest : public ShellTest {
+ protected:
+  // A pixel of the help band and one of the status band, marked so that a redraw shows.
+  static int HelpY() { return 22 * shell::maxY / 24 + 1; }
+  static int StatusY() { return 23 * shell::maxY / 24 + 1; }
+  static void Mark(int y) { platform::PutPixel(shell::maxX - 2, y, 5); }
+  static bool Marked(int y) { return platform::GetPixel(shell::maxX - 2, y) == 5; }
+};
+
+TEST_F(HelpLineTest, RepeatedAndBlankRecordsLeaveTheLineStanding) {
+  Start(kVgaMode);
+  shell::ShowHelpLine(2, 1, 0, 0);  // record 6
+  EXPECT_EQ(shell::lastHelpIndex, 6);
+  Mark(HelpY());
+  shell::ShowHelpLine(2, 1, 0, 0);
+  EXPECT_TRUE(Marked(HelpY())) << "the same record is not drawn again";
+  shell::ShowHelpLine(kBlankHelp, 0, 0, 0);
+  shell::ShowHelpLine(kEmptyHelp, 0, 0, 0);
+  EXPECT_TRUE(Marked(HelpY())) << "a blank or empty record leaves the text standing";
+  EXPECT_EQ(shell::lastHelpIndex, 6);
+  shell::ShowHelpLine(3, 0, 0, 0);
+  EXPECT_FALSE(Marked(HelpY())) << "another record clears the band";
+  EXPECT_EQ(shell::lastHelpIndex, 3);
+  EXPECT_TRUE(platform::GetPixel(shell::maxX - 2, StatusY() + 2) == 0);
+}
+
+TEST_F(HelpLineTest, StatusMessagesAndTheirRecords) {
+  Start(kEgaMode);
+  const int records[12] = {0, 40, 76, 112, 16, 52, 88, 124, 28, 64, 100, 136};
+  for (int k = 1; k <= 11; ++k) {
+    shell::ShowStatusMessage(k);
+    EXPECT_EQ(shell::lastStatusIndex, records[k]) << "message " << k;
+    EXPECT_EQ(model::statusMessageNo, k);
+  }
+  Mark(StatusY());
+  shell::ShowStatusMessage(11);
+  EXPECT_TRUE(Marked(StatusY()));
+}
+
+TEST_F(HelpLineTest, StatusLineFollowsTheCycleFlags) {
+  Start(kCgaMode);
+  const struct {
+    bool info, touched, run, completed;
+    int message;  // 0: the line is left as it was
+  } cases[] = {
+      {false, true, true, true, 1}, {true, false, false, false, 2}, {true, true, false, false, 3},
+      {true, true, true, false, 4}, {true, false, true, false, 4},  {true, true, true, true, 5},
+      {true, false, true, true, 6}, {true, false, false, true, 7},  {true, true, false, true, 0},
+  };
+  for (const auto& c : cases) {
+    shell::infoChosen = c.info;
+    shell::firstGridTouched = c.touched;
+    shell::firstRunDone = c.run;
+    shell::yearCompleted = c.completed;
+    model::statusMessageNo = 9;
+    shell::UpdateStatusLine(1, 0, 0);
+    EXPECT_EQ(model::statusMessageNo, c.message == 0 ? 9 : c.message)
+        << c.info << c.touched << c.run << c.completed;
+  }
+  // Below the other top items the line says message 11 and the cycle's number stays.
+  shell::infoChosen = false;
+  model::statusMessageNo = 3;
+  shell::UpdateStatusLine(2, 0, 4);
+  EXPECT_EQ(shell::lastStatusIndex, 136);
+  EXPECT_EQ(model::statusMessageNo, 3);
+  shell::UpdateStatusLine(1, 1, 0);
+  EXPECT_EQ(model::statusMessageNo, 1) << "top item 1 keeps the cycle's message";
+}
+
+}  // namespace
