@@ -1,6 +1,7 @@
 // LPT1 as a capture file appended in the current directory.
 #include "platform/printer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,10 +21,11 @@ std::optional<uint8_t> statusOverride;
 uint8_t PrinterPortStatus() {
   if (statusOverride) return *statusOverride;
   if (printerHandle != nullptr) return kPrinterReady;
-  // Writable when the file exists and may be written, or may be created in this directory.
-  const bool writable = access(kPrinterCaptureFile, F_OK) == 0
-                            ? access(kPrinterCaptureFile, W_OK) == 0
-                            : access(".", W_OK) == 0;
+  // Writable when the file is a plain file that may be written, or may be created here.
+  struct stat info {};
+  const bool writable = stat(kPrinterCaptureFile, &info) == 0
+                            ? S_ISREG(info.st_mode) && access(kPrinterCaptureFile, W_OK) == 0
+                            : errno == ENOENT && access(".", W_OK) == 0;
   return writable ? kPrinterReady : kPrinterError;
 }
 
