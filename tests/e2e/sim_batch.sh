@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# korandel-sim end to end in a prepared game directory: status-quo years, a decisions file
+# that reproduces them, the state file, and the refusals of bad input before anything is
+# written.
+set -u
+build=$1
+src=$2
+sim="$build/tools/korandel-sim"
+if [[ ! -f "$src/data/histhis.bin" || ! -f "$src/data/parmfile.txt" ]]; then
+  echo "skipped: the shipped economic data (data/histhis.bin, data/parmfile.txt) is not there yet"
+  exit 0
+fi
+[[ -x "$sim" ]] || { echo "no $sim"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+game="$work/game"
+"$src/scripts/prepare-game-dir.sh" "$game"
+cd "$game"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+record=2829
+
+# --help names every decision column and the exit codes.
+help=$("$sim" --help) || fail "--help exits non-zero"
+for column in 'inputAllocation\[1\]' 'officialSellingPrice\[0\]\[2\]' 'exportQty\[0\]' 'Exit codes'; do
+  grep -q "$column" <<<"$help" || fail "--help does not mention $column"
+done
+
+# Status quo: three years, one record each, one state row each.
+"$sim" --years 3 --state a.csv 2>err.txt || fail "status-quo run: exit $? ($(cat err.txt))"
+cp histout.bin a.bin
+[[ $(stat -c %s a.bin) -eq $((3 * record)) ]] || fail "histout.bin holds $(stat -c %s a.bin) bytes"
+python3 - a.csv <<'PY' || fail "state file"
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1])))
+header, body = rows[0], rows[1:]
+assert len(header) == 468, len(header)
+assert header[:3] == ["year", "externalBalance", "foreignReserves"], header[:3]
+for name in ("population[3]", "marketPrice[0][1]", "officialSalesQty[2]"):
+    assert name in header, name
+assert len(body) == 3, len(body)
+years = [int(r[0]) for r in body]
+assert years == list(range(years[0], years[0] + 3)), years
+for r in body:
+    assert all(float(v) == float(v) for v in r[1:])  # numbers, no nan
+PY
+
+# The same years again give the same history (repeatable draws, same files).
+"$sim" --years 3 2>/dev/null || fail "second status-quo run"
+cmp -s histout.bin a.bin || fail "two status-quo runs differ"
+
+# A decisions file with the values the status-quo years used (taken from the state file,
+# columns shuffled, with a year column) plays the same years.
+python3 - a.csv d.csv <<'PY' || fail "making the decisions file"
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1])))
+cols = ["inputAllocation[1]", "inputAllocation[2]", "inputAllocation[3]",
+        "officialBuyingPrice[0]", "officialBuyingPrice[2]", "inputPrice", "importQty[0]",
+        "transferLevel", "officialSalesQty[0]", "officialSalesQty[1]", "officialSalesQty[2]",
+        "officialSellingPrice[0][0]", "officialSellingPrice[0][1]",
+        "officialSellingPrice[0][2]", "exportQty[0]"]
+order = ["year"] + cols[::-1]
+with open(sys.argv[2], "w") as out:
+    out.write(",".join(order) + "\n")
+    # Year 1 repeated the last historical year, which the state file does not hold; its
+    # decisions are those of year 1 itself.
+    for r in [rows[0], rows[0], rows[1]]:
+        out.write(",".join(r[c] for c in order) + "\n")
+PY
+"$sim" --decisions d.csv --state b.csv 2>err.txt || fail "decisions run: exit $? ($(cat err.txt))"
+cmp -s histout.bin a.bin || fail "the decisions file did not replay the status-quo years"
+
+# Bad input is refused with exit code 2 and a message naming the line and column, and the
+# previous histout.bin stays as it was.
+bad() {
+  local what=$1 expect=$2
+  shift 2
+  printf 'untouched' >histout.bin
+  "$@" >out.txt 2>err.txt
+  local code=$?
+  [[ $code -eq 2 ]] || fail "$what: exit $code"
+  grep -q -- "$expect" err.txt || fail "$what: message $(cat err.txt) lacks $expect"
+  [[ $(cat histout.bin) == untouched ]] || fail "$what: histout.bin was written"
+}
+head -n 1 d.csv | sed 's/,inputPrice//' >missing.csv
+sed -n 2p d.csv | python3 -c "import sys; c=sys.stdin.read().strip().split(','); del c[-7]; print(','.join(c))" >>missing.csv
+bad "missing column" '"inputPrice"' "$sim" --decisions missing.csv
+python3 - d.csv text.csv <<'PY'
+import sys
+lines = open(sys.argv[1]).read().splitlines()
+head = lines[0].split(",")
+cells = lines[2].split(",")
+cells[head.index("transferLevel")] = "lots"
+lines[2] = ",".join(cells)
+open(sys.argv[2], "w").write("\n".join(lines) + "\n")
+PY
+bad "not a number" 'line 3, column "transferLevel"' "$sim" --decisions text.csv
+bad "too few rows" "5 years asked for, 3 rows" "$sim" --decisions d.csv --years 5
+bad "no file" "no such file" "$sim" --decisions nowhere.csv
+bad "unknown option" "unknown option" "$sim" --tables
+
+# A missing data file ends as the game ends: the run-time error line and its number.
+mv parmfile.txt parmfile.away
+"$sim" --years 1 >out.txt 2>&1
+code=$?
+[[ $code -eq 2 ]] || fail "missing parmfile.txt: exit $code"
+grep -q "Runtime error 2 at" out.txt || fail "missing parmfile.txt: $(cat out.txt)"
+mv parmfile.away parmfile.txt
+
+[[ $failures -eq 0 ]] || exit 1
+echo "korandel-sim: all checks passed"

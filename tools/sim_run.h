@@ -1,0 +1,242 @@
+// The batch runner's engine: the decisions file, the game's start in a game directory, one
+// played year, and the rows of the state file. korandel-sim and the benchmarks use it.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dynamics/decisions.h"
+#include "dynamics/economy.h"
+#include "dynamics/parameters.h"
+#include "model/chart_store.h"
+#include "model/state.h"
+#include "model/tables.h"
+#include "platform/files.h"
+#include "shell/text_resources.h"
+#include "storage/history.h"
+
+namespace sim {
+
+// The decisions of one year: the typed rows of both grids.
+struct YearDecisions {
+  dynamics::GridValues first{};
+  dynamics::GridValues second{};
+};
+
+// The columns a decisions file must have: the typed cells of both grids.
+inline std::vector<const dynamics::DecisionCell*> DecisionColumns() {
+  std::vector<const dynamics::DecisionCell*> columns;
+  for (const dynamics::DecisionCell& cell : dynamics::decisionCells) {
+    if (cell.kind == dynamics::DecisionKind::kTyped) columns.push_back(&cell);
+  }
+  return columns;
+}
+
+inline std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+inline std::vector<std::string_view> SplitCells(std::string_view line) {
+  std::vector<std::string_view> cells;
+  size_t start = 0;
+  while (true) {
+    const size_t comma = line.find(',', start);
+    cells.push_back(Trim(line.substr(start, comma - start)));
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  return cells;
+}
+
+// A decimal number and nothing else.
+inline bool ParseNumber(std::string_view text, double& value) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+// Reads the text of a decisions file: a header of column names (every typed decision cell,
+// in any order; a `year` column is allowed and ignored), then one row per year. On a problem
+// `error` names the line and the column and nothing is returned.
+inline bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years,
+                           std::string& error) {
+  years.clear();
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
+  if (lines.empty()) {
+    error = "line 1: the header row of column names is missing";
+    return false;
+  }
+
+  // Which decision cell each column of the file fills (nullptr: the ignored year column).
+  const std::vector<std::string_view> header = SplitCells(lines[0]);
+  std::vector<const dynamics::DecisionCell*> cellOfColumn;
+  for (size_t c = 0; c < header.size(); ++c) {
+    const std::string name(header[c]);
+    const dynamics::DecisionCell* cell = dynamics::FindDecisionCell(name);
+    if (name == "year") {
+      cell = nullptr;
+    } else if (cell == nullptr) {
+      error = "line 1, column " + std::to_string(c + 1) + ": unknown column \"" + name + "\"";
+      return false;
+    } else if (cell->kind != dynamics::DecisionKind::kTyped) {
+      error = "line 1, column \"" + name + "\": computed by the grid, not a decision";
+      return false;
+    }
+    for (size_t earlier = 0; earlier < c; ++earlier) {
+      if (header[earlier] == header[c]) {
+        error = "line 1, column \"" + name + "\": given twice";
+        return false;
+      }
+    }
+    cellOfColumn.push_back(cell);
+  }
+  for (const dynamics::DecisionCell* wanted : DecisionColumns()) {
+    bool found = false;
+    for (const dynamics::DecisionCell* cell : cellOfColumn) found = found || cell == wanted;
+    if (!found) {
+      error = std::string("line 1: missing column \"") + wanted->column + "\"";
+      return false;
+    }
+  }
+
+  for (size_t l = 1; l < lines.size(); ++l) {
+    const std::string where = "line " + std::to_string(l + 1);
+    const std::vector<std::string_view> cells = SplitCells(lines[l]);
+    if (cells.size() != header.size()) {
+      error = where + ": " + std::to_string(cells.size()) + " cells for " +
+              std::to_string(header.size()) + " columns";
+      return false;
+    }
+    YearDecisions year;
+    year.first.Fill(0);
+    year.second.Fill(0);
+    for (size_t c = 0; c < cells.size(); ++c) {
+      const dynamics::DecisionCell* cell = cellOfColumn[c];
+      if (cell == nullptr) continue;
+      const std::string column = std::string(", column \"") + cell->column + "\": ";
+      double value = 0;
+      if (!ParseNumber(cells[c], value)) {
+        error = where + column + "\"" + std::string(cells[c]) + "\" is not a number";
+        return false;
+      }
+      // The grid takes digits and a point only.
+      if (value < 0) {
+        error = where + column + "a decision cannot be negative";
+        return false;
+      }
+      if (value == 0 && cell->row <= dynamics::kRequiredRows) {
+        error = where + column + "must not be 0 (the year's run refuses rows 1 to 6 empty)";
+        return false;
+      }
+      (cell->grid == 1 ? year.first : year.second)[cell->row] = value;
+    }
+    years.push_back(year);
+  }
+  return true;
+}
+
+// The game's start in the current directory, without a screen: the table stores and
+// headings, the text resources, the run options with the parameters and the replay of the
+// base history, then every group status "not bought" and every table switched on.
+inline void StartGame() {
+  model::AllocateChartStore();
+  model::AllocateTableText();
+  model::ResetChartStore();
+  model::ClearTableLines();
+  model::ReadTableHeads();
+  shell::LoadTextResources();
+  dynamics::LoadRunOptions(false);
+  for (int s = 1; s <= model::kStatisticsGroups; ++s) {
+    model::groupStatus[s] = shell::HeadingText(41).view();
+  }
+  model::tableOn.Fill(true);
+}
+
+enum class YearOutcome { kPlayed, kNotSolved, kMissingDecision };
+
+struct YearReport {
+  YearOutcome outcome = YearOutcome::kPlayed;
+  uint16_t year = 0;
+  int refusedRows = 0;  // second-grid rows refused for overdrawing the official stock
+  const char* missingColumn = nullptr;
+};
+
+// Plays the year in yearLabelShown as the two run actions of the game do, with the given
+// decisions, or with last year's (the status quo) when there are none. The published tables
+// are not computed: their measurement draws are not made.
+inline YearReport PlayYear(const YearDecisions* decisions) {
+  YearReport report;
+  YearDecisions year;
+  if (decisions != nullptr) {
+    year = *decisions;
+  } else {
+    year.first = dynamics::DecisionsInState(1, -1);
+    year.second = dynamics::DecisionsInState(2, -1);
+  }
+  for (int grid = 1; grid <= 2; ++grid) {
+    const int row = dynamics::FirstMissingRow(grid == 1 ? year.first : year.second);
+    if (row != 0) {
+      report.outcome = YearOutcome::kMissingDecision;
+      report.missingColumn = dynamics::DecisionCellOf(grid, row).column;
+      report.year = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
+      return report;
+    }
+  }
+
+  dynamics::ApplyFirstStageDecisions(year.first);
+  dynamics::SupplyStep(model::yearLabelShown, false);
+  report.year = model::currentYear;
+  dynamics::SetStockAvailable();
+  // (The first stage's tables would be published here.)
+  report.refusedRows = dynamics::SettleStockRemainder(year.second);
+  dynamics::ApplySecondStageDecisions(year.second);
+  if (!dynamics::SolveYear()) {
+    report.outcome = YearOutcome::kNotSolved;
+    return report;
+  }
+  // (The second stage's tables would be published here.)
+  storage::AppendYearRecord();
+  // The year label moves on as AdvanceYear moves it; the next supply step reads it.
+  const int next = std::atoi(model::yearLabelShown.str().c_str()) + 1;
+  model::yearLabelShown = model::YearText(static_cast<uint16_t>(next));
+  return report;
+}
+
+// The state file: `year`, then every value of slot 0 in storage order.
+inline std::string StateHeader() {
+  std::string line = "year";
+  for (int i = 0; i < model::kRealsPerSlice; ++i) line += "," + dynamics::StateValueName(i);
+  return line + "\n";
+}
+
+// One row of the state file for a played year (slot 0 after the year, shortest exact form).
+inline void AppendStateRow(uint16_t year, std::string& out) {
+  out += std::to_string(year);
+  const double* reals = model::Reals(model::state[0]);
+  char buffer[32];
+  for (int i = 0; i < model::kRealsPerSlice; ++i) {
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, reals[i]);
+    out += ',';
+    out.append(buffer, result.ptr);
+  }
+  out += '\n';
+}
+
+}  // namespace sim

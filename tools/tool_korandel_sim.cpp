@@ -1,0 +1,177 @@
+// korandel-sim: plays years of the game without a screen, for comparing policies.
+//
+// Run in a game directory. It loads the same files as the game, replays the base history and
+// plays years, writing histout.bin exactly as the game does; see Usage() for the options.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "tools/sim_run.h"
+
+namespace {
+
+// Exit codes besides the run-time error numbers.
+constexpr int kBadArguments = 2;   // a bad command line or decisions file; nothing written
+constexpr int kYearNotSolved = 3;  // the markets of a year could not be solved
+
+void Usage(std::FILE* out) {
+  std::fprintf(out,
+               "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
+               "\n"
+               "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
+               "parmfile.txt, histhis.bin). Replays the base history as the game does at\n"
+               "start-up, then plays years: each year the first-stage decisions go into the\n"
+               "model, the harvest is computed, the second-stage decisions go in and the\n"
+               "markets are solved. Every played year is appended to histout.bin, as in the\n"
+               "game. The published tables are not computed, so their measurement draws are\n"
+               "not made: in the \"repeatable\" random mode every year matches the game's.\n"
+               "\n"
+               "  --years N         play N years (default: the rows of --decisions, else 1)\n"
+               "                    without --decisions every year repeats the previous\n"
+               "                    year's decisions (the status quo)\n"
+               "  --decisions FILE  play the decisions of a CSV file: a header row of column\n"
+               "                    names, then one row per year; a \"year\" column may be\n"
+               "                    given and is ignored\n"
+               "  --state FILE      write a CSV with one row per played year: \"year\", then\n"
+               "                    every value of the state after the year, in storage order,\n"
+               "                    named like population[3] or marketPrice[0][1]\n"
+               "  --help            this text\n"
+               "\n"
+               "Columns of the decisions file (grid, row: meaning):\n");
+  for (const dynamics::DecisionCell* cell : sim::DecisionColumns()) {
+    std::fprintf(out, "  %-28s grid %d, row %d%s\n", cell->column, cell->grid, cell->row,
+                 cell->row <= dynamics::kRequiredRows ? " (must not be 0)" : "");
+  }
+  std::fprintf(out,
+               "Decisions are numbers of 0 or more. Row 9 of the second grid (stockRelease[0])\n"
+               "is what is left of the official stock; a sales or export row that would make\n"
+               "it negative is refused (set to 0), as the grid refuses it, with a warning.\n"
+               "\n"
+               "Exit codes: 0 done; 2 a bad command line or decisions file (a message names\n"
+               "the line and the column; nothing is written); 3 a year could not be solved\n"
+               "(the years before it are written); any other code is the game's run-time\n"
+               "error of that number (\"Runtime error N at PLACE\" on standard output).\n");
+}
+
+struct Options {
+  long years = -1;  // -1: not given
+  std::string decisionsFile;
+  std::string stateFile;
+  // Buying statistics and writing the published tables will take their options here.
+};
+
+int BadArguments(const std::string& message) {
+  std::fprintf(stderr, "korandel-sim: %s\n", message.c_str());
+  std::fprintf(stderr, "Try 'korandel-sim --help'.\n");
+  return kBadArguments;
+}
+
+// Returns -1 when the arguments are good, else the exit code.
+int ParseArguments(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      Usage(stdout);
+      return 0;
+    }
+    const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state";
+    if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
+    if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
+    const std::string value = argv[++i];
+    if (arg == "--years") {
+      char* end = nullptr;
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || n < 0 || n > 1000000) {
+        return BadArguments("--years wants a whole number from 0 to 1000000, not \"" + value +
+                            "\"");
+      }
+      options.years = n;
+    } else if (arg == "--decisions") {
+      options.decisionsFile = value;
+    } else {
+      options.stateFile = value;
+    }
+  }
+  return -1;
+}
+
+void WriteState(const Options& options, const std::string& rows) {
+  if (!options.stateFile.empty()) platform::WriteTextFile(options.stateFile, rows);
+}
+
+int Run(const Options& options) {
+  // The decisions file is read and checked in full before anything is written.
+  std::vector<sim::YearDecisions> decisions;
+  if (!options.decisionsFile.empty()) {
+    if (!platform::FileExists(options.decisionsFile)) {
+      return BadArguments(options.decisionsFile + ": no such file");
+    }
+    const std::vector<uint8_t> bytes = platform::ReadBinaryFile(options.decisionsFile);
+    std::string error;
+    if (!sim::ParseDecisions(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), decisions,
+            error)) {
+      return BadArguments(options.decisionsFile + ", " + error);
+    }
+  }
+  long years = options.years;
+  if (years < 0) years = options.decisionsFile.empty() ? 1 : static_cast<long>(decisions.size());
+  if (!options.decisionsFile.empty() && static_cast<long>(decisions.size()) < years) {
+    return BadArguments(options.decisionsFile + ", line " + std::to_string(decisions.size() + 2) +
+                        ": " + std::to_string(years) + " years asked for, " +
+                        std::to_string(decisions.size()) + " rows of decisions given");
+  }
+
+  platform::InstallFloatingPointTraps();
+  sim::StartGame();
+  std::string state;
+  if (!options.stateFile.empty()) state = sim::StateHeader();
+  for (long y = 0; y < years; ++y) {
+    const sim::YearDecisions* row = decisions.empty() ? nullptr : &decisions[y];
+    const sim::YearReport report = sim::PlayYear(row);
+    if (report.outcome == sim::YearOutcome::kMissingDecision) {
+      WriteState(options, state);
+      std::fprintf(stderr,
+                   "korandel-sim: year %u: last year's %s is 0, which the year's run refuses\n",
+                   report.year, report.missingColumn);
+      return kBadArguments;
+    }
+    if (report.outcome == sim::YearOutcome::kNotSolved) {
+      WriteState(options, state);
+      std::fprintf(stderr, "year %u could not be solved\n", report.year);
+      return kYearNotSolved;
+    }
+    if (report.refusedRows > 0) {
+      std::fprintf(stderr,
+                   "korandel-sim: year %u: %d official sales or export rows exceeded the "
+                   "stock and were refused\n",
+                   report.year, report.refusedRows);
+    }
+    if (!options.stateFile.empty()) sim::AppendStateRow(report.year, state);
+  }
+  WriteState(options, state);
+  storage::CloseHistoryFiles();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  const int code = ParseArguments(argc, argv, options);
+  if (code >= 0) return code;
+  try {
+    return Run(options);
+  } catch (const platform::ProgramExit& exit) {
+    return exit.code;
+  } catch (const platform::RuntimeError& error) {
+    return platform::ReportRuntimeError(error);
+  } catch (const std::bad_alloc&) {
+    return platform::ReportRuntimeError({platform::kHeapOverflow, "heap allocation"});
+  }
+}
