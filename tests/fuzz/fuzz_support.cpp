@@ -30,7 +30,12 @@ void PutFile(const char* name, const uint8_t* data, size_t size) {
 }
 
 void RestoreFile(const char* name) {
-  platform::CopyFile(platform::JoinPath(shippedDir, name), name);
+  const std::string shipped = platform::JoinPath(shippedDir, name);
+  if (platform::FileExists(shipped)) {
+    platform::CopyFile(shipped, name);
+  } else {
+    platform::RemoveFile(name);
+  }
 }
 
 }  // namespace fuzz
