@@ -1,6 +1,5 @@
 #include "shell/settings.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -10,6 +9,7 @@
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
 #include "shell/draw.h"
+#include "shell/grids.h"
 #include "shell/help_line.h"
 #include "shell/menu.h"
 #include "shell/state.h"
@@ -49,18 +49,6 @@ int RowTop(const PageLayout& layout, int row) {
 }
 int ColumnLeft(const PageLayout& layout, int column) {
   return (column + 1) * layout.w;
-}
-
-// A cell's number; text that is not a number counts as 0.
-double CellValue(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return 0.0;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) return 0.0;
-  return value;
 }
 
 std::string Joined(std::string_view a, std::string_view b) {

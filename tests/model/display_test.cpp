@@ -1,0 +1,295 @@
+#include "model/display.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "model/chart_store.h"
+#include "model/tables.h"
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "shell/draw.h"
+#include "shell/help_line.h"
+#include "shell/state.h"
+#include "shell/text_resources.h"
+
+namespace {
+
+// Heading record i reads "H<i>" and help record i "help <i>".
+void WriteTextResources() {
+  std::vector<uint8_t> headings(432 * 35, 0);
+  std::vector<uint8_t> help(432 * 61, 0);
+  auto put = [](std::vector<uint8_t>& bytes, int size, int record, const std::string& text) {
+    uint8_t* slot = bytes.data() + (record - 1) * size;
+    slot[0] = static_cast<uint8_t>(text.size());
+    for (size_t i = 0; i < text.size(); ++i) slot[1 + i] = static_cast<uint8_t>(text[i]);
+  };
+  for (int i = 1; i <= 432; ++i) {
+    put(headings, 35, i, "H" + std::to_string(i));
+    put(help, 61, i, "help " + std::to_string(i));
+  }
+  platform::WriteBinaryFile("HEADFIL1.TXT", headings);
+  platform::WriteBinaryFile("HELPFIL1.TXT", help);
+}
+
+std::vector<uint8_t> Page() {
+  const uint8_t* data = platform::PageData();
+  return std::vector<uint8_t>(data, data + platform::PageWidth() * platform::PageHeight());
+}
+
+// Every table has its title as heading line 1 ("table <t>") and heading lines "head <t>.<k>";
+// no table has rows until a test writes them.
+class DisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/korandel-display-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
+    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    WriteTextResources();
+    shell::LoadTextResources();
+    shell::ResetShellState();
+    platform::headless::Reset();
+    platform::ResetKeyboard();
+    platform::OverridePrinterStatus(std::nullopt);
+    model::AllocateTableText();
+    model::ClearTableLines();
+    model::ResetTableSelection();
+    for (int t = 0; t <= 22; ++t) {
+      model::tableHeadCount[t] = 2;
+      (*model::tableHeads)[t][1] = "table " + std::to_string(t);
+      (*model::tableHeads)[t][2] = "head " + std::to_string(t) + ".2";
+    }
+    model::lastKey = 0;
+  }
+
+  void TearDown() override {
+    if (platform::GraphIsOpen()) platform::CloseGraph();
+    platform::OverridePrinterStatus(std::nullopt);
+    platform::PrinterClose();
+    platform::headless::Reset();
+    platform::ResetKeyboard();
+    shell::ResetShellState();
+    shell::FreeTextResources();
+    for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", platform::kPrinterCaptureFile}) {
+      platform::RemoveFile(name);
+    }
+    EXPECT_EQ(chdir(previous_), 0);
+    rmdir(directory_.c_str());
+  }
+
+  static void Open(int16_t driver, int16_t mode) {
+    if (platform::GraphIsOpen()) platform::CloseGraph();
+    shell::graphDriver = driver;
+    shell::graphMode = mode;
+    platform::OpenGraph(shell::graphDriver, shell::graphMode);
+    ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
+    shell::maxX = static_cast<int16_t>(platform::MaxX());
+    shell::maxY = static_cast<int16_t>(platform::MaxY());
+    platform::SetColour(7);
+  }
+
+  // Shows table t and stops while it waits for its key.
+  static void ShowWaiting(int t) {
+    EXPECT_THROW(model::ShowTable(t), platform::headless::KeysExhausted);
+  }
+
+  static std::string Capture() {
+    if (!platform::FileExists(platform::kPrinterCaptureFile)) return "";
+    const std::vector<uint8_t> bytes = platform::ReadBinaryFile(platform::kPrinterCaptureFile);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
+  std::string directory_;
+  char previous_[4096] = {};
+};
+
+TEST_F(DisplayTest, BeepIsATenthOfASecondAtOneKilohertz) {
+  model::Beep();
+  EXPECT_EQ(platform::headless::TonesPlayed(), (std::vector<int>{1000, 0}));
+  EXPECT_EQ(platform::headless::PausedMilliseconds(), 100);
+}
+
+TEST_F(DisplayTest, HeadingAndRowPositions) {
+  const struct {
+    int16_t driver, mode;
+    int headCount;
+    std::vector<int> headingY;
+    int rowY0, rowStep;
+    int boxColour;
+  } cases[] = {
+      // EGA, maxY 349: T = 63.
+      {platform::kEga, platform::kEgaHigh, 4, {93, 118, 149, 174}, 174, 14, 7},
+      {platform::kEga, platform::kEgaHigh, 3, {103, 140, 172}, 174, 14, 7},
+      {platform::kEga,
+       platform::kEgaHigh,
+       11,
+       {76, 83, 96, 103, 116, 123, 136, 143, 156, 166, 172},
+       174,
+       14,
+       7},
+      // CGA, maxY 199: T = 36, offsets 2 and -1.
+      {platform::kCga, platform::kCgaHigh, 4, {53, 67, 85, 99}, 99, 8, 1},
+      {platform::kVga, platform::kVgaHigh, 1, {237}, 239, 20, 7},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "driver " << k.driver << ", " << k.headCount << " lines");
+    Open(k.driver, k.mode);
+    model::tableHeadCount[3] = static_cast<int16_t>(k.headCount);
+    for (int line = 1; line <= k.headCount; ++line) {
+      (*model::tableHeads)[3][line] = "heading line " + std::to_string(line);
+    }
+    (*model::tableLines)[3][1] = "  1990    12.5";
+    (*model::tableLines)[3][10] = "  1999    99.0";
+    shell::lastStatusIndex = 0;
+    ShowWaiting(3);
+    const std::vector<uint8_t> shown = Page();
+
+    // The same page drawn at the expected positions.
+    Open(k.driver, k.mode);
+    const int maxX = shell::maxX;
+    const int maxY = shell::maxY;
+    shell::DrawBox(0, maxX, 2 * maxY / 11, maxY, k.boxColour, false);
+    platform::SetColour(0);
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+    platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+    for (int line = 1; line <= k.headCount; ++line) {
+      platform::DrawText(maxX / 2, k.headingY[line - 1], (*model::tableHeads)[3][line]);
+    }
+    platform::DrawText(maxX / 2, k.rowY0 + k.rowStep, "  1990    12.5");
+    platform::DrawText(maxX / 2, k.rowY0 + 10 * k.rowStep, "  1999    99.0");
+    shell::lastStatusIndex = 0;
+    shell::ShowStatusLine(2, 1, 0);
+    EXPECT_TRUE(Page() == shown);
+    EXPECT_EQ(shell::lastStatusIndex, 24);
+  }
+}
+
+TEST_F(DisplayTest, TheKeyEndsTheTableAndClearsItsArea) {
+  const struct {
+    int scanCode;  // 0: the plain key 'q'
+    char lastKey;
+  } cases[] = {{0, 'q'}, {platform::kScanDown, 0}, {27, 27}};
+  for (const auto& k : cases) {
+    Open(platform::kVga, platform::kVgaHigh);
+    (*model::tableLines)[7][1] = "  1990     1";
+    if (k.scanCode == 0) {
+      platform::headless::PushKeys("q");
+    } else if (k.scanCode == 27) {
+      platform::headless::PushKeys("\x1b");
+    } else {
+      platform::headless::PushExtended(k.scanCode);
+    }
+    model::ShowTable(7);
+    EXPECT_EQ(model::lastKey, k.lastKey);
+    EXPECT_EQ(platform::headless::PendingKeys(), 0) << "an extended key is taken whole";
+    EXPECT_FALSE(platform::KeyPressed());
+    const std::vector<uint8_t> page = Page();
+    for (size_t i = 0; i < page.size(); ++i) ASSERT_EQ(page[i], 0) << "pixel " << i;
+    EXPECT_EQ(platform::GetColour(), 7);
+    EXPECT_EQ(shell::lastStatusIndex, 0) << "the status line must be drawn again";
+  }
+  Open(platform::kCga, platform::kCgaHigh);
+  platform::headless::PushKeys("q");
+  model::ShowTable(7);
+  EXPECT_EQ(platform::GetColour(), 1);
+}
+
+TEST_F(DisplayTest, ShowAllTablesWithNoTableOnDrawsNothing) {
+  Open(platform::kVga, platform::kVgaHigh);
+  platform::headless::PushKeys("a");
+  const int presented = platform::headless::PresentCount();
+  model::ShowAllTables();
+  EXPECT_EQ(platform::headless::PendingKeys(), 1);
+  EXPECT_EQ(platform::headless::PresentCount(), presented);
+  const std::vector<uint8_t> page = Page();
+  for (size_t i = 0; i < page.size(); ++i) ASSERT_EQ(page[i], 0) << "pixel " << i;
+}
+
+TEST_F(DisplayTest, ShowAllTablesGoesGroupByGroupUntilEsc) {
+  // Table 8 is in group 8, table 14 in group 5, table 0 in group 1.
+  for (int t : {8, 14, 0}) model::tableOn[t] = true;
+  Open(platform::kVga, platform::kVgaHigh);
+  platform::headless::PushKeys("a");
+  EXPECT_THROW(model::ShowAllTables(), platform::headless::KeysExhausted);
+  const std::vector<uint8_t> second = Page();
+  Open(platform::kVga, platform::kVgaHigh);
+  ShowWaiting(14);
+  EXPECT_TRUE(Page() == second) << "the second table shown is table 14";
+
+  Open(platform::kVga, platform::kVgaHigh);
+  platform::headless::PushKeys(
+      "a\x1b"
+      "b");
+  model::ShowAllTables();
+  EXPECT_EQ(model::lastKey, 27);
+  EXPECT_EQ(platform::headless::PendingKeys(), 1) << "Esc on the second table ends the run";
+
+  platform::headless::ClearKeys();
+  platform::headless::PushKeys("abcd");
+  model::ShowAllTables();
+  EXPECT_EQ(platform::headless::PendingKeys(), 1) << "three tables, one key each";
+}
+
+TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
+  // Table 0 (group 1) has two rows; table 5 (group 2) never got one; table 14 (group 5).
+  (*model::tableLines)[0][1] = "  1990     5.0";
+  (*model::tableLines)[0][2] = "  1991     6.0";
+  model::tableHeadCount[5] = 3;
+  (*model::tableHeads)[5][3] = "head 5.3";
+  (*model::tableLines)[14][10] = "  1999     7";
+  for (int t : {14, 5, 0}) model::tableOn[t] = true;
+  const std::string table0 = "table 0\nhead 0.2\n  1990     5.0\n  1991     6.0\n \n \n \n \n";
+  const std::string table5 = "table 5\nhead 5.2\nhead 5.3\n \n \n \n \n";
+  const std::string table14 = "table 14\nhead 14.2\n  1999     7\n \n \n \n \n";
+
+  const struct {
+    std::optional<uint8_t> status;
+    std::string printed;
+    int tonesPlayed;
+  } cases[] = {
+      {std::nullopt, table0 + table5 + table14, 0},  // the capture file is writable: 144
+      {144, table0 + table5 + table14, 0},
+      {208, table0, 0},  // ready for one table, but not exactly 144
+      {0x10, "", 2},     // selected but busy
+      {0x80, "", 2},     // not busy, off line
+      {8, "", 2},        // error
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "status " << (k.status ? int(*k.status) : -1));
+    Open(platform::kEga, platform::kEgaHigh);
+    platform::RemoveFile(platform::kPrinterCaptureFile);
+    platform::headless::Reset();
+    platform::OverridePrinterStatus(k.status);
+    platform::headless::PushKeys("xy");
+    shell::lastHelpIndex = shell::lastStatusIndex = 0;
+
+    model::PrintAllTables();
+    EXPECT_EQ(Capture(), k.printed);
+    EXPECT_EQ(static_cast<int>(platform::headless::TonesPlayed().size()), k.tonesPlayed);
+    const bool refused = k.printed.empty();
+    EXPECT_EQ(platform::headless::PendingKeys(), refused ? 1 : 2)
+        << "a refused table waits for one key, and the run stops";
+    EXPECT_EQ(shell::lastHelpIndex, refused ? 202 : 0);
+    EXPECT_EQ(shell::lastStatusIndex, refused ? 24 : 0);
+  }
+}
+
+TEST_F(DisplayTest, PrintTableAppendsToTheCapture) {
+  Open(platform::kVga, platform::kVgaHigh);
+  model::PrintTable(22);
+  model::PrintTable(22);
+  const std::string once = "table 22\nhead 22.2\n \n \n \n \n";
+  EXPECT_EQ(Capture(), once + once);
+  EXPECT_EQ(model::PrinterStatus(1), platform::kPrinterReady);
+  EXPECT_EQ(model::PrinterStatus(2), 0) << "there is no second printer";
+}
+
+}  // namespace
