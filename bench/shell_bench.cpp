@@ -1,0 +1,142 @@
+// The shell's speed: one key in a menu or a grid, drawing included, and the second-stage run
+// of a year with every statistics group bought, progress bar included.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "model/state.h"
+#include "model/tables.h"
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "shell/game.h"
+#include "shell/grids.h"
+#include "shell/menu.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "shell/year_run.h"
+
+namespace {
+
+constexpr const char* kDataFiles[] = {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt",
+                                      "parmfile.txt", "destin.txt",   "histhis.bin"};
+
+// A game directory with the shipped data under /tmp, made current, and the game started on a
+// VGA page as far as the main menu. False when the data has not been shipped.
+bool StartShippedGame() {
+  const std::string source = std::string(KORANDEL_SOURCE_DIR) + "/data/";
+  for (const char* file : kDataFiles) {
+    if (!platform::FileExists(source + file)) return false;
+  }
+  const std::string dir = "/tmp/korandel-shell-bench";
+  platform::MakeDirectory(dir);
+  for (const char* file : kDataFiles) platform::CopyFile(source + file, dir + "/" + file);
+  if (chdir(dir.c_str()) != 0) return false;
+  platform::headless::Reset();
+  platform::ResetKeyboard();
+  shell::ResetShellState();
+  shell::ResetMenuState();
+  shell::InitGraphics();
+  shell::StartGame();
+  return true;
+}
+
+void PushKeys(int count, int scan) {
+  for (int i = 0; i < count; ++i) platform::headless::PushExtended(scan);
+}
+
+template <class Screen>
+void RunScreen(Screen screen) {
+  try {
+    screen();
+  } catch (const platform::headless::KeysExhausted&) {
+  }
+}
+
+constexpr int kKeysPerRound = 200;
+
+void BM_MenuKey(benchmark::State& state) {
+  if (!StartShippedGame()) {
+    state.SkipWithError("the shipped data files are not in data/ yet");
+    return;
+  }
+  for (auto _ : state) {
+    PushKeys(kKeysPerRound, platform::kScanRight);
+    RunScreen([] { shell::MainMenu(); });
+  }
+  state.SetItemsProcessed(state.iterations() * kKeysPerRound);
+  platform::CloseGraph();
+}
+BENCHMARK(BM_MenuKey)->Unit(benchmark::kMicrosecond);
+
+void BM_GridKey(benchmark::State& state) {
+  if (!StartShippedGame()) {
+    state.SkipWithError("the shipped data files are not in data/ yet");
+    return;
+  }
+  shell::menuLevel1 = 1;
+  shell::menuLevel2 = 1;
+  shell::menuLevel3 = 1;
+  for (auto _ : state) {
+    // Half moves, half typing: a digit and Enter into each row.
+    for (int i = 0; i < kKeysPerRound / 4; ++i) {
+      platform::headless::PushExtended(platform::kScanDown);
+      platform::headless::PushKeys("7");
+      platform::headless::PushKeys("\r");
+      platform::headless::PushExtended(platform::kScanUp);
+    }
+    RunScreen([] { shell::DecisionScreen(); });
+  }
+  state.SetItemsProcessed(state.iterations() * kKeysPerRound);
+  platform::CloseGraph();
+}
+BENCHMARK(BM_GridKey)->Unit(benchmark::kMicrosecond);
+
+// Every statistics group bought for the current year: each group row of both settings pages
+// marked available in the year column.
+void BuyEveryGroup() {
+  for (int page = 1; page <= 2; ++page) {
+    const int last = page == 1 ? 8 : 7;
+    for (int row = 2; row <= last; ++row) {
+      shell::GridCell(2, page, 3, row) = shell::markB.view();
+    }
+  }
+  shell::infoChosen = true;
+}
+
+// Last year's decisions typed again into the current column of both grids.
+void RepeatLastYear() {
+  for (int page = 1; page <= 2; ++page) {
+    for (int row = 1; row <= 9; ++row) {
+      shell::GridCell(1, page, 6, row) = shell::GridCell(1, page, 5, row);
+    }
+  }
+}
+
+void BM_SecondStageRun(benchmark::State& state) {
+  if (!StartShippedGame()) {
+    state.SkipWithError("the shipped data files are not in data/ yet");
+    return;
+  }
+  shell::menuLevel1 = 1;
+  shell::menuLevel3 = 2;
+  for (auto _ : state) {
+    state.PauseTiming();
+    BuyEveryGroup();
+    RepeatLastYear();
+    shell::menuLevel2 = 1;
+    shell::RunFirstStage();
+    // Nothing of the stock released: the allocations of last year may exceed this year's stock.
+    for (int row : {2, 3, 4, 8}) shell::GridCell(1, 2, 6, row) = "    1";
+    shell::menuLevel2 = 2;
+    shell::UpdateStockRemainder(2);
+    state.ResumeTiming();
+    shell::RunSecondStage();
+  }
+  platform::CloseGraph();
+}
+BENCHMARK(BM_SecondStageRun)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
