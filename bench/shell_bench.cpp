@@ -16,6 +16,7 @@
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "shell/state.h"
+#include "shell/text_resources.h"
 #include "shell/year_run.h"
 
 namespace {
@@ -43,6 +44,28 @@ bool StartShippedGame() {
   return true;
 }
 
+// Only what the menus and grids need: the page, the text resources and the grid cells.
+bool StartMenus() {
+  const std::string source = std::string(KORANDEL_SOURCE_DIR) + "/data/";
+  const std::string dir = "/tmp/korandel-shell-bench";
+  platform::MakeDirectory(dir);
+  for (const char* file : {"HEADFIL1.TXT", "HELPFIL1.TXT"}) {
+    if (!platform::FileExists(source + file)) return false;
+    platform::CopyFile(source + file, dir + "/" + file);
+  }
+  if (chdir(dir.c_str()) != 0) return false;
+  platform::headless::Reset();
+  platform::ResetKeyboard();
+  shell::ResetShellState();
+  shell::ResetMenuState();
+  shell::InitGraphics();
+  shell::LoadTextResources();
+  shell::menuTextStyle = shell::TextStyle{1, 11, 23, 26};
+  shell::FitGridTextStyle();
+  shell::SetYearLabels(2031);
+  return true;
+}
+
 void PushKeys(int count, int scan) {
   for (int i = 0; i < count; ++i) platform::headless::PushExtended(scan);
 }
@@ -58,8 +81,8 @@ void RunScreen(Screen screen) {
 constexpr int kKeysPerRound = 200;
 
 void BM_MenuKey(benchmark::State& state) {
-  if (!StartShippedGame()) {
-    state.SkipWithError("the shipped data files are not in data/ yet");
+  if (!StartMenus()) {
+    state.SkipWithError("the text files are not in data/ yet");
     return;
   }
   for (auto _ : state) {
@@ -72,8 +95,8 @@ void BM_MenuKey(benchmark::State& state) {
 BENCHMARK(BM_MenuKey)->Unit(benchmark::kMicrosecond);
 
 void BM_GridKey(benchmark::State& state) {
-  if (!StartShippedGame()) {
-    state.SkipWithError("the shipped data files are not in data/ yet");
+  if (!StartMenus()) {
+    state.SkipWithError("the text files are not in data/ yet");
     return;
   }
   shell::menuLevel1 = 1;
