@@ -270,7 +270,7 @@ class RunOptionsTest : public ParametersTest {
   void SetUp() override {
     ParametersTest::SetUp();
     WriteParameters(lines_);
-    platform::WriteBinaryFile("histhis.bin", {});
+    platform::WriteTextFile("histhis.bin", "");  // an empty base history
     model::AllocateTableText();
     platform::OverrideTime(platform::Time{10, 20, 30, 40});
     platform::OverrideDate(platform::Date{2024, 5, 1, 3});
@@ -316,7 +316,7 @@ TEST_F(RunOptionsTest, MissingFilesAreErrorTwo) {
   for (const char* missing : {"destin.txt", "parmfile.txt", "histhis.bin"}) {
     platform::WriteTextFile("destin.txt", "runs\nrepeatable\n");
     WriteParameters(lines_);
-    platform::WriteBinaryFile("histhis.bin", {});
+    platform::WriteTextFile("histhis.bin", "");  // an empty base history
     platform::RemoveFile(missing);
     try {
       LoadRunOptions(false);

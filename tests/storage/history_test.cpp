@@ -163,7 +163,7 @@ TEST_F(HistoryTest, EachYearWritesRowsOnlyToTheTablesItSwitchedOn) {
 }
 
 TEST_F(HistoryTest, EmptyHistoryOnlyMovesTheYearOn) {
-  platform::WriteBinaryFile(kBaseHistoryFile, {});
+  platform::WriteTextFile(kBaseHistoryFile, "");
   model::currentYear = 1999;
   ReplayHistory(false, false);
   EXPECT_EQ(model::currentYear, 2000);
