@@ -1,0 +1,97 @@
+// A clean publication pass for the table and chart tests: the shipped heading texts, empty
+// tables and chart stores, zero state and lags, the markers of the information settings as
+// start-up builds them, and a fixed generator state.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "dynamics/parameters.h"
+#include "dynamics/random.h"
+#include "model/chart_store.h"
+#include "model/state.h"
+#include "model/tables.h"
+#include "platform/format.h"
+#include "shell/state.h"
+#include "shell/text_resources.h"
+
+namespace tablestest {
+
+// Loads HEADFIL1.TXT and HELPFIL1.TXT as shipped in data/.
+inline void LoadShippedTexts() {
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(KORANDEL_SOURCE_DIR "/data"), 0);
+  shell::LoadTextResources();
+  ASSERT_EQ(chdir(previous), 0);
+}
+
+// The cells of a row line after its six-character year label, by their widths.
+inline std::vector<std::string> Cells(std::string_view line, const std::vector<int>& widths) {
+  std::vector<std::string> cells;
+  size_t at = 6;
+  for (const int w : widths) {
+    cells.emplace_back(at < line.size() ? line.substr(at, w) : std::string_view());
+    at += w;
+  }
+  return cells;
+}
+
+inline std::string Cell(double value, int width, int decimals) {
+  std::string text = platform::FormatReal(value, width, decimals);
+  return text.substr(0, 9);
+}
+
+// `count` measurement factors of spread `sd` as the generator gives them from `seed`; the
+// generator is left at `seed` again.
+inline std::vector<double> Factors(uint32_t seed, const std::vector<double>& sds) {
+  dynamics::randomSeed = seed;
+  std::vector<double> factors;
+  for (const double sd : sds) factors.push_back(dynamics::NoiseFactor(sd));
+  dynamics::randomSeed = seed;
+  return factors;
+}
+
+inline std::vector<double> Repeat(double sd, int count) {
+  return std::vector<double>(count, sd);
+}
+
+class PublicationTest : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kSeed = 20240601u;
+
+  void SetUp() override {
+    LoadShippedTexts();
+    model::ResetState();
+    dynamics::ResetParameters();
+    shell::ResetShellState();
+    shell::gridText = new platform::Array<shell::GridBranch, 1, 2>{};
+    shell::markA = " " + std::string(shell::HeadingText(36).view()) + " ";
+    shell::markB = " " + std::string(shell::HeadingText(37).view()) + " ";
+    model::AllocateChartStore();
+    model::AllocateTableText();
+    model::ResetChartStore();
+    model::ClearTableLines();
+    model::ResetTableScratch();
+    model::ResetTableSelection();
+    model::yearLabelShown = "1990";
+    dynamics::randomSeed = kSeed;
+  }
+  void TearDown() override { shell::ResetShellState(); }
+
+  // The current-year cell of statistics group n (1..13) in the information settings.
+  static shell::CellText& GroupCell(int n) {
+    return n < 8 ? shell::GridCell(2, 1, 3, n + 1) : shell::GridCell(2, 2, 3, n - 6);
+  }
+  static void MakeAvailable(int n) { GroupCell(n) = shell::markB.view(); }
+  static void MakeAllAvailable() {
+    for (int n = 1; n <= model::kStatisticsGroups; ++n) MakeAvailable(n);
+  }
+  static std::string Line(int t, int line) { return (*model::tableLines)[t][line].str(); }
+  static std::string Label(int t, int line) { return Line(t, line).substr(2, 4); }
+};
+
+}  // namespace tablestest
