@@ -16,13 +16,13 @@ namespace {
 
 constexpr const char* kProductName = "KORANDEL";
 constexpr const char* kTitleCredits[2] = {
-    "Game design, economics and programming: the KORANDEL team",
-    "Version 0.1 - played from the keyboard alone",
+    "Design and programming: the KORANDEL team",
+    "Version 0.1, played from the keyboard",
 };
 constexpr const char* kCornerCredits[3] = {
     "KORANDEL 0.1",
-    "by the KORANDEL team",
-    "an economy to govern",
+    "by the team",
+    "of KORANDEL",
 };
 
 // Record `record` (1-based) of a file of fixed-size records, read straight from the file
@@ -59,7 +59,10 @@ void ShowTitle() {
     platform::DrawText(maxX / 2, 3 * maxY / 4, titleLine);
     platform::DrawText(maxX / 2, maxY / 4, titleHelp1);
   } else {
-    UserSize(2, 1);
+    // Double height; the width is one and a half times, so that the eight letters end before
+    // the year label at the top right and the corner credits keep their room on the left.
+    platform::SetUserCharSize(3, 2, 2, 1);
+    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
     platform::DrawText(maxX / 4, 0, kProductName);
     UserSize(1, 1);
     platform::SetTextJustify(platform::kCentreText, platform::kTopText);
