@@ -27,9 +27,6 @@ namespace shell {
 
 namespace {
 
-// The exit code of a game ended because a year's markets could not be solved.
-constexpr int kUnsolvedYearExit = 3;
-
 int BoxLeft() {
   return maxX / 5;
 }
@@ -71,9 +68,9 @@ void ShowRunBox() {
   DrawHeading(menuLevel1, menuLevel2, menuLevel3, 1);
 }
 
-// The markets of the year could not be solved: the player is told, and the game ends once a
-// key is pressed, with its own exit code. The year is not stored.
-[[noreturn]] void EndUnsolvedYear() {
+}  // namespace
+
+void EndUnsolvedYear() {
   model::Beep();
   const int x1 = maxX / 5;
   const int x2 = maxX - maxX / 5;
@@ -92,8 +89,6 @@ void ShowRunBox() {
   FreeTextResources();
   throw platform::ProgramExit{kUnsolvedYearExit};
 }
-
-}  // namespace
 
 void DrawMessageBox(int colour) {
   DrawBox(BoxLeft(), BoxRight(), BoxTop(), BoxBottom(), colour, true);

@@ -13,6 +13,12 @@ void ShowStockAvailable();
 // The calendar, the year label, the information period and the grids one year on.
 void AdvanceYear();
 
+// The exit code of a game ended because a year's markets could not be solved.
+inline constexpr int kUnsolvedYearExit = 3;
+// The markets of the year could not be solved: the player is told in a message box, and once a
+// key is pressed the game ends with kUnsolvedYearExit. The year is not stored.
+[[noreturn]] void EndUnsolvedYear();
+
 // The message box of the runs (with shadow, in `colour`) and its area cleared again.
 void DrawMessageBox(int colour);
 void ClearMessageBox();

@@ -187,4 +187,23 @@ TEST_F(YearRunTest, FifthYearOpensANewInformationPeriod) {
   EXPECT_EQ(model::statusMessageNo, 1) << "the player is asked to buy statistics";
 }
 
+TEST_F(YearRunTest, AnUnsolvedYearTellsThePlayerAndEndsWithCode3) {
+  Begin(2);
+  ASSERT_TRUE(RunUntilKeysRunOut([] { shell::EndUnsolvedYear(); }));
+  EXPECT_EQ(BoxPixel(), 4) << "the message waits in a red box";
+  EXPECT_EQ(Beeps(), 1);
+
+  Begin(2);
+  Keys("x");
+  int code = -1;
+  try {
+    shell::EndUnsolvedYear();
+  } catch (const platform::ProgramExit& exit) {
+    code = exit.code;
+  }
+  EXPECT_EQ(code, 3);
+  EXPECT_FALSE(platform::KeyPressed()) << "the key is taken";
+  EXPECT_FALSE(shell::TextResourcesLoaded());
+}
+
 }  // namespace
