@@ -104,6 +104,38 @@ void WriteState(const Options& options, const std::string& rows) {
   if (!options.stateFile.empty()) platform::WriteTextFile(options.stateFile, rows);
 }
 
+// Plays the years; the rows of the state file grow in `state`. Returns 0 or the exit code.
+int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& decisions, long years,
+              std::string& state) {
+  try {
+    for (long y = 0; y < years; ++y) {
+      const sim::YearDecisions* row = decisions.empty() ? nullptr : &decisions[y];
+      const sim::YearReport report = sim::PlayYear(row);
+      if (report.outcome == sim::YearOutcome::kMissingDecision) {
+        std::fprintf(stderr,
+                     "korandel-sim: year %u: last year's %s is 0, which the year's run refuses\n",
+                     report.year, report.missingColumn);
+        return kBadArguments;
+      }
+      if (report.outcome == sim::YearOutcome::kNotSolved) {
+        std::fprintf(stderr, "year %u could not be solved\n", report.year);
+        return kYearNotSolved;
+      }
+      if (report.refusedRows > 0) {
+        std::fprintf(stderr,
+                     "korandel-sim: year %u: %d official sales or export rows exceeded the "
+                     "stock and were refused\n",
+                     report.year, report.refusedRows);
+      }
+      if (!options.stateFile.empty()) sim::AppendStateRow(report.year, state);
+    }
+  } catch (const platform::RuntimeError&) {
+    WriteState(options, state);  // the years played before the error are kept
+    throw;
+  }
+  return 0;
+}
+
 int Run(const Options& options) {
   // The decisions file is read and checked in full before anything is written.
   std::vector<sim::YearDecisions> decisions;
@@ -131,30 +163,9 @@ int Run(const Options& options) {
   sim::StartGame();
   std::string state;
   if (!options.stateFile.empty()) state = sim::StateHeader();
-  for (long y = 0; y < years; ++y) {
-    const sim::YearDecisions* row = decisions.empty() ? nullptr : &decisions[y];
-    const sim::YearReport report = sim::PlayYear(row);
-    if (report.outcome == sim::YearOutcome::kMissingDecision) {
-      WriteState(options, state);
-      std::fprintf(stderr,
-                   "korandel-sim: year %u: last year's %s is 0, which the year's run refuses\n",
-                   report.year, report.missingColumn);
-      return kBadArguments;
-    }
-    if (report.outcome == sim::YearOutcome::kNotSolved) {
-      WriteState(options, state);
-      std::fprintf(stderr, "year %u could not be solved\n", report.year);
-      return kYearNotSolved;
-    }
-    if (report.refusedRows > 0) {
-      std::fprintf(stderr,
-                   "korandel-sim: year %u: %d official sales or export rows exceeded the "
-                   "stock and were refused\n",
-                   report.year, report.refusedRows);
-    }
-    if (!options.stateFile.empty()) sim::AppendStateRow(report.year, state);
-  }
+  const int code = PlayYears(options, decisions, years, state);
   WriteState(options, state);
+  if (code != 0) return code;
   storage::CloseHistoryFiles();
   return 0;
 }
