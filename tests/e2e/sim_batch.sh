@@ -69,6 +69,9 @@ with open(sys.argv[2], "w") as out:
 PY
 "$sim" --decisions d.csv --state b.csv 2>err.txt || fail "decisions run: exit $? ($(cat err.txt))"
 cmp -s histout.bin a.bin || fail "the decisions file did not replay the status-quo years"
+sed 's/$/\r/' d.csv >crlf.csv  # as a spreadsheet on another system saves it
+"$sim" --decisions crlf.csv 2>err.txt || fail "CRLF decisions file: exit $? ($(cat err.txt))"
+cmp -s histout.bin a.bin || fail "the CRLF decisions file played other years"
 
 # Bad input is refused with exit code 2 and a message naming the line and column, and the
 # previous histout.bin stays as it was.
@@ -95,6 +98,22 @@ lines[2] = ",".join(cells)
 open(sys.argv[2], "w").write("\n".join(lines) + "\n")
 PY
 bad "not a number" 'line 3, column "transferLevel"' "$sim" --decisions text.csv
+edit() {  # edit CSV COLUMN VALUE OUT: the cell of COLUMN on line 3 set to VALUE
+  python3 - "$@" <<'PY'
+import sys
+src, column, value, out = sys.argv[1:]
+lines = open(src).read().splitlines()
+head = lines[0].split(",")
+cells = lines[2].split(",")
+cells[head.index(column)] = value
+lines[2] = ",".join(cells)
+open(out, "w").write("\n".join(lines) + "\n")
+PY
+}
+edit d.csv inputPrice 0 zero.csv
+bad "a required row 0" 'line 3, column "inputPrice": must not be 0' "$sim" --decisions zero.csv
+edit d.csv 'exportQty[0]' -5 negative.csv
+bad "negative" 'line 3, column "exportQty\[0\]": a decision cannot be negative' "$sim" --decisions negative.csv
 bad "too few rows" "5 years asked for, 3 rows" "$sim" --decisions d.csv --years 5
 bad "no file" "no such file" "$sim" --decisions nowhere.csv
 bad "unknown option" "unknown option" "$sim" --tables
