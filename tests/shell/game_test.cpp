@@ -63,6 +63,7 @@ class GameTest : public ::testing::Test {
     platform::OverrideDate(std::nullopt);
     platform::headless::Reset();
     platform::ResetKeyboard();
+    if (chdir(KORANDEL_BINARY_DIR) != 0) ADD_FAILURE() << "cannot leave the game directory";
   }
   // Last year's decisions again in the current column of grid `page`.
   static void RepeatLastYear(int page) {

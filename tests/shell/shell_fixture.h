@@ -140,6 +140,7 @@ class ShellTest : public ::testing::Test {
     model::ResetState();
     platform::headless::Reset();
     platform::ResetKeyboard();
+    if (chdir(KORANDEL_BINARY_DIR) != 0) ADD_FAILURE() << "cannot leave the scratch directory";
   }
 };
 
