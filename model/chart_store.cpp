@@ -254,7 +254,7 @@ void UpdateChartStore(int t) {
   auto& labels = (*seriesLabels)[k];
   const int seriesCount = SeriesCountOfTable(t);
   for (int i = 1; i <= 9; ++i) {
-    labels[i] = labels[i + 1];
+    labels[i].Assign(labels[i + 1].view());  // only the characters in use
     for (int series = 1; series <= seriesCount; ++series) store[series][i] = store[series][i + 1];
   }
   double values[10] = {};

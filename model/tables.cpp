@@ -323,7 +323,10 @@ void WriteTableRow(int t) {
   if (tableLines == nullptr) platform::RaiseRangeError("table lines not allocated");
   const int lag = TableLag(t);
   lastRowLine = static_cast<int16_t>(FirstFreeLine(t));
-  std::string row = "  " + YearLabel(yearLabelShown.view(), -lag);
+  std::string row;
+  row.reserve(96);
+  row += "  ";
+  row += YearLabel(yearLabelShown.view(), -lag);
   AppendCells(t, lag, row);
   (*tableLines)[t][lastRowLine] = row;
 }
