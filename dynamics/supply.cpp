@@ -252,3 +252,89 @@ void UpdateStocks() {
 }
 
 }  // namespace dynamics
+
+namespace dynamics {
+
+namespace {
+
+std::string Named(const char* name, int i, int j, int lag) {
+  std::string text = name;
+  if (i >= 0) text += "[" + std::to_string(i) + "]";
+  if (j >= 0) text += "[" + std::to_string(j) + "]";
+  if (lag != 1) text += " at lag " + std::to_string(lag);
+  return text;
+}
+
+// A value is safe when it is a number greater than 0 (a NaN is not).
+bool Positive(double v) { return v > 0.0; }
+bool Share(double v) { return v > 0.0 && v < 1.0; }
+
+}  // namespace
+
+std::string FirstUnsafeValue() {
+  constexpr int kNoLag = 1;  // a coefficient, not a lagged value
+  for (int k = kFirstProducer; k <= kLastProducer; ++k) {
+    if (!Share(saleShareBase[k])) return Named("saleShareBase", k, -1, kNoLag);
+    if (!Positive(householdSize[k])) return Named("householdSize", k, -1, kNoLag);
+    for (int m = 0; m < model::kGoods; ++m) {
+      if (!Positive(prodScale[m][k])) return Named("prodScale", m, k, kNoLag);
+      if (!Positive(areaElasticity[m][k])) return Named("areaElasticity", m, k, kNoLag);
+      if (!Positive(inputElasticity[m][k])) return Named("inputElasticity", m, k, kNoLag);
+      if (!(areaElasticity[m][k] + inputElasticity[m][k] < 1.0)) {
+        return Named("areaElasticity + inputElasticity", m, k, kNoLag);
+      }
+    }
+  }
+  for (int k = 0; k < model::kGroups; ++k) {
+    if (!Share(purchaseShareBase[k])) return Named("purchaseShareBase", k, -1, kNoLag);
+    if (!Positive(householdSize[k])) return Named("householdSize", k, -1, kNoLag);
+  }
+  if (!Positive(areaCost)) return Named("areaCost", -1, -1, kNoLag);
+
+  for (int l = model::kOldestSlot; l <= 0; ++l) {
+    const model::Slice& s = state[l];
+    for (int k = kFirstProducer; k <= kLastProducer; ++k) {
+      if (!Positive(s.naturalInput[k])) return Named("naturalInput", k, -1, l);
+      if (!Positive(s.landArea[k])) return Named("landArea", k, -1, l);
+      if (!Positive(s.production[0][k])) return Named("production", 0, k, l);
+      if (!Positive(s.inputAllocation[k])) return Named("inputAllocation", k, -1, l);
+      for (int m = 0; m < model::kGoods; ++m) {
+        if (!Positive(s.cropArea[m][k])) return Named("cropArea", m, k, l);
+        if (!Positive(inputBase[m][k] + s.inputUse[m][k])) return Named("inputBase + inputUse", m, k, l);
+      }
+    }
+    for (int k = 0; k < model::kGroups; ++k) {
+      if (!Positive(s.householdIncome[k])) return Named("householdIncome", k, -1, l);
+      if (!Positive(s.population[k])) return Named("population", k, -1, l);
+      if (!Positive(s.households[k])) return Named("households", k, -1, l);
+    }
+    for (int g = 0; g < model::kRegions; ++g) {
+      for (int m = 0; m < model::kGoods; ++m) {
+        if (g < 2 && !Positive(s.marketPrice[m][g])) return Named("marketPrice", m, g, l);
+      }
+      for (int m = 0; m <= 1; ++m) {
+        if (!Positive(s.marketPrice[m][g])) return Named("marketPrice", m, g, l);
+        if (!Positive(s.consumerPrice[m][g])) return Named("consumerPrice", m, g, l);
+        if (g < 2 && !Positive(s.expectedPrice[m][g])) return Named("expectedPrice", m, g, l);
+      }
+      if (!Positive(s.officialSellingPrice[1][g])) return Named("officialSellingPrice", 1, g, l);
+      if (g < 2 && !Positive(s.officialSellingPrice[0][g])) {
+        return Named("officialSellingPrice", 0, g, l);
+      }
+      if (s.officialSalesValue[2][g] != 0.0) return Named("officialSalesValue (not 0)", 2, g, l);
+    }
+    for (int m = 0; m <= 1; ++m) {
+      if (!Positive(s.marketSupply[m][0])) return Named("marketSupply", m, 0, l);
+      if (!Positive(s.marketSupply[m][1] + s.marketSupply[m][2])) {
+        return Named("marketSupply of regions 1 and 2", m, -1, l);
+      }
+    }
+    if (!Positive(s.exchangeRate)) return Named("exchangeRate", -1, -1, l);
+    if (!Positive(s.inputPrice)) return Named("inputPrice", -1, -1, l);
+    if (!Positive(s.officialBuyingPrice[0])) return Named("officialBuyingPrice", 0, -1, l);
+    if (!Positive(s.officialBuyingPrice[2])) return Named("officialBuyingPrice", 2, -1, l);
+  }
+  return "";
+}
+
+}  // namespace dynamics

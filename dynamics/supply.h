@@ -3,6 +3,8 @@
 // lagged state unless a slot is named.
 #pragma once
 
+#include <string>
+
 namespace dynamics {
 
 // The year's random walks and natural input, in the fixed order of the draws. Nothing when
@@ -29,5 +31,12 @@ double OptimalInput(double scale, double price, double ownCost, double otherCost
 
 // A logistic curve between lower and upper through (x0, a) with elasticity b there.
 double LogisticShare(double x, double upper, double lower, double x0, double a, double b);
+
+// The first coefficient or lagged value that a coming year divides by or takes a logarithm of
+// and that is out of its range (a value that must be positive and is not, a share that must lie
+// strictly between 0 and 1, elasticities that must sum to less than 1, or the official sales of
+// good 2 that must stay 0), named as in "householdIncome[7] at lag -2"; empty when all are safe.
+// The history and the calibration runs check every year with it.
+std::string FirstUnsafeValue();
 
 }  // namespace dynamics
