@@ -145,6 +145,7 @@ void BM_SecondStageRun(benchmark::State& state) {
   }
   shell::menuLevel1 = 1;
   shell::menuLevel3 = 2;
+  const long firstYear = std::stol(model::yearLabelShown.str());
   for (auto _ : state) {
     state.PauseTiming();
     BuyEveryGroup();
@@ -158,6 +159,9 @@ void BM_SecondStageRun(benchmark::State& state) {
     state.ResumeTiming();
     shell::RunSecondStage();
   }
+  // Every round must have been a whole year, not a refused run.
+  const long years = std::stol(model::yearLabelShown.str()) - firstYear;
+  if (years != static_cast<long>(state.iterations())) state.SkipWithError("a run was refused");
   platform::CloseGraph();
 }
 BENCHMARK(BM_SecondStageRun)->Unit(benchmark::kMillisecond)->Iterations(20);
