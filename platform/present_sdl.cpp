@@ -1,0 +1,429 @@
+// The SDL2 presenter of the game binary: a resizable window titled "KORANDEL" that shows the
+// page at its 4:3 display aspect (letterboxed, nearest-neighbour scaling), keys from the
+// keyboard, Alt+Enter for full screen, Ctrl+F5 for a picture of the page in ./captures/, and
+// the speaker as a square wave on the audio device.
+#include <SDL.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cfenv>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/presenter.h"
+#include "platform/runtime_error.h"
+
+namespace platform::presenter {
+
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int16_t kToneAmplitude = 4000;
+
+struct SdlState {
+  int displayProbe = -1;  // -1 not tried, 0 no display, 1 display
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+  bool fullScreen = false;
+  bool closeRequested = false;
+  std::deque<int> keys;
+
+  int audioProbe = -1;  // -1 not tried, 0 no audio, 1 audio
+  SDL_AudioDeviceID audio = 0;
+  int audioRate = kSampleRate;
+  int toneHz = 0;
+  long long tonePhase = 0;  // samples since the tone started
+};
+
+SdlState sdl;
+
+// The game traps floating-point faults of its own arithmetic; SDL and the libraries under it
+// (video drivers, audio) are not written for that, so every call into them runs with the traps
+// held, and the flags they raise are dropped. Threads SDL starts inherit the held state.
+struct HeldFloatingPointTraps {
+  std::fenv_t saved;
+  HeldFloatingPointTraps() { std::feholdexcept(&saved); }
+  ~HeldFloatingPointTraps() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::fesetenv(&saved);
+  }
+  HeldFloatingPointTraps(const HeldFloatingPointTraps&) = delete;
+  HeldFloatingPointTraps& operator=(const HeldFloatingPointTraps&) = delete;
+};
+
+// Video as SDL chooses it from SDL_VIDEODRIVER and what the machine has. SDL falls back to its
+// invisible drivers when no display can be reached; those count only when asked for by name.
+bool StartVideo() {
+  if (sdl.videoStarted) return true;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* chosen = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool invisible = chosen != nullptr && (std::strcmp(chosen, "offscreen") == 0 ||
+                                               std::strcmp(chosen, "dummy") == 0);
+  if (invisible && (asked == nullptr || strcasecmp(asked, chosen) != 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  sdl.videoStarted = true;
+  return true;
+}
+
+// ---- Sound: a square wave queued ahead of time, topped up while the program waits ----
+
+bool StartAudio() {
+  if (sdl.audioProbe >= 0) return sdl.audioProbe == 1;
+  sdl.audioProbe = 0;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  SDL_AudioSpec have{};
+  sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (sdl.audio == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  sdl.audioRate = have.freq;
+  sdl.audioProbe = 1;
+  return true;
+}
+
+void QueueTone(int milliseconds) {
+  if (sdl.audio == 0 || sdl.toneHz <= 0) return;
+  const int count = sdl.audioRate * milliseconds / 1000;
+  std::vector<int16_t> samples(static_cast<size_t>(count));
+  const long long halfPeriod = std::max<long long>(1, sdl.audioRate / (2LL * sdl.toneHz));
+  for (int16_t& sample : samples) {
+    sample = ((sdl.tonePhase++ / halfPeriod) & 1) ? -kToneAmplitude : kToneAmplitude;
+  }
+  SDL_QueueAudio(sdl.audio, samples.data(), static_cast<Uint32>(samples.size() * sizeof(int16_t)));
+}
+
+// Keeps half a second of the tone queued.
+void TopUpTone() {
+  if (sdl.audio == 0 || sdl.toneHz <= 0) return;
+  const Uint32 queued = SDL_GetQueuedAudioSize(sdl.audio);
+  const Uint32 wanted = static_cast<Uint32>(sdl.audioRate / 2 * sizeof(int16_t));
+  if (queued < wanted) QueueTone(500);
+}
+
+// ---- The picture ----
+
+SDL_Rect DisplayRect() {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(sdl.renderer, &outW, &outH);
+  const double aspect = DisplayAspect();
+  int w = outW, h = static_cast<int>(outW / aspect);
+  if (h > outH) {
+    h = outH;
+    w = static_cast<int>(outH * aspect);
+  }
+  return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+void Show() {
+  if (sdl.renderer == nullptr || sdl.texture == nullptr) return;
+  const uint8_t* page = PageData();
+  if (page != nullptr && PageWidth() == sdl.width && PageHeight() == sdl.height) {
+    uint32_t palette[16];
+    for (int c = 0; c < 16; ++c) palette[c] = 0xFF000000u | PaletteRgb(c);
+    const size_t count = static_cast<size_t>(sdl.width) * sdl.height;
+    for (size_t i = 0; i < count; ++i) sdl.pixels[i] = palette[page[i] & 15];
+    SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), sdl.width * 4);
+  }
+  SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(sdl.renderer);
+  const SDL_Rect target = DisplayRect();
+  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target);
+  SDL_RenderPresent(sdl.renderer);
+}
+
+// Ctrl+F5: the page at its display aspect as captures/korandel_NNNN.png, the first free number.
+void Capture() {
+  if (PageData() == nullptr) return;
+  try {
+    MakeDirectory("captures");
+  } catch (const RuntimeError&) {
+    return;
+  }
+  for (int n = 1; n <= 9999; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "captures/korandel_%04d.png", n);
+    // Claim the name first, so that an existing picture is never overwritten.
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return;
+    }
+    ::close(fd);
+    if (!WritePagePng(name, true)) std::remove(name);
+    return;
+  }
+}
+
+void ToggleFullScreen() {
+  if (sdl.window == nullptr) return;
+  sdl.fullScreen = !sdl.fullScreen;
+  SDL_SetWindowFullscreen(sdl.window, sdl.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Show();
+}
+
+void PushExtended(int scan) { sdl.keys.push_back(kExtendedKey + scan); }
+
+// Keys that do not come as text: the extended keys, the control characters, the keypad with
+// Num Lock off.
+void KeyDown(const SDL_Keysym& key) {
+  const Uint16 mod = key.mod;
+  const bool alt = (mod & KMOD_ALT) != 0;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
+    ToggleFullScreen();
+    return;
+  }
+  if (ctrl && key.sym == SDLK_F5) {
+    Capture();
+    return;
+  }
+  const bool numLock = (mod & KMOD_NUM) != 0;
+  switch (key.sym) {
+    case SDLK_UP: PushExtended(kScanUp); return;
+    case SDLK_DOWN: PushExtended(kScanDown); return;
+    case SDLK_LEFT: PushExtended(kScanLeft); return;
+    case SDLK_RIGHT: PushExtended(kScanRight); return;
+    case SDLK_DELETE: PushExtended(kScanDelete); return;
+    case SDLK_HOME: PushExtended(71); return;
+    case SDLK_END: PushExtended(79); return;
+    case SDLK_PAGEUP: PushExtended(73); return;
+    case SDLK_PAGEDOWN: PushExtended(81); return;
+    case SDLK_INSERT: PushExtended(82); return;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: sdl.keys.push_back(13); return;
+    case SDLK_ESCAPE: sdl.keys.push_back(27); return;
+    case SDLK_BACKSPACE: sdl.keys.push_back(8); return;
+    case SDLK_TAB: sdl.keys.push_back(9); return;
+    default: break;
+  }
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+    PushExtended(59 + static_cast<int>(key.sym - SDLK_F1));
+    return;
+  }
+  if (!numLock) {
+    switch (key.sym) {
+      case SDLK_KP_8: PushExtended(kScanUp); return;
+      case SDLK_KP_2: PushExtended(kScanDown); return;
+      case SDLK_KP_4: PushExtended(kScanLeft); return;
+      case SDLK_KP_6: PushExtended(kScanRight); return;
+      case SDLK_KP_PERIOD: PushExtended(kScanDelete); return;
+      case SDLK_KP_7: PushExtended(71); return;
+      case SDLK_KP_1: PushExtended(79); return;
+      case SDLK_KP_9: PushExtended(73); return;
+      case SDLK_KP_3: PushExtended(81); return;
+      case SDLK_KP_0: PushExtended(82); return;
+      default: break;
+    }
+  }
+  if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+    sdl.keys.push_back(1 + static_cast<int>(key.sym - SDLK_a));
+  }
+}
+
+// Printable characters as typed, Latin-1 ones included; others are dropped.
+void TextInput(const char* text) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  while (*s != 0) {
+    unsigned code = *s;
+    int extra = code < 0x80 ? 0 : (code & 0xE0) == 0xC0 ? 1 : (code & 0xF0) == 0xE0 ? 2 : 3;
+    if (extra > 0) code &= 0x3F >> extra;
+    ++s;
+    for (; extra > 0 && (*s & 0xC0) == 0x80; --extra, ++s) code = (code << 6) | (*s & 0x3F);
+    if (code >= 32 && code != 127 && code < 256) sdl.keys.push_back(static_cast<int>(code));
+  }
+}
+
+void Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      sdl.closeRequested = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) sdl.closeRequested = true;
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        Show();
+      }
+      break;
+    case SDL_KEYDOWN:
+      KeyDown(event.key.keysym);
+      break;
+    case SDL_TEXTINPUT:
+      TextInput(event.text.text);
+      break;
+    default:
+      break;
+  }
+}
+
+void PumpEvents() {
+  if (!sdl.videoStarted) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Handle(event);
+  TopUpTone();
+}
+
+void EndIfClosed() {
+  if (sdl.closeRequested) throw ProgramExit{0};
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  HeldFloatingPointTraps held;
+  if (sdl.displayProbe >= 0) return sdl.displayProbe == 1;
+  sdl.displayProbe = 0;
+  if (!StartVideo()) return false;
+  SDL_Window* probe = SDL_CreateWindow("KORANDEL", SDL_WINDOWPOS_UNDEFINED,
+                                       SDL_WINDOWPOS_UNDEFINED, 64, 48, SDL_WINDOW_HIDDEN);
+  if (probe == nullptr) return false;
+  SDL_DestroyWindow(probe);
+  sdl.displayProbe = 1;
+  return true;
+}
+
+bool Open(int width, int height) {
+  HeldFloatingPointTraps held;
+  Close();
+  if (width <= 0 || height <= 0 || !StartVideo()) return false;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+  // A 4:3 window as large as fits comfortably on the desktop.
+  int windowW = width, windowH = static_cast<int>(width / DisplayAspect());
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+    for (int scale = 2; scale <= 3; ++scale) {
+      if (width * scale <= desktop.w * 9 / 10 &&
+          width * scale / DisplayAspect() <= desktop.h * 9 / 10) {
+        windowW = width * scale;
+        windowH = static_cast<int>(windowW / DisplayAspect());
+      }
+    }
+  }
+  sdl.window = SDL_CreateWindow("KORANDEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                windowW, windowH, SDL_WINDOW_RESIZABLE);
+  if (sdl.window == nullptr) return false;
+  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
+  if (sdl.renderer == nullptr) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+  if (sdl.renderer != nullptr) {
+    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STREAMING, width, height);
+  }
+  if (sdl.texture == nullptr) {
+    Close();
+    return false;
+  }
+  sdl.width = width;
+  sdl.height = height;
+  sdl.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  sdl.closeRequested = false;
+  sdl.keys.clear();
+  SDL_StartTextInput();
+  SDL_RaiseWindow(sdl.window);
+  Show();
+  return true;
+}
+
+void Close() {
+  HeldFloatingPointTraps held;
+  if (sdl.texture != nullptr) SDL_DestroyTexture(sdl.texture);
+  if (sdl.renderer != nullptr) SDL_DestroyRenderer(sdl.renderer);
+  if (sdl.window != nullptr) SDL_DestroyWindow(sdl.window);
+  sdl.texture = nullptr;
+  sdl.renderer = nullptr;
+  sdl.window = nullptr;
+  sdl.fullScreen = false;
+  sdl.width = sdl.height = 0;
+  sdl.pixels.clear();
+}
+
+void PresentPage() {
+  HeldFloatingPointTraps held;
+  PumpEvents();
+  Show();
+}
+
+bool PollKey(int& key) {
+  HeldFloatingPointTraps held;
+  PumpEvents();
+  EndIfClosed();
+  if (sdl.keys.empty()) return false;
+  key = sdl.keys.front();
+  sdl.keys.pop_front();
+  return true;
+}
+
+void WaitForEvent(int milliseconds) {
+  HeldFloatingPointTraps held;
+  PumpEvents();
+  EndIfClosed();
+  if (!sdl.keys.empty() || !sdl.videoStarted) return;
+  SDL_Event event;
+  // Wake at least every 100 ms to keep a tone's queue filled.
+  if (SDL_WaitEventTimeout(&event, std::clamp(milliseconds, 1, 100))) Handle(event);
+  PumpEvents();
+  EndIfClosed();
+}
+
+void Pause(int milliseconds) {
+  HeldFloatingPointTraps held;
+  const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
+  PumpEvents();
+  EndIfClosed();
+  for (;;) {
+    const Uint64 now = SDL_GetTicks64();
+    if (now >= end) break;
+    const int left = static_cast<int>(std::min<Uint64>(end - now, 50));
+    if (sdl.videoStarted) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, left)) Handle(event);
+      PumpEvents();
+    } else {
+      SDL_Delay(static_cast<Uint32>(left));
+    }
+    EndIfClosed();
+  }
+}
+
+void Tone(int hz) {
+  HeldFloatingPointTraps held;
+  if (hz <= 0) {
+    sdl.toneHz = 0;
+    if (sdl.audio != 0) {
+      SDL_ClearQueuedAudio(sdl.audio);
+      SDL_PauseAudioDevice(sdl.audio, 1);
+    }
+    return;
+  }
+  if (!StartAudio()) return;  // no audio device: silence
+  sdl.toneHz = hz;
+  sdl.tonePhase = 0;
+  SDL_ClearQueuedAudio(sdl.audio);
+  QueueTone(500);
+  SDL_PauseAudioDevice(sdl.audio, 0);
+}
+
+}  // namespace platform::presenter
