@@ -132,7 +132,12 @@ TEST(ShippedTexts, ShortTextsFitTheirBoxesAndLists) {
     int lengthByte = 0;
     return RecordText(bytes, 35, i, lengthByte);
   };
-  for (const int r : MenuRecords()) EXPECT_LE(heading(r).size(), 14u) << "menu box " << r;
+  // Top and level-2 boxes are a quarter of the width less 20 pixels, level-3 boxes a quarter.
+  for (const int r : MenuRecords()) {
+    EXPECT_LE(heading(r).size(), r <= 14 ? 13u : 14u) << "menu box " << r;
+  }
+  EXPECT_LE(heading(54).size(), 18u) << "title cell of a settings page";
+  EXPECT_LE(heading(66).size(), 18u);
   EXPECT_LE(heading(35).size(), 15u) << "a grid cell";
   EXPECT_LE(heading(36).size(), 3u) << "markA is a blank, the record and a blank in 5";
   EXPECT_LE(heading(37).size(), 3u);
