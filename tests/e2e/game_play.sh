@@ -26,9 +26,15 @@ dir=$work/game
 start=$(date +%s.%N)
 (cd "$dir" && exec "$game" >"$work/stdout.txt" 2>&1) &
 pid=$!
-wid=$(xdotool search --sync --onlyvisible --name KORANDEL 2>/dev/null | head -n 1)
+# The window is looked for without pause, so that the first capture is asked for at once: it
+# is taken when the main menu reads its first key.
+wid=""
+for _ in $(seq 1000); do
+  wid=$(xdotool search --onlyvisible --name KORANDEL 2>/dev/null | head -n 1)
+  [[ -n "$wid" ]] && break
+  sleep 0.01
+done
 [[ -n "$wid" ]] || fail "no KORANDEL window appeared"
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 
 shots=0
 # shot NAME: Ctrl+F5, then the capture is kept as e2e_play_NAME.png in the build folder.
@@ -65,9 +71,8 @@ grid() {
   done
 }
 
-# The first key is read by the main menu: the capture of the title with the menu marks the
-# moment the game waits for the player.
 shot title_menu
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 ready=$(date -r "$dir/captures/korandel_0001.png" +%s.%N)
 startup_ms=$(python3 -c "print(round(($ready - $start) * 1000))")
 echo "start to main menu: ${startup_ms} ms (upper bound: includes the capture)"
@@ -83,8 +88,8 @@ keys Escape Down Return Return Escape
 keys Escape Escape Left
 
 # Decisions close to the base history's last year, kept the same every year.
-first_grid=(60 80 40 1.10 0.90 0.50 10)
-second_grid=(2.0 20 30 20 1.20 1.20 1.20 5)
+first_grid=(62 64 40 1.25 3.5 0.75 80)
+second_grid=(32 20 30 120 1.05 1.05 0.95 0)
 for year in 1 2 3; do
   keys Return Return Return # 1.1, its pair, grid 1
   grid "${first_grid[@]}"
@@ -105,7 +110,8 @@ shot table
 keys Escape
 keys Down Return
 sleep 0.5
-keys Escape Escape Right Right Return
+keys Escape Escape Right Right
+xdotool key --window "$wid" Return 2>/dev/null # the game ends at this key
 
 for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $pid 2>/dev/null && { kill $pid; fail "the game did not end"; }
