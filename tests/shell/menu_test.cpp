@@ -212,6 +212,38 @@ TEST_F(MenuTest, SettingsAreClosedOnceBoughtAndTheFirstRunIsDone) {
   EXPECT_EQ(model::statusMessageNo, 4) << "the cycle's message (run the first stage) is kept";
 }
 
+TEST_F(MenuTest, TheKeyThatDismissesARefusedRunIsReadByTheMenu) {
+  Start(kVgaMode);
+  Left();   // top item 1
+  Enter();  // 1.1
+  Enter();  // its pair
+  Down();   // 1.1.2, the first-stage run
+  Enter();  // refused: the grid is empty
+  Enter();  // dismisses the box, and the menu runs the action again
+  ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
+  EXPECT_EQ(Beeps(), 2);
+  EXPECT_EQ(shell::menuLevel3, 2);
+  EXPECT_FALSE(shell::firstRunDone);
+  EXPECT_EQ(Level3(1, 2), 9) << "the pair is drawn again with its highlight";
+}
+
+TEST_F(MenuTest, DecisionGridFromTheMenuAndBack) {
+  Start(kEgaMode);
+  Left();
+  Enter();
+  Enter();
+  Enter();  // 1.1.1: grid 1
+  Keys("7\r");
+  Esc();
+  ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
+  EXPECT_EQ(shell::GridCell(1, 1, 6, 1).view(), " 7");
+  EXPECT_EQ(model::statusMessageNo, 1) << "message 9 while in the grid, then the cycle's";
+  EXPECT_EQ(shell::menuLevel3, 1);
+  EXPECT_EQ(shell::menuLevel4, 0);
+  EXPECT_EQ(Top(2), 4) << "the top row is drawn again";
+  EXPECT_EQ(Level3(1, 1), 9);
+}
+
 TEST(ReadCommandKeyTest, ClassifiesEveryKindOfKey) {
   struct Expect {
     int dx = 0, dy = 0;
