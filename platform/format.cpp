@@ -1,14 +1,54 @@
 #include "platform/format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace platform {
+
+namespace {
+
+constexpr double kPowersOfTen[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+// The digits of a whole number of units of 10^-decimals, with the decimal point, the sign and
+// the padding to the width.
+std::string Compose(bool negative, uint64_t units, int width, int decimals) {
+  char digits[48];
+  int n = 0;
+  do {
+    if (n == decimals && decimals > 0) digits[n++] = '.';
+    digits[n++] = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units > 0 || n <= decimals);
+  if (negative) digits[n++] = '-';
+  std::string text;
+  text.reserve(static_cast<size_t>(n > width ? n : width));
+  text.append(static_cast<size_t>(width > n ? width - n : 0), ' ');
+  for (int i = n - 1; i >= 0; --i) text.push_back(digits[i]);
+  return text;
+}
+
+}  // namespace
 
 std::string FormatReal(double value, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   if (width < 0) width = 0;
   if (!std::isfinite(value)) value = 0.0;
+
+  // The common case without the C library's conversion: few decimals and a scaled value that
+  // is well away from a half, so that rounding it is rounding the exact decimal expansion.
+  if (decimals <= 9) {
+    const double scaled = std::fabs(value) * kPowersOfTen[decimals];
+    if (scaled < 1e15) {
+      const double whole = std::floor(scaled);
+      const double fraction = scaled - whole;
+      if (std::fabs(fraction - 0.5) > 1e-6) {
+        const uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        return Compose(value < 0 && units > 0, units, width, decimals);
+      }
+    }
+  }
+
   // Halves round away from zero, as players expect (2.5 shows as 3).
   if (decimals <= 15) {
     const double scale = std::pow(10.0, decimals);

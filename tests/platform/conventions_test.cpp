@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/checked.h"
@@ -128,5 +130,33 @@ TEST(FloatingPointTrapsDeathTest, FaultsEndTheProcessWithTheirNumber) {
       testing::ExitedWithCode(207), "");
 }
 #endif
+
+}  // namespace
+
+namespace {
+
+// The quick path and the C library's conversion agree wherever both apply.
+TEST(Format, QuickPathAgreesWithTheLibraryConversion) {
+  uint64_t state = 88172645463325252ull;
+  for (int i = 0; i < 200000; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    const int decimals = static_cast<int>(state % 4);
+    const double magnitude = std::pow(10.0, static_cast<double>(state % 9) - 2.0);
+    const double value = (static_cast<double>(state >> 11) / 9007199254740992.0 - 0.3) * magnitude;
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%*.*f", 9, decimals, value);
+    std::string expected(buffer);
+    if (expected.find('-') != std::string::npos &&
+        expected.find_first_of("123456789") == std::string::npos) {
+      std::snprintf(buffer, sizeof buffer, "%*.*f", 9, decimals, 0.0);
+      expected = buffer;
+    }
+    const double scaled = std::fabs(value) * std::pow(10.0, decimals);
+    if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-5) continue;  // ties are ours
+    ASSERT_EQ(platform::FormatReal(value, 9, decimals), expected) << value << ":" << decimals;
+  }
+}
 
 }  // namespace
