@@ -38,7 +38,8 @@ struct SdlState {
   SDL_Texture* texture = nullptr;
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;
+  std::vector<uint32_t> pixels;  // the page in the texture's colours, as uploaded
+  std::vector<uint8_t> shown;    // the page as last shown
   bool fullScreen = false;
   bool closeRequested = false;
   std::deque<int> keys;
@@ -138,15 +139,46 @@ SDL_Rect DisplayRect() {
   return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
 }
 
-void Show() {
+// Shows the page: the rows that changed since the last frame are converted and uploaded, then
+// the texture is drawn letterboxed. An unchanged page is not shown again unless `force` (the
+// window was exposed or resized).
+void Show(bool force) {
   if (sdl.renderer == nullptr || sdl.texture == nullptr) return;
   const uint8_t* page = PageData();
-  if (page != nullptr && PageWidth() == sdl.width && PageHeight() == sdl.height) {
+  const bool pageFits = page != nullptr && PageWidth() == sdl.width && PageHeight() == sdl.height;
+  int first = sdl.height, last = -1;
+  if (pageFits) {
+    const size_t rowBytes = static_cast<size_t>(sdl.width);
+    if (sdl.shown.size() != rowBytes * sdl.height) {
+      sdl.shown.assign(page, page + rowBytes * sdl.height);
+      first = 0;
+      last = sdl.height - 1;
+    } else {
+      for (int y = 0; y < sdl.height; ++y) {
+        const size_t at = rowBytes * y;
+        if (std::memcmp(page + at, sdl.shown.data() + at, rowBytes) != 0) {
+          first = std::min(first, y);
+          last = y;
+        }
+      }
+      if (last >= first) {
+        std::memcpy(sdl.shown.data() + rowBytes * first, page + rowBytes * first,
+                    rowBytes * (last - first + 1));
+      }
+    }
+  }
+  if (last < first && !force) return;
+  if (last >= first) {
     uint32_t palette[16];
-    for (int c = 0; c < 16; ++c) palette[c] = 0xFF000000u | PaletteRgb(c);
-    const size_t count = static_cast<size_t>(sdl.width) * sdl.height;
-    for (size_t i = 0; i < count; ++i) sdl.pixels[i] = palette[page[i] & 15];
-    SDL_UpdateTexture(sdl.texture, nullptr, sdl.pixels.data(), sdl.width * 4);
+    for (int c = 0; c < 16; ++c) {
+      const uint32_t rgb = PaletteRgb(c);  // 0xRRGGBB to the texture's A B G R
+      palette[c] = 0xFF000000u | (rgb & 0x00FF00u) | ((rgb >> 16) & 0xFFu) | ((rgb & 0xFFu) << 16);
+    }
+    const size_t begin = static_cast<size_t>(first) * sdl.width;
+    const size_t end = static_cast<size_t>(last + 1) * sdl.width;
+    for (size_t i = begin; i < end; ++i) sdl.pixels[i] = palette[page[i] & 15];
+    const SDL_Rect band{0, first, sdl.width, last - first + 1};
+    SDL_UpdateTexture(sdl.texture, &band, sdl.pixels.data() + begin, sdl.width * 4);
   }
   SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
   SDL_RenderClear(sdl.renderer);
@@ -182,7 +214,7 @@ void ToggleFullScreen() {
   if (sdl.window == nullptr) return;
   sdl.fullScreen = !sdl.fullScreen;
   SDL_SetWindowFullscreen(sdl.window, sdl.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  Show();
+  Show(true);
 }
 
 void PushExtended(int scan) { sdl.keys.push_back(kExtendedKey + scan); }
@@ -266,7 +298,7 @@ void Handle(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) sdl.closeRequested = true;
       if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        Show();
+        Show(true);
       }
       break;
     case SDL_KEYDOWN:
@@ -329,7 +361,8 @@ bool Open(int width, int height) {
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
   if (sdl.renderer == nullptr) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
   if (sdl.renderer != nullptr) {
-    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+    // ABGR is the byte order OpenGL takes without conversion: the cheapest upload.
+    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ABGR8888,
                                     SDL_TEXTUREACCESS_STREAMING, width, height);
   }
   if (sdl.texture == nullptr) {
@@ -343,7 +376,7 @@ bool Open(int width, int height) {
   sdl.keys.clear();
   SDL_StartTextInput();
   SDL_RaiseWindow(sdl.window);
-  Show();
+  Show(true);
   return true;
 }
 
@@ -358,12 +391,13 @@ void Close() {
   sdl.fullScreen = false;
   sdl.width = sdl.height = 0;
   sdl.pixels.clear();
+  sdl.shown.clear();
 }
 
 void PresentPage() {
   HeldFloatingPointTraps held;
   PumpEvents();
-  Show();
+  Show(false);
 }
 
 bool PollKey(int& key) {

@@ -7,6 +7,7 @@
 
 namespace {
 
+// Each frame changes the whole page (range 1) or one menu box of it (range 0).
 void BM_PresentVgaFrame(benchmark::State& state) {
   int16_t driver = platform::kVga, mode = platform::kVgaHigh;
   platform::OpenGraph(driver, mode);
@@ -14,11 +15,20 @@ void BM_PresentVgaFrame(benchmark::State& state) {
     state.SkipWithError("no display for the SDL presenter");
     return;
   }
-  platform::SetFillStyle(9, 3);
-  platform::Bar(0, 0, platform::MaxX(), platform::MaxY());
-  for (auto _ : state) platform::presenter::PresentPage();
+  const bool whole = state.range(0) == 1;
+  int frame = 0;
+  for (auto _ : state) {
+    platform::SetFillStyle(9, 3 + (++frame & 1));
+    if (whole) {
+      platform::Bar(0, 0, platform::MaxX(), platform::MaxY());
+    } else {
+      platform::Bar(100, 40, 220, 70);
+    }
+    platform::presenter::PresentPage();
+  }
+  state.SetLabel(whole ? "whole page changed" : "one box changed");
   platform::CloseGraph();
 }
-BENCHMARK(BM_PresentVgaFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentVgaFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
