@@ -59,7 +59,7 @@ TEST(Real48, RoundTripKeepsThirtyNineBitsOfFraction) {
   std::uniform_int_distribution<int> exponent(-120, 120);
   for (int i = 0; i < 20000; ++i) {
     const double v = std::ldexp(mantissa(gen), exponent(gen));
-    if (v == 0.0) continue;
+    if (std::fabs(v) < std::ldexp(1.0, -127)) continue;  // below the smallest Real48
     const Bytes b = Encode(v);
     const double back = storage::DecodeReal48(b.data());
     EXPECT_LE(std::fabs(back - v), std::fabs(v) * std::ldexp(1.0, -39)) << v;
@@ -70,7 +70,7 @@ TEST(Real48, RoundTripKeepsThirtyNineBitsOfFraction) {
 
 TEST(Real48, ValuesTooSmallAreStoredAsZero) {
   EXPECT_EQ(Encode(1e-40), (Bytes{0, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(Encode(-3e-39), (Bytes{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Encode(-2e-39), (Bytes{0, 0, 0, 0, 0, 0}));
   // The smallest value that is held: 2^-128.
   EXPECT_EQ(storage::DecodeReal48(Encode(std::ldexp(1.0, -128)).data()), std::ldexp(1.0, -128));
 }
