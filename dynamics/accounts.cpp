@@ -84,8 +84,8 @@ void GovernmentBudget() {
     }
     now.budgetBalance += now.officialTradeBalance[m];
   }
-  now.budgetBalance += now.inputAccount + now.otherRevenue + now.taxRevenue - now.transferCost +
-                       now.cashInterest;
+  now.budgetBalance +=
+      now.inputAccount + now.otherRevenue + now.taxRevenue - now.transferCost + now.cashInterest;
   now.governmentCash = last.governmentCash + now.budgetBalance;
 }
 
@@ -132,13 +132,12 @@ double NormalTail(double x, bool upper) {
   constexpr double kLowerTailOne = 7.0;
   constexpr double kUpperTailZero = 18.0;
   constexpr double kSplit = 1.28;
-  constexpr double a1 = 0.398942280444, a2 = 0.399903438504, a3 = 5.75885480458,
-                   a4 = 29.8213557808, a5 = 2.62433121679, a6 = 48.6959930692,
-                   a7 = 5.92885724438;
-  constexpr double b1 = 0.398942280385, b2 = 3.8052e-8, b3 = 1.00000615302,
-                   b4 = 3.98064794e-4, b5 = 1.98615381364, b6 = 0.151679116635,
-                   b7 = 5.29330324926, b8 = 4.8385912808, b9 = 15.1508972451,
-                   b10 = 0.742380924027, b11 = 30.789933034, b12 = 3.99019417011;
+  constexpr double a1 = 0.398942280444, a2 = 0.399903438504, a3 = 5.75885480458, a4 = 29.8213557808,
+                   a5 = 2.62433121679, a6 = 48.6959930692, a7 = 5.92885724438;
+  constexpr double b1 = 0.398942280385, b2 = 3.8052e-8, b3 = 1.00000615302, b4 = 3.98064794e-4,
+                   b5 = 1.98615381364, b6 = 0.151679116635, b7 = 5.29330324926, b8 = 4.8385912808,
+                   b9 = 15.1508972451, b10 = 0.742380924027, b11 = 30.789933034,
+                   b12 = 3.99019417011;
   bool up = upper;
   double z = x;
   if (z < 0.0) {
@@ -150,7 +149,8 @@ double NormalTail(double x, bool upper) {
     const double y = 0.5 * z * z;
     if (z > kSplit) {
       area = b1 * std::exp(-y) /
-             (z - b2 + b3 / (z + b4 + b5 / (z - b6 + b7 / (z + b8 - b9 / (z + b10 + b11 / (z + b12))))));
+             (z - b2 +
+              b3 / (z + b4 + b5 / (z - b6 + b7 / (z + b8 - b9 / (z + b10 + b11 / (z + b12))))));
     } else {
       area = 0.5 - z * (a1 - a2 * y / (y + a3 - a4 / (y + a5 + a6 / (y + a7))));
     }

@@ -141,8 +141,8 @@ void ComputeIncomes() {
                     (valueFactor[1] - 1.0) * now.nationalProduction[1];
   maxChange = 0.0;
   for (int k = 0; k < model::kGroups; ++k) {
-    now.householdIncome[k] += incomeShare[k] * now.tradeMargin / now.households[k] +
-                              transferRate[k] * now.transferLevel;
+    now.householdIncome[k] +=
+        incomeShare[k] * now.tradeMargin / now.households[k] + transferRate[k] * now.transferLevel;
     incomeGrowth[k] = now.householdIncome[k] / last.householdIncome[k] - 1.0;
     if (std::fabs(incomeGrowth[k]) > maxChange) maxChange = std::fabs(incomeGrowth[k]);
   }
@@ -152,10 +152,9 @@ void UpdateConsumerPrices() {
   model::Slice& now = state[0];
   const model::Slice& last = state[-1];
   for (int g = 0; g < model::kRegions; ++g) {
-    now.consumerPrice[0][g] =
-        (now.officialSellingPrice[0][g] * now.officialSalesValue[0][g] +
-         now.marketPrice[0][g] * now.marketDemandValue[0][g]) /
-        (now.officialSalesValue[0][g] + now.marketDemandValue[0][g]);
+    now.consumerPrice[0][g] = (now.officialSellingPrice[0][g] * now.officialSalesValue[0][g] +
+                               now.marketPrice[0][g] * now.marketDemandValue[0][g]) /
+                              (now.officialSalesValue[0][g] + now.marketDemandValue[0][g]);
     now.consumerPrice[1][g] = now.marketPrice[1][g];
     priceChange[0][g] = now.consumerPrice[0][g] / last.consumerPrice[0][g] - 1.0;
     priceChange[1][g] = now.consumerPrice[1][g] / last.consumerPrice[1][g] - 1.0;
@@ -232,7 +231,8 @@ void AdjustPrices(double& excessDemand) {
   excessDemand = 0.0;
   for (int g = 0; g < model::kRegions; ++g) {
     for (int m = 0; m < kMarketGoods; ++m) {
-      const double gap = now.marketDemandValue[m][g] - now.marketSupply[m][g] * now.marketPrice[m][g];
+      const double gap =
+          now.marketDemandValue[m][g] - now.marketSupply[m][g] * now.marketPrice[m][g];
       excessDemand += gap * gap;
     }
   }
@@ -247,14 +247,15 @@ void AdjustPrices(double& excessDemand) {
                        now.officialPurchasesByRegion[0][g] * now.officialSellingPrice[0][g]);
     now.marketPrice[0][g] *= 1.0 + Clamp(r0);
     const double supply1 = now.marketSupply[1][g] * now.marketPrice[1][g];
-    const double r1 = (now.marketDemandValue[1][g] - supply1) / (now.marketDemandValue[1][g] + supply1);
+    const double r1 =
+        (now.marketDemandValue[1][g] - supply1) / (now.marketDemandValue[1][g] + supply1);
     now.marketPrice[1][g] *= 1.0 + Clamp(r1);
   }
 }
 
 bool SolveYear() {
   model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  const model::Slice& before = state[-1];
   iterations = 0;
   StartSolve();
   ComputeIncomes();
@@ -263,39 +264,48 @@ bool SolveYear() {
   // the difference over n, so that a base of 0 (a selling price set to 0 last year) is stepped
   // from too; only changes from a non-zero base measure their relative size.
   for (int g = 0; g < model::kRegions; ++g) {
-    NoteChange(now.officialSalesQty[g], last.officialSalesQty[g]);
+    NoteChange(now.officialSalesQty[g], before.officialSalesQty[g]);
     for (int m = 0; m < kMarketGoods; ++m) {
-      NoteChange(now.officialSellingPrice[m][g], last.officialSellingPrice[m][g]);
+      NoteChange(now.officialSellingPrice[m][g], before.officialSellingPrice[m][g]);
     }
   }
   for (int m = 0; m < kMarketGoods; ++m) {
-    NoteChange(now.marketSupply[m][0], last.marketSupply[m][0]);
+    NoteChange(now.marketSupply[m][0], before.marketSupply[m][0]);
     NoteChange(now.marketSupply[m][1] + now.marketSupply[m][2],
-               last.marketSupply[m][1] + last.marketSupply[m][2]);
+               before.marketSupply[m][1] + before.marketSupply[m][2]);
   }
   stepCount = StepCountFor(maxChange);
   const int n = stepCount;
+  // The decided values, which the last step reaches exactly (a price stepped down to 0 is 0,
+  // not a rounding residue that the next year would divide by).
+  const model::PerRegion decidedQty = now.officialSalesQty;
+  const model::GoodByRegion decidedPrice = now.officialSellingPrice;
+  PairByRegion decidedSupply{};
+  for (int m = 0; m < kMarketGoods; ++m) {
+    decidedSupply[m][0] = now.marketSupply[m][0];
+    decidedSupply[m][1] = now.marketSupply[m][1] + now.marketSupply[m][2];
+  }
 
   for (int k = 0; k < model::kGroups; ++k) {
     incomeGrowth[k] = std::exp(std::log(incomeGrowth[k] + 1.0) / n) - 1.0;
-    now.householdIncome[k] = last.householdIncome[k];
-    for (int m = 0; m < kMarketGoods; ++m) savedSpending[m][k] = last.consumerSpending[m][k];
+    now.householdIncome[k] = before.householdIncome[k];
+    for (int m = 0; m < kMarketGoods; ++m) savedSpending[m][k] = before.consumerSpending[m][k];
   }
   for (int g = 0; g < model::kRegions; ++g) {
-    salesQtyStep[g] = (now.officialSalesQty[g] - last.officialSalesQty[g]) / n;
-    now.officialSalesQty[g] = last.officialSalesQty[g];
+    salesQtyStep[g] = (now.officialSalesQty[g] - before.officialSalesQty[g]) / n;
+    now.officialSalesQty[g] = before.officialSalesQty[g];
     for (int m = 0; m < kMarketGoods; ++m) {
       sellingPriceStep[m][g] =
-          (now.officialSellingPrice[m][g] - last.officialSellingPrice[m][g]) / n;
-      now.officialSellingPrice[m][g] = last.officialSellingPrice[m][g];
-      savedPrice[m][g] = last.consumerPrice[m][g];
+          (now.officialSellingPrice[m][g] - before.officialSellingPrice[m][g]) / n;
+      now.officialSellingPrice[m][g] = before.officialSellingPrice[m][g];
+      savedPrice[m][g] = before.consumerPrice[m][g];
     }
   }
   for (int m = 0; m < kMarketGoods; ++m) {
-    supplyStep[m][0] = (now.marketSupply[m][0] - last.marketSupply[m][0]) / n;
-    const double lastShared = last.marketSupply[m][1] + last.marketSupply[m][2];
+    supplyStep[m][0] = (now.marketSupply[m][0] - before.marketSupply[m][0]) / n;
+    const double lastShared = before.marketSupply[m][1] + before.marketSupply[m][2];
     supplyStep[m][1] = (now.marketSupply[m][1] + now.marketSupply[m][2] - lastShared) / n;
-    now.marketSupply[m][0] = last.marketSupply[m][0];
+    now.marketSupply[m][0] = before.marketSupply[m][0];
     now.marketSupply[m][1] = lastShared;
     now.marketSupply[m][2] = 0.0;
   }
@@ -304,32 +314,43 @@ bool SolveYear() {
   model::Slice& previous = state[-1];
   for (stepNo = 1; stepNo <= n; ++stepNo) {
     for (int k = 0; k < model::kGroups; ++k) now.householdIncome[k] *= incomeGrowth[k] + 1.0;
+    const bool lastStep = stepNo == n;
     for (int g = 0; g < model::kRegions; ++g) {
-      now.officialSalesQty[g] += salesQtyStep[g];
-      for (int m = 0; m < kMarketGoods; ++m) now.officialSellingPrice[m][g] += sellingPriceStep[m][g];
+      now.officialSalesQty[g] =
+          lastStep ? decidedQty[g] : now.officialSalesQty[g] + salesQtyStep[g];
+      for (int m = 0; m < kMarketGoods; ++m) {
+        now.officialSellingPrice[m][g] =
+            lastStep ? decidedPrice[m][g] : now.officialSellingPrice[m][g] + sellingPriceStep[m][g];
+      }
     }
     for (int m = 0; m < kMarketGoods; ++m) {
-      now.marketSupply[m][0] += supplyStep[m][0];
-      now.marketSupply[m][1] = now.marketSupply[m][1] + now.marketSupply[m][2] + supplyStep[m][1];
+      now.marketSupply[m][0] =
+          lastStep ? decidedSupply[m][0] : now.marketSupply[m][0] + supplyStep[m][0];
+      now.marketSupply[m][1] =
+          lastStep ? decidedSupply[m][1]
+                   : now.marketSupply[m][1] + now.marketSupply[m][2] + supplyStep[m][1];
       now.marketSupply[m][2] = 0.0;
     }
     // The iteration budget is shared by all steps of the year.
+    // AdjustPrices leaves -1 once the markets have cleared; a squared excess that is not a
+    // number has not cleared them either.
     excess = 1.0;
-    while (excess > 0.0 && iterations < kIterationsPerStep * n) {
+    while (!(excess < 0.0) && iterations < kIterationsPerStep * n) {
       UpdateConsumerPrices();
       UpdateDemand();
       AggregateDemand();
       AdjustPrices(excess);
       ++iterations;
     }
-    if (excess > 0.0) {
+    if (!(excess < 0.0)) {
       RestoreLastYear();
       ClearProgressFrame();
       return false;
     }
     // The next step measures its changes from this step's solution.
     for (int m = 0; m < kMarketGoods; ++m) {
-      for (int g = 0; g < model::kRegions; ++g) previous.consumerPrice[m][g] = now.consumerPrice[m][g];
+      for (int g = 0; g < model::kRegions; ++g)
+        previous.consumerPrice[m][g] = now.consumerPrice[m][g];
       for (int k = 0; k < model::kGroups; ++k) {
         previous.consumerSpending[m][k] = now.consumerSpending[m][k];
       }

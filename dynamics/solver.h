@@ -8,9 +8,9 @@
 namespace dynamics {
 
 using GoodPair = platform::Array<double, 0, 1>;
-using PairByGroup = platform::Array<model::PerGroup, 0, 1>;      // [good 0..1][group k]
-using PairByRegion = platform::Array<model::PerRegion, 0, 1>;    // [good 0..1][region g]
-using PairByPairByGroup = platform::Array<PairByGroup, 0, 1>;    // [good][good][group]
+using PairByGroup = platform::Array<model::PerGroup, 0, 1>;    // [good 0..1][group k]
+using PairByRegion = platform::Array<model::PerRegion, 0, 1>;  // [good 0..1][region g]
+using PairByPairByGroup = platform::Array<PairByGroup, 0, 1>;  // [good][good][group]
 
 // Relative change of householdIncome against last year; during the steps the per-step growth
 // factor less 1.

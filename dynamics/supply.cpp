@@ -26,7 +26,9 @@ double Trend(Pick value) {
 }
 
 // base^exponent, taken as exp(exponent * ln base) as the production function is written.
-double Power(double base, double exponent) { return std::exp(exponent * std::log(base)); }
+double Power(double base, double exponent) {
+  return std::exp(exponent * std::log(base));
+}
 
 // The integer value of a year text such as "2026" or " 987"; a text that is not a number
 // gives 0.
@@ -192,8 +194,7 @@ void Produce() {
   model::Slice& now = state[0];
   for (int k = kFirstProducer; k <= kLastProducer; ++k) {
     for (int m = 0; m < model::kGoods; ++m) {
-      now.production[m][k] = prodScale[m][k] *
-                             Power(now.cropArea[m][k], areaElasticity[m][k]) *
+      now.production[m][k] = prodScale[m][k] * Power(now.cropArea[m][k], areaElasticity[m][k]) *
                              Power(now.naturalInput[k], naturalElasticity[m][k]) *
                              Power(inputBase[m][k] + now.inputUse[m][k], inputElasticity[m][k]);
       now.productionValue[m][k] = now.production[m][k] * now.producerPrice[m][k];
@@ -266,8 +267,12 @@ std::string Named(const char* name, int i, int j, int lag) {
 }
 
 // A value is safe when it is a number greater than 0 (a NaN is not).
-bool Positive(double v) { return v > 0.0; }
-bool Share(double v) { return v > 0.0 && v < 1.0; }
+bool Positive(double v) {
+  return v > 0.0;
+}
+bool Share(double v) {
+  return v > 0.0 && v < 1.0;
+}
 
 }  // namespace
 
@@ -300,7 +305,8 @@ std::string FirstUnsafeValue() {
       if (!Positive(s.inputAllocation[k])) return Named("inputAllocation", k, -1, l);
       for (int m = 0; m < model::kGoods; ++m) {
         if (!Positive(s.cropArea[m][k])) return Named("cropArea", m, k, l);
-        if (!Positive(inputBase[m][k] + s.inputUse[m][k])) return Named("inputBase + inputUse", m, k, l);
+        if (!Positive(inputBase[m][k] + s.inputUse[m][k]))
+          return Named("inputBase + inputUse", m, k, l);
       }
     }
     for (int k = 0; k < model::kGroups; ++k) {

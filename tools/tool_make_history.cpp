@@ -247,22 +247,26 @@ void Report(uint16_t year) {
   for (int k = 0; k < 8; ++k) std::printf(" %5.0f", Energy(k));
   std::printf("  maize kg");
   for (int k = 0; k < 8; ++k) {
-    std::printf(" %4.0f", s.consumerSpending[0][k] * 1e6 / (s.consumerPrice[0][model::RegionOfGroup(k)] * s.population[k] / s.households[k]) / 1000);
+    std::printf(" %4.0f", s.consumerSpending[0][k] * 1e6 /
+                              (s.consumerPrice[0][model::RegionOfGroup(k)] * s.population[k] /
+                               s.households[k]) /
+                              1000);
   }
   std::printf("\n");
   double stock = s.officialStock[0][0] + s.officialStock[0][1] + s.officialStock[0][2];
   std::printf(
       "%4u maize %5.2f %5.2f %5.2f cassava %5.2f %5.2f %5.2f | inc %5.2f %5.2f %5.2f %5.2f %5.2f"
-      " %5.2f %5.2f %5.2f | shortA %4.1f%% %4.1f%% %4.1f%% %4.1f%% %4.1f%% %4.1f%% | budget %7.1f cash %8.1f reserves %7.1f"
+      " %5.2f %5.2f %5.2f | shortA %4.1f%% %4.1f%% %4.1f%% %4.1f%% %4.1f%% %4.1f%% | budget %7.1f "
+      "cash %8.1f reserves %7.1f"
       " exch %5.2f | stock %5.0f prod %4.0f %4.0f %4.0f steps %d it %d\n",
       year, s.marketPrice[0][0], s.marketPrice[0][1], s.marketPrice[0][2], s.marketPrice[1][0],
       s.marketPrice[1][1], s.marketPrice[1][2], s.householdIncome[0], s.householdIncome[1],
       s.householdIncome[2], s.householdIncome[3], s.householdIncome[4], s.householdIncome[5],
       s.householdIncome[6], s.householdIncome[7], 100 * s.nutritionShortfallA[0],
-      100 * s.nutritionShortfallA[1], 100 * s.nutritionShortfallA[3], 100 * s.nutritionShortfallA[4],
-      100 * s.nutritionShortfallA[6], 100 * s.nutritionShortfallA[7], s.budgetBalance,
-      s.governmentCash, s.foreignReserves, s.exchangeRate, stock,
-      s.production[0][1] + s.production[0][2] + s.production[0][3],
+      100 * s.nutritionShortfallA[1], 100 * s.nutritionShortfallA[3],
+      100 * s.nutritionShortfallA[4], 100 * s.nutritionShortfallA[6],
+      100 * s.nutritionShortfallA[7], s.budgetBalance, s.governmentCash, s.foreignReserves,
+      s.exchangeRate, stock, s.production[0][1] + s.production[0][2] + s.production[0][3],
       s.production[1][1] + s.production[1][2] + s.production[1][3],
       s.production[2][1] + s.production[2][2] + s.production[2][3], dynamics::stepCount,
       dynamics::iterations);
@@ -317,21 +321,30 @@ int Run(int argc, char** argv) {
   }
   if (report) {
     const model::Slice& s = state[0];
-    std::printf("budget: maize %.1f cotton %.1f input %.1f other %.1f tax %.1f transfers %.1f interest %.1f = %.1f\n",
-                s.officialTradeBalance[0], s.officialTradeBalance[2], s.inputAccount, s.otherRevenue,
-                s.taxRevenue, -s.transferCost, s.cashInterest, s.budgetBalance);
+    std::printf(
+        "budget: maize %.1f cotton %.1f input %.1f other %.1f tax %.1f transfers %.1f interest "
+        "%.1f = %.1f\n",
+        s.officialTradeBalance[0], s.officialTradeBalance[2], s.inputAccount, s.otherRevenue,
+        s.taxRevenue, -s.transferCost, s.cashInterest, s.budgetBalance);
     std::printf("external: maize %.1f cotton %.1f input %.1f other %.1f interest %.1f = %.1f\n",
                 s.netExportValue[0], s.netExportValue[2], s.inputImportCost, s.otherForeignFlow,
                 s.reserveInterest, s.externalBalance);
-    std::printf("official: purchases %.1f %.1f imports %.1f sold %.1f %.1f %.1f unsold %.1f %.1f %.1f\n",
-                s.officialPurchasesByRegion[0][0], s.officialPurchasesByRegion[0][1], s.importQty[0],
-                s.officialSalesValue[0][0] / s.officialSellingPrice[0][0], s.officialSalesValue[0][1] / s.officialSellingPrice[0][1],
-                s.officialSalesValue[0][2] / s.officialSellingPrice[0][2], s.officialUnsold[0][0], s.officialUnsold[0][1], s.officialUnsold[0][2]);
-    std::printf("input use %.1f %.1f %.1f of %.1f %.1f %.1f\n", s.inputUse[0][1]+s.inputUse[1][1]+s.inputUse[2][1],
-                s.inputUse[0][2]+s.inputUse[1][2]+s.inputUse[2][2], s.inputUse[0][3]+s.inputUse[1][3]+s.inputUse[2][3],
-                s.inputAllocation[1], s.inputAllocation[2], s.inputAllocation[3]);
+    std::printf(
+        "official: purchases %.1f %.1f imports %.1f sold %.1f %.1f %.1f unsold %.1f %.1f %.1f\n",
+        s.officialPurchasesByRegion[0][0], s.officialPurchasesByRegion[0][1], s.importQty[0],
+        s.officialSalesValue[0][0] / s.officialSellingPrice[0][0],
+        s.officialSalesValue[0][1] / s.officialSellingPrice[0][1],
+        s.officialSalesValue[0][2] / s.officialSellingPrice[0][2], s.officialUnsold[0][0],
+        s.officialUnsold[0][1], s.officialUnsold[0][2]);
+    std::printf("input use %.1f %.1f %.1f of %.1f %.1f %.1f\n",
+                s.inputUse[0][1] + s.inputUse[1][1] + s.inputUse[2][1],
+                s.inputUse[0][2] + s.inputUse[1][2] + s.inputUse[2][2],
+                s.inputUse[0][3] + s.inputUse[1][3] + s.inputUse[2][3], s.inputAllocation[1],
+                s.inputAllocation[2], s.inputAllocation[3]);
     std::printf("areas");
-    for (int k = 1; k <= 3; ++k) std::printf(" | %.1f %.1f %.1f of %.1f", s.cropArea[0][k], s.cropArea[1][k], s.cropArea[2][k], s.landArea[k]);
+    for (int k = 1; k <= 3; ++k)
+      std::printf(" | %.1f %.1f %.1f of %.1f", s.cropArea[0][k], s.cropArea[1][k], s.cropArea[2][k],
+                  s.landArea[k]);
     std::printf("\npopulation");
     for (int k = 0; k < 8; ++k) std::printf(" %.0f", s.population[k]);
     std::printf("\n");

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dynamics/economy.h"
+#include "dynamics/parameters.h"
+#include "model/state.h"
+#include "tests/dynamics/shipped_economy.h"
+
+namespace {
+
+using model::state;
+
+TEST(StepCount, RoundsTheFivePercentStepsHalfAwayFromZero) {
+  const struct {
+    double change;
+    int steps;
+  } cases[] = {
+      {0.0, 1},
+      {0.049, 1},
+      {0.05, 2},
+      {0.12, 3},
+      {0.52, 11},
+      {1.0, 21},
+      {1e12, dynamics::kMaxSteps},
+      {NAN, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(dynamics::StepCountFor(c.change), c.steps) << c.change;
+}
+
+// One region's market with given demand and supply values, for the price adjustment.
+class PriceAdjustment : public testing::Test {
+ protected:
+  void SetUp() override {
+    model::ResetState();
+    for (int g = 0; g < 3; ++g) {
+      for (int m = 0; m < 2; ++m) {
+        state[0].marketPrice[m][g] = 1;
+        state[0].marketSupply[m][g] = 100;
+        state[0].marketDemandValue[m][g] = 100;
+      }
+    }
+  }
+};
+
+TEST_F(PriceAdjustment, SignalsConvergenceWithoutMovingPrices) {
+  state[0].marketDemandValue[0][1] = 100.3;  // squared excess 0.09
+  double excess = 0;
+  dynamics::AdjustPrices(excess);
+  EXPECT_EQ(excess, -1);
+  EXPECT_EQ(state[0].marketPrice[0][1], 1);
+}
+
+TEST_F(PriceAdjustment, CutsLargeCorrectionsToAQuarter) {
+  state[0].marketDemandValue[0][0] = 1e6;  // far above supply: +25 %
+  state[0].marketDemandValue[1][2] = 0;    // nothing demanded: -25 % at most
+  state[0].marketDemandValue[1][1] = 120;  // (120 - 100) / 220
+  double excess = 0;
+  dynamics::AdjustPrices(excess);
+  EXPECT_GT(excess, 0.1);
+  EXPECT_DOUBLE_EQ(state[0].marketPrice[0][0], 1.25);
+  EXPECT_DOUBLE_EQ(state[0].marketPrice[1][2], 0.75);
+  EXPECT_DOUBLE_EQ(state[0].marketPrice[1][1], 1 + 20.0 / 220);
+}
+
+TEST(UpdateDemand, NeverLetsSpendingFallBelowAThousandth) {
+  model::ResetState();
+  dynamics::ResetParameters();
+  dynamics::ResetSolver();
+  for (int k = 0; k < 8; ++k) {
+    state[-1].consumerSpending[0][k] = 2;
+    state[-1].consumerSpending[1][k] = 1;
+    state[0].householdIncome[k] = 1;
+    dynamics::incomeElasticity[0][k] = 1;
+    dynamics::incomeGrowth[k] = -3;
+  }
+  dynamics::UpdateDemand();
+  EXPECT_DOUBLE_EQ(state[0].consumerSpending[0][0], 2 * 0.001);
+  EXPECT_EQ(state[0].consumerSpending[1][0], 1);  // income elasticity 0: unchanged
+}
+
+TEST(AggregateDemand, SellsNothingOfficiallyAtANearZeroPriceAndCapsTheRest) {
+  model::ResetState();
+  dynamics::ResetParameters();
+  model::Slice& s = state[0];
+  for (int k = 0; k < 8; ++k) {
+    s.consumerSpending[0][k] = 1;
+    s.households[k] = 10;
+    dynamics::purchaseShareBase[k] = 0.5;
+    dynamics::purchaseShareSlope[k] = 1;
+  }
+  for (int g = 0; g < 3; ++g) {
+    s.marketPrice[0][g] = 1;
+    s.marketPrice[1][g] = 1;
+    s.marketSupply[0][g] = 10;
+    s.marketSupply[1][g] = 10;
+  }
+  s.officialSellingPrice[0][0] = 1;  // share 0.5 of 20, offered 4: capped at 4
+  s.officialSalesQty[0] = 4;
+  s.officialSellingPrice[0][1] = 1;  // share 0.5 of 30, offered plenty
+  s.officialSalesQty[1] = 1000;
+  s.officialSellingPrice[0][2] = 0.001;
+  s.officialSalesQty[2] = 1000;
+  dynamics::AggregateDemand();
+  EXPECT_DOUBLE_EQ(s.officialSalesValue[0][0], 4);
+  EXPECT_DOUBLE_EQ(s.marketDemandValue[0][0], 16);
+  EXPECT_DOUBLE_EQ(s.officialSalesValue[0][1], 15);
+  EXPECT_EQ(s.officialSalesValue[0][2], 0);
+  EXPECT_DOUBLE_EQ(s.marketDemandValue[0][2], 30);
+  // The shared supply of regions 1 and 2 (20) goes by the quantities demanded, 15 and 30.
+  EXPECT_DOUBLE_EQ(s.marketSupply[0][2], 20 * 30.0 / 45);
+  EXPECT_DOUBLE_EQ(s.marketSupply[0][1] + s.marketSupply[0][2], 20);
+}
+
+bool AllFinite() {
+  for (int l = -4; l <= 0; ++l) {
+    const double* reals = model::Reals(state[l]);
+    for (int i = 0; i < model::kRealsPerSlice; ++i) {
+      if (!std::isfinite(reals[i])) return false;
+    }
+  }
+  return true;
+}
+
+TEST(SolveYear, StatusQuoYearContinuesTheHistoryWithoutAJump) {
+  econ_test::ShippedEconomy economy;
+  const model::Slice last = state[0];
+  ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), econ_test::SecondGridNow()));
+  EXPECT_EQ(dynamics::FirstUnsafeValue(), "");
+  // A few steps at most, and the year shifted into slot -1.
+  EXPECT_LE(dynamics::stepCount, 12);
+  EXPECT_EQ(state[-1].marketPrice[0][0], state[0].marketPrice[0][0]);
+  for (int g = 0; g < 3; ++g) {
+    EXPECT_NEAR(state[0].marketPrice[0][g], last.marketPrice[0][g], 0.35 * last.marketPrice[0][g]);
+  }
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_NEAR(state[0].householdIncome[k], last.householdIncome[k],
+                0.35 * last.householdIncome[k]);
+  }
+}
+
+TEST(SolveYear, ASellingPriceOfZeroInTheCapitalAndBackIsSound) {
+  econ_test::ShippedEconomy economy;
+  dynamics::GridValues second = econ_test::SecondGridNow();
+  const double price = second[7];
+  ASSERT_GT(price, 0);
+  second[7] = 0;
+  ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), second));
+  ASSERT_TRUE(AllFinite());
+  // Nothing is sold officially in the capital: everything offered is left unsold.
+  const model::Slice& s = state[0];
+  EXPECT_EQ(s.officialSellingPrice[0][2], 0);  // the last step lands on the decision
+  EXPECT_EQ(s.officialSalesValue[0][2], 0);
+  EXPECT_DOUBLE_EQ(s.officialUnsold[0][2], s.officialSalesQty[2] + s.stockRelease[0]);
+
+  // Back to the old price from a base of 0: stepped from 0, and no relative change entered.
+  second = econ_test::SecondGridNow();
+  second[7] = price;
+  ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), second));
+  ASSERT_TRUE(AllFinite());
+  EXPECT_TRUE(std::isfinite(dynamics::maxChange));
+  EXPECT_LT(dynamics::stepCount, 30);
+  EXPECT_DOUBLE_EQ(state[0].officialSellingPrice[0][2], price);
+  EXPECT_GT(state[0].officialSalesValue[0][2], 0);
+  EXPECT_EQ(dynamics::FirstUnsafeValue(), "");
+}
+
+TEST(SolveYear, SpreadsAPolicyChangeOverStepsOfAboutFivePercent) {
+  econ_test::ShippedEconomy economy;
+  dynamics::GridValues second = econ_test::SecondGridNow();
+  const double before = second[5];
+  second[5] = before * 1.52;  // the selling price of the north up by 52 %: 11 steps or more
+  ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), second));
+  EXPECT_GE(dynamics::maxChange, 0.52 - 1e-9);
+  EXPECT_GE(dynamics::stepCount, 11);
+  EXPECT_EQ(dynamics::stepCount, dynamics::StepCountFor(dynamics::maxChange));
+  EXPECT_NEAR(state[0].officialSellingPrice[0][0], before * 1.52, 1e-12);
+  EXPECT_LE(dynamics::iterations, 25 * dynamics::stepCount);
+}
+
+TEST(SolveYear, ReportsAMarketThatDoesNotClearAndLeavesTheYearUnshifted) {
+  econ_test::ShippedEconomy economy;
+  dynamics::ApplyFirstStageDecisions(econ_test::FirstGridNow());
+  dynamics::SupplyStep(model::YearText(model::currentYear), false);
+  dynamics::ApplySecondStageDecisions(econ_test::SecondGridNow());
+  // No cassava reaches the north's market, this year or last, and its buyers hold on to a
+  // thousandth of a billion times their spending however high the price: the market cannot
+  // clear.
+  for (int l : {-1, 0}) state[l].marketSupply[1][0] = 0;
+  for (int k = 0; k < 2; ++k) state[-1].consumerSpending[1][k] *= 1e9;
+  const model::Slice last = state[-1];
+  const model::Slice now = state[0];
+  EXPECT_FALSE(dynamics::SolveYear());
+  EXPECT_EQ(dynamics::iterations, 25 * dynamics::stepCount);
+  // Last year's slot is as it was: restored, and not aged into by a shift.
+  const double* lastNow = model::Reals(state[-1]);
+  const double* lastBefore = model::Reals(last);
+  for (int i = 0; i < model::kRealsPerSlice; ++i) {
+    EXPECT_EQ(lastNow[i], lastBefore[i]) << dynamics::StateValueName(i);
+  }
+  EXPECT_EQ(state[0].production[0][1], now.production[0][1]);  // the harvest stays
+}
+
+}  // namespace

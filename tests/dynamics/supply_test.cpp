@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dynamics/economy.h"
+#include "dynamics/parameters.h"
+#include "dynamics/random.h"
+#include "model/state.h"
+
+namespace {
+
+using model::state;
+
+// Profit p*A*x^a*y^b*R^g - c*x - d*y maximised numerically over both factors by nested
+// golden-section searches in the logarithms.
+double Profit(double A, double p, double c, double d, double a, double b, double g, double R,
+              double x, double y) {
+  return p * A * std::pow(x, a) * std::pow(y, b) * std::pow(R, g) - c * x - d * y;
+}
+
+template <class F>
+double GoldenMax(F f, double lo, double hi) {
+  const double phi = (std::sqrt(5.0) - 1) / 2;
+  double a = lo, b = hi;
+  for (int i = 0; i < 200; ++i) {
+    const double m1 = b - phi * (b - a), m2 = a + phi * (b - a);
+    if (f(m1) < f(m2))
+      a = m1;
+    else
+      b = m2;
+  }
+  return (a + b) / 2;
+}
+
+TEST(OptimalInput, MaximisesProfitOverBothFactors) {
+  struct Case {
+    double A, p, c, d, a, b, g, R;
+  };
+  const Case cases[] = {
+      {3.15, 1.18, 0.40, 0.80, 0.297, 0.08, 0.45, 525},
+      {58.9, 0.50, 0.40, 0.80, 0.12, 0.04, 0.20, 525},
+      {6.50, 1.18, 0.40, 0.70, 0.097, 0.15, 0.35, 900},
+      {2.00, 3.00, 1.50, 0.20, 0.40, 0.35, 0.00, 1},
+  };
+  for (const Case& k : cases) {
+    const auto bestY = [&](double lx) {
+      return GoldenMax(
+          [&](double ly) {
+            return Profit(k.A, k.p, k.c, k.d, k.a, k.b, k.g, k.R, std::exp(lx), std::exp(ly));
+          },
+          -10, 15);
+    };
+    const double lx = GoldenMax(
+        [&](double lx) {
+          return Profit(k.A, k.p, k.c, k.d, k.a, k.b, k.g, k.R, std::exp(lx), std::exp(bestY(lx)));
+        },
+        -10, 15);
+    const double area = dynamics::OptimalInput(k.A, k.p, k.c, k.d, k.a, k.b, k.g, k.R);
+    const double input = dynamics::OptimalInput(k.A, k.p, k.d, k.c, k.b, k.a, k.g, k.R);
+    EXPECT_NEAR(area, std::exp(lx), 1e-5 * area);
+    EXPECT_NEAR(input, std::exp(bestY(lx)), 1e-5 * input);
+  }
+}
+
+TEST(LogisticShare, PassesThroughItsReferencePointWithItsElasticity) {
+  for (double a : {0.05, 0.15, 0.5, 0.9}) {
+    for (double b : {0.5, 2.0, 3.0}) {
+      EXPECT_NEAR(dynamics::LogisticShare(1.0, 1, 0, 1, a, b), a, 1e-15);
+      const double h = 1e-6;
+      const double up = dynamics::LogisticShare(1 + h, 1, 0, 1, a, b);
+      const double down = dynamics::LogisticShare(1 - h, 1, 0, 1, a, b);
+      EXPECT_NEAR((std::log(up) - std::log(down)) / (2 * h), b, 1e-6);
+      EXPECT_GT(dynamics::LogisticShare(50, 1, 0, 1, a, b), 0.99);
+      EXPECT_LT(dynamics::LogisticShare(0, 1, 0, 1, a, b), a);
+    }
+  }
+}
+
+// One producer (group 1) with two crops that the land or the input allocation limit.
+class ProducerPlan : public testing::Test {
+ protected:
+  void SetUp() override {
+    model::ResetState();
+    dynamics::ResetParameters();
+    dynamics::areaCost = 0.4;
+    for (int m = 0; m < 3; ++m) {
+      dynamics::prodScale[m][1] = 3.0;
+      dynamics::areaElasticity[m][1] = 0.3;
+      dynamics::inputElasticity[m][1] = 0.1;
+      dynamics::naturalElasticity[m][1] = 0.4;
+      dynamics::inputBase[m][1] = 5;
+    }
+    for (int l = -4; l <= 0; ++l) state[l].naturalInput[1] = 500;
+    model::Slice& s = state[0];
+    s.inputPrice = 0.8;
+    for (int m = 0; m < 3; ++m) s.producerPrice[m][1] = 1.0 + m;
+    s.landArea[1] = 1e9;
+    s.inputAllocation[1] = 1e9;
+    dynamics::PlanProduction();
+    for (int m = 0; m < 3; ++m) {
+      freeArea[m] = s.cropArea[m][1];
+      freeInput[m] = s.inputUse[m][1];
+    }
+  }
+  double freeArea[3];
+  double freeInput[3];
+};
+
+TEST_F(ProducerPlan, ScalesAreasDownToTheLandInProportion) {
+  const double total = freeArea[0] + freeArea[1] + freeArea[2];
+  state[0].landArea[1] = 0.6 * total;
+  dynamics::PlanProduction();
+  double sum = 0;
+  for (int m = 0; m < 3; ++m) {
+    EXPECT_NEAR(state[0].cropArea[m][1], 0.6 * freeArea[m], 1e-9 * freeArea[m]);
+    sum += state[0].cropArea[m][1];
+  }
+  EXPECT_NEAR(sum, state[0].landArea[1], 1e-9 * sum);
+  // More land than the plans ask for leaves them as computed.
+  state[0].landArea[1] = 2 * total;
+  dynamics::PlanProduction();
+  for (int m = 0; m < 3; ++m) EXPECT_DOUBLE_EQ(state[0].cropArea[m][1], freeArea[m]);
+}
+
+TEST_F(ProducerPlan, ScalesInputToTheAllocationAndNeverBelowZero) {
+  const double total = freeInput[0] + freeInput[1] + freeInput[2];
+  ASSERT_GT(freeInput[0], 0);
+  state[0].inputAllocation[1] = 0.5 * total;
+  dynamics::PlanProduction();
+  for (int m = 0; m < 3; ++m) EXPECT_NEAR(state[0].inputUse[m][1], 0.5 * freeInput[m], 1e-9);
+
+  // An optimum below the base level gives no input, and the harvest uses the base alone.
+  dynamics::inputBase[0][1] = 1e6;
+  state[0].inputAllocation[1] = 1e9;
+  dynamics::PlanProduction();
+  EXPECT_EQ(state[0].inputUse[0][1], 0.0);
+  state[0].naturalInput[1] = 500;
+  dynamics::Produce();
+  const model::Slice& s = state[0];
+  EXPECT_NEAR(s.production[0][1],
+              3.0 * std::pow(s.cropArea[0][1], 0.3) * std::pow(500.0, 0.4) * std::pow(1e6, 0.1),
+              1e-9 * s.production[0][1]);
+  EXPECT_DOUBLE_EQ(s.cropYield[0][1], s.production[0][1] / s.cropArea[0][1]);
+  EXPECT_DOUBLE_EQ(s.cropIncome[0][1], s.production[0][1] * 1.0);
+}
+
+TEST(UpdatePopulation, MovesMigrantsToGroupSevenAndGrowsLandOnlyWithPopulation) {
+  model::ResetState();
+  dynamics::ResetParameters();
+  for (int l = -4; l <= 0; ++l) {
+    for (int k = 0; k < 8; ++k) {
+      state[l].householdIncome[k] = k == 7 ? 2.0 : 1.0;
+      state[l].population[k] = 1000;
+      state[l].landArea[k] = 100;
+    }
+  }
+  for (int k = 0; k < 8; ++k) dynamics::householdSize[k] = 5;
+  dynamics::migrationRate[0] = 0.1;      // half the income of group 7: 5 % leave
+  dynamics::populationGrowth[0] = 0.02;  // grows by 2 % less 5 %: shrinks
+  dynamics::populationGrowth[1] = 0.03;  // grows by 3 %
+  dynamics::UpdatePopulation();
+  const model::Slice& s = state[0];
+  EXPECT_DOUBLE_EQ(s.migrants[0], 50);
+  EXPECT_DOUBLE_EQ(s.migrants[7], -50);
+  EXPECT_DOUBLE_EQ(s.population[0], 970);
+  EXPECT_DOUBLE_EQ(s.landArea[0], 100);  // a shrinking group keeps its land
+  EXPECT_DOUBLE_EQ(s.population[1], 1030);
+  EXPECT_DOUBLE_EQ(s.landArea[1], 100 * (0.9 * 0.03 + 1));
+  EXPECT_DOUBLE_EQ(s.population[7], 1050);
+  EXPECT_DOUBLE_EQ(s.households[7], 210);
+}
+
+TEST(SellProduce, SellsTheBaseShareAtEqualPricesAndAllCottonOfficially) {
+  model::ResetState();
+  dynamics::ResetParameters();
+  model::Slice& s = state[0];
+  for (int k = 1; k <= 3; ++k) {
+    dynamics::saleShareBase[k] = 0.1 * k;
+    dynamics::saleShareSlope[k] = 2;
+    for (int m = 0; m < 3; ++m) s.production[m][k] = 10 * k + m;
+  }
+  s.officialBuyingPrice[0] = 1.25;
+  s.expectedPrice[0][0] = 1.25;
+  s.expectedPrice[0][1] = 1.25;
+  dynamics::SellProduce();
+  for (int k = 1; k <= 3; ++k) {
+    EXPECT_NEAR(s.soldOfficially[0][k], 0.1 * k * s.production[0][k], 1e-12);
+    EXPECT_EQ(s.soldOfficially[2][k], s.production[2][k]);
+    EXPECT_EQ(s.soldToMarket[1][k], s.production[1][k]);
+  }
+  EXPECT_NEAR(s.marketSupply[0][1], 0.8 * 20 + 0.7 * 30, 1e-12);
+  EXPECT_EQ(s.marketSupply[1][0], 11);
+  EXPECT_EQ(s.nationalProduction[1], 11 + 21 + 31);
+  EXPECT_EQ(s.nationalProduction[0], 0);
+  EXPECT_EQ(s.officialPurchasesByRegion[2][1], 22 + 32);
+}
+
+TEST(DrawExogenous, WithoutDrawsKeepsLastYearAndTouchesNoGenerator) {
+  model::ResetState();
+  dynamics::ResetParameters();
+  dynamics::randomMode = "repeatable";
+  for (int l = -4; l <= 0; ++l) {
+    state[l].worldPrice[0] = 0.5;
+    state[l].exchangeRate = 2;
+    state[l].naturalInput[1] = 400;
+  }
+  dynamics::randomSeed = 77;
+  dynamics::DrawExogenous(true);
+  EXPECT_EQ(dynamics::randomSeed, 77u);
+  EXPECT_EQ(state[0].worldPrice[0], 0.5);
+  EXPECT_EQ(state[0].naturalInput[1], 400);
+
+  // In repeatable mode the draws depend on the year alone: two uniforms for each of the seven
+  // noise factors, one for the skewed factor and one for the share of the south.
+  model::currentYear = 2020;
+  dynamics::DrawExogenous(false);
+  const model::Slice first = state[0];
+  dynamics::SeedForYear(2020);
+  for (int i = 0; i < 16; ++i) dynamics::NextUniform();
+  const uint32_t afterDraws = dynamics::randomSeed;
+  dynamics::randomSeed = 12345;
+  dynamics::DrawExogenous(false);
+  EXPECT_EQ(dynamics::randomSeed, afterDraws);
+  EXPECT_EQ(state[0].worldPrice[0], first.worldPrice[0]);
+  EXPECT_EQ(state[0].naturalInput[2], state[0].naturalInput[3]);
+  EXPECT_EQ(state[0].naturalInput[1], first.naturalInput[1]);
+}
+
+}  // namespace
