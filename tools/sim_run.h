@@ -2,11 +2,13 @@
 // played year, and the rows of the state file. korandel-sim and the benchmarks use it.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dynamics/decisions.h"
@@ -16,7 +18,11 @@
 #include "model/state.h"
 #include "model/tables.h"
 #include "platform/files.h"
+#include "shell/game.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
 #include "shell/text_resources.h"
+#include "shell/year_run.h"
 #include "storage/history.h"
 
 namespace sim {
@@ -152,21 +158,95 @@ inline bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& ye
   return true;
 }
 
-// The game's start in the current directory, without a screen: the table stores and
-// headings, the text resources, the run options with the parameters and the replay of the
-// base history, then every group status "not bought" and every table switched on.
+// The game's start in the current directory on a page that is never shown (the headless
+// presenter): the page is opened, then everything the game does before its main menu — the
+// table stores and headings, the text resources, the run options with the parameters and the
+// replay of the base history, the grids, the markers and the prices of the statistics groups.
 inline void StartGame() {
-  model::AllocateChartStore();
-  model::AllocateTableText();
-  model::ResetChartStore();
-  model::ClearTableLines();
-  model::ReadTableHeads();
-  shell::LoadTextResources();
-  dynamics::LoadRunOptions(false);
-  for (int s = 1; s <= model::kStatisticsGroups; ++s) {
-    model::groupStatus[s] = shell::HeadingText(41).view();
+  shell::InitGraphics();
+  shell::StartGame();
+}
+
+// The statistics groups (1..13) bought every year, in group order, and what happened.
+struct BuyReport {
+  int group = 0;
+  shell::SettingsOutcome outcome = shell::SettingsOutcome::kRequested;
+};
+
+// Requests the groups for the current year in the information-settings grids, as a player
+// does: group s is row s + 1 of page 1 (groups 1..7) or row s - 6 of page 2 (groups 8..13),
+// in the column of the current year.
+inline std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups) {
+  std::vector<BuyReport> reports;
+  for (const int group : groups) {
+    const int page = group <= 7 ? 1 : 2;
+    const int row = group <= 7 ? group + 1 : group - 6;
+    reports.push_back({group, shell::RequestGroup(page, 3, row)});
   }
-  model::tableOn.Fill(true);
+  return reports;
+}
+
+// The newest row of every table that got one in the last publication pass.
+inline void CollectNewRows(std::vector<std::pair<int, std::string>>& rows) {
+  for (int t = 0; t < model::kTables; ++t) {
+    if (!model::tableOn[t]) continue;
+    const auto& lines = (*model::tableLines)[t];
+    for (int line = 10; line >= 1; --line) {
+      if (lines[line] != std::string_view(" ")) {
+        rows.emplace_back(t, lines[line].str());
+        break;
+      }
+    }
+  }
+}
+
+// Every row the tables hold now, table by table (at the start: the historical years).
+inline void CollectAllRows(std::vector<std::pair<int, std::string>>& rows) {
+  for (int t = 0; t < model::kTables; ++t) {
+    const auto& lines = (*model::tableLines)[t];
+    for (int line = 1; line <= 10; ++line) {
+      if (lines[line] != std::string_view(" ")) rows.emplace_back(t, lines[line].str());
+    }
+  }
+}
+
+// The tables as the screen shows them: each table's heading lines, then its rows, then a
+// blank line.
+inline std::string TablesText() {
+  std::string text;
+  for (int t = 0; t < model::kTables; ++t) {
+    for (int k = 1; k <= model::tableHeadCount[t]; ++k) {
+      text += (*model::tableHeads)[t][k].view();
+      text += '\n';
+    }
+    const auto& lines = (*model::tableLines)[t];
+    for (int line = 1; line <= 10; ++line) {
+      if (lines[line] == std::string_view(" ")) continue;
+      text += lines[line].view();
+      text += '\n';
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+// One CSV line per table row: the table, the year label, then the cells.
+inline std::string TableRowsCsv(const std::vector<std::pair<int, std::string>>& rows) {
+  std::string text = "table,year,cells...\n";
+  for (const auto& [t, line] : rows) {
+    text += std::to_string(t);
+    size_t i = 0;
+    while (i < line.size()) {
+      while (i < line.size() && line[i] == ' ') ++i;
+      if (i >= line.size()) break;
+      const size_t end = std::min(line.find(' ', i), line.size());
+      text += ',';
+      text.append(line, i, end - i);
+      i = end;
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 enum class YearOutcome { kPlayed, kNotSolved, kMissingDecision };
@@ -179,9 +259,11 @@ struct YearReport {
 };
 
 // Plays the year in yearLabelShown as the two run actions of the game do, with the given
-// decisions, or with last year's (the status quo) when there are none. The published tables
-// are not computed: their measurement draws are not made.
-inline YearReport PlayYear(const YearDecisions* decisions) {
+// decisions, or with last year's (the status quo) when there are none: both publication
+// passes of the tables, the record of the year and the move to the next year included. The
+// new table rows are added to `newRows` when it is given.
+inline YearReport PlayYear(const YearDecisions* decisions,
+                           std::vector<std::pair<int, std::string>>* newRows = nullptr) {
   YearReport report;
   YearDecisions year;
   if (decisions != nullptr) {
@@ -204,18 +286,18 @@ inline YearReport PlayYear(const YearDecisions* decisions) {
   dynamics::SupplyStep(model::yearLabelShown, false);
   report.year = model::currentYear;
   dynamics::SetStockAvailable();
-  // (The first stage's tables would be published here.)
+  model::PublishTables(0);
+  if (newRows != nullptr) CollectNewRows(*newRows);
   report.refusedRows = dynamics::SettleStockRemainder(year.second);
   dynamics::ApplySecondStageDecisions(year.second);
   if (!dynamics::SolveYear()) {
     report.outcome = YearOutcome::kNotSolved;
     return report;
   }
-  // (The second stage's tables would be published here.)
+  model::PublishTables(1);
+  if (newRows != nullptr) CollectNewRows(*newRows);
   storage::AppendYearRecord();
-  // The year label moves on as AdvanceYear moves it; the next supply step reads it.
-  const int next = std::atoi(model::yearLabelShown.str().c_str()) + 1;
-  model::yearLabelShown = model::YearText(static_cast<uint16_t>(next));
+  shell::AdvanceYear();
   return report;
 }
 

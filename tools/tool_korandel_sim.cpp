@@ -22,14 +22,14 @@ constexpr int kYearNotSolved = 3;  // the markets of a year could not be solved
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
+               "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
                "\n"
                "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
                "parmfile.txt, histhis.bin). Replays the base history as the game does at\n"
                "start-up, then plays years: each year the first-stage decisions go into the\n"
                "model, the harvest is computed, the second-stage decisions go in and the\n"
-               "markets are solved. Every played year is appended to histout.bin, as in the\n"
-               "game. The published tables are not computed, so their measurement draws are\n"
-               "not made: in the \"repeatable\" random mode every year matches the game's.\n"
+               "markets are solved, with both passes of the published tables. Every played\n"
+               "year is appended to histout.bin, exactly as in the game.\n"
                "\n"
                "  --years N         play N years (default: the rows of --decisions, else 1)\n"
                "                    without --decisions every year repeats the previous\n"
@@ -40,6 +40,16 @@ void Usage(std::FILE* out) {
                "  --state FILE      write a CSV with one row per played year: \"year\", then\n"
                "                    every value of the state after the year, in storage order,\n"
                "                    named like population[3] or marketPrice[0][1]\n"
+               "  --buy all|none|LIST\n"
+               "                    request these statistics groups (1 to 13; LIST as in\n"
+               "                    1,4,13) for every year, in group order, in the\n"
+               "                    information-settings grids as a player does; a request\n"
+               "                    the five-year budget cannot pay is refused and reported\n"
+               "                    on standard error (default: none)\n"
+               "  --tables FILE     write the published tables at the end of the run as the\n"
+               "                    screen shows them: heading lines, then the rows\n"
+               "  --tables-csv FILE write one CSV line per table row of the run (the base\n"
+               "                    history's rows first): table number, year, cells\n"
                "  --help            this text\n"
                "\n"
                "Columns of the decisions file (grid, row: meaning):\n");
@@ -62,8 +72,33 @@ struct Options {
   long years = -1;  // -1: not given
   std::string decisionsFile;
   std::string stateFile;
-  // Buying statistics and writing the published tables will take their options here.
+  std::vector<int> buy;  // statistics groups 1..13 in group order
+  std::string tablesFile;
+  std::string tablesCsvFile;
 };
+
+// "all", "none" or a comma-separated list of groups 1..13; false on anything else.
+bool ParseGroups(const std::string& text, std::vector<int>& groups) {
+  groups.clear();
+  if (text == "none") return true;
+  if (text == "all") {
+    for (int s = 1; s <= 13; ++s) groups.push_back(s);
+    return true;
+  }
+  bool wanted[14] = {};
+  for (const std::string_view item : sim::SplitCells(text)) {
+    double value = 0;
+    if (!sim::ParseNumber(item, value) || value != static_cast<int>(value) || value < 1 ||
+        value > 13) {
+      return false;
+    }
+    wanted[static_cast<int>(value)] = true;
+  }
+  for (int s = 1; s <= 13; ++s) {
+    if (wanted[s]) groups.push_back(s);
+  }
+  return true;
+}
 
 int BadArguments(const std::string& message) {
   std::fprintf(stderr, "korandel-sim: %s\n", message.c_str());
@@ -79,7 +114,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
       Usage(stdout);
       return 0;
     }
-    const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state";
+    const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
+                            arg == "--buy" || arg == "--tables" || arg == "--tables-csv";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
@@ -93,6 +129,15 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.years = n;
     } else if (arg == "--decisions") {
       options.decisionsFile = value;
+    } else if (arg == "--buy") {
+      if (!ParseGroups(value, options.buy)) {
+        return BadArguments("--buy wants all, none or groups 1 to 13 such as 1,4,13, not \"" +
+                            value + "\"");
+      }
+    } else if (arg == "--tables") {
+      options.tablesFile = value;
+    } else if (arg == "--tables-csv") {
+      options.tablesCsvFile = value;
     } else {
       options.stateFile = value;
     }
@@ -106,11 +151,20 @@ void WriteState(const Options& options, const std::string& rows) {
 
 // Plays the years; the rows of the state file grow in `state`. Returns 0 or the exit code.
 int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& decisions, long years,
-              std::string& state) {
+              std::string& state, std::vector<std::pair<int, std::string>>& tableRows) {
+  const bool keepRows = !options.tablesCsvFile.empty();
   try {
     for (long y = 0; y < years; ++y) {
+      for (const sim::BuyReport& bought : sim::BuyStatistics(options.buy)) {
+        if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
+          std::fprintf(stderr,
+                       "korandel-sim: year %s: statistics group %d refused, the information "
+                       "budget cannot pay it\n",
+                       model::yearLabelShown.str().c_str(), bought.group);
+        }
+      }
       const sim::YearDecisions* row = decisions.empty() ? nullptr : &decisions[y];
-      const sim::YearReport report = sim::PlayYear(row);
+      const sim::YearReport report = sim::PlayYear(row, keepRows ? &tableRows : nullptr);
       if (report.outcome == sim::YearOutcome::kMissingDecision) {
         std::fprintf(stderr,
                      "korandel-sim: year %u: last year's %s is 0, which the year's run refuses\n",
@@ -163,8 +217,14 @@ int Run(const Options& options) {
   sim::StartGame();
   std::string state;
   if (!options.stateFile.empty()) state = sim::StateHeader();
-  const int code = PlayYears(options, decisions, years, state);
+  std::vector<std::pair<int, std::string>> tableRows;
+  if (!options.tablesCsvFile.empty()) sim::CollectAllRows(tableRows);
+  const int code = PlayYears(options, decisions, years, state, tableRows);
   WriteState(options, state);
+  if (!options.tablesFile.empty()) platform::WriteTextFile(options.tablesFile, sim::TablesText());
+  if (!options.tablesCsvFile.empty()) {
+    platform::WriteTextFile(options.tablesCsvFile, sim::TableRowsCsv(tableRows));
+  }
   if (code != 0) return code;
   storage::CloseHistoryFiles();
   return 0;

@@ -116,7 +116,42 @@ edit d.csv 'exportQty[0]' -5 negative.csv
 bad "negative" 'line 3, column "exportQty\[0\]": a decision cannot be negative' "$sim" --decisions negative.csv
 bad "too few rows" "5 years asked for, 3 rows" "$sim" --decisions d.csv --years 5
 bad "no file" "no such file" "$sim" --decisions nowhere.csv
-bad "unknown option" "unknown option" "$sim" --tables
+bad "unknown option" "unknown option" "$sim" --frobnicate
+bad "bad group list" "--buy wants all, none or groups 1 to 13" "$sim" --buy 1,14
+bad "bad group word" "--buy wants all, none or groups 1 to 13" "$sim" --buy some
+
+# Buying statistics: the bought groups' tables get the played years' rows; a request the
+# budget cannot pay is refused and said on standard error; the tables and their CSV.
+first=$(( $(date +%Y) ))
+"$sim" --years 3 --buy none --tables none.txt --tables-csv none.csv 2>err.txt ||
+  fail "--buy none: exit $? ($(cat err.txt))"
+"$sim" --years 3 --buy 3,9 --tables some.txt --tables-csv some.csv 2>err.txt ||
+  fail "--buy 3,9: exit $? ($(cat err.txt))"
+[[ ! -s err.txt ]] || fail "--buy 3,9 reported refusals: $(cat err.txt)"
+"$sim" --years 3 --buy all --tables all.txt 2>err.txt || fail "--buy all: exit $?"
+grep -q "year $((first + 2)): statistics group 2 refused" err.txt ||
+  fail "--buy all in a third year should be refused: $(head -3 err.txt)"
+python3 - none.csv some.csv "$first" <<'PY' || fail "table rows of bought groups"
+import csv, sys
+none = list(csv.reader(open(sys.argv[1])))
+some = list(csv.reader(open(sys.argv[2])))
+first = int(sys.argv[3])
+assert none[0][:2] == ["table", "year"], none[0]
+played = lambda rows, t: [r for r in rows[1:] if r[0] == str(t) and int(r[1]) >= first]
+# Nothing bought: no table gets a row of a played year.
+assert all(not played(none, t) for t in range(23)), "rows without buying"
+# Group 3 (market prices, table 16) and group 9 (the government budget, table 19).
+for t in (16, 19):
+    years = [int(r[1]) for r in played(some, t)]
+    assert years == [first, first + 1, first + 2], (t, years)
+    assert all(len(r) > 3 for r in played(some, t)), t
+# The base history's rows come first and are the same in both runs.
+history = lambda rows: [r for r in rows[1:] if int(r[1]) < first]
+assert history(none) == history(some) and history(none), "history rows differ"
+PY
+grep -q "$((first + 2))" some.txt || fail "--tables shows no row of the last year"
+[[ $(grep -c "$((first + 1))" all.txt) -gt $(grep -c "$((first + 1))" none.txt) ]] ||
+  fail "--tables with every group bought shows no more rows than with none"
 
 # A missing data file ends as the game ends: the run-time error line and its number.
 mv parmfile.txt parmfile.away
