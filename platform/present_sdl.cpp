@@ -319,6 +319,19 @@ void PumpEvents() {
   TopUpTone();
 }
 
+void CloseWindow() {
+  if (sdl.texture != nullptr) SDL_DestroyTexture(sdl.texture);
+  if (sdl.renderer != nullptr) SDL_DestroyRenderer(sdl.renderer);
+  if (sdl.window != nullptr) SDL_DestroyWindow(sdl.window);
+  sdl.texture = nullptr;
+  sdl.renderer = nullptr;
+  sdl.window = nullptr;
+  sdl.fullScreen = false;
+  sdl.width = sdl.height = 0;
+  sdl.pixels.clear();
+  sdl.shown.clear();
+}
+
 void EndIfClosed() {
   if (sdl.closeRequested) throw ProgramExit{0};
 }
@@ -382,16 +395,7 @@ bool Open(int width, int height) {
 
 void Close() {
   HeldFloatingPointTraps held;
-  if (sdl.texture != nullptr) SDL_DestroyTexture(sdl.texture);
-  if (sdl.renderer != nullptr) SDL_DestroyRenderer(sdl.renderer);
-  if (sdl.window != nullptr) SDL_DestroyWindow(sdl.window);
-  sdl.texture = nullptr;
-  sdl.renderer = nullptr;
-  sdl.window = nullptr;
-  sdl.fullScreen = false;
-  sdl.width = sdl.height = 0;
-  sdl.pixels.clear();
-  sdl.shown.clear();
+  CloseWindow();
 }
 
 void PresentPage() {
@@ -461,3 +465,9 @@ void Tone(int hz) {
 }
 
 }  // namespace platform::presenter
+
+#if defined(__SANITIZE_ADDRESS__)
+// The desktop bus library that SDL starts keeps a buffer to the end of the process; that is
+// its own, not ours, so the leak checker of the sanitized builds is told to pass over it.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
