@@ -29,8 +29,12 @@ void FullScreenBox(benchmark::State& state, int pattern) {
   platform::CloseGraph();
 }
 
-void BM_SolidFullScreenBox(benchmark::State& state) { FullScreenBox(state, platform::kSolidFill); }
-void BM_PatternedFullScreenBox(benchmark::State& state) { FullScreenBox(state, 8); }
+void BM_SolidFullScreenBox(benchmark::State& state) {
+  FullScreenBox(state, platform::kSolidFill);
+}
+void BM_PatternedFullScreenBox(benchmark::State& state) {
+  FullScreenBox(state, 8);
+}
 BENCHMARK(BM_SolidFullScreenBox)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PatternedFullScreenBox)->Unit(benchmark::kMicrosecond);
 

@@ -32,8 +32,7 @@ LocalNow Now() {
 Date GetDate() {
   if (dateOverride) return *dateOverride;
   const LocalNow now = Now();
-  return Date{now.parts.tm_year + 1900, now.parts.tm_mon + 1, now.parts.tm_mday,
-              now.parts.tm_wday};
+  return Date{now.parts.tm_year + 1900, now.parts.tm_mon + 1, now.parts.tm_mday, now.parts.tm_wday};
 }
 
 Time GetTime() {
@@ -42,8 +41,12 @@ Time GetTime() {
   return Time{now.parts.tm_hour, now.parts.tm_min, now.parts.tm_sec, now.hundredths};
 }
 
-void OverrideDate(std::optional<Date> date) { dateOverride = date; }
+void OverrideDate(std::optional<Date> date) {
+  dateOverride = date;
+}
 
-void OverrideTime(std::optional<Time> time) { timeOverride = time; }
+void OverrideTime(std::optional<Time> time) {
+  timeOverride = time;
+}
 
 }  // namespace platform

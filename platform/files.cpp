@@ -20,7 +20,9 @@ namespace {
 
 constexpr char kEndOfFileMark = '\x1a';  // Ctrl+Z ends a DOS text file
 
-std::string PathString(std::string_view path) { return std::string(path); }
+std::string PathString(std::string_view path) {
+  return std::string(path);
+}
 
 [[noreturn]] void RaiseIo(int errnoValue, bool writing, std::string_view path) {
   RaiseRuntimeError(IoErrorCode(errnoValue, writing), path);
@@ -51,7 +53,9 @@ void RequireOpen(const TextFile& file) {
   if (!file.open) RaiseRuntimeError(kFileNotOpen, file.name.empty() ? "text file" : file.name);
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
 
 // Skips blanks, tabs and line ends, then takes the characters up to the next blank, tab or
 // line end: the text of one number.
@@ -124,7 +128,9 @@ long FileSize(RecordFile& file) {
   return static_cast<long>(info.st_size);
 }
 
-char Fold(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char Fold(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
 
 // '*' any run of characters, '?' any one character, everything else itself ignoring case.
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
@@ -256,9 +262,13 @@ void CloseRecordFile(RecordFile& file) {
   file.handle = nullptr;
 }
 
-bool RecordFileIsOpen(const RecordFile& file) { return file.handle != nullptr; }
+bool RecordFileIsOpen(const RecordFile& file) {
+  return file.handle != nullptr;
+}
 
-long RecordCount(RecordFile& file) { return FileSize(file) / file.recordSize; }
+long RecordCount(RecordFile& file) {
+  return FileSize(file) / file.recordSize;
+}
 
 bool RecordEof(RecordFile& file) {
   RequireOpen(file);
@@ -348,8 +358,8 @@ std::vector<std::string> FindFiles(std::string_view directory, std::string_view 
     struct stat info {};
     if (stat(JoinPath(folder, name).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     // As in DOS, a name without an extension matches "NAME.*" and "*.*".
-    const bool matches = WildcardMatch(pattern, name) ||
-                         (name.find('.') == std::string::npos && WildcardMatch(pattern, name + "."));
+    const bool matches = WildcardMatch(pattern, name) || (name.find('.') == std::string::npos &&
+                                                          WildcardMatch(pattern, name + "."));
     if (matches) names.push_back(name);
   }
   closedir(dir);

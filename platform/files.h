@@ -53,8 +53,8 @@ bool RecordFileIsOpen(const RecordFile& file);
 long RecordCount(RecordFile& file);  // whole records in the file
 bool RecordEof(RecordFile& file);    // positioned at or after the last whole record
 void SeekRecord(RecordFile& file, long index);
-void ReadRecord(RecordFile& file, uint8_t* record);        // 100 at a short read
-void WriteRecord(RecordFile& file, const uint8_t* record); // written through at once
+void ReadRecord(RecordFile& file, uint8_t* record);         // 100 at a short read
+void WriteRecord(RecordFile& file, const uint8_t* record);  // written through at once
 
 // ---- Whole files and directories ----
 bool FileExists(std::string_view path);
@@ -62,7 +62,7 @@ std::vector<uint8_t> ReadBinaryFile(std::string_view path);  // run-time error o
 void WriteBinaryFile(std::string_view path, const std::vector<uint8_t>& bytes);
 void CopyFile(std::string_view from, std::string_view to);
 void MakeDirectory(std::string_view path);  // no error when it exists
-void RemoveFile(std::string_view path);      // no error when missing
+void RemoveFile(std::string_view path);     // no error when missing
 // Names (not paths) of the regular files in `directory` matching `pattern` ('*' and '?',
 // case-insensitive, as the DOS search does), sorted.
 std::vector<std::string> FindFiles(std::string_view directory, std::string_view pattern);

@@ -28,9 +28,9 @@ struct ModeShape {
 };
 
 constexpr ModeShape kModes[] = {
-    {kCga, kCgaHigh, 640, 200, 1},          {kEga, kEgaHigh, 640, 350, 15},
-    {kEga64, kEgaHigh, 640, 350, 15},       {kHercules, kHerculesMono, 720, 348, 1},
-    {kAtt400, kAtt400High, 640, 400, 1},    {kVga, kVgaHigh, 640, 480, 15},
+    {kCga, kCgaHigh, 640, 200, 1},       {kEga, kEgaHigh, 640, 350, 15},
+    {kEga64, kEgaHigh, 640, 350, 15},    {kHercules, kHerculesMono, 720, 348, 1},
+    {kAtt400, kAtt400High, 640, 400, 1}, {kVga, kVgaHigh, 640, 480, 15},
     {kPc3270, kPc3270High, 720, 350, 1},
 };
 
@@ -272,7 +272,9 @@ const fonts::StrokeGlyph& GlyphOf(const fonts::StrokeFont& font, unsigned char c
   return font.glyphs[c - fonts::kFirstStrokeChar];
 }
 
-int BitmapScale() { return graph.size == 0 ? 1 : graph.size; }
+int BitmapScale() {
+  return graph.size == 0 ? 1 : graph.size;
+}
 
 double StrokeScaleX() {
   return graph.size == 0 ? static_cast<double>(graph.multX) / graph.divX : graph.size / 4.0;
@@ -289,7 +291,9 @@ double StrokeUnit(int font) {
   return height * kCapitalShare / (f.baseline - f.capTop);
 }
 
-double StrokeHeight(int font) { return font == kTriplexFont ? kTriplexHeight : kSmallHeight; }
+double StrokeHeight(int font) {
+  return font == kTriplexFont ? kTriplexHeight : kSmallHeight;
+}
 
 long StrokeUnits(std::string_view text) {
   const fonts::StrokeFont& font = StrokeFontOf(graph.font);
@@ -314,16 +318,16 @@ TextPlace PlaceText(int x, int y, int width, int height) {
     place.along = graph.horizontal == kLeftText     ? x
                   : graph.horizontal == kCentreText ? x - width / 2
                                                     : x - width + 1;
-    place.across = graph.vertical == kTopText        ? y
+    place.across = graph.vertical == kTopText       ? y
                    : graph.vertical == kCentreTextV ? y - height / 2
-                                                     : y - height + 1;
+                                                    : y - height + 1;
   } else {
     place.along = graph.horizontal == kLeftText     ? y
                   : graph.horizontal == kCentreText ? y + width / 2
                                                     : y + width - 1;
-    place.across = graph.vertical == kTopText        ? x
+    place.across = graph.vertical == kTopText       ? x
                    : graph.vertical == kCentreTextV ? x - height / 2
-                                                     : x - height + 1;
+                                                    : x - height + 1;
   }
   return place;
 }
@@ -471,7 +475,8 @@ void OpenGraph(int16_t& driver, int16_t& mode) {
   fresh.colour = shape->maxColour;
   fresh.fillColour = shape->maxColour;
   // Circles look round on a 4:3 display: a pixel is (4 / width) wide and (3 / height) high.
-  fresh.xAspect = static_cast<int>(std::lround(10000.0 * 4.0 * shape->height / (3.0 * shape->width)));
+  fresh.xAspect =
+      static_cast<int>(std::lround(10000.0 * 4.0 * shape->height / (3.0 * shape->width)));
   fresh.yAspect = 10000;
   graph = std::move(fresh);
   BuildFillRows();
@@ -483,7 +488,9 @@ void CloseGraph() {
   graph = GraphState{};
 }
 
-bool GraphIsOpen() { return graph.open; }
+bool GraphIsOpen() {
+  return graph.open;
+}
 
 int GraphResult() {
   const int result = graph.result;
@@ -518,16 +525,32 @@ std::string GraphErrorMessage(int code) {
   }
 }
 
-int16_t CurrentDriver() { return graph.driver; }
-int16_t CurrentMode() { return graph.mode; }
+int16_t CurrentDriver() {
+  return graph.driver;
+}
+int16_t CurrentMode() {
+  return graph.mode;
+}
 
-int MaxX() { return graph.width - 1; }
-int MaxY() { return graph.height - 1; }
-int MaxColour() { return graph.maxColour; }
+int MaxX() {
+  return graph.width - 1;
+}
+int MaxY() {
+  return graph.height - 1;
+}
+int MaxColour() {
+  return graph.maxColour;
+}
 
-void SetColour(int colour) { graph.colour = FoldColour(colour); }
-int GetColour() { return graph.colour; }
-void SetBackgroundColour(int colour) { graph.backgroundColour = FoldColour(colour); }
+void SetColour(int colour) {
+  graph.colour = FoldColour(colour);
+}
+int GetColour() {
+  return graph.colour;
+}
+void SetBackgroundColour(int colour) {
+  graph.backgroundColour = FoldColour(colour);
+}
 void SetSolidLine() {}
 
 void SetFillStyle(int pattern, int colour) {
@@ -544,7 +567,9 @@ void ClearPage() {
   std::fill(graph.page.begin(), graph.page.end(), static_cast<uint8_t>(graph.backgroundColour));
 }
 
-void PutPixel(int x, int y, int colour) { Plot(x, y, static_cast<uint8_t>(FoldColour(colour))); }
+void PutPixel(int x, int y, int colour) {
+  Plot(x, y, static_cast<uint8_t>(FoldColour(colour)));
+}
 
 int GetPixel(int x, int y) {
   if (static_cast<unsigned>(x) >= static_cast<unsigned>(graph.width) ||
@@ -659,8 +684,8 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
   if (endAngle - startAngle >= 360) end = start + 360;
   const double ry = YRadius(radius);
   const int span = end - start;
-  const int steps = std::max(2, static_cast<int>(std::ceil(span * kPi / 180.0 *
-                                                           std::max<double>(radius, ry) / 2.0)));
+  const int steps = std::max(
+      2, static_cast<int>(std::ceil(span * kPi / 180.0 * std::max<double>(radius, ry) / 2.0)));
   std::vector<Point> points;
   points.reserve(static_cast<size_t>(steps) + 3);
   points.push_back({x, y});
@@ -677,8 +702,8 @@ void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
       c = std::cos(degrees * kPi / 180.0);
       s = std::sin(degrees * kPi / 180.0);
     }
-    points.push_back({x + static_cast<int>(std::lround(radius * c)),
-                      y - static_cast<int>(std::lround(ry * s))});
+    points.push_back(
+        {x + static_cast<int>(std::lround(radius * c)), y - static_cast<int>(std::lround(ry * s))});
   }
   points.push_back({x, y});
   ScanFill(static_cast<int>(points.size()), points.data());
@@ -752,10 +777,18 @@ void DrawText(int x, int y, std::string_view text) {
   }
 }
 
-const uint8_t* PageData() { return graph.page.empty() ? nullptr : graph.page.data(); }
-int PageWidth() { return graph.width; }
-int PageHeight() { return graph.height; }
-double DisplayAspect() { return 4.0 / 3.0; }
+const uint8_t* PageData() {
+  return graph.page.empty() ? nullptr : graph.page.data();
+}
+int PageWidth() {
+  return graph.width;
+}
+int PageHeight() {
+  return graph.height;
+}
+double DisplayAspect() {
+  return 4.0 / 3.0;
+}
 
 uint32_t PaletteRgb(int colour) {
   if (graph.maxColour == 1) return colour != 0 ? 0xFFFFFF : 0x000000;

@@ -28,12 +28,12 @@ enum Driver : int16_t {
 
 // Modes of the drivers above.
 enum Mode : int16_t {
-  kCgaHigh = 4,     // 640x200, 2 colours
-  kEgaHigh = 1,     // 640x350, 16 colours
+  kCgaHigh = 4,       // 640x200, 2 colours
+  kEgaHigh = 1,       // 640x350, 16 colours
   kHerculesMono = 0,  // 720x348, 2 colours
-  kAtt400High = 5,  // 640x400, 2 colours
-  kVgaHigh = 2,     // 640x480, 16 colours
-  kPc3270High = 0,  // 720x350, 2 colours
+  kAtt400High = 5,    // 640x400, 2 colours
+  kVgaHigh = 2,       // 640x480, 16 colours
+  kPc3270High = 0,    // 720x350, 2 colours
 };
 
 // Result codes of the last operation.
@@ -87,16 +87,16 @@ std::string GraphErrorMessage(int code);  // an English text, e.g. "Graphics har
 int16_t CurrentDriver();
 int16_t CurrentMode();
 
-int MaxX();  // largest x (width - 1); -1 when closed
-int MaxY();  // largest y (height - 1); -1 when closed
+int MaxX();       // largest x (width - 1); -1 when closed
+int MaxY();       // largest y (height - 1); -1 when closed
 int MaxColour();  // 15, or 1 in the two-colour modes
 
 void SetColour(int colour);  // drawing colour; in two-colour modes every non-zero colour is 1
 int GetColour();
 void SetBackgroundColour(int colour);  // the colour ClearPage fills with
-void SetSolidLine();  // solid, normal width (the only line style the game uses)
+void SetSolidLine();                   // solid, normal width (the only line style the game uses)
 void SetFillStyle(int pattern, int colour);  // a pattern outside 0..11 is kGrError, ignored
-void ClearPage();  // the whole page in the background colour
+void ClearPage();                            // the whole page in the background colour
 
 void PutPixel(int x, int y, int colour);
 int GetPixel(int x, int y);  // 0 outside the page
@@ -136,7 +136,7 @@ void GetAspectRatio(int& xAspect, int& yAspect);
 // (the box ends at y), centre, top (the box starts at y). Vertical text is turned a quarter
 // counter-clockwise and reads upwards: "left" starts at y and runs up, "bottom" puts the glyphs'
 // feet at x. Text is drawn in the drawing colour; characters a font lacks are blank.
-void SetTextStyle(int font, int direction, int size);  // size 0: the user character size
+void SetTextStyle(int font, int direction, int size);            // size 0: the user character size
 void SetUserCharSize(int multX, int divX, int multY, int divY);  // all > 0, else ignored
 void SetTextJustify(int horizontal, int vertical);
 void DrawText(int x, int y, std::string_view text);

@@ -19,6 +19,6 @@ int PendingKeys();               // keys left in the queue (an extended key coun
 int PresentCount();              // frames presented so far
 int PausedMilliseconds();        // the sum of all pauses (Delay) so far
 std::vector<int> TonesPlayed();  // every Tone() call (hz, 0 for silence)
-void Reset();  // keys, display, counters and tones back to their start values
+void Reset();                    // keys, display, counters and tones back to their start values
 
 }  // namespace platform::headless

@@ -51,6 +51,8 @@ char ReadKey() {
   return static_cast<char>(keyboard.key);
 }
 
-void ResetKeyboard() { keyboard = KeyboardState{}; }
+void ResetKeyboard() {
+  keyboard = KeyboardState{};
+}
 
 }  // namespace platform

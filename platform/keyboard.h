@@ -12,8 +12,8 @@ inline constexpr int kScanRight = 77;
 inline constexpr int kScanDown = 80;
 inline constexpr int kScanDelete = 83;
 
-bool KeyPressed();  // presents the page; true when a key is waiting (does not take it)
-char ReadKey();     // presents the page and waits for one key
+bool KeyPressed();     // presents the page; true when a key is waiting (does not take it)
+char ReadKey();        // presents the page and waits for one key
 void ResetKeyboard();  // forgets a key looked at by KeyPressed and a pending scan code
 
 }  // namespace platform

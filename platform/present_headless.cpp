@@ -23,31 +23,49 @@ HeadlessState state;
 
 namespace headless {
 
-void SetDisplayAvailable(bool available) { state.displayAvailable = available; }
+void SetDisplayAvailable(bool available) {
+  state.displayAvailable = available;
+}
 
 void PushKeys(std::string_view characters) {
   for (char c : characters) state.keys.push_back(static_cast<unsigned char>(c));
 }
 
-void PushExtended(int scanCode) { state.keys.push_back(presenter::kExtendedKey + scanCode); }
+void PushExtended(int scanCode) {
+  state.keys.push_back(presenter::kExtendedKey + scanCode);
+}
 
-void ClearKeys() { state.keys.clear(); }
+void ClearKeys() {
+  state.keys.clear();
+}
 
-int PendingKeys() { return static_cast<int>(state.keys.size()); }
+int PendingKeys() {
+  return static_cast<int>(state.keys.size());
+}
 
-int PresentCount() { return state.presentCount; }
+int PresentCount() {
+  return state.presentCount;
+}
 
-int PausedMilliseconds() { return state.pausedMilliseconds; }
+int PausedMilliseconds() {
+  return state.pausedMilliseconds;
+}
 
-std::vector<int> TonesPlayed() { return state.tones; }
+std::vector<int> TonesPlayed() {
+  return state.tones;
+}
 
-void Reset() { state = HeadlessState{}; }
+void Reset() {
+  state = HeadlessState{};
+}
 
 }  // namespace headless
 
 namespace presenter {
 
-bool DisplayAvailable() { return state.displayAvailable; }
+bool DisplayAvailable() {
+  return state.displayAvailable;
+}
 
 bool Open(int width, int height) {
   if (!state.displayAvailable || width <= 0 || height <= 0) return false;
@@ -55,7 +73,9 @@ bool Open(int width, int height) {
   return true;
 }
 
-void Close() { state.open = false; }
+void Close() {
+  state.open = false;
+}
 
 void PresentPage() {
   if (state.open) ++state.presentCount;
@@ -76,7 +96,9 @@ void Pause(int milliseconds) {
   if (milliseconds > 0) state.pausedMilliseconds += milliseconds;
 }
 
-void Tone(int hz) { state.tones.push_back(hz > 0 ? hz : 0); }
+void Tone(int hz) {
+  state.tones.push_back(hz > 0 ? hz : 0);
+}
 
 }  // namespace presenter
 

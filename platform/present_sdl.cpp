@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -217,14 +218,59 @@ void ToggleFullScreen() {
   Show(true);
 }
 
-void PushExtended(int scan) { sdl.keys.push_back(kExtendedKey + scan); }
+// The keys that do not come as text. Extended keys give their scan code; the keypad's give
+// theirs only with Num Lock off (with it on they type digits).
+struct KeyMapping {
+  SDL_Keycode key;
+  int code;  // kExtendedKey + scan code, or a character
+};
 
-// Keys that do not come as text: the extended keys, the control characters, the keypad with
-// Num Lock off.
+constexpr KeyMapping kKeys[] = {
+    {SDLK_UP, kExtendedKey + kScanUp},
+    {SDLK_DOWN, kExtendedKey + kScanDown},
+    {SDLK_LEFT, kExtendedKey + kScanLeft},
+    {SDLK_RIGHT, kExtendedKey + kScanRight},
+    {SDLK_DELETE, kExtendedKey + kScanDelete},
+    {SDLK_HOME, kExtendedKey + 71},
+    {SDLK_END, kExtendedKey + 79},
+    {SDLK_PAGEUP, kExtendedKey + 73},
+    {SDLK_PAGEDOWN, kExtendedKey + 81},
+    {SDLK_INSERT, kExtendedKey + 82},
+    {SDLK_RETURN, 13},
+    {SDLK_KP_ENTER, 13},
+    {SDLK_ESCAPE, 27},
+    {SDLK_BACKSPACE, 8},
+    {SDLK_TAB, 9},
+};
+
+constexpr KeyMapping kKeypadKeys[] = {
+    {SDLK_KP_8, kExtendedKey + kScanUp},
+    {SDLK_KP_2, kExtendedKey + kScanDown},
+    {SDLK_KP_4, kExtendedKey + kScanLeft},
+    {SDLK_KP_6, kExtendedKey + kScanRight},
+    {SDLK_KP_PERIOD, kExtendedKey + kScanDelete},
+    {SDLK_KP_7, kExtendedKey + 71},
+    {SDLK_KP_1, kExtendedKey + 79},
+    {SDLK_KP_9, kExtendedKey + 73},
+    {SDLK_KP_3, kExtendedKey + 81},
+    {SDLK_KP_0, kExtendedKey + 82},
+};
+
+bool PushMapped(SDL_Keycode key, const KeyMapping* first, const KeyMapping* last) {
+  for (const KeyMapping* m = first; m != last; ++m) {
+    if (m->key == key) {
+      sdl.keys.push_back(m->code);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Alt+Enter and Ctrl+F5 are the window's own and never reach the game. F1..F10 are extended
+// keys 59..68; Ctrl with a letter gives the control character.
 void KeyDown(const SDL_Keysym& key) {
-  const Uint16 mod = key.mod;
-  const bool alt = (mod & KMOD_ALT) != 0;
-  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool alt = (key.mod & KMOD_ALT) != 0;
+  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
   if (alt && (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER)) {
     ToggleFullScreen();
     return;
@@ -233,45 +279,14 @@ void KeyDown(const SDL_Keysym& key) {
     Capture();
     return;
   }
-  const bool numLock = (mod & KMOD_NUM) != 0;
-  switch (key.sym) {
-    case SDLK_UP: PushExtended(kScanUp); return;
-    case SDLK_DOWN: PushExtended(kScanDown); return;
-    case SDLK_LEFT: PushExtended(kScanLeft); return;
-    case SDLK_RIGHT: PushExtended(kScanRight); return;
-    case SDLK_DELETE: PushExtended(kScanDelete); return;
-    case SDLK_HOME: PushExtended(71); return;
-    case SDLK_END: PushExtended(79); return;
-    case SDLK_PAGEUP: PushExtended(73); return;
-    case SDLK_PAGEDOWN: PushExtended(81); return;
-    case SDLK_INSERT: PushExtended(82); return;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: sdl.keys.push_back(13); return;
-    case SDLK_ESCAPE: sdl.keys.push_back(27); return;
-    case SDLK_BACKSPACE: sdl.keys.push_back(8); return;
-    case SDLK_TAB: sdl.keys.push_back(9); return;
-    default: break;
-  }
-  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
-    PushExtended(59 + static_cast<int>(key.sym - SDLK_F1));
+  if (PushMapped(key.sym, std::begin(kKeys), std::end(kKeys))) return;
+  if ((key.mod & KMOD_NUM) == 0 &&
+      PushMapped(key.sym, std::begin(kKeypadKeys), std::end(kKeypadKeys))) {
     return;
   }
-  if (!numLock) {
-    switch (key.sym) {
-      case SDLK_KP_8: PushExtended(kScanUp); return;
-      case SDLK_KP_2: PushExtended(kScanDown); return;
-      case SDLK_KP_4: PushExtended(kScanLeft); return;
-      case SDLK_KP_6: PushExtended(kScanRight); return;
-      case SDLK_KP_PERIOD: PushExtended(kScanDelete); return;
-      case SDLK_KP_7: PushExtended(71); return;
-      case SDLK_KP_1: PushExtended(79); return;
-      case SDLK_KP_9: PushExtended(73); return;
-      case SDLK_KP_3: PushExtended(81); return;
-      case SDLK_KP_0: PushExtended(82); return;
-      default: break;
-    }
-  }
-  if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
+  if (key.sym >= SDLK_F1 && key.sym <= SDLK_F10) {
+    sdl.keys.push_back(kExtendedKey + 59 + static_cast<int>(key.sym - SDLK_F1));
+  } else if (ctrl && !alt && key.sym >= SDLK_a && key.sym <= SDLK_z) {
     sdl.keys.push_back(1 + static_cast<int>(key.sym - SDLK_a));
   }
 }
@@ -343,8 +358,8 @@ bool DisplayAvailable() {
   if (sdl.displayProbe >= 0) return sdl.displayProbe == 1;
   sdl.displayProbe = 0;
   if (!StartVideo()) return false;
-  SDL_Window* probe = SDL_CreateWindow("KORANDEL", SDL_WINDOWPOS_UNDEFINED,
-                                       SDL_WINDOWPOS_UNDEFINED, 64, 48, SDL_WINDOW_HIDDEN);
+  SDL_Window* probe = SDL_CreateWindow("KORANDEL", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                       64, 48, SDL_WINDOW_HIDDEN);
   if (probe == nullptr) return false;
   SDL_DestroyWindow(probe);
   sdl.displayProbe = 1;
@@ -368,8 +383,8 @@ bool Open(int width, int height) {
       }
     }
   }
-  sdl.window = SDL_CreateWindow("KORANDEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                windowW, windowH, SDL_WINDOW_RESIZABLE);
+  sdl.window = SDL_CreateWindow("KORANDEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW,
+                                windowH, SDL_WINDOW_RESIZABLE);
   if (sdl.window == nullptr) return false;
   sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
   if (sdl.renderer == nullptr) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
@@ -469,5 +484,7 @@ void Tone(int hz) {
 #if defined(__SANITIZE_ADDRESS__)
 // The desktop bus library that SDL starts keeps a buffer to the end of the process; that is
 // its own, not ours, so the leak checker of the sanitized builds is told to pass over it.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
 #endif

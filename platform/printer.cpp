@@ -47,6 +47,8 @@ void PrinterClose() {
   printerHandle = nullptr;
 }
 
-void OverridePrinterStatus(std::optional<uint8_t> status) { statusOverride = status; }
+void OverridePrinterStatus(std::optional<uint8_t> status) {
+  statusOverride = status;
+}
 
 }  // namespace platform

@@ -5,9 +5,13 @@
 
 namespace platform {
 
-void Sound(int hz) { presenter::Tone(hz); }
+void Sound(int hz) {
+  presenter::Tone(hz);
+}
 
-void NoSound() { presenter::Tone(0); }
+void NoSound() {
+  presenter::Tone(0);
+}
 
 void Delay(int milliseconds) {
   presenter::PresentPage();

@@ -50,7 +50,7 @@ TEST_F(FilesTest, NumberForms) {
     const char* text;
     double value;
   };
-  const Case cases[] = {{"2", 2.0},       {"2.0", 2.0},   {"2E0", 2.0},   {"2e+0", 2.0},
+  const Case cases[] = {{"2", 2.0},         {"2.0", 2.0}, {"2E0", 2.0},       {"2e+0", 2.0},
                         {"-0.125", -0.125}, {"+7", 7.0},  {"1.5E-3", 0.0015}, {"007", 7.0}};
   for (const Case& c : cases) {
     TextFile file = OpenWith(std::string(c.text) + "\n");
@@ -60,8 +60,8 @@ TEST_F(FilesTest, NumberForms) {
 }
 
 TEST_F(FilesTest, BadNumbersAreError106) {
-  for (const char* text : {"abc", "2x", ".5", "2.", "1e", "1e+", "--1", "1,5", "", "   \n  \n",
-                           "1e999"}) {
+  for (const char* text :
+       {"abc", "2x", ".5", "2.", "1e", "1e+", "--1", "1,5", "", "   \n  \n", "1e999"}) {
     TextFile file = OpenWith(text);
     EXPECT_EQ(ErrorCodeOf([&] { ReadReal(file); }), kInvalidNumericFormat) << '"' << text << '"';
   }
@@ -98,7 +98,9 @@ TEST_F(FilesTest, LabelRightBehindANumber) {
 }
 
 TEST_F(FilesTest, SkipHandlesEveryLineEndAndTheEnd) {
-  TextFile file = OpenWith("a\r\nb\rc\nd\x1a" "ignored");
+  TextFile file = OpenWith(
+      "a\r\nb\rc\nd\x1a"
+      "ignored");
   for (const char* line : {"a", "b", "c", "d"}) EXPECT_EQ(ReadLine(file), line);
   EXPECT_TRUE(TextEof(file));  // Ctrl+Z ends the text
   SkipLine(file);              // a skip at the end stays there

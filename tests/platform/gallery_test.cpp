@@ -54,8 +54,8 @@ void DrawSheet() {
   SetTextJustify(kCentreText, kTopText);
   for (int p = 0; p <= 11; ++p) {
     const int x = 10 + p * (w - 20) / 12;
-    const Point box[] = {{x, row2}, {x + 44, row2}, {x + 44, row2 + h / 8}, {x, row2 + h / 8},
-                         {x, row2}};
+    const Point box[] = {
+        {x, row2}, {x + 44, row2}, {x + 44, row2 + h / 8}, {x, row2 + h / 8}, {x, row2}};
     SetColour(15);
     SetFillStyle(p, p == 0 ? 15 : p);
     FillPolygon(5, box);
@@ -130,9 +130,9 @@ TEST(GalleryTest, SheetPerMode) {
     int16_t driver, mode;
     const char* name;
   };
-  for (const Sheet& sheet : {Sheet{kVga, kVgaHigh, "gallery_vga.png"},
-                             Sheet{kEga, kEgaHigh, "gallery_ega.png"},
-                             Sheet{kCga, kCgaHigh, "gallery_cga.png"}}) {
+  for (const Sheet& sheet :
+       {Sheet{kVga, kVgaHigh, "gallery_vga.png"}, Sheet{kEga, kEgaHigh, "gallery_ega.png"},
+        Sheet{kCga, kCgaHigh, "gallery_cga.png"}}) {
     headless::Reset();
     int16_t driver = sheet.driver, mode = sheet.mode;
     OpenGraph(driver, mode);

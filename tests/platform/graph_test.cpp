@@ -50,8 +50,8 @@ TEST(GraphOpenTest, EveryModeAndTheBadOnes) {
     int maxX, maxY, maxColour, xAspect;
   };
   const Case cases[] = {
-      {kVga, kVgaHigh, 639, 479, 15, 10000},        {kEga, kEgaHigh, 639, 349, 15, 7292},
-      {kEga64, kEgaHigh, 639, 349, 15, 7292},       {kCga, kCgaHigh, 639, 199, 1, 4167},
+      {kVga, kVgaHigh, 639, 479, 15, 10000},         {kEga, kEgaHigh, 639, 349, 15, 7292},
+      {kEga64, kEgaHigh, 639, 349, 15, 7292},        {kCga, kCgaHigh, 639, 199, 1, 4167},
       {kHercules, kHerculesMono, 719, 347, 1, 6444}, {kAtt400, kAtt400High, 639, 399, 1, 8333},
       {kPc3270, kPc3270High, 719, 349, 1, 6481},
   };
@@ -118,9 +118,9 @@ TEST_F(GraphTest, TwoColourModesStoreZeroOrOne) {
 
 TEST_F(GraphTest, LinePixelFacts) {
   SetColour(14);
-  DrawLine(10, 5, 20, 5);   // horizontal, both ends drawn
-  DrawLine(30, 20, 30, 10);  // vertical, drawn upwards
-  DrawLine(40, 40, 44, 44);  // diagonal
+  DrawLine(10, 5, 20, 5);        // horizontal, both ends drawn
+  DrawLine(30, 20, 30, 10);      // vertical, drawn upwards
+  DrawLine(40, 40, 44, 44);      // diagonal
   DrawLine(100, 100, 100, 100);  // a point
   EXPECT_EQ(GetPixel(9, 5), 0);
   EXPECT_EQ(GetPixel(10, 5), 14);
@@ -333,8 +333,9 @@ TEST_F(GraphTest, CirclesFollowTheAspectRatio) {
     int yRadius;           // of radius 100
   };
   const Case cases[] = {
-      {kVga, kVgaHigh, 0, 0, 100},   {kEga, kEgaHigh, 0, 0, 73},    {kCga, kCgaHigh, 0, 0, 42},
-      {kVga, kVgaHigh, 5000, 10000, 50}, {kVga, kVgaHigh, 10000, 8000, 125},
+      {kVga, kVgaHigh, 0, 0, 100},        {kEga, kEgaHigh, 0, 0, 73},
+      {kCga, kCgaHigh, 0, 0, 42},         {kVga, kVgaHigh, 5000, 10000, 50},
+      {kVga, kVgaHigh, 10000, 8000, 125},
   };
   for (const Case& c : cases) {
     Open(c.driver, c.mode);
@@ -368,10 +369,10 @@ TEST_F(GraphTest, PieSlicesAtTheQuadrantBoundaries) {
     bool q1, q2, q3, q4;
   };
   const Case cases[] = {
-      {0, 90, true, false, false, false},   {90, 180, false, true, false, false},
+      {0, 90, true, false, false, false},    {90, 180, false, true, false, false},
       {180, 270, false, false, true, false}, {270, 360, false, false, false, true},
-      {0, 360, true, true, true, true},     {270, 90, true, false, false, true},
-      {90, 360, false, true, true, true},   {-90, 0, false, false, false, true},
+      {0, 360, true, true, true, true},      {270, 90, true, false, false, true},
+      {90, 360, false, true, true, true},    {-90, 0, false, false, false, true},
       {0, 180, true, true, false, false},
   };
   const int cx = 320, cy = 240, r = 60;
@@ -399,7 +400,8 @@ TEST_F(GraphTest, PieSlicesAtTheQuadrantBoundaries) {
   // The full pie reaches the four axis points.
   ClearPage();
   PieSlice(cx, cy, 0, 360, r);
-  for (const Point& p : {Point{cx + r, cy}, Point{cx, cy - r}, Point{cx - r, cy}, Point{cx, cy + r}}) {
+  for (const Point& p :
+       {Point{cx + r, cy}, Point{cx, cy - r}, Point{cx - r, cy}, Point{cx, cy + r}}) {
     EXPECT_EQ(GetPixel(p.x, p.y), 15);
   }
 }

@@ -17,20 +17,19 @@ TEST_F(TextTest, HeightsAndWidthsOfEveryFont) {
     int height;
   };
   const Case cases[] = {
-      {kDefaultFont, 1, 1, 1, 1, 1, 8},   {kDefaultFont, 3, 1, 1, 1, 1, 24},
-      {kDefaultFont, 0, 5, 1, 5, 1, 8},   // user size: the bitmap font stays at size 1
-      {kTriplexFont, 4, 1, 1, 1, 1, 32},  {kTriplexFont, 0, 1, 1, 1, 1, 32},
-      {kTriplexFont, 2, 1, 1, 1, 1, 16},  {kTriplexFont, 0, 3, 1, 1, 2, 16},
+      {kDefaultFont, 1, 1, 1, 1, 1, 8},    {kDefaultFont, 3, 1, 1, 1, 1, 24},
+      {kDefaultFont, 0, 5, 1, 5, 1, 8},  // user size: the bitmap font stays at size 1
+      {kTriplexFont, 4, 1, 1, 1, 1, 32},   {kTriplexFont, 0, 1, 1, 1, 1, 32},
+      {kTriplexFont, 2, 1, 1, 1, 1, 16},   {kTriplexFont, 0, 3, 1, 1, 2, 16},
       {kTriplexFont, 0, 11, 3, 11, 4, 88}, {kSmallFont, 4, 1, 1, 1, 1, 21},
-      {kSmallFont, 0, 5, 1, 5, 2, 53},    {kSmallFont, 8, 1, 1, 1, 1, 43},
+      {kSmallFont, 0, 5, 1, 5, 2, 53},     {kSmallFont, 8, 1, 1, 1, 1, 43},
   };
   for (const Case& c : cases) {
     SetUserCharSize(c.multX, c.divX, c.multY, c.divY);
     SetTextStyle(c.font, kHorizontal, c.size);
-    const std::string label = "font " + std::to_string(c.font) + " size " +
-                              std::to_string(c.size) + " user " + std::to_string(c.multX) + "/" +
-                              std::to_string(c.divX) + " " + std::to_string(c.multY) + "/" +
-                              std::to_string(c.divY);
+    const std::string label = "font " + std::to_string(c.font) + " size " + std::to_string(c.size) +
+                              " user " + std::to_string(c.multX) + "/" + std::to_string(c.divX) +
+                              " " + std::to_string(c.multY) + "/" + std::to_string(c.divY);
     EXPECT_EQ(TextHeight("Any"), c.height) << label;
     EXPECT_EQ(TextWidth(""), 0) << label;
     if (c.font == kDefaultFont) {
@@ -61,8 +60,8 @@ TEST_F(TextTest, CapitalsOfTheStrokedFonts) {
     int font, size;
     double capitals;
   };
-  for (const Case& c : {Case{kTriplexFont, 4, 25}, Case{kSmallFont, 4, 25 * 2.0 / 3},
-                        Case{kTriplexFont, 8, 50}}) {
+  for (const Case& c :
+       {Case{kTriplexFont, 4, 25}, Case{kSmallFont, 4, 25 * 2.0 / 3}, Case{kTriplexFont, 8, 50}}) {
     ClearPage();
     SetTextStyle(c.font, kHorizontal, c.size);
     SetTextJustify(kLeftText, kTopText);
@@ -90,8 +89,8 @@ TEST_F(TextTest, JustificationInEveryFontAndDirection) {
           DrawText(px, py, text);
           const Ink ink = InkOf();
           const std::string label = "font " + std::to_string(font) + " dir " +
-                                    std::to_string(direction) + " h " + std::to_string(h) +
-                                    " v " + std::to_string(v);
+                                    std::to_string(direction) + " h " + std::to_string(h) + " v " +
+                                    std::to_string(v);
           ASSERT_GT(ink.count, 0) << label;
           const int width = TextWidth(text), height = TextHeight(text);
           // Along the text and across it, in page coordinates.
