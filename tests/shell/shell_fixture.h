@@ -43,9 +43,11 @@ inline std::vector<uint8_t> ResourceFile(int capacity, const std::string& prefix
   return bytes;
 }
 
-// A scratch game directory under the build tree, made the current directory.
+// A scratch game directory under the build tree, made the current directory. Each test process
+// has its own, since the tests of a build run in parallel.
 inline std::string EnterScratchDir(const std::string& name) {
-  const std::string dir = std::string(KORANDEL_BINARY_DIR) + "/" + name;
+  const std::string dir =
+      std::string(KORANDEL_BINARY_DIR) + "/" + name + "-" + std::to_string(getpid());
   platform::MakeDirectory(dir);
   if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir;
   return dir;
