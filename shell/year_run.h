@@ -14,7 +14,7 @@ void ShowStockAvailable();
 void AdvanceYear();
 
 // The exit code of a game ended because a year's markets could not be solved.
-inline constexpr int kUnsolvedYearExit = 3;
+inline constexpr int kUnsolvedYearExit = 9;  // no run-time error has this number
 // The markets of the year could not be solved: the player is told in a message box, and once a
 // key is pressed the game ends with kUnsolvedYearExit. The year is not stored.
 [[noreturn]] void EndUnsolvedYear();

@@ -16,8 +16,8 @@
 namespace {
 
 // Exit codes besides the run-time error numbers.
-constexpr int kBadArguments = 2;   // a bad command line or decisions file; nothing written
-constexpr int kYearNotSolved = 3;  // the markets of a year could not be solved
+constexpr int kBadArguments = 64;  // a bad command line or decisions file; nothing written
+constexpr int kYearNotSolved = shell::kUnsolvedYearExit;  // the markets of a year could not be solved
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
@@ -62,10 +62,11 @@ void Usage(std::FILE* out) {
                "is what is left of the official stock; a sales or export row that would make\n"
                "it negative is refused (set to 0), as the grid refuses it, with a warning.\n"
                "\n"
-               "Exit codes: 0 done; 2 a bad command line or decisions file (a message names\n"
-               "the line and the column; nothing is written); 3 a year could not be solved\n"
-               "(the years before it are written); any other code is the game's run-time\n"
-               "error of that number (\"Runtime error N at PLACE\" on standard output).\n");
+               "Exit codes: 0 done; 64 a bad command line or decisions file (a message\n"
+               "names the line and the column; nothing is written); 9 a year could not be\n"
+               "solved (the years before it are written); any other code is the game's\n"
+               "run-time error of that number (\"Runtime error N at PLACE\" on standard\n"
+               "output).\n");
 }
 
 struct Options {

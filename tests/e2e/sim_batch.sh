@@ -81,7 +81,7 @@ bad() {
   printf 'untouched' >histout.bin
   "$@" >out.txt 2>err.txt
   local code=$?
-  [[ $code -eq 2 ]] || fail "$what: exit $code"
+  [[ $code -eq 64 ]] || fail "$what: exit $code"
   grep -q -- "$expect" err.txt || fail "$what: message $(cat err.txt) lacks $expect"
   [[ $(cat histout.bin) == untouched ]] || fail "$what: histout.bin was written"
 }

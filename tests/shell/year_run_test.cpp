@@ -187,7 +187,7 @@ TEST_F(YearRunTest, FifthYearOpensANewInformationPeriod) {
   EXPECT_EQ(model::statusMessageNo, 1) << "the player is asked to buy statistics";
 }
 
-TEST_F(YearRunTest, AnUnsolvedYearTellsThePlayerAndEndsWithCode3) {
+TEST_F(YearRunTest, AnUnsolvedYearTellsThePlayerAndEndsWithItsOwnCode) {
   Begin(2);
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::EndUnsolvedYear(); }));
   EXPECT_EQ(BoxPixel(), 4) << "the message waits in a red box";
@@ -201,7 +201,8 @@ TEST_F(YearRunTest, AnUnsolvedYearTellsThePlayerAndEndsWithCode3) {
   } catch (const platform::ProgramExit& exit) {
     code = exit.code;
   }
-  EXPECT_EQ(code, 3);
+  EXPECT_EQ(code, shell::kUnsolvedYearExit);
+  EXPECT_EQ(code, 9);
   EXPECT_FALSE(platform::KeyPressed()) << "the key is taken";
   EXPECT_FALSE(shell::TextResourcesLoaded());
 }
