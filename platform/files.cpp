@@ -234,7 +234,8 @@ std::string ReadLine(TextFile& file) {
 
 void WriteTextFile(std::string_view path, std::string_view content) {
   std::FILE* handle = OpenOrRaise(path, "wb", true);
-  const bool written = std::fwrite(content.data(), 1, content.size(), handle) == content.size();
+  const bool written =
+      content.empty() || std::fwrite(content.data(), 1, content.size(), handle) == content.size();
   const int error = errno;
   if (std::fclose(handle) != 0 || !written) RaiseIo(written ? errno : error, true, path);
 }

@@ -99,12 +99,14 @@ int FoldColour(int colour) {
 
 void BuildFillRows() {
   const int w = graph.width;
-  graph.fillRows.assign(static_cast<size_t>(8) * w, 0);
+  graph.fillRows.resize(static_cast<size_t>(8) * w);
   const uint8_t* pattern = kPatterns[graph.fillPattern];
   const auto colour = static_cast<uint8_t>(graph.fillColour);
   for (int row = 0; row < 8; ++row) {
     uint8_t* out = graph.fillRows.data() + static_cast<size_t>(row) * w;
-    for (int x = 0; x < w; ++x) out[x] = (pattern[row] & (0x80 >> (x & 7))) ? colour : 0;
+    // One tile of eight pixels, then copies of it along the row.
+    for (int x = 0; x < 8 && x < w; ++x) out[x] = (pattern[row] & (0x80 >> x)) ? colour : 0;
+    for (int x = 8; x < w; x += 8) std::memcpy(out + x, out, static_cast<size_t>(std::min(8, w - x)));
   }
 }
 
@@ -226,8 +228,39 @@ void Outline(int count, const Point* points) {
 
 // Even-odd scanline fill of the closed polygon, sampled at the pixel centres of each row;
 // a span runs from the first pixel at or right of a crossing to the last at or left of the next.
+// The corners of an axis-aligned rectangle given as 4 points, or 5 with the first repeated,
+// the way boxes are drawn; false for any other polygon.
+bool IsRectangle(int count, const Point* points, int& x1, int& y1, int& x2, int& y2) {
+  if (count == 5 && (points[4].x != points[0].x || points[4].y != points[0].y)) return false;
+  if (count != 4 && count != 5) return false;
+  for (int i = 0; i < 4; ++i) {
+    const Point& a = points[i];
+    const Point& b = points[(i + 1) % 4];
+    const Point& c = points[(i + 2) % 4];
+    const bool horizontalThenVertical = a.y == b.y && b.x == c.x;
+    const bool verticalThenHorizontal = a.x == b.x && b.y == c.y;
+    if (!horizontalThenVertical && !verticalThenHorizontal) return false;
+  }
+  x1 = std::min(points[0].x, points[2].x);
+  x2 = std::max(points[0].x, points[2].x);
+  y1 = std::min(points[0].y, points[2].y);
+  y2 = std::max(points[0].y, points[2].y);
+  return x1 != x2 || y1 != y2;
+}
+
 void ScanFill(int count, const Point* points) {
   if (count < 2 || graph.page.empty()) return;
+  // A rectangle fills the rows from its top up to the one above its bottom, each from its left
+  // to its right edge: the same pixels as the scan below, without the edge walk.
+  int rx1 = 0, ry1 = 0, rx2 = 0, ry2 = 0;
+  if (IsRectangle(count, points, rx1, ry1, rx2, ry2)) {
+    if (ry1 == ry2 || rx2 < 0 || rx1 >= graph.width) return;
+    const int last = std::min(ry2 - 1, graph.height - 1);
+    for (int y = std::max(ry1, 0); y <= last; ++y) {
+      FillSpan(y, std::max(rx1, -1), std::min(rx2, graph.width));
+    }
+    return;
+  }
   int top = points[0].y, bottom = points[0].y;
   for (int i = 1; i < count; ++i) {
     top = std::min(top, points[i].y);
@@ -558,8 +591,14 @@ void SetFillStyle(int pattern, int colour) {
     graph.result = kGrError;
     return;
   }
+  const int folded = FoldColour(colour);
+  // Boxes set the same style again and again: the rows are rebuilt only when it changes.
+  if (graph.fillPattern == pattern && graph.fillColour == folded &&
+      graph.fillRows.size() == static_cast<size_t>(8) * graph.width) {
+    return;
+  }
   graph.fillPattern = pattern;
-  graph.fillColour = FoldColour(colour);
+  graph.fillColour = folded;
   BuildFillRows();
 }
 

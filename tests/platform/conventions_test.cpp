@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/checked.h"
 #include "platform/fixed_string.h"
@@ -157,6 +158,52 @@ TEST(Format, QuickPathAgreesWithTheLibraryConversion) {
     if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-5) continue;  // ties are ours
     ASSERT_EQ(platform::FormatReal(value, 9, decimals), expected) << value << ":" << decimals;
   }
+}
+
+}  // namespace
+
+#include "platform/graph.h"
+
+namespace {
+
+// Boxes take a quick path; it must colour exactly the pixels the general scan colours. The
+// same rectangle with a point added in the middle of its top edge takes the general scan.
+TEST(RectangleFill, QuickPathMatchesTheGeneralScan) {
+  int16_t driver = platform::kEga;
+  int16_t mode = platform::kEgaHigh;
+  platform::OpenGraph(driver, mode);
+  ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
+  const int w = platform::PageWidth();
+  const int h = platform::PageHeight();
+  uint32_t seed = 12345;
+  const auto next = [&seed](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+  };
+  for (int i = 0; i < 300; ++i) {
+    const int x1 = next(-50, w + 50), x2 = next(-50, w + 50);
+    const int y1 = next(-50, h + 50), y2 = next(-50, h + 50);
+    const int pattern = next(1, 11);
+    const platform::Point box[5] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+    const platform::Point general[6] = {{x1, y1}, {(x1 + x2) / 2, y1}, {x2, y1},
+                                        {x2, y2}, {x1, y2},           {x1, y1}};
+    platform::SetColour(0);
+    platform::SetFillStyle(platform::kSolidFill, 0);
+    platform::Bar(0, 0, w - 1, h - 1);
+    platform::SetColour(14);
+    platform::SetFillStyle(pattern, 5);
+    platform::FillPolygon(5, box);
+    const std::vector<uint8_t> quick(platform::PageData(), platform::PageData() + w * h);
+    platform::SetColour(0);
+    platform::SetFillStyle(platform::kSolidFill, 0);
+    platform::Bar(0, 0, w - 1, h - 1);
+    platform::SetColour(14);
+    platform::SetFillStyle(pattern, 5);
+    platform::FillPolygon(6, general);
+    const std::vector<uint8_t> scanned(platform::PageData(), platform::PageData() + w * h);
+    ASSERT_EQ(quick, scanned) << x1 << "," << y1 << " " << x2 << "," << y2;
+  }
+  platform::CloseGraph();
 }
 
 }  // namespace
