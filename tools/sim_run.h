@@ -262,6 +262,13 @@ struct YearReport {
 // decisions, or with last year's (the status quo) when there are none: both publication
 // passes of the tables, the record of the year and the move to the next year included. The
 // new table rows are added to `newRows` when it is given.
+// The decisions the last played year was asked to take, before the stock refused any row.
+inline YearDecisions& LastDecisions() {
+  static YearDecisions last;
+  return last;
+}
+inline YearDecisions DecisionsOfLastYear() { return LastDecisions(); }
+
 inline YearReport PlayYear(const YearDecisions* decisions,
                            std::vector<std::pair<int, std::string>>* newRows = nullptr) {
   YearReport report;
@@ -272,6 +279,7 @@ inline YearReport PlayYear(const YearDecisions* decisions,
     year.first = dynamics::DecisionsInState(1, -1);
     year.second = dynamics::DecisionsInState(2, -1);
   }
+  LastDecisions() = year;
   for (int grid = 1; grid <= 2; ++grid) {
     const int row = dynamics::FirstMissingRow(grid == 1 ? year.first : year.second);
     if (row != 0) {

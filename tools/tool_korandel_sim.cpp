@@ -154,6 +154,7 @@ void WriteState(const Options& options, const std::string& rows) {
 int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& decisions, long years,
               std::string& state, std::vector<std::pair<int, std::string>>& tableRows) {
   const bool keepRows = !options.tablesCsvFile.empty();
+  sim::YearDecisions statusQuo;
   try {
     for (long y = 0; y < years; ++y) {
       for (const sim::BuyReport& bought : sim::BuyStatistics(options.buy)) {
@@ -164,7 +165,12 @@ int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& dec
                        model::yearLabelShown.str().c_str(), bought.group);
         }
       }
-      const sim::YearDecisions* row = decisions.empty() ? nullptr : &decisions[y];
+      // The status quo repeats what was decided the year before, rows the stock refused
+      // included; the first year takes the last historical year's decisions from the state.
+      if (decisions.empty() && y > 0) statusQuo = sim::DecisionsOfLastYear();
+      const sim::YearDecisions* row = !decisions.empty() ? &decisions[y]
+                                      : y > 0           ? &statusQuo
+                                                        : nullptr;
       const sim::YearReport report = sim::PlayYear(row, keepRows ? &tableRows : nullptr);
       if (report.outcome == sim::YearOutcome::kMissingDecision) {
         std::fprintf(stderr,
