@@ -1,6 +1,4 @@
 // The game binary: the start-up sequence, then the main menu.
-#include <new>
-
 #include "platform/runtime_error.h"
 #include "shell/game.h"
 #include "shell/menu.h"
@@ -12,11 +10,7 @@ int main() {
     shell::InitGraphics();
     shell::StartGame();
     shell::MainMenu();
-  } catch (const platform::ProgramExit& exit) {
-    return exit.code;
-  } catch (const platform::RuntimeError& error) {
-    return platform::ReportRuntimeError(error);
-  } catch (const std::bad_alloc&) {
-    return platform::ReportRuntimeError({platform::kHeapOverflow, "heap allocation"});
+  } catch (...) {
+    return platform::ExitCodeOfCurrentException();
   }
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace platform {
@@ -40,6 +41,18 @@ int ReportRuntimeError(const RuntimeError& error) {
   std::printf("Runtime error %d at %s\n", error.code, error.place.c_str());
   std::fflush(stdout);
   return error.code;
+}
+
+int ExitCodeOfCurrentException() {
+  try {
+    throw;
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  } catch (const RuntimeError& error) {
+    return ReportRuntimeError(error);
+  } catch (const std::bad_alloc&) {
+    return ReportRuntimeError({kHeapOverflow, "heap allocation"});
+  }
 }
 
 namespace {

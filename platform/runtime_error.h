@@ -50,6 +50,11 @@ int IoErrorCode(int errnoValue, bool writing);
 // The one report: "Runtime error N at PLACE" on standard output; returns N.
 int ReportRuntimeError(const RuntimeError& error);
 
+// Inside a catch (...) of a program's main: the exit code of the exception being handled. The
+// orderly end gives its code, a run-time error its report and number, an exhausted heap run-time
+// error 203; anything else is thrown on.
+int ExitCodeOfCurrentException();
+
 // Traps division by zero, overflow and invalid operations of floating-point arithmetic in
 // this process: the handler writes the run-time error line (200, 205, 207) and ends the process
 // with that code. Only the game binary and the batch runner install it.

@@ -4,7 +4,6 @@
 // plays years, writing histout.bin exactly as the game does; see Usage() for the options.
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -245,11 +244,7 @@ int main(int argc, char** argv) {
   if (code >= 0) return code;
   try {
     return Run(options);
-  } catch (const platform::ProgramExit& exit) {
-    return exit.code;
-  } catch (const platform::RuntimeError& error) {
-    return platform::ReportRuntimeError(error);
-  } catch (const std::bad_alloc&) {
-    return platform::ReportRuntimeError({platform::kHeapOverflow, "heap allocation"});
+  } catch (...) {
+    return platform::ExitCodeOfCurrentException();
   }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <new>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -89,6 +90,24 @@ TEST(RuntimeErrorReport, OneLineWithNumberAndPlace) {
   const int code = platform::ReportRuntimeError({106, "parmfile.txt line 7"});
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Runtime error 106 at parmfile.txt line 7\n");
   EXPECT_EQ(code, 106);
+}
+
+TEST(RuntimeErrorReport, ExitCodesOfTheWaysAProgramEnds) {
+  const auto codeOf = [](auto raise) {
+    try {
+      raise();
+    } catch (...) {
+      return platform::ExitCodeOfCurrentException();
+    }
+    return -1;
+  };
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(codeOf([] { platform::EndProgram(0); }), 0);
+  EXPECT_EQ(codeOf([] { throw platform::ProgramExit{9}; }), 9);
+  EXPECT_EQ(codeOf([] { platform::RaiseRuntimeError(2, "destin.txt"); }), 2);
+  EXPECT_EQ(codeOf([] { throw std::bad_alloc(); }), 203);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "Runtime error 2 at destin.txt\nRuntime error 203 at heap allocation\n");
 }
 
 TEST(RuntimeErrorReport, FileErrorNumbers) {
