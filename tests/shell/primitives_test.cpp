@@ -10,18 +10,14 @@
 #include "shell/draw.h"
 #include "shell/startup.h"
 #include "shell/state.h"
+#include "tests/shell/shell_fixture.h"
 
 namespace {
 
-void OpenMode(int16_t driver, int16_t mode) {
+// A clean shell state and the page of the given mode.
+void OpenCleanMode(int16_t driver, int16_t mode) {
   shell::ResetShellState();
-  platform::headless::Reset();
-  shell::graphDriver = driver;
-  shell::graphMode = mode;
-  platform::OpenGraph(shell::graphDriver, shell::graphMode);
-  ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
-  shell::maxX = static_cast<int16_t>(platform::MaxX());
-  shell::maxY = static_cast<int16_t>(platform::MaxY());
+  shelltest::OpenMode(driver, mode);
 }
 
 class PrimitivesTest : public ::testing::Test {
@@ -39,7 +35,7 @@ void PaintPage(int colour) {
 }
 
 TEST_F(PrimitivesTest, BoxWithShadowOnVga) {
-  OpenMode(platform::kVga, platform::kVgaHigh);
+  OpenCleanMode(platform::kVga, platform::kVgaHigh);
   PaintPage(2);
   platform::SetColour(7);
   shell::DrawBox(100, 200, 50, 80, 4, true);
@@ -60,7 +56,7 @@ TEST_F(PrimitivesTest, BoxWithShadowOnVga) {
 }
 
 TEST_F(PrimitivesTest, BoxAtTheEdgesIsClippedNotShifted) {
-  OpenMode(platform::kVga, platform::kVgaHigh);
+  OpenCleanMode(platform::kVga, platform::kVgaHigh);
   PaintPage(2);
   platform::SetColour(7);
   shell::DrawBox(600, 639, 440, 479, 1, true);
@@ -72,7 +68,7 @@ TEST_F(PrimitivesTest, BoxAtTheEdgesIsClippedNotShifted) {
 }
 
 TEST_F(PrimitivesTest, ClearAreaBlanksTheShadowToo) {
-  OpenMode(platform::kEga, platform::kEgaHigh);
+  OpenCleanMode(platform::kEga, platform::kEgaHigh);
   PaintPage(5);
   platform::SetColour(3);
   shell::ClearArea(10, 110, 20, 60);
@@ -96,7 +92,7 @@ TEST_F(PrimitivesTest, AdapterTests) {
       {platform::kPc3270, platform::kPc3270High, true, false},
   };
   for (const auto& c : cases) {
-    OpenMode(c.driver, c.mode);
+    OpenCleanMode(c.driver, c.mode);
     EXPECT_EQ(shell::IsColourAdapter(), c.colour) << c.driver;
     EXPECT_EQ(shell::IsEgaVga(), c.egaVga) << c.driver;
     platform::CloseGraph();
@@ -104,18 +100,18 @@ TEST_F(PrimitivesTest, AdapterTests) {
 }
 
 TEST_F(PrimitivesTest, FitTextStyleOfATextThatAlreadyFits) {
-  OpenMode(platform::kVga, platform::kVgaHigh);
+  OpenCleanMode(platform::kVga, platform::kVgaHigh);
   shell::TextStyle style{};
   shell::FitTextStyle("Hi", 0, 30000, 0, 30000, style);
   EXPECT_EQ(style, (shell::TextStyle{platform::kTriplexFont, 11, 1, 1}));
 
-  OpenMode(platform::kCga, platform::kCgaHigh);
+  OpenCleanMode(platform::kCga, platform::kCgaHigh);
   shell::FitTextStyle("Hi", 0, 30000, 0, 30000, style);
   EXPECT_EQ(style, (shell::TextStyle{platform::kSmallFont, 5, 1, 1}));
 }
 
 TEST_F(PrimitivesTest, FitTextStyleGrowsDivisorsUntilTheTextFits) {
-  OpenMode(platform::kVga, platform::kVgaHigh);
+  OpenCleanMode(platform::kVga, platform::kVgaHigh);
   const std::string text = "Transfers";
   // The width at which the divisor 3 leaves exactly 8 pixels to spare.
   shell::ApplyTextStyle({platform::kTriplexFont, 11, 3, 1});
@@ -136,7 +132,7 @@ TEST_F(PrimitivesTest, FitTextStyleGrowsDivisorsUntilTheTextFits) {
 }
 
 TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
-  OpenMode(platform::kVga, platform::kVgaHigh);
+  OpenCleanMode(platform::kVga, platform::kVgaHigh);
   platform::OverrideDate(platform::Date{2000, 6, 1, 4});
   shell::InitYearLabels();
   const char* expected[] = {"", "1996", "1997", "1998", "1999", "2000", "2001", "2002", "2003", "2004"};
