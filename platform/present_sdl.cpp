@@ -35,12 +35,13 @@ struct SdlState {
   int displayProbe = -1;  // -1 not tried, 0 no display, 1 display
   bool videoStarted = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   int width = 0;
   int height = 0;
-  std::vector<uint32_t> pixels;  // the page in the texture's colours, as uploaded
-  std::vector<uint8_t> shown;    // the page as last shown
+  std::vector<uint8_t> shown;  // the page as last shown
+  int surfaceW = 0;            // the size of the window's surface at the last full picture
+  int surfaceH = 0;
+  std::vector<int> sourceColumn;  // for each column of the picture, the page column it shows
+  std::vector<Uint32> row;        // one page row in the surface's colours
   bool fullScreen = false;
   bool closeRequested = false;
   std::deque<int> keys;
@@ -128,64 +129,113 @@ void TopUpTone() {
 
 // ---- The picture ----
 
-SDL_Rect DisplayRect() {
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(sdl.renderer, &outW, &outH);
+// The picture's place in a window of w x h pixels: as large as fits at the display aspect,
+// centred, the rest black.
+SDL_Rect DisplayRect(int outW, int outH) {
   const double aspect = DisplayAspect();
   int w = outW, h = static_cast<int>(outW / aspect);
   if (h > outH) {
     h = outH;
     w = static_cast<int>(outH * aspect);
   }
-  return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+  return SDL_Rect{(outW - w) / 2, (outH - h) / 2, std::max(w, 1), std::max(h, 1)};
 }
 
-// Shows the page: the rows that changed since the last frame are converted and uploaded, then
-// the texture is drawn letterboxed. An unchanged page is not shown again unless `force` (the
-// window was exposed or resized).
-void Show(bool force) {
-  if (sdl.renderer == nullptr || sdl.texture == nullptr) return;
-  const uint8_t* page = PageData();
-  const bool pageFits = page != nullptr && PageWidth() == sdl.width && PageHeight() == sdl.height;
-  int first = sdl.height, last = -1;
-  if (pageFits) {
-    const size_t rowBytes = static_cast<size_t>(sdl.width);
-    if (sdl.shown.size() != rowBytes * sdl.height) {
-      sdl.shown.assign(page, page + rowBytes * sdl.height);
-      first = 0;
-      last = sdl.height - 1;
-    } else {
-      for (int y = 0; y < sdl.height; ++y) {
-        const size_t at = rowBytes * y;
-        if (std::memcmp(page + at, sdl.shown.data() + at, rowBytes) != 0) {
-          first = std::min(first, y);
-          last = y;
-        }
-      }
-      if (last >= first) {
-        std::memcpy(sdl.shown.data() + rowBytes * first, page + rowBytes * first,
-                    rowBytes * (last - first + 1));
-      }
+// The page rows that differ from the page last shown, as [first, last] (first > last: none);
+// the copy of the page shown is brought up to date.
+void ChangedRows(const uint8_t* page, int& first, int& last) {
+  first = sdl.height;
+  last = -1;
+  const size_t rowBytes = static_cast<size_t>(sdl.width);
+  if (sdl.shown.size() != rowBytes * sdl.height) {
+    sdl.shown.assign(page, page + rowBytes * sdl.height);
+    first = 0;
+    last = sdl.height - 1;
+    return;
+  }
+  for (int y = 0; y < sdl.height; ++y) {
+    const size_t at = rowBytes * y;
+    if (std::memcmp(page + at, sdl.shown.data() + at, rowBytes) != 0) {
+      first = std::min(first, y);
+      last = y;
     }
   }
-  if (last < first && !force) return;
   if (last >= first) {
-    uint32_t palette[16];
-    for (int c = 0; c < 16; ++c) {
-      const uint32_t rgb = PaletteRgb(c);  // 0xRRGGBB to the texture's A B G R
-      palette[c] = 0xFF000000u | (rgb & 0x00FF00u) | ((rgb >> 16) & 0xFFu) | ((rgb & 0xFFu) << 16);
-    }
-    const size_t begin = static_cast<size_t>(first) * sdl.width;
-    const size_t end = static_cast<size_t>(last + 1) * sdl.width;
-    for (size_t i = begin; i < end; ++i) sdl.pixels[i] = palette[page[i] & 15];
-    const SDL_Rect band{0, first, sdl.width, last - first + 1};
-    SDL_UpdateTexture(sdl.texture, &band, sdl.pixels.data() + begin, sdl.width * 4);
+    std::memcpy(sdl.shown.data() + rowBytes * first, page + rowBytes * first,
+                rowBytes * (last - first + 1));
   }
-  SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(sdl.renderer);
-  const SDL_Rect target = DisplayRect();
-  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &target);
-  SDL_RenderPresent(sdl.renderer);
+}
+
+// Shows the page in the window's own surface, scaled nearest-neighbour by our own loop: no
+// graphics library is loaded for it, which keeps the program small. Only the picture rows of
+// page rows that changed since the last frame are drawn again, unless `force` (the window was
+// exposed or resized) or the window's size changed.
+void Show(bool force) {
+  if (sdl.window == nullptr) return;
+  const uint8_t* page = PageData();
+  if (page == nullptr || PageWidth() != sdl.width || PageHeight() != sdl.height) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
+  int first = 0, last = -1;
+  ChangedRows(page, first, last);
+  const bool whole = force || surface->w != sdl.surfaceW || surface->h != sdl.surfaceH;
+  if (whole) {
+    first = 0;
+    last = sdl.height - 1;
+  }
+  if (last < first) return;
+
+  const SDL_Rect rect = DisplayRect(surface->w, surface->h);
+  if (whole || static_cast<int>(sdl.sourceColumn.size()) != rect.w) {
+    sdl.sourceColumn.resize(static_cast<size_t>(rect.w));
+    for (int x = 0; x < rect.w; ++x) {
+      sdl.sourceColumn[x] = static_cast<int>(static_cast<long long>(x) * sdl.width / rect.w);
+    }
+  }
+  Uint32 palette[16];
+  for (int c = 0; c < 16; ++c) {
+    const uint32_t rgb = PaletteRgb(c);
+    palette[c] = SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
+                            static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (whole) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    sdl.surfaceW = surface->w;
+    sdl.surfaceH = surface->h;
+  }
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  int top = rect.h, bottom = -1;  // picture rows drawn
+  int lastSource = -1;
+  for (int y = 0; y < rect.h; ++y) {
+    const int source = static_cast<int>(static_cast<long long>(y) * sdl.height / rect.h);
+    if (source < first) continue;
+    if (source > last) break;
+    auto* out = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * surface->pitch) +
+                rect.x;
+    if (source == lastSource) {
+      // The same page row as the picture row above: a copy of it.
+      std::memcpy(out, reinterpret_cast<const uint8_t*>(out) - surface->pitch,
+                  static_cast<size_t>(rect.w) * 4);
+    } else {
+      // The page row in the surface's colours, then spread over the picture's width.
+      const uint8_t* in = page + static_cast<size_t>(source) * sdl.width;
+      for (int x = 0; x < sdl.width; ++x) sdl.row[x] = palette[in[x] & 15];
+      const Uint32* row = sdl.row.data();
+      const int* column = sdl.sourceColumn.data();
+      for (int x = 0; x < rect.w; ++x) out[x] = row[column[x]];
+    }
+    lastSource = source;
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    SDL_UpdateWindowSurface(sdl.window);
+  } else if (bottom >= top) {
+    const SDL_Rect band{rect.x, rect.y + top, rect.w, bottom - top + 1};
+    SDL_UpdateWindowSurfaceRects(sdl.window, &band, 1);
+  }
 }
 
 // Ctrl+F5: the page at its display aspect as captures/korandel_NNNN.png, the first free number.
@@ -335,16 +385,13 @@ void PumpEvents() {
 }
 
 void CloseWindow() {
-  if (sdl.texture != nullptr) SDL_DestroyTexture(sdl.texture);
-  if (sdl.renderer != nullptr) SDL_DestroyRenderer(sdl.renderer);
   if (sdl.window != nullptr) SDL_DestroyWindow(sdl.window);
-  sdl.texture = nullptr;
-  sdl.renderer = nullptr;
   sdl.window = nullptr;
   sdl.fullScreen = false;
   sdl.width = sdl.height = 0;
-  sdl.pixels.clear();
+  sdl.surfaceW = sdl.surfaceH = 0;
   sdl.shown.clear();
+  sdl.sourceColumn.clear();
 }
 
 void EndIfClosed() {
@@ -370,7 +417,8 @@ bool Open(int width, int height) {
   HeldFloatingPointTraps held;
   Close();
   if (width <= 0 || height <= 0 || !StartVideo()) return false;
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest neighbour
+  // The window's own surface, never one made through a graphics library.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // A 4:3 window as large as fits comfortably on the desktop.
   int windowW = width, windowH = static_cast<int>(width / DisplayAspect());
   SDL_DisplayMode desktop{};
@@ -386,20 +434,14 @@ bool Open(int width, int height) {
   sdl.window = SDL_CreateWindow("KORANDEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW,
                                 windowH, SDL_WINDOW_RESIZABLE);
   if (sdl.window == nullptr) return false;
-  sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
-  if (sdl.renderer == nullptr) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
-  if (sdl.renderer != nullptr) {
-    // ABGR is the byte order OpenGL takes without conversion: the cheapest upload.
-    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ABGR8888,
-                                    SDL_TEXTUREACCESS_STREAMING, width, height);
-  }
-  if (sdl.texture == nullptr) {
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) {
     Close();
     return false;
   }
   sdl.width = width;
   sdl.height = height;
-  sdl.pixels.assign(static_cast<size_t>(width) * height, 0xFF000000u);
+  sdl.row.assign(static_cast<size_t>(width), 0);
   sdl.closeRequested = false;
   sdl.keys.clear();
   SDL_StartTextInput();
