@@ -30,6 +30,8 @@ void ResetState() {
   statusMessageNo = 0;
 }
 
-std::string YearText(uint16_t year) { return platform::FormatInteger(year, 4); }
+std::string YearText(uint16_t year) {
+  return platform::FormatInteger(year, 4);
+}
 
 }  // namespace model

@@ -110,8 +110,12 @@ static_assert(sizeof(Slice) == kRealsPerSlice * sizeof(double),
 inline constexpr int kBlockStart[7] = {0, 19, 46, 286, 376, 464, 467};
 
 // The reals of a slice in storage order.
-inline double* Reals(Slice& slice) { return reinterpret_cast<double*>(&slice); }
-inline const double* Reals(const Slice& slice) { return reinterpret_cast<const double*>(&slice); }
+inline double* Reals(Slice& slice) {
+  return reinterpret_cast<double*>(&slice);
+}
+inline const double* Reals(const Slice& slice) {
+  return reinterpret_cast<const double*>(&slice);
+}
 
 // The lagged state, slots -4..0.
 extern platform::Array<Slice, -4, 0> state;

@@ -20,7 +20,7 @@ class FixedString {
   static constexpr int kSlotSize = Capacity + 1;
 
   FixedString() = default;
-  FixedString(std::string_view text) { Assign(text); }  // NOLINT: implicit by design
+  FixedString(std::string_view text) { Assign(text); }    // NOLINT: implicit by design
   FixedString(const char* text) { Assign(text); }         // NOLINT: FixedString<5> s = "abc";
   FixedString(const std::string& text) { Assign(text); }  // NOLINT: implicit by design
   FixedString& operator=(const char* text) {

@@ -106,7 +106,8 @@ void BuildFillRows() {
     uint8_t* out = graph.fillRows.data() + static_cast<size_t>(row) * w;
     // One tile of eight pixels, then copies of it along the row.
     for (int x = 0; x < 8 && x < w; ++x) out[x] = (pattern[row] & (0x80 >> x)) ? colour : 0;
-    for (int x = 8; x < w; x += 8) std::memcpy(out + x, out, static_cast<size_t>(std::min(8, w - x)));
+    for (int x = 8; x < w; x += 8)
+      std::memcpy(out + x, out, static_cast<size_t>(std::min(8, w - x)));
   }
 }
 

@@ -211,8 +211,9 @@ void Show(bool force) {
     const int source = static_cast<int>(static_cast<long long>(y) * sdl.height / rect.h);
     if (source < first) continue;
     if (source > last) break;
-    auto* out = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * surface->pitch) +
-                rect.x;
+    auto* out =
+        reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * surface->pitch) +
+        rect.x;
     if (source == lastSource) {
       // The same page row as the picture row above: a copy of it.
       std::memcpy(out, reinterpret_cast<const uint8_t*>(out) - surface->pitch,

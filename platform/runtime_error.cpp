@@ -1,12 +1,13 @@
 #include "platform/runtime_error.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cfenv>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <unistd.h>
 
 namespace platform {
 
@@ -14,9 +15,13 @@ void RaiseRuntimeError(int code, std::string_view place) {
   throw RuntimeError{code, std::string(place)};
 }
 
-void RaiseRangeError(std::string_view place) { RaiseRuntimeError(kRangeCheckError, place); }
+void RaiseRangeError(std::string_view place) {
+  RaiseRuntimeError(kRangeCheckError, place);
+}
 
-void EndProgram(int code) { throw ProgramExit{code}; }
+void EndProgram(int code) {
+  throw ProgramExit{code};
+}
 
 int IoErrorCode(int errnoValue, bool writing) {
   switch (errnoValue) {

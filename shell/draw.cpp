@@ -37,7 +37,9 @@ void ClearArea(int x1, int x2, int y1, int y2) {
   platform::SetColour(7);
 }
 
-bool IsColourAdapter() { return graphDriver != platform::kCga; }
+bool IsColourAdapter() {
+  return graphDriver != platform::kCga;
+}
 
 bool IsEgaVga() {
   return graphDriver == platform::kEga || graphDriver == platform::kEga64 ||

@@ -19,6 +19,8 @@ bool TextResourcesLoaded();
 const HeadingString& HeadingText(int i);
 const HelpString& HelpText(int i);
 // Menu path index of a position: a + 4b + 12c + 36d.
-inline int MenuPathIndex(int a, int b, int c, int d) { return a + 4 * b + 12 * c + 36 * d; }
+inline int MenuPathIndex(int a, int b, int c, int d) {
+  return a + 4 * b + 12 * c + 36 * d;
+}
 
 }  // namespace shell

@@ -31,7 +31,11 @@ void UnpackYearRecordFrom(const YearRecord& record) {
   model::yearLabelShown = model::YearText(model::currentYear);
 }
 
-void PackYearRecord() { PackYearRecordInto(recordBuffer); }
-void UnpackYearRecord() { UnpackYearRecordFrom(recordBuffer); }
+void PackYearRecord() {
+  PackYearRecordInto(recordBuffer);
+}
+void UnpackYearRecord() {
+  UnpackYearRecordFrom(recordBuffer);
+}
 
 }  // namespace storage

@@ -267,7 +267,9 @@ inline YearDecisions& LastDecisions() {
   static YearDecisions last;
   return last;
 }
-inline YearDecisions DecisionsOfLastYear() { return LastDecisions(); }
+inline YearDecisions DecisionsOfLastYear() {
+  return LastDecisions();
+}
 
 inline YearReport PlayYear(const YearDecisions* decisions,
                            std::vector<std::pair<int, std::string>>* newRows = nullptr) {

@@ -16,7 +16,8 @@ namespace {
 
 // Exit codes besides the run-time error numbers.
 constexpr int kBadArguments = 64;  // a bad command line or decisions file; nothing written
-constexpr int kYearNotSolved = shell::kUnsolvedYearExit;  // the markets of a year could not be solved
+constexpr int kYearNotSolved =
+    shell::kUnsolvedYearExit;  // the markets of a year could not be solved
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
@@ -168,8 +169,8 @@ int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& dec
       // included; the first year takes the last historical year's decisions from the state.
       if (decisions.empty() && y > 0) statusQuo = sim::DecisionsOfLastYear();
       const sim::YearDecisions* row = !decisions.empty() ? &decisions[y]
-                                      : y > 0           ? &statusQuo
-                                                        : nullptr;
+                                      : y > 0            ? &statusQuo
+                                                         : nullptr;
       const sim::YearReport report = sim::PlayYear(row, keepRows ? &tableRows : nullptr);
       if (report.outcome == sim::YearOutcome::kMissingDecision) {
         std::fprintf(stderr,

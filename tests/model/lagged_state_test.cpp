@@ -38,7 +38,8 @@ TEST(LaggedState, BlocksLieInStorageOrder) {
   EXPECT_EQ(&s.inputWorldPrice - base, 18);
   EXPECT_EQ(&s.exportQty[0] - base, model::kBlockStart[1]);
   EXPECT_EQ(&s.cropArea[0][0] - base, model::kBlockStart[2]);
-  EXPECT_EQ(&s.cropArea[1][0] - base, model::kBlockStart[2] + 8) << "the good index is the slow one";
+  EXPECT_EQ(&s.cropArea[1][0] - base, model::kBlockStart[2] + 8)
+      << "the good index is the slow one";
   EXPECT_EQ(&s.consumerPrice[0][0] - base, model::kBlockStart[3]);
   EXPECT_EQ(&s.landArea[0] - base, model::kBlockStart[4]);
   EXPECT_EQ(&s.officialSalesQty[2] - base, 466);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
-#include <new>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -71,10 +71,17 @@ TEST(Format, WidthAndDecimals) {
     int width, decimals;
     const char* text;
   } cases[] = {
-      {1234.5678, 9, 2, "  1234.57"}, {1234.5, 7, 0, "   1235"}, {-3.14159, 6, 1, "  -3.1"},
-      {0.075, 5, 3, "0.075"},         {98.27, 4, 1, "98.3"},     {1234567.8, 5, 0, "1234568"},
-      {-0.001, 6, 2, "  0.00"},       {7, 0, 0, "7"},            {2.5, 1, 0, "3"},
-      {-2.5, 0, 0, "-3"},             {0.125, 4, 2, "0.13"},
+      {1234.5678, 9, 2, "  1234.57"},
+      {1234.5, 7, 0, "   1235"},
+      {-3.14159, 6, 1, "  -3.1"},
+      {0.075, 5, 3, "0.075"},
+      {98.27, 4, 1, "98.3"},
+      {1234567.8, 5, 0, "1234568"},
+      {-0.001, 6, 2, "  0.00"},
+      {7, 0, 0, "7"},
+      {2.5, 1, 0, "3"},
+      {-2.5, 0, 0, "-3"},
+      {0.125, 4, 2, "0.13"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::FormatReal(c.value, c.width, c.decimals), c.text)
@@ -121,7 +128,9 @@ TEST(RuntimeErrorReport, FileErrorNumbers) {
 #if !defined(__SANITIZE_ADDRESS__)
 // Trapped floating-point faults end the process with their run-time error number. (The
 // sanitizers keep SIGFPE for themselves, so these run in the normal build only.)
-double Divide(double a, double b) { return a / b; }
+double Divide(double a, double b) {
+  return a / b;
+}
 
 TEST(FloatingPointTrapsDeathTest, FaultsEndTheProcessWithTheirNumber) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -204,8 +213,8 @@ TEST(RectangleFill, QuickPathMatchesTheGeneralScan) {
     const int y1 = next(-50, h + 50), y2 = next(-50, h + 50);
     const int pattern = next(1, 11);
     const platform::Point box[5] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
-    const platform::Point general[6] = {{x1, y1}, {(x1 + x2) / 2, y1}, {x2, y1},
-                                        {x2, y2}, {x1, y2},           {x1, y1}};
+    const platform::Point general[6] = {{x1, y1}, {(x1 + x2) / 2, y1}, {x2, y1}, {x2, y2}, {x1, y2},
+                                        {x1, y1}};
     platform::SetColour(0);
     platform::SetFillStyle(platform::kSolidFill, 0);
     platform::Bar(0, 0, w - 1, h - 1);

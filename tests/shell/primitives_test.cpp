@@ -43,9 +43,9 @@ TEST_F(PrimitivesTest, BoxWithShadowOnVga) {
   const struct {
     int x, y, colour;
   } facts[] = {
-      {100, 50, 7},  {200, 80, 7},  {150, 50, 7},  {150, 65, 4},  {101, 79, 4},
-      {203, 84, 7},  {203, 60, 7},  {120, 84, 7},  {202, 82, 0},  {150, 83, 0},
-      {204, 85, 2},  {99, 50, 2},   {102, 82, 2},  {150, 49, 2},
+      {100, 50, 7}, {200, 80, 7}, {150, 50, 7}, {150, 65, 4}, {101, 79, 4},
+      {203, 84, 7}, {203, 60, 7}, {120, 84, 7}, {202, 82, 0}, {150, 83, 0},
+      {204, 85, 2}, {99, 50, 2},  {102, 82, 2}, {150, 49, 2},
   };
   for (const auto& f : facts) {
     EXPECT_EQ(platform::GetPixel(f.x, f.y), f.colour) << f.x << "," << f.y;
@@ -135,7 +135,8 @@ TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
   OpenCleanMode(platform::kVga, platform::kVgaHigh);
   platform::OverrideDate(platform::Date{2000, 6, 1, 4});
   shell::InitYearLabels();
-  const char* expected[] = {"", "1996", "1997", "1998", "1999", "2000", "2001", "2002", "2003", "2004"};
+  const char* expected[] = {"",     "1996", "1997", "1998", "1999",
+                            "2000", "2001", "2002", "2003", "2004"};
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(shell::yearLabels[k], expected[k]) << k;
   EXPECT_TRUE(shell::yearLabels[10].empty());
   EXPECT_EQ(model::yearLabelShown, "2000");

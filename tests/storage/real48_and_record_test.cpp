@@ -36,10 +36,8 @@ TEST(Real48, WorkedExamples) {
     Bytes bytes;
   };
   const Case cases[] = {
-      {1.0, {0x81, 0, 0, 0, 0, 0}},
-      {10.0, {0x84, 0, 0, 0, 0, 0x20}},
-      {-2.5, {0x82, 0, 0, 0, 0, 0xA0}},
-      {0.0, {0, 0, 0, 0, 0, 0}},
+      {1.0, {0x81, 0, 0, 0, 0, 0}},     {10.0, {0x84, 0, 0, 0, 0, 0x20}},
+      {-2.5, {0x82, 0, 0, 0, 0, 0xA0}}, {0.0, {0, 0, 0, 0, 0, 0}},
       {0.5, {0x80, 0, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -91,26 +89,28 @@ class YearRecordTest : public ::testing::Test {
   }
 };
 
-double RecordReal(int offset) { return storage::DecodeReal48(&storage::recordBuffer.items[offset]); }
+double RecordReal(int offset) {
+  return storage::DecodeReal48(&storage::recordBuffer.items[offset]);
+}
 
 TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
   model::Slice& s = model::state[0];
-  s.externalBalance = 1.5;                // A0
-  s.exchangeRate = 3.25;                  // A3
-  s.inputWorldPrice = 19.0;               // A18
-  s.exportQty[0] = 4.0;                   // B0
-  s.importQty[2] = 7.0;                   // B4
-  s.worldPrice[2] = 8.5;                  // B8
-  s.cropArea[0][0] = 11.0;                // C0
-  s.production[1][3] = 12.0;              // C5
-  s.cropYield[2][7] = 13.0;               // C9
-  s.consumerPrice[0][0] = 14.0;           // D0
-  s.marketPrice[2][1] = 15.0;             // D6
-  s.marketSupply[2][2] = 16.0;            // D9
-  s.landArea[0] = 17.0;                   // E0
-  s.naturalInput[2] = 525.0;              // E7
-  s.nutritionMeanB[7] = 99.0;             // E10
-  s.officialSalesQty[2] = 1234.5;         // F0
+  s.externalBalance = 1.5;         // A0
+  s.exchangeRate = 3.25;           // A3
+  s.inputWorldPrice = 19.0;        // A18
+  s.exportQty[0] = 4.0;            // B0
+  s.importQty[2] = 7.0;            // B4
+  s.worldPrice[2] = 8.5;           // B8
+  s.cropArea[0][0] = 11.0;         // C0
+  s.production[1][3] = 12.0;       // C5
+  s.cropYield[2][7] = 13.0;        // C9
+  s.consumerPrice[0][0] = 14.0;    // D0
+  s.marketPrice[2][1] = 15.0;      // D6
+  s.marketSupply[2][2] = 16.0;     // D9
+  s.landArea[0] = 17.0;            // E0
+  s.naturalInput[2] = 525.0;       // E7
+  s.nutritionMeanB[7] = 99.0;      // E10
+  s.officialSalesQty[2] = 1234.5;  // F0
   model::tableOn[0] = true;
   model::tableOn[22] = true;
   model::currentYear = 2014;
@@ -120,11 +120,22 @@ TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
   const struct {
     int offset;
     double value;
-  } reals[] = {{0, 1.5},       {18, 3.25},    {108, 19.0},   {114, 4.0},    {114 + 72 + 12, 7.0},
-               {114 + 144 + 12, 8.5},         {276, 11.0},   {276 + 720 + 48 + 18, 12.0},
-               {276 + 1296 + 96 + 42, 13.0},  {1716, 14.0},  {1716 + 324 + 36 + 6, 15.0},
-               {1716 + 486 + 36 + 12, 16.0},  {2256, 17.0},  {2256 + 336 + 12, 525.0},
-               {2256 + 480 + 42, 99.0},       {2784 + 12, 1234.5}};
+  } reals[] = {{0, 1.5},
+               {18, 3.25},
+               {108, 19.0},
+               {114, 4.0},
+               {114 + 72 + 12, 7.0},
+               {114 + 144 + 12, 8.5},
+               {276, 11.0},
+               {276 + 720 + 48 + 18, 12.0},
+               {276 + 1296 + 96 + 42, 13.0},
+               {1716, 14.0},
+               {1716 + 324 + 36 + 6, 15.0},
+               {1716 + 486 + 36 + 12, 16.0},
+               {2256, 17.0},
+               {2256 + 336 + 12, 525.0},
+               {2256 + 480 + 42, 99.0},
+               {2784 + 12, 1234.5}};
   for (const auto& r : reals) EXPECT_EQ(RecordReal(r.offset), r.value) << "offset " << r.offset;
   EXPECT_EQ(storage::recordBuffer[2802], 1);
   EXPECT_EQ(storage::recordBuffer[2803], 0);
