@@ -18,23 +18,16 @@
 #include "shell/state.h"
 #include "shell/text_resources.h"
 #include "shell/year_run.h"
+#include "tests/storage/game_dir.h"
 
 namespace {
-
-constexpr const char* kDataFiles[] = {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt",
-                                      "parmfile.txt", "destin.txt",   "histhis.bin"};
 
 // A game directory with the shipped data under /tmp, made current, and the game started on a
 // VGA page as far as the main menu. False when the data has not been shipped.
 bool StartShippedGame() {
-  const std::string source = std::string(KORANDEL_SOURCE_DIR) + "/data/";
-  for (const char* file : kDataFiles) {
-    if (!platform::FileExists(source + file)) return false;
-  }
   const std::string dir = "/tmp/korandel-shell-bench";
   platform::MakeDirectory(dir);
-  for (const char* file : kDataFiles) platform::CopyFile(source + file, dir + "/" + file);
-  if (chdir(dir.c_str()) != 0) return false;
+  if (chdir(dir.c_str()) != 0 || !testing_support::CopyShippedData()) return false;
   platform::headless::Reset();
   platform::ResetKeyboard();
   shell::ResetShellState();

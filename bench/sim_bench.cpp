@@ -13,21 +13,11 @@
 
 namespace {
 
-bool CopyShippedData() {
-  for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt", "destin.txt",
-                           "parmfile.txt", "histhis.bin"}) {
-    const std::string from = platform::JoinPath(KORANDEL_SOURCE_DIR "/data", name);
-    if (!platform::FileExists(from)) return false;
-    platform::CopyFile(from, name);
-  }
-  return true;
-}
-
 // Every 30 years the run goes back to the state after start-up, with an empty histout.bin,
 // so that the benchmark measures the economy the game ships with rather than a far future.
 void BM_SimYears(benchmark::State& state) {
   testing_support::GameDir dir;
-  if (!CopyShippedData()) {
+  if (!testing_support::CopyShippedData()) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;
   }

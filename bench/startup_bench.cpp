@@ -12,20 +12,9 @@
 
 namespace {
 
-// A game directory holding copies of the shipped data; false when the data is not all there.
-bool PrepareShippedGame() {
-  for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt", "destin.txt",
-                           "parmfile.txt", "histhis.bin"}) {
-    const std::string from = platform::JoinPath(KORANDEL_SOURCE_DIR "/data", name);
-    if (!platform::FileExists(from)) return false;
-    platform::CopyFile(from, name);
-  }
-  return true;
-}
-
 void BM_StartUp(benchmark::State& state) {
   testing_support::GameDir dir;
-  if (!PrepareShippedGame()) {
+  if (!testing_support::CopyShippedData()) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;
   }

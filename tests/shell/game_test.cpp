@@ -13,27 +13,21 @@
 #include "shell/year_run.h"
 #include "shell_fixture.h"
 #include "storage/history.h"
+#include "tests/storage/game_dir.h"
 
 namespace {
 
 using namespace shelltest;
 using shell::GridCell;
 
-constexpr const char* kDataFiles[] = {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt",
-                                      "parmfile.txt", "destin.txt",   "histhis.bin"};
-
 // The shipped data in a scratch game directory, and the game started on a page of `mode` as
 // far as the main menu.
 class GameTest : public ::testing::Test {
  protected:
   void Begin(const Mode& mode) {
-    const std::string source = std::string(KORANDEL_SOURCE_DIR) + "/data/";
-    for (const char* file : kDataFiles) {
-      if (!platform::FileExists(source + file)) GTEST_SKIP() << "data/" << file << " not shipped";
-    }
-    const std::string dir = EnterScratchDir("shell-test-shipped-game");
+    EnterScratchDir("shell-test-shipped-game");
     platform::RemoveFile("histout.bin");
-    for (const char* file : kDataFiles) platform::CopyFile(source + file, dir + "/" + file);
+    if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
     shell::ResetShellState();
     shell::ResetMenuState();
     model::ResetState();

@@ -61,6 +61,21 @@ inline std::string HeadingFixture(int i) {
   return "H" + std::to_string(i);
 }
 
+// The data files the game ships in data/, which a game directory holds.
+inline constexpr const char* kShippedFiles[] = {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt",
+                                                "parmfile.txt", "destin.txt",   "histhis.bin"};
+
+// Copies the shipped data files into the current directory; false, with nothing copied, when
+// one of them is not in data/.
+inline bool CopyShippedData() {
+  const std::string source = std::string(KORANDEL_SOURCE_DIR) + "/data";
+  for (const char* name : kShippedFiles) {
+    if (!platform::FileExists(platform::JoinPath(source, name))) return false;
+  }
+  for (const char* name : kShippedFiles) platform::CopyFile(platform::JoinPath(source, name), name);
+  return true;
+}
+
 inline void WriteTextResources() {
   WriteResourceFile("HEADFIL1.TXT", 35, 432, HeadingFixture);
   WriteResourceFile("HELPFIL1.TXT", 61, 432, [](int i) { return "help " + std::to_string(i); });
