@@ -8,6 +8,7 @@
 #include "platform/format.h"
 #include "shell/draw.h"
 #include "shell/grids.h"
+#include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "shell/text_resources.h"
@@ -18,13 +19,7 @@ namespace shell {
 namespace {
 
 constexpr int kCostHeading = 35;
-constexpr int kMarkAHeading = 36;
-constexpr int kMarkBHeading = 37;
 constexpr int kNotBoughtHeading = 41;
-
-std::string Padded(int heading) {
-  return " " + HeadingText(heading).str() + " ";
-}
 
 // Column 2 of the settings pages: the cost heading, the price of each group and the budget.
 void FillSettingsCosts() {
@@ -53,8 +48,7 @@ void StartGame() {
 
   for (auto& status : model::groupStatus) status = HeadingText(kNotBoughtHeading).view();
   model::tableOn.Fill(true);
-  markA = Padded(kMarkAHeading);
-  markB = Padded(kMarkBHeading);
+  RebuildMarkers();
   FillSettingsCosts();
   menuTextStyle = IsColourAdapter() ? TextStyle{1, 11, 23, 26} : TextStyle{0, 1, 1, 1};
 

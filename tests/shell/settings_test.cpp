@@ -22,6 +22,7 @@
 #include "shell/state.h"
 #include "shell/text_resources.h"
 #include "shell/year_run.h"
+#include "tests/storage/game_dir.h"
 
 namespace {
 
@@ -31,22 +32,14 @@ using shell::SettingsOutcome;
 // Heading record i reads "Statistics of group <i>" and help record i "help <i>", except the
 // cost heading (35) and the two marker words (36, 37).
 void WriteTextResources() {
-  std::vector<uint8_t> headings(432 * 35, 0);
-  std::vector<uint8_t> help(432 * 61, 0);
-  auto put = [](std::vector<uint8_t>& bytes, int size, int record, const std::string& text) {
-    uint8_t* slot = bytes.data() + (record - 1) * size;
-    slot[0] = static_cast<uint8_t>(text.size());
-    for (size_t i = 0; i < text.size(); ++i) slot[1 + i] = static_cast<uint8_t>(text[i]);
-  };
-  for (int i = 1; i <= 432; ++i) {
-    put(headings, 35, i, "Statistics of group " + std::to_string(i));
-    put(help, 61, i, "help " + std::to_string(i));
-  }
-  put(headings, 35, 35, "Cost");
-  put(headings, 35, 36, "R");
-  put(headings, 35, 37, "A");
-  platform::WriteBinaryFile("HEADFIL1.TXT", headings);
-  platform::WriteBinaryFile("HELPFIL1.TXT", help);
+  testing_support::WriteResourceFile("HEADFIL1.TXT", 35, 432, [](int i) -> std::string {
+    if (i == 35) return "Cost";
+    if (i == 36) return "R";
+    if (i == 37) return "A";
+    return "Statistics of group " + std::to_string(i);
+  });
+  testing_support::WriteResourceFile("HELPFIL1.TXT", 61, 432,
+                                     [](int i) { return "help " + std::to_string(i); });
 }
 
 const std::string kA = " R ";  // markA

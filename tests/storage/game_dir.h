@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/runtime_error.h"
 
 namespace testing_support {
 
@@ -35,6 +36,17 @@ class GameDir {
   std::string home_;
   std::string path_;
 };
+
+// The run-time error number the action raises, or 0 when it raises none.
+template <class F>
+int ErrorCodeOf(F action) {
+  try {
+    action();
+  } catch (const platform::RuntimeError& e) {
+    return e.code;
+  }
+  return 0;
+}
 
 // A file of `count` length-byte records of `slot` bytes; record i (1-based) holds `text(i)`.
 template <class TextOf>

@@ -46,15 +46,7 @@ void WriteHistory(const std::vector<uint16_t>& years) {
   platform::WriteBinaryFile(kBaseHistoryFile, Bytes(records));
 }
 
-template <class F>
-int ErrorCodeOf(F action) {
-  try {
-    action();
-  } catch (const platform::RuntimeError& e) {
-    return e.code;
-  }
-  return 0;
-}
+using testing_support::ErrorCodeOf;
 
 class HistoryTest : public ::testing::Test {
  protected:

@@ -10,6 +10,7 @@
 #include "platform/runtime_error.h"
 #include "storage/real48.h"
 #include "storage/year_record.h"
+#include "tests/storage/game_dir.h"
 
 namespace {
 
@@ -21,14 +22,7 @@ Bytes Encode(double v) {
   return b;
 }
 
-int ErrorCodeOf(void (*f)()) {
-  try {
-    f();
-  } catch (const platform::RuntimeError& e) {
-    return e.code;
-  }
-  return 0;
-}
+using testing_support::ErrorCodeOf;
 
 TEST(Real48, WorkedExamples) {
   struct Case {

@@ -12,15 +12,7 @@ namespace {
 
 using testing_support::WriteResourceFile;
 
-template <class F>
-int ErrorCodeOf(F action) {
-  try {
-    action();
-  } catch (const platform::RuntimeError& e) {
-    return e.code;
-  }
-  return 0;
-}
+using testing_support::ErrorCodeOf;
 
 class TextResourcesTest : public ::testing::Test {
  protected:
