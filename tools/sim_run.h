@@ -18,6 +18,7 @@
 #include "model/state.h"
 #include "model/tables.h"
 #include "platform/files.h"
+#include "platform/graph.h"
 #include "shell/game.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -159,11 +160,13 @@ inline bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& ye
 }
 
 // The game's start in the current directory on a page that is never shown (the headless
-// presenter): the page is opened, then everything the game does before its main menu — the
-// table stores and headings, the text resources, the run options with the parameters and the
-// replay of the base history, the grids, the markers and the prices of the statistics groups.
+// presenter, the page unseen, so that nothing is rasterised): the page is opened, then
+// everything the game does before its main menu — the table stores and headings, the text
+// resources, the run options with the parameters and the replay of the base history, the
+// grids, the markers and the prices of the statistics groups.
 inline void StartGame() {
   shell::InitGraphics();
+  platform::SetPageUnseen(true);
   shell::StartGame();
 }
 
