@@ -41,8 +41,14 @@ struct SdlState {
   std::vector<uint8_t> shown;  // the page as last shown
   int surfaceW = 0;            // the size of the window's surface at the last full picture
   int surfaceH = 0;
-  std::vector<int> sourceColumn;  // for each column of the picture, the page column it shows
-  std::vector<Uint32> row;        // one page row in the surface's colours
+  // For each page column, the first picture column that shows it (the picture column p shows
+  // page column p * width / picture width, rounded down), and one more for the picture's end.
+  std::vector<int> runStart;
+  int runWidth = 0;  // the picture width runStart was made for
+  // One picture row is made here, in memory the processor holds close, and then copied into
+  // the surface for each picture row that shows that page row: whole copies into the window
+  // system's memory are several times faster than pixel stores into it.
+  std::vector<Uint32> pictureRow;
   std::vector<window::Area> bands;   // the page areas that changed, then the window areas drawn
   std::vector<SDL_Rect> updated;  // the window areas given to the window at the last present
   bool fullScreen = false;
@@ -237,35 +243,46 @@ int FirstPictureOf(int index, int page, int picture) {
   return static_cast<int>((static_cast<long long>(index) * picture + page - 1) / page);
 }
 
+// A colour four times over: one store fills a run of up to four picture pixels.
+struct Colour4 {
+  Uint32 c[4];
+};
+
 // Draws the part of the picture that shows the page area `band` into the surface, scaled
 // nearest-neighbour; returns that part in window pixels (empty when it shows no pixel).
 SDL_Rect DrawBand(const uint8_t* page, const window::Area& band, const SDL_Rect& rect,
-                  uint8_t* pixels, int pitch, const Uint32* palette) {
-  const int x1 = FirstPictureOf(band.x, sdl.width, rect.w);
-  const int x2 = FirstPictureOf(band.x + band.w, sdl.width, rect.w);  // one past the last
+                  uint8_t* pixels, int pitch, const Colour4* palette) {
+  const int* run = sdl.runStart.data();
+  const int x1 = run[band.x];
+  const int x2 = run[band.x + band.w];  // one past the last
   const int y1 = FirstPictureOf(band.y, sdl.height, rect.h);
   const int y2 = FirstPictureOf(band.y + band.h, sdl.height, rect.h);
   if (x1 >= x2 || y1 >= y2) return SDL_Rect{0, 0, 0, 0};
-  const int* column = sdl.sourceColumn.data();
-  const int firstSource = column[x1];
-  const int lastSource = column[x2 - 1];
   const size_t width = static_cast<size_t>(x2 - x1);
+  sdl.pictureRow.resize(static_cast<size_t>(rect.w) + 4);
+  Uint32* made = sdl.pictureRow.data();
   int previous = -1;
   for (int y = y1; y < y2; ++y) {
     const int source = static_cast<int>(static_cast<long long>(y) * sdl.height / rect.h);
-    auto* out = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * pitch) +
-                rect.x + x1;
-    if (source == previous) {
-      // The same page row as the picture row above: a copy of it.
-      std::memcpy(out, reinterpret_cast<const uint8_t*>(out) - pitch, width * 4);
-      continue;
+    if (source != previous) {
+      // Each page pixel of the row as its run of picture pixels: four at once while the run
+      // is no longer (a run's surplus is overwritten by the runs after it, the last one's
+      // lands in the row's spare end), else one by one.
+      const uint8_t* in = page + static_cast<size_t>(source) * sdl.width;
+      for (int x = band.x; x < band.x + band.w; ++x) {
+        const Colour4& colour = palette[in[x] & 15];
+        const int start = run[x], end = run[x + 1];
+        if (end - start <= 4) {
+          std::memcpy(made + start, &colour, sizeof colour);
+        } else {
+          for (int p = start; p < end; ++p) made[p] = colour.c[0];
+        }
+      }
+      previous = source;
     }
-    // The page row in the surface's colours, then spread over the picture's columns.
-    const uint8_t* in = page + static_cast<size_t>(source) * sdl.width;
-    Uint32* row = sdl.row.data();
-    for (int x = firstSource; x <= lastSource; ++x) row[x] = palette[in[x] & 15];
-    for (int x = x1; x < x2; ++x) out[x - x1] = row[column[x]];
-    previous = source;
+    auto* out = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * pitch) +
+                rect.x;
+    std::memcpy(out + x1, made + x1, width * 4);
   }
   return SDL_Rect{rect.x + x1, rect.y + y1, x2 - x1, y2 - y1};
 }
@@ -290,17 +307,17 @@ void Show(bool force) {
   if (sdl.bands.empty()) return;
 
   const SDL_Rect rect = DisplayRect(surface->w, surface->h);
-  if (whole || static_cast<int>(sdl.sourceColumn.size()) != rect.w) {
-    sdl.sourceColumn.resize(static_cast<size_t>(rect.w));
-    for (int x = 0; x < rect.w; ++x) {
-      sdl.sourceColumn[x] = static_cast<int>(static_cast<long long>(x) * sdl.width / rect.w);
-    }
+  if (whole || sdl.runWidth != rect.w || static_cast<int>(sdl.runStart.size()) != sdl.width + 1) {
+    sdl.runStart.resize(static_cast<size_t>(sdl.width) + 1);
+    for (int x = 0; x <= sdl.width; ++x) sdl.runStart[x] = FirstPictureOf(x, sdl.width, rect.w);
+    sdl.runWidth = rect.w;
   }
-  Uint32 palette[16];
+  Colour4 palette[16];
   for (int c = 0; c < 16; ++c) {
     const uint32_t rgb = PaletteRgb(c);
-    palette[c] = SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
-                            static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+    const Uint32 mapped = SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
+                                     static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+    palette[c] = Colour4{{mapped, mapped, mapped, mapped}};
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (whole) {
@@ -476,7 +493,8 @@ void CloseWindow() {
   sdl.width = sdl.height = 0;
   sdl.surfaceW = sdl.surfaceH = 0;
   sdl.shown.clear();
-  sdl.sourceColumn.clear();
+  sdl.runStart.clear();
+  sdl.runWidth = 0;
 }
 
 void EndIfClosed() {
@@ -572,7 +590,6 @@ bool Open(int width, int height) {
   }
   sdl.width = width;
   sdl.height = height;
-  sdl.row.assign(static_cast<size_t>(width), 0);
   sdl.closeRequested = false;
   sdl.keys.clear();
   SDL_StartTextInput();
