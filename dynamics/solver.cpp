@@ -167,22 +167,32 @@ void UpdateDemand() {
   const model::Slice& last = state[-1];
   for (int k = 0; k < model::kGroups; ++k) {
     const int g = RegionOfGroup(k);
+    const double response = priceResponse[k];
+    const double income = now.householdIncome[k];
+    const double growth = incomeGrowth[k];
+    const double change[kMarketGoods] = {priceChange[0][g], priceChange[1][g]};
+    double share[kMarketGoods] = {budgetShare[0][k], budgetShare[1][k]};
     // Good 0 first: its new share is read by good 1.
     for (int m = 0; m < kMarketGoods; ++m) {
       const int other = 1 - m;
-      crossResponse[m][m][k] = 0.0;
-      crossResponse[m][other][k] = budgetShare[other][k] * priceResponse[k];
-      crossResponse[m][m][k] -= crossResponse[m][other][k];
-      demandChange[m][k] = 0.0;
+      const double elasticity = incomeElasticity[m][k];
+      double cross[kMarketGoods];
+      cross[other] = share[other] * response;
+      cross[m] = 0.0 - cross[other];
+      double demand = 0.0;
       for (int n = 0; n < kMarketGoods; ++n) {
-        compensatedResponse[m][n][k] =
-            crossResponse[m][n][k] - budgetShare[n][k] * incomeElasticity[m][k];
-        demandChange[m][k] += compensatedResponse[m][n][k] * priceChange[n][g];
+        const double compensated = cross[n] - share[n] * elasticity;
+        demand += compensated * change[n];
+        crossResponse[m][n][k] = cross[n];
+        compensatedResponse[m][n][k] = compensated;
       }
-      demandChange[m][k] += incomeElasticity[m][k] * incomeGrowth[k];
-      if (demandChange[m][k] < -1.0) demandChange[m][k] = -0.999;
-      now.consumerSpending[m][k] = last.consumerSpending[m][k] * (demandChange[m][k] + 1.0);
-      budgetShare[m][k] = now.consumerSpending[m][k] / now.householdIncome[k];
+      demand += elasticity * growth;
+      if (demand < -1.0) demand = -0.999;
+      demandChange[m][k] = demand;
+      const double spending = last.consumerSpending[m][k] * (demand + 1.0);
+      now.consumerSpending[m][k] = spending;
+      share[m] = spending / income;
+      budgetShare[m][k] = share[m];
     }
   }
 }
