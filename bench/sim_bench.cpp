@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "batch/sim_run.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "storage/history.h"
 #include "tests/storage/game_dir.h"
-#include "tools/sim_run.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void StartRun() {
   platform::ResetKeyboard();
   shell::ResetShellState();
   shell::ResetMenuState();
-  sim::StartGame();
+  batch::StartGame();
 }
 
 // Goal: one played year at most 15 us, so that `korandel-sim --years 150 --buy all
@@ -43,7 +43,7 @@ void BM_PlayedYear(benchmark::State& state) {
   std::vector<int> all;
   for (int group = 1; group <= 13; ++group) all.push_back(group);
   std::vector<std::pair<int, std::string>> rows;
-  sim::YearDecisions statusQuo;
+  batch::YearDecisions statusQuo;
   int played = kYearsPerRun;
   for (auto _ : state) {
     if (played == kYearsPerRun) {
@@ -51,14 +51,14 @@ void BM_PlayedYear(benchmark::State& state) {
       storage::CloseHistoryFiles();
       StartRun();
       rows.clear();
-      sim::CollectAllRows(rows);
+      batch::CollectAllRows(rows);
       played = 0;
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(sim::BuyStatistics(all));
-    if (played > 0) statusQuo = sim::DecisionsOfLastYear();
-    const sim::YearReport report = sim::PlayYear(played > 0 ? &statusQuo : nullptr, &rows);
-    if (report.outcome != sim::YearOutcome::kPlayed) {
+    benchmark::DoNotOptimize(batch::BuyStatistics(all));
+    if (played > 0) statusQuo = batch::DecisionsOfLastYear();
+    const batch::YearReport report = batch::PlayYear(played > 0 ? &statusQuo : nullptr, &rows);
+    if (report.outcome != batch::YearOutcome::kPlayed) {
       state.SkipWithError("a status-quo year was not played");
       break;
     }
