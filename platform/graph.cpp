@@ -76,10 +76,10 @@ struct GraphState {
   int backgroundColour = 0;
   int fillPattern = kSolidFill;
   int fillColour = 15;
-  // The current pattern's eight rows as pixels, each row's tile of eight twice over, built on
-  // the first patterned span after the style changes (solid and empty fills never read it).
-  uint8_t fillTiles[8][16] = {};
-  bool fillTilesReady = false;
+  // The current pattern's eight rows across the page, built on the first patterned span after
+  // the style changes (solid and empty fills never read them).
+  std::vector<uint8_t> fillRows;
+  bool fillRowsReady = false;
   // The page is never shown (the batch runner): drawing changes no pixel (see SetPageUnseen).
   bool unseen = false;
   int xAspect = 10000;
@@ -102,15 +102,24 @@ int FoldColour(int colour) {
   return colour & 15;
 }
 
-void BuildFillTiles() {
+// The pattern's rows across the page: each row's tile of eight pixels, doubled until the row
+// is full.
+void BuildFillRows() {
   const uint8_t* pattern = kPatterns[graph.fillPattern];
   const auto colour = static_cast<uint8_t>(graph.fillColour);
+  const size_t w = static_cast<size_t>(graph.width);
+  graph.fillRows.resize(8 * w);
   for (int row = 0; row < 8; ++row) {
-    for (int x = 0; x < 16; ++x) {
-      graph.fillTiles[row][x] = (pattern[row] & (0x80 >> (x & 7))) ? colour : 0;
+    uint8_t* out = graph.fillRows.data() + row * w;
+    size_t done = std::min<size_t>(8, w);
+    for (size_t x = 0; x < done; ++x) out[x] = (pattern[row] & (0x80 >> x)) ? colour : 0;
+    while (done < w) {
+      const size_t more = std::min(done, w - done);
+      std::memcpy(out + done, out, more);
+      done += more;
     }
   }
-  graph.fillTilesReady = true;
+  graph.fillRowsReady = true;
 }
 
 inline void Plot(int x, int y, uint8_t colour) {
@@ -144,12 +153,8 @@ void FillSpan(int y, int x1, int x2) {
   } else if (graph.fillPattern == kEmptyFill) {
     std::memset(out, 0, count);
   } else {
-    // The row's tile from the phase of x1, then eight pixels at a time.
-    if (!graph.fillTilesReady) BuildFillTiles();
-    const uint8_t* tile = graph.fillTiles[y & 7] + (x1 & 7);
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) std::memcpy(out + i, tile, 8);
-    for (; i < count; ++i) out[i] = tile[i & 7];
+    if (!graph.fillRowsReady) BuildFillRows();
+    std::memcpy(out, graph.fillRows.data() + static_cast<size_t>(y & 7) * graph.width + x1, count);
   }
 }
 
@@ -602,7 +607,7 @@ void SetFillStyle(int pattern, int colour) {
   if (graph.fillPattern == pattern && graph.fillColour == folded) return;
   graph.fillPattern = pattern;
   graph.fillColour = folded;
-  graph.fillTilesReady = false;
+  graph.fillRowsReady = false;
 }
 
 void SetPageUnseen(bool unseen) {
