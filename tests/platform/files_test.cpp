@@ -135,14 +135,16 @@ TEST_F(FilesTest, RecordFileRoundTripWrittenThrough) {
   ReadRecord(file, read);
   EXPECT_EQ(std::vector<uint8_t>(read, read + 3), std::vector<uint8_t>(b, b + 3));
   WriteRecord(file, a);  // a write right after a read lands on record 2
+  WriteRecord(file, c);  // and the next one after it
   CloseRecordFile(file);
   EXPECT_FALSE(RecordFileIsOpen(file));
-  EXPECT_EQ(ReadBinaryFile("records.bin"), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 1, 2, 3}));
+  EXPECT_EQ(ReadBinaryFile("records.bin"),
+            (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 1, 2, 3, 7, 8, 9}));
 
   OpenRecordFile(file, "records.bin", 3);
-  SeekRecord(file, 2);
+  SeekRecord(file, 3);
   ReadRecord(file, read);
-  EXPECT_EQ(read[0], 1);
+  EXPECT_EQ(read[0], 7);
   EXPECT_EQ(ErrorCodeOf([&] { ReadRecord(file, read); }), kDiskReadError);
   CloseRecordFile(file);
 }
