@@ -2,11 +2,13 @@
 // --tables-csv, in runs of 150 years from the start of the game.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "batch/sim_run.h"
+#include "dynamics/solver.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "shell/menu.h"
@@ -45,6 +47,7 @@ void BM_PlayedYear(benchmark::State& state) {
   std::vector<std::pair<int, std::string>> rows;
   batch::YearDecisions statusQuo;
   int played = kYearsPerRun;
+  double solverIterations = 0;
   for (auto _ : state) {
     if (played == kYearsPerRun) {
       state.PauseTiming();
@@ -62,10 +65,13 @@ void BM_PlayedYear(benchmark::State& state) {
       state.SkipWithError("a status-quo year was not played");
       break;
     }
+    solverIterations += dynamics::iterations;
     ++played;
   }
   state.counters["years_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["solver_iterations_per_year"] =
+      solverIterations / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   storage::CloseHistoryFiles();
 }
 BENCHMARK(BM_PlayedYear)->Unit(benchmark::kMicrosecond);

@@ -122,6 +122,18 @@ void BuildFillRows() {
   graph.fillRowsReady = true;
 }
 
+// std::lround without the call into the maths library: halves away from zero. x - trunc(x)
+// is exact, so the comparison with one half is too; values out of range go to lround.
+inline long RoundHalfAway(double x) {
+  if (!(std::fabs(x) < 4.0e18)) return std::lround(x);
+  const double whole = std::trunc(x);
+  const double fraction = x - whole;
+  long r = static_cast<long>(whole);
+  if (fraction >= 0.5) ++r;
+  if (fraction <= -0.5) --r;
+  return r;
+}
+
 inline void Plot(int x, int y, uint8_t colour) {
   if (static_cast<unsigned>(x) < static_cast<unsigned>(graph.width) &&
       static_cast<unsigned>(y) < static_cast<unsigned>(graph.height)) {
@@ -436,8 +448,8 @@ void DrawStrokeText(const TextPlace& place, std::string_view text, int height) {
         penDown = false;
         continue;
       }
-      const int u = static_cast<int>(std::lround((origin + p[0] - g.left) * kx));
-      const int v = static_cast<int>(std::lround(top + (p[1] - font.capTop) * ky));
+      const int u = static_cast<int>(RoundHalfAway((origin + p[0] - g.left) * kx));
+      const int v = static_cast<int>(RoundHalfAway(top + (p[1] - font.capTop) * ky));
       if (penDown) {
         if (graph.direction == kHorizontal) {
           Line(place.along + lastU, place.across + lastV, place.along + u, place.across + v,
