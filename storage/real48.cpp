@@ -11,28 +11,30 @@ namespace storage {
 // (1 + f / 2^39) * 2^(biased - 129) with biased = E - 894 and f = m / 2^13 rounded to nearest,
 // ties to even (the rounding of the program's arithmetic).
 void EncodeReal48(double value, uint8_t* out) {
-  std::memset(out, 0, 6);
   uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
   if (e == 0x7FF) platform::RaiseRuntimeError(platform::kFloatingPointOverflow, "Real48 store");
-  if (e == 0) return;  // zero, or far too small to hold (a subnormal double)
-  const uint64_t m = bits & ((uint64_t{1} << 52) - 1);
-  uint64_t fraction = m >> 13;
-  const uint64_t rest = m & 0x1FFF;
-  if (rest > 0x1000 || (rest == 0x1000 && (fraction & 1) != 0)) ++fraction;
-  int biased = e - 894;
-  if (fraction == (uint64_t{1} << 39)) {
-    fraction = 0;
-    ++biased;
+  // The six bytes, lowest first: the biased exponent, then 39 bits of fraction and the sign.
+  uint64_t word = 0;
+  if (e != 0) {  // else zero, or far too small to hold (a subnormal double)
+    const uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+    uint64_t fraction = m >> 13;
+    const uint64_t rest = m & 0x1FFF;
+    if (rest > 0x1000 || (rest == 0x1000 && (fraction & 1) != 0)) ++fraction;
+    int biased = e - 894;
+    if (fraction == (uint64_t{1} << 39)) {
+      fraction = 0;
+      ++biased;
+    }
+    if (biased > 255) {
+      platform::RaiseRuntimeError(platform::kFloatingPointOverflow, "Real48 store");
+    }
+    if (biased >= 1) {  // else too small to hold: 0
+      word = static_cast<uint64_t>(biased) | (fraction << 8) | ((bits >> 63) << 47);
+    }
   }
-  if (biased > 255) {
-    platform::RaiseRuntimeError(platform::kFloatingPointOverflow, "Real48 store");
-  }
-  if (biased < 1) return;  // too small to hold: 0
-  out[0] = static_cast<uint8_t>(biased);
-  for (int i = 0; i < 5; ++i) out[1 + i] = static_cast<uint8_t>(fraction >> (8 * i));
-  if ((bits >> 63) != 0) out[5] |= 0x80;
+  for (int i = 0; i < 6; ++i) out[i] = static_cast<uint8_t>(word >> (8 * i));
 }
 
 double DecodeReal48(const uint8_t* in) {
