@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,7 +68,8 @@ struct SdlState {
   bool keyInFlight = false;
   Uint64 keyPosted = 0;  // performance counter when the key in flight was posted
   Uint64 pausedTicks = 0;  // performance-counter ticks spent in Pause since then
-  std::vector<double> keyTimes;
+  double keyCpuStart = 0;  // the thread's processor time then, in microseconds
+  std::vector<window::KeyTime> keyTimes;
 };
 
 SdlState sdl;
@@ -203,8 +205,10 @@ void ChangedBands(const uint8_t* page) {
   }
   for (int y = 0; y < sdl.height; ++y) {
     const size_t at = rowBytes * y;
+    // Most rows are as shown: the library's comparison passes over them fastest.
+    if (std::memcmp(page + at, sdl.shown.data() + at, rowBytes) == 0) continue;
     int first = 0, last = 0;
-    if (!RowDifference(page + at, sdl.shown.data() + at, sdl.width, first, last)) continue;
+    RowDifference(page + at, sdl.shown.data() + at, sdl.width, first, last);
     std::memcpy(sdl.shown.data() + at + first, page + at + first,
                 static_cast<size_t>(last - first + 1));
     if (!sdl.bands.empty()) {
@@ -501,6 +505,13 @@ void EndIfClosed() {
   if (sdl.closeRequested) throw ProgramExit{0};
 }
 
+// The processor time of the calling thread.
+double ThreadCpuMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return 1e6 * static_cast<double>(now.tv_sec) + 1e-3 * static_cast<double>(now.tv_nsec);
+}
+
 // The keyboard event that gives the scripted key: text for a printable character, else the
 // key of the key tables.
 bool PostKey(int code) {
@@ -531,8 +542,9 @@ bool NextScriptedKey() {
   if (sdl.keyInFlight) {
     sdl.keyInFlight = false;
     const Uint64 busy = now - sdl.keyPosted - std::min(sdl.pausedTicks, now - sdl.keyPosted);
-    sdl.keyTimes.push_back(1e6 * static_cast<double>(busy) /
-                           static_cast<double>(SDL_GetPerformanceFrequency()));
+    sdl.keyTimes.push_back({1e6 * static_cast<double>(busy) /
+                                static_cast<double>(SDL_GetPerformanceFrequency()),
+                            ThreadCpuMicroseconds() - sdl.keyCpuStart});
   }
   while (!sdl.script.empty()) {
     const int code = sdl.script.front();
@@ -540,6 +552,7 @@ bool NextScriptedKey() {
     if (!PostKey(code)) continue;  // a key no keyboard event gives
     sdl.keyInFlight = true;
     sdl.pausedTicks = 0;
+    sdl.keyCpuStart = ThreadCpuMicroseconds();
     sdl.keyPosted = SDL_GetPerformanceCounter();
     return true;
   }
@@ -738,7 +751,7 @@ void ScriptKeys(const std::vector<int>& keys) {
   sdl.keyTimes.clear();
 }
 
-std::vector<double> KeyTimes() {
+std::vector<KeyTime> KeyTimes() {
   return sdl.keyTimes;
 }
 

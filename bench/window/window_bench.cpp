@@ -81,14 +81,15 @@ double Quantile(std::vector<double> values, double q) {
 
 // Goal: every key at most 1 ms at 1920x1080, p99 at most 0.5 ms at 1024x768. A key's time runs
 // from its keyboard event until the game waits for the next key with the frame presented
-// (the game's pauses left out); the stage runs are among the keys.
+// (the game's pauses left out); the stage runs are among the keys. median/p99/max_us are the
+// time that passed, which includes the X server's share; cpu_... the game's own thread.
 void BM_KeyToFrame(benchmark::State& state) {
   testing_support::GameDir dir;
   if (!testing_support::CopyShippedData()) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;
   }
-  std::vector<double> times;
+  std::vector<double> wall, cpu;
   for (auto _ : state) {
     try {
       platform::InstallFloatingPointTraps();
@@ -101,14 +102,20 @@ void BM_KeyToFrame(benchmark::State& state) {
     } catch (...) {
       state.SkipWithError("the game ended before its keys did");
     }
-    const std::vector<double> run = window::KeyTimes();
-    times.insert(times.end(), run.begin(), run.end());
+    for (const window::KeyTime& t : window::KeyTimes()) {
+      wall.push_back(t.wallMicroseconds);
+      cpu.push_back(t.cpuMicroseconds);
+    }
     platform::CloseGraph();
   }
-  state.counters["keys"] = static_cast<double>(times.size());
-  state.counters["median_us"] = Quantile(times, 0.5);
-  state.counters["p99_us"] = Quantile(times, 0.99);
-  state.counters["max_us"] = Quantile(times, 1.0);
+  state.counters["keys"] = static_cast<double>(wall.size());
+  state.counters["median_us"] = Quantile(wall, 0.5);
+  state.counters["p99_us"] = Quantile(wall, 0.99);
+  state.counters["max_us"] = Quantile(wall, 1.0);
+  // The game's own processor time, which the other work on the machine does not stretch.
+  state.counters["cpu_median_us"] = Quantile(cpu, 0.5);
+  state.counters["cpu_p99_us"] = Quantile(cpu, 0.99);
+  state.counters["cpu_max_us"] = Quantile(cpu, 1.0);
 }
 BENCHMARK(BM_KeyToFrame)->Iterations(3)->Unit(benchmark::kMillisecond);
 

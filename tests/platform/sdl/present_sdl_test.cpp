@@ -113,9 +113,12 @@ TEST_F(PresentSdlTest, ScriptedKeysArriveOneAtATime) {
   } catch (const window::ScriptEnded&) {
   }
   EXPECT_EQ(read, (std::vector<int>{'7', 13, 27, 0, kScanUp}));
-  const std::vector<double> times = window::KeyTimes();
+  const std::vector<window::KeyTime> times = window::KeyTimes();
   ASSERT_EQ(times.size(), 4u);
-  for (double t : times) EXPECT_GE(t, 0.0);
+  for (const window::KeyTime& t : times) {
+    EXPECT_GE(t.wallMicroseconds, 0.0);
+    EXPECT_GE(t.cpuMicroseconds, 0.0);
+  }
   ResetKeyboard();
 }
 
