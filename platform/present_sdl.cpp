@@ -263,24 +263,25 @@ SDL_Rect DrawBand(const uint8_t* page, const window::Area& band, const SDL_Rect&
   const int y2 = FirstPictureOf(band.y + band.h, sdl.height, rect.h);
   if (x1 >= x2 || y1 >= y2) return SDL_Rect{0, 0, 0, 0};
   const size_t width = static_cast<size_t>(x2 - x1);
-  sdl.pictureRow.resize(static_cast<size_t>(rect.w) + 4);
+  sdl.pictureRow.resize(static_cast<size_t>(rect.w));
   Uint32* made = sdl.pictureRow.data();
   int previous = -1;
   for (int y = y1; y < y2; ++y) {
     const int source = static_cast<int>(static_cast<long long>(y) * sdl.height / rect.h);
     if (source != previous) {
-      // Each page pixel of the row as its run of picture pixels: four at once while the run
-      // is no longer (a run's surplus is overwritten by the runs after it, the last one's
-      // lands in the row's spare end), else one by one.
+      // Each stretch of page pixels of one colour as the picture pixels that show it, four at
+      // a time, then the rest one by one.
       const uint8_t* in = page + static_cast<size_t>(source) * sdl.width;
-      for (int x = band.x; x < band.x + band.w; ++x) {
+      const int end = band.x + band.w;
+      for (int x = band.x; x < end;) {
+        int next = x + 1;
+        while (next < end && in[next] == in[x]) ++next;
         const Colour4& colour = palette[in[x] & 15];
-        const int start = run[x], end = run[x + 1];
-        if (end - start <= 4) {
-          std::memcpy(made + start, &colour, sizeof colour);
-        } else {
-          for (int p = start; p < end; ++p) made[p] = colour.c[0];
-        }
+        Uint32* out = made + run[x];
+        Uint32* const stop = made + run[next];
+        for (; out + 4 <= stop; out += 4) std::memcpy(out, &colour, sizeof colour);
+        for (; out < stop; ++out) *out = colour.c[0];
+        x = next;
       }
       previous = source;
     }
@@ -325,7 +326,15 @@ void Show(bool force) {
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (whole) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    // The black around the picture; the picture itself is drawn over below.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[4] = {{0, 0, rect.x, surface->h},
+                              {rect.x + rect.w, 0, surface->w - rect.x - rect.w, surface->h},
+                              {rect.x, 0, rect.w, rect.y},
+                              {rect.x, rect.y + rect.h, rect.w, surface->h - rect.y - rect.h}};
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
     sdl.surfaceW = surface->w;
     sdl.surfaceH = surface->h;
   }
