@@ -40,6 +40,20 @@ constexpr int kIterationsPerStep = 25;
 constexpr double kConverged = 0.1;
 constexpr double kLargestCorrection = 0.25;
 
+// The official-purchase curve of each group, with the coefficients its steepness was made of.
+struct PurchaseCurve {
+  bool made = false;
+  double base = 0.0;
+  double slope = 0.0;
+  double steepness = 0.0;
+};
+PurchaseCurve purchaseCurves[model::kGroups];
+
+// The same double to the bit (a sign of zero and a not-a-number included).
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // The relative change new / old - 1 enters maxChange; a change from a base of 0 has no
 // relative size and does not.
 void NoteChange(double now, double before) {
@@ -87,6 +101,7 @@ void RestoreLastYear() {
 }  // namespace
 
 void ResetSolver() {
+  for (PurchaseCurve& curve : purchaseCurves) curve = PurchaseCurve{};
   incomeGrowth = {};
   budgetShare = {};
   priceChange = {};
@@ -245,9 +260,17 @@ void AggregateDemand() {
     const int g = RegionOfGroup(k);
     double official = 0.0;
     if (now.officialSellingPrice[0][g] > 0.001) {
-      const double share =
-          LogisticShare(now.marketPrice[0][g] / now.officialSellingPrice[0][g], 1.0, 0.0, 1.0,
-                        purchaseShareBase[k], purchaseShareSlope[k]);
+      // The steepness of a group's curve changes only with its coefficients.
+      PurchaseCurve& curve = purchaseCurves[k];
+      if (!curve.made || !SameBits(curve.base, purchaseShareBase[k]) ||
+          !SameBits(curve.slope, purchaseShareSlope[k])) {
+        curve.base = purchaseShareBase[k];
+        curve.slope = purchaseShareSlope[k];
+        curve.steepness = LogisticSteepness(1.0, 0.0, 1.0, curve.base, curve.slope);
+        curve.made = true;
+      }
+      const double share = LogisticShareAt(now.marketPrice[0][g] / now.officialSellingPrice[0][g],
+                                           1.0, 0.0, 1.0, curve.base, curve.steepness);
       official = now.consumerSpending[0][k] * share * now.households[k];
     }
     now.officialSalesValue[0][g] += official;
