@@ -112,6 +112,40 @@ TEST(AggregateDemand, SellsNothingOfficiallyAtANearZeroPriceAndCapsTheRest) {
   EXPECT_DOUBLE_EQ(s.marketSupply[0][1] + s.marketSupply[0][2], 20);
 }
 
+// The purchase curve of a group follows its coefficients from one call to the next.
+TEST(AggregateDemand, FollowsChangedPurchaseCoefficients) {
+  model::ResetState();
+  dynamics::ResetParameters();
+  dynamics::ResetSolver();
+  model::Slice& s = state[0];
+  for (int k = 0; k < 8; ++k) {
+    s.consumerSpending[0][k] = 1;
+    s.households[k] = 10;
+    dynamics::purchaseShareBase[k] = 0.5;
+    dynamics::purchaseShareSlope[k] = 1;
+  }
+  for (int g = 0; g < 3; ++g) {
+    s.marketPrice[0][g] = 1.2;
+    s.marketPrice[1][g] = 1;
+    s.officialSellingPrice[0][g] = 1;
+    s.officialSalesQty[g] = 1000;
+  }
+  const auto region1 = [] {
+    double value = 0;
+    for (int k = 2; k <= 4; ++k) {
+      value += 10 * dynamics::LogisticShare(1.2, 1, 0, 1, dynamics::purchaseShareBase[k],
+                                            dynamics::purchaseShareSlope[k]);
+    }
+    return value;
+  };
+  dynamics::AggregateDemand();
+  EXPECT_DOUBLE_EQ(s.officialSalesValue[0][1], region1());
+  dynamics::purchaseShareSlope[3] = 3;
+  dynamics::purchaseShareBase[4] = 0.25;
+  dynamics::AggregateDemand();
+  EXPECT_DOUBLE_EQ(s.officialSalesValue[0][1], region1());
+}
+
 bool AllFinite() {
   for (int l = -4; l <= 0; ++l) {
     const double* reals = model::Reals(state[l]);
