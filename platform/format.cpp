@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -21,11 +22,17 @@ std::string Compose(bool negative, uint64_t units, int width, int decimals) {
     units /= 10;
   } while (units > 0 || n <= decimals);
   if (negative) digits[n++] = '-';
-  std::string text;
-  text.reserve(static_cast<size_t>(n > width ? n : width));
-  text.append(static_cast<size_t>(width > n ? width - n : 0), ' ');
-  for (int i = n - 1; i >= 0; --i) text.push_back(digits[i]);
-  return text;
+  const int pad = width > n ? width - n : 0;
+  char text[64];
+  if (pad + n <= static_cast<int>(sizeof text)) {
+    // The usual cell: composed in place, then made a string once.
+    std::memset(text, ' ', static_cast<size_t>(pad));
+    for (int i = 0; i < n; ++i) text[pad + i] = digits[n - 1 - i];
+    return std::string(text, static_cast<size_t>(pad + n));
+  }
+  std::string wide(static_cast<size_t>(pad), ' ');
+  for (int i = n - 1; i >= 0; --i) wide.push_back(digits[i]);
+  return wide;
 }
 
 }  // namespace
