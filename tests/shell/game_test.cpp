@@ -132,4 +132,170 @@ TEST_F(GameTest, AYearInTwoStages) {
   EXPECT_EQ(Beeps(), 0);
 }
 
+// ---- What the menu's actions do to the cycle ----
+
+struct CycleFlags {
+  bool infoChosen, firstGridTouched, firstRunDone, yearCompleted;
+  bool operator==(const CycleFlags&) const = default;
+};
+
+CycleFlags Flags() {
+  return {shell::infoChosen, shell::firstGridTouched, shell::firstRunDone, shell::yearCompleted};
+}
+void SetFlags(const CycleFlags& f) {
+  shell::infoChosen = f.infoChosen;
+  shell::firstGridTouched = f.firstGridTouched;
+  shell::firstRunDone = f.firstRunDone;
+  shell::firstRunDoneText = f.firstRunDone ? "YES" : "NO";
+  shell::yearCompleted = f.yearCompleted;
+}
+std::ostream& operator<<(std::ostream& out, const CycleFlags& f) {
+  return out << "{info " << f.infoChosen << ", touched " << f.firstGridTouched << ", run "
+             << f.firstRunDone << ", completed " << f.yearCompleted << "}";
+}
+
+// The status message (1..11) whose record the status line shows now.
+int MessageShown() {
+  for (int k = 1; k <= 11; ++k) {
+    if (shell::lastStatusIndex == 4 + 12 * (k / 4) + 36 * (k % 4)) return k;
+  }
+  return 0;
+}
+
+// The keys from the freshly opened main menu (top item 2 highlighted) to a level-3 position,
+// ending with the Enter that chooses it.
+void KeysTo(int l1, int l2, int l3) {
+  if (l1 == 1) Left();
+  if (l2 == 1) Enter();  // opens the column on its first box
+  if (l2 == 2) Down();   // on its second
+  if (l2 == 3) Up();     // on its last
+  Enter();               // opens the pair on its first box
+  if (l3 == 2) Down();
+  Enter();
+}
+
+enum class Before { kNothing, kLastYearsFirstGrid, kFirstStageRun };
+
+struct DispatchCase {
+  const char* position;
+  Before prepare;
+  CycleFlags before;
+  const char* keysInAction;  // after the Enter that chose it, to the action's end
+  CycleFlags after;
+  int messageDuring;  // shown while the action waits for its first key; 0: the action shows none
+  int messageAfter;   // on the status line once the menu is back
+};
+
+const DispatchCase kDispatchCases[] = {
+    // Decision grids: message 9; an entry in grid 1 touches the year, one in grid 2 clears it.
+    {"1.1.1",
+     Before::kNothing,
+     {true, false, false, false},
+     "5\r\x1b",
+     {true, true, false, false},
+     9,
+     3},
+    {"1.2.1",
+     Before::kNothing,
+     {true, true, true, false},
+     "5\r\x1b",
+     {true, false, true, false},
+     9,
+     4},
+    // The first-stage run once a year, the second after it.
+    {"1.1.2",
+     Before::kLastYearsFirstGrid,
+     {true, false, false, false},
+     "",
+     {true, true, true, false},
+     0,
+     4},
+    {"1.1.2", Before::kNothing, {true, true, true, false}, "", {true, true, true, false}, 0, 4},
+    {"1.2.2",
+     Before::kFirstStageRun,
+     {true, true, true, false},
+     "",
+     {true, false, false, true},
+     0,
+     7},
+    {"1.2.2",
+     Before::kNothing,
+     {true, false, false, false},
+     "5",
+     {true, false, false, false},
+     0,
+     2},
+    // Information settings: message 10; a request chooses the information; closed once the
+    // year's information is chosen and its first stage run.
+    {"2.1.1",
+     Before::kNothing,
+     {false, false, false, false},
+     "\r\x1b",
+     {true, false, false, false},
+     10,
+     11},
+    {"2.1.2",
+     Before::kNothing,
+     {false, true, false, false},
+     "\r\x1b",
+     {true, true, false, false},
+     10,
+     11},
+    {"2.1.2", Before::kNothing, {true, false, true, false}, "", {true, false, true, false}, 0, 11},
+    // Showing the tables completes the year when its first stage has run; printing them
+    // changes nothing.
+    {"2.3.1", Before::kNothing, {true, true, true, false}, "\x1b", {true, true, true, true}, 0, 11},
+    {"2.3.1",
+     Before::kNothing,
+     {true, false, false, true},
+     "\x1b",
+     {true, false, false, false},
+     0,
+     11},
+    {"2.3.2", Before::kNothing, {true, false, true, false}, "", {true, false, true, false}, 0, 11},
+};
+
+TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
+  for (const DispatchCase& c : kDispatchCases) {
+    const int l1 = c.position[0] - '0', l2 = c.position[2] - '0', l3 = c.position[4] - '0';
+    for (const bool toTheEnd : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.position << " from " << c.before
+                                      << (toTheEnd ? ", to the end" : ", at its first key"));
+      if (!toTheEnd && c.messageDuring == 0) continue;
+      Begin(kVgaMode);
+      if (!started_) return;
+      if (c.prepare != Before::kNothing) {
+        shell::menuLevel1 = 1;
+        shell::menuLevel2 = 1;
+        shell::menuLevel3 = 2;
+        RepeatLastYear(1);
+      }
+      if (c.prepare == Before::kFirstStageRun) {
+        shell::RunFirstStage();
+        ASSERT_TRUE(shell::firstRunDone);
+        RepeatLastYear(2);
+        for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
+        shell::menuLevel2 = 2;
+        shell::UpdateStockRemainder(2);
+      }
+      SetFlags(c.before);
+      shell::menuLevel2 = shell::menuLevel3 = 0;
+      KeysTo(l1, l2, l3);
+      if (toTheEnd) Keys(c.keysInAction);
+      ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
+      if (!toTheEnd) {
+        EXPECT_EQ(MessageShown(), c.messageDuring);
+        EXPECT_EQ(Flags(), c.before) << "nothing changes before the action's first key";
+      } else {
+        EXPECT_EQ(Flags(), c.after);
+        EXPECT_EQ(shell::firstRunDoneText.view(), c.after.firstRunDone ? "YES" : "NO");
+        EXPECT_EQ(MessageShown(), c.messageAfter);
+        EXPECT_NE(shell::menuLevel3, 0) << "back in the level-3 pair";
+      }
+      TearDown();
+      started_ = false;
+    }
+  }
+}
+
 }  // namespace
