@@ -14,7 +14,7 @@
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
 #include "model/state.h"
-#include "model/tables.h"
+#include "statistics/tables.h"
 #include "platform/format.h"
 #include "publication_fixture.h"
 
@@ -358,8 +358,8 @@ class TableCatalogue : public PublicationTest {
 TEST_F(TableCatalogue, MapsEveryTableToItsGroupAndStage) {
   ASSERT_EQ(Catalogue().size(), 23u);
   for (const TableCase& c : Catalogue()) {
-    EXPECT_EQ(model::tableGroup[c.t], c.group) << "table " << c.t;
-    EXPECT_EQ(model::tableStage[c.t], c.stage) << "table " << c.t;
+    EXPECT_EQ(statistics::tableGroup[c.t], c.group) << "table " << c.t;
+    EXPECT_EQ(statistics::tableStage[c.t], c.stage) << "table " << c.t;
   }
 }
 
@@ -368,7 +368,7 @@ TEST_F(TableCatalogue, MapsEveryTableToItsGroupAndStage) {
 TEST_F(TableCatalogue, EachGroupsRowsShowTheCatalogueCellsWithThePassDraws) {
   for (int n = 1; n <= model::kStatisticsGroups; ++n) {
     for (const int stage : {0, 1}) {
-      model::ClearTableLines();
+      statistics::ClearTableLines();
       for (int other = 1; other <= model::kStatisticsGroups; ++other) GroupCell(other) = "";
       MakeAvailable(n);
       bool on[14] = {};
@@ -377,12 +377,12 @@ TEST_F(TableCatalogue, EachGroupsRowsShowTheCatalogueCellsWithThePassDraws) {
       const auto expected = ExpectedPass(stage, on, true);
       const uint32_t seedAfterDraws = dynamics::randomSeed;
       dynamics::randomSeed = kSeed;
-      model::PublishTables(stage);
+      statistics::PublishTables(stage);
       EXPECT_EQ(dynamics::randomSeed, seedAfterDraws)
           << "group " << n << " stage " << stage << " draws as many factors as it has errors";
       for (const TableCase& c : Catalogue()) {
         const bool written = c.group == n && c.stage == stage;
-        EXPECT_EQ(model::tableOn[c.t], written) << "table " << c.t;
+        EXPECT_EQ(statistics::tableOn[c.t], written) << "table " << c.t;
         if (!written) {
           EXPECT_EQ(Line(c.t, 1), " ") << "table " << c.t << " of group " << c.group;
           continue;
@@ -411,8 +411,8 @@ TEST_F(TableCatalogue, MeasurementErrorsHaveTheCatalogueSpread) {
       sumSquares[t].assign(truth[t].size(), 0.0);
     }
     for (int pass = 0; pass < kPasses; ++pass) {
-      model::ClearTableLines();
-      model::PublishTables(stage);
+      statistics::ClearTableLines();
+      statistics::PublishTables(stage);
       for (int t = 0; t < 23; ++t) {
         if (truth[t].empty()) continue;
         const auto shown = ShownCells(t, truth[t]);
