@@ -17,7 +17,7 @@
 #include "shell_fixture.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
 
 namespace {
 
@@ -26,11 +26,11 @@ using model::GridCell;
 
 // The shipped data in a scratch game directory, and the game started on a page of `mode` as
 // far as the main menu.
-class GameTest : public ::testing::Test {
+class GameTest : public testing_support::ScratchDirTest {
  protected:
+  void SetUp() override {}
   void Begin(const Mode& mode) {
-    EnterScratchDir("shell-test-shipped-game");
-    platform::RemoveFile("histout.bin");
+    EnterNewScratchDir();
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
     shell::ResetShellState();
     shell::ResetMenuState();
@@ -50,7 +50,7 @@ class GameTest : public ::testing::Test {
     started_ = true;
   }
   void TearDown() override {
-    if (!started_) return;
+    if (!started_) return ScratchDirTest::TearDown();
     storage::CloseHistoryFiles();
     platform::CloseGraph();
     screen::FreeTextResources();
@@ -61,7 +61,7 @@ class GameTest : public ::testing::Test {
     platform::OverrideDate(std::nullopt);
     platform::headless::Reset();
     platform::ResetKeyboard();
-    if (chdir(KORANDEL_BINARY_DIR) != 0) ADD_FAILURE() << "cannot leave the game directory";
+    ScratchDirTest::TearDown();
   }
   // Last year's decisions again in the current column of grid `page`.
   static void RepeatLastYear(int page) {

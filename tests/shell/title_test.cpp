@@ -6,7 +6,7 @@
 
 #include "screen/screen.h"
 #include "shell_fixture.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
 
 namespace {
 
@@ -74,13 +74,7 @@ TEST_F(TitleTest, MissingOrShortTextFilesAreInputOutputErrors) {
       bytes.resize(c.size);
       platform::WriteBinaryFile(c.file, bytes);
     }
-    int code = 0;
-    try {
-      shell::ShowTitle();
-    } catch (const platform::RuntimeError& error) {
-      code = error.code;
-    }
-    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(testing_support::ErrorCodeOf([] { shell::ShowTitle(); }), c.code);
   }
 }
 

@@ -14,9 +14,9 @@
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
 #include "model/state.h"
-#include "statistics/tables.h"
 #include "platform/format.h"
 #include "publication_fixture.h"
+#include "statistics/tables.h"
 
 namespace {
 
