@@ -191,74 +191,35 @@ struct DispatchCase {
   int messageAfter;   // on the status line once the menu is back
 };
 
+constexpr bool T = true, F = false;
+
+// clang-format off
 const DispatchCase kDispatchCases[] = {
+    // {position, prepared by, flags before, keys in the action, flags after, message while the
+    // action waits, message after it}; flags {infoChosen, firstGridTouched, firstRunDone,
+    // yearCompleted}.
     // Decision grids: message 9; an entry in grid 1 touches the year, one in grid 2 clears it.
-    {"1.1.1",
-     Before::kNothing,
-     {true, false, false, false},
-     "5\r\x1b",
-     {true, true, false, false},
-     9,
-     3},
-    {"1.2.1",
-     Before::kNothing,
-     {true, true, true, false},
-     "5\r\x1b",
-     {true, false, true, false},
-     9,
-     4},
-    // The first-stage run once a year, the second after it.
-    {"1.1.2",
-     Before::kLastYearsFirstGrid,
-     {true, false, false, false},
-     "",
-     {true, true, true, false},
-     0,
-     4},
-    {"1.1.2", Before::kNothing, {true, true, true, false}, "", {true, true, true, false}, 0, 4},
-    {"1.2.2",
-     Before::kFirstStageRun,
-     {true, true, true, false},
-     "",
-     {true, false, false, true},
-     0,
-     7},
-    {"1.2.2",
-     Before::kNothing,
-     {true, false, false, false},
-     "5",
-     {true, false, false, false},
-     0,
-     2},
+    {"1.1.1", Before::kNothing,             {T, F, F, F}, "5\r\x1b",    {T, T, F, F},  9,  3},
+    {"1.2.1", Before::kNothing,             {T, T, T, F}, "5\r\x1b",    {T, F, T, F},  9,  4},
+    // The first-stage run once a year (also after the year before was completed), the second
+    // after it; a refused run changes nothing.
+    {"1.1.2", Before::kLastYearsFirstGrid,  {T, F, F, F}, "",           {T, T, T, F},  0,  4},
+    {"1.1.2", Before::kLastYearsFirstGrid,  {T, F, F, T}, "",           {T, T, T, F},  0,  4},
+    {"1.1.2", Before::kNothing,             {T, T, T, F}, "",           {T, T, T, F},  0,  4},
+    {"1.2.2", Before::kFirstStageRun,       {T, T, T, F}, "",           {T, F, F, T},  0,  7},
+    {"1.2.2", Before::kNothing,             {T, F, F, F}, "5",          {T, F, F, F},  0,  2},
     // Information settings: message 10; a request chooses the information; closed once the
     // year's information is chosen and its first stage run.
-    {"2.1.1",
-     Before::kNothing,
-     {false, false, false, false},
-     "\r\x1b",
-     {true, false, false, false},
-     10,
-     11},
-    {"2.1.2",
-     Before::kNothing,
-     {false, true, false, false},
-     "\r\x1b",
-     {true, true, false, false},
-     10,
-     11},
-    {"2.1.2", Before::kNothing, {true, false, true, false}, "", {true, false, true, false}, 0, 11},
+    {"2.1.1", Before::kNothing,             {F, F, F, F}, "\r\x1b",     {T, F, F, F}, 10, 11},
+    {"2.1.2", Before::kNothing,             {F, T, F, F}, "\r\x1b",     {T, T, F, F}, 10, 11},
+    {"2.1.2", Before::kNothing,             {T, F, T, F}, "",           {T, F, T, F},  0, 11},
     // Showing the tables completes the year when its first stage has run; printing them
     // changes nothing.
-    {"2.3.1", Before::kNothing, {true, true, true, false}, "\x1b", {true, true, true, true}, 0, 11},
-    {"2.3.1",
-     Before::kNothing,
-     {true, false, false, true},
-     "\x1b",
-     {true, false, false, false},
-     0,
-     11},
-    {"2.3.2", Before::kNothing, {true, false, true, false}, "", {true, false, true, false}, 0, 11},
+    {"2.3.1", Before::kNothing,             {T, T, T, F}, "\x1b",       {T, T, T, T},  0, 11},
+    {"2.3.1", Before::kNothing,             {T, F, F, T}, "\x1b",       {T, F, F, F},  0, 11},
+    {"2.3.2", Before::kNothing,             {T, F, T, F}, "",           {T, F, T, F},  0, 11},
 };
+// clang-format on
 
 TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
   for (const DispatchCase& c : kDispatchCases) {
