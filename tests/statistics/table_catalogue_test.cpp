@@ -14,7 +14,6 @@
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
 #include "model/state.h"
-#include "platform/format.h"
 #include "publication_fixture.h"
 #include "statistics/tables.h"
 
@@ -70,9 +69,8 @@ class Pass {
 
  private:
   static std::string Text(double value, int w, int d, bool percent) {
-    std::string text = platform::FormatReal(value, w, d).substr(0, 9);
-    if (percent) text = (text + "%").substr(0, 9);
-    return text;
+    const std::string text = tablestest::Cell(value, w, d);
+    return percent ? (text + "%").substr(0, 9) : text;
   }
 
   bool withErrors_;
@@ -90,6 +88,19 @@ constexpr int kHouseholdCells[8] = {1, 0, 3, 2, 4, 5, 6, 7};
 
 double WeightedMean(const model::PerGroup& x, const model::PerGroup& p, int a, int b) {
   return (x[a] * p[a] + x[b] * p[b]) / (p[a] + p[b]);
+}
+
+// Tables 17 and 18: for the group pairs (1, 0), (3, 4), (6, 7) the population-weighted mean,
+// then 100 times the weighted shortfall, each with its own draw and "%" after it.
+void NutritionCells(Pass& p, const Slice& L, const model::PerGroup& mean,
+                    const model::PerGroup& shortfall) {
+  const int pairs[3][2] = {{1, 0}, {3, 4}, {6, 7}};
+  for (const auto& q : pairs) {
+    p.Noisy(WeightedMean(mean, L.population, q[0], q[1]), 0.015, 8, 1, true);
+  }
+  for (const auto& q : pairs) {
+    p.Noisy(100 * WeightedMean(shortfall, L.population, q[0], q[1]), 0.015, 8, 1, true);
+  }
 }
 
 // L is the slice at the table's lag, Z the current year's.
@@ -234,25 +245,11 @@ const std::vector<TableCase>& Catalogue() {
        }},
       {17, 4, 1,
        [](Pass& p, const Slice& L, const Slice&) {
-         const int pairs[3][2] = {{1, 0}, {3, 4}, {6, 7}};
-         for (const auto& q : pairs) {
-           p.Noisy(WeightedMean(L.nutritionMeanA, L.population, q[0], q[1]), 0.015, 8, 1, true);
-         }
-         for (const auto& q : pairs) {
-           p.Noisy(100 * WeightedMean(L.nutritionShortfallA, L.population, q[0], q[1]), 0.015, 8, 1,
-                   true);
-         }
+         NutritionCells(p, L, L.nutritionMeanA, L.nutritionShortfallA);
        }},
       {18, 4, 1,
        [](Pass& p, const Slice& L, const Slice&) {
-         const int pairs[3][2] = {{1, 0}, {3, 4}, {6, 7}};
-         for (const auto& q : pairs) {
-           p.Noisy(WeightedMean(L.nutritionMeanB, L.population, q[0], q[1]), 0.015, 8, 1, true);
-         }
-         for (const auto& q : pairs) {
-           p.Noisy(100 * WeightedMean(L.nutritionShortfallB, L.population, q[0], q[1]), 0.015, 8, 1,
-                   true);
-         }
+         NutritionCells(p, L, L.nutritionMeanB, L.nutritionShortfallB);
        }},
       {19, 9, 1,
        [](Pass& p, const Slice&, const Slice& Z) {
