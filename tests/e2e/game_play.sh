@@ -131,8 +131,10 @@ keys Return # the first table
 shown=()
 for i in $(seq 1 24); do
   capture "table_$i"
-  grey=$(python3 "$lib/pngprobe.py" "$captured" rgb 20 $(($(python3 "$lib/pngprobe.py" \
-    "$captured" size | cut -d' ' -f2) - 60)))
+  # A table fills the page below the menus in grey; between its first two rows, at the left
+  # edge, nothing else is drawn.
+  read -r w h < <(python3 "$lib/pngprobe.py" "$captured" size)
+  grey=$(python3 "$lib/pngprobe.py" "$captured" rgb 4 $((h / 2 + 30 * h / 480)))
   [[ "$grey" == "170 170 170" ]] || break # the menu is back
   shown+=("$captured")
   keys space
