@@ -14,7 +14,8 @@
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "storage/history.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ void StartRun() {
 // the record encoded and appended to histout.bin, AdvanceYear. Each run plays 150 years from
 // the start, as the command does; the start of each run is not timed.
 void BM_PlayedYear(benchmark::State& state) {
-  testing_support::GameDir dir;
+  testing_support::ScratchWorkDir dir;
   if (!testing_support::CopyShippedData()) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;

@@ -18,7 +18,8 @@
 #include "shell/game.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ double Quantile(std::vector<double> values, double q) {
 // (the game's pauses left out); the stage runs are among the keys. median/p99/max_us are the
 // time that passed, which includes the X server's share; cpu_... the game's own thread.
 void BM_KeyToFrame(benchmark::State& state) {
-  testing_support::GameDir dir;
+  testing_support::ScratchWorkDir dir;
   if (!testing_support::CopyShippedData()) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;
