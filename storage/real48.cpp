@@ -34,7 +34,12 @@ void EncodeReal48(double value, uint8_t* out) {
       word = static_cast<uint64_t>(biased) | (fraction << 8) | ((bits >> 63) << 47);
     }
   }
-  for (int i = 0; i < 6; ++i) out[i] = static_cast<uint8_t>(word >> (8 * i));
+  out[0] = static_cast<uint8_t>(word);
+  out[1] = static_cast<uint8_t>(word >> 8);
+  out[2] = static_cast<uint8_t>(word >> 16);
+  out[3] = static_cast<uint8_t>(word >> 24);
+  out[4] = static_cast<uint8_t>(word >> 32);
+  out[5] = static_cast<uint8_t>(word >> 40);
 }
 
 double DecodeReal48(const uint8_t* in) {
