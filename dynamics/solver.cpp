@@ -250,16 +250,21 @@ void UpdateDemand() {
 
 void AggregateDemand() {
   model::Slice& now = state[0];
-  for (int g = 0; g < model::kRegions; ++g) {
-    for (int m = 0; m < kMarketGoods; ++m) {
-      now.officialSalesValue[m][g] = 0.0;
-      now.marketDemandValue[m][g] = 0.0;
-    }
+  constexpr int kG = model::kRegions;
+  // Each region's market price against its official price, where there is one.
+  bool sells[kG];
+  double relative[kG];
+  for (int g = 0; g < kG; ++g) {
+    sells[g] = now.officialSellingPrice[0][g] > 0.001;
+    relative[g] = sells[g] ? now.marketPrice[0][g] / now.officialSellingPrice[0][g] : 0.0;
   }
+  double official[kG] = {0.0, 0.0, 0.0};
+  double market0[kG] = {0.0, 0.0, 0.0};
+  double market1[kG] = {0.0, 0.0, 0.0};
   for (int k = 0; k < model::kGroups; ++k) {
     const int g = RegionOfGroup(k);
-    double official = 0.0;
-    if (now.officialSellingPrice[0][g] > 0.001) {
+    double bought = 0.0;
+    if (sells[g]) {
       // The steepness of a group's curve changes only with its coefficients.
       PurchaseCurve& curve = purchaseCurves[k];
       if (!curve.made || !SameBits(curve.base, purchaseShareBase[k]) ||
@@ -269,21 +274,24 @@ void AggregateDemand() {
         curve.steepness = LogisticSteepness(1.0, 0.0, 1.0, curve.base, curve.slope);
         curve.made = true;
       }
-      const double share = LogisticShareAt(now.marketPrice[0][g] / now.officialSellingPrice[0][g],
-                                           1.0, 0.0, 1.0, curve.base, curve.steepness);
-      official = now.consumerSpending[0][k] * share * now.households[k];
+      const double share = LogisticShareAt(relative[g], 1.0, 0.0, 1.0, curve.base, curve.steepness);
+      bought = now.consumerSpending[0][k] * share * now.households[k];
     }
-    now.officialSalesValue[0][g] += official;
-    now.marketDemandValue[0][g] += now.consumerSpending[0][k] * now.households[k] - official;
-    now.marketDemandValue[1][g] += now.consumerSpending[1][k] * now.households[k];
+    official[g] += bought;
+    market0[g] += now.consumerSpending[0][k] * now.households[k] - bought;
+    market1[g] += now.consumerSpending[1][k] * now.households[k];
   }
   // What cannot be bought at the official price is bought on the market.
-  for (int g = 0; g < model::kRegions; ++g) {
+  for (int g = 0; g < kG; ++g) {
     const double cap = now.officialSalesQty[g] * now.officialSellingPrice[0][g];
-    if (now.officialSalesValue[0][g] > cap) {
-      now.marketDemandValue[0][g] += now.officialSalesValue[0][g] - cap;
-      now.officialSalesValue[0][g] = cap;
+    if (official[g] > cap) {
+      market0[g] += official[g] - cap;
+      official[g] = cap;
     }
+    now.officialSalesValue[0][g] = official[g];
+    now.officialSalesValue[1][g] = 0.0;
+    now.marketDemandValue[0][g] = market0[g];
+    now.marketDemandValue[1][g] = market1[g];
   }
   // Regions 1 and 2 share one supply, split by the quantities they demand.
   for (int m = 0; m < kMarketGoods; ++m) {
