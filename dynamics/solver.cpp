@@ -177,74 +177,38 @@ void UpdateConsumerPrices() {
   }
 }
 
-// Each group's demand responds to the price changes of its region and to its income. The two
-// goods are taken group by group in two passes, good 0 first (its new share is read by good 1),
-// over arrays of the groups, so that the processor works on several groups at once.
 void UpdateDemand() {
   model::Slice& now = state[0];
   const model::Slice& last = state[-1];
-  constexpr int kK = model::kGroups;
-  double change0[kK], change1[kK], share0[kK], share1[kK], response[kK], income[kK], growth[kK];
-  double elasticity0[kK], elasticity1[kK], spent0[kK], spent1[kK];
-  for (int k = 0; k < kK; ++k) {
+  for (int k = 0; k < model::kGroups; ++k) {
     const int g = RegionOfGroup(k);
-    change0[k] = priceChange[0][g];
-    change1[k] = priceChange[1][g];
-    share0[k] = budgetShare[0][k];
-    share1[k] = budgetShare[1][k];
-    response[k] = priceResponse[k];
-    income[k] = now.householdIncome[k];
-    growth[k] = incomeGrowth[k];
-    elasticity0[k] = incomeElasticity[0][k];
-    elasticity1[k] = incomeElasticity[1][k];
-    spent0[k] = last.consumerSpending[0][k];
-    spent1[k] = last.consumerSpending[1][k];
-  }
-  double cross01[kK], cross00[kK], compensated00[kK], compensated01[kK], demand0[kK];
-  double spending0[kK], newShare0[kK];
-  for (int k = 0; k < kK; ++k) {
-    cross01[k] = share1[k] * response[k];
-    cross00[k] = 0.0 - cross01[k];
-    compensated00[k] = cross00[k] - share0[k] * elasticity0[k];
-    compensated01[k] = cross01[k] - share1[k] * elasticity0[k];
-    double d = 0.0;
-    d += compensated00[k] * change0[k];
-    d += compensated01[k] * change1[k];
-    d += elasticity0[k] * growth[k];
-    demand0[k] = d < -1.0 ? -0.999 : d;
-    spending0[k] = spent0[k] * (demand0[k] + 1.0);
-    newShare0[k] = spending0[k] / income[k];
-  }
-  double cross10[kK], cross11[kK], compensated10[kK], compensated11[kK], demand1[kK];
-  double spending1[kK], newShare1[kK];
-  for (int k = 0; k < kK; ++k) {
-    cross10[k] = newShare0[k] * response[k];
-    cross11[k] = 0.0 - cross10[k];
-    compensated10[k] = cross10[k] - newShare0[k] * elasticity1[k];
-    compensated11[k] = cross11[k] - share1[k] * elasticity1[k];
-    double d = 0.0;
-    d += compensated10[k] * change0[k];
-    d += compensated11[k] * change1[k];
-    d += elasticity1[k] * growth[k];
-    demand1[k] = d < -1.0 ? -0.999 : d;
-    spending1[k] = spent1[k] * (demand1[k] + 1.0);
-    newShare1[k] = spending1[k] / income[k];
-  }
-  for (int k = 0; k < kK; ++k) {
-    crossResponse[0][0][k] = cross00[k];
-    crossResponse[0][1][k] = cross01[k];
-    crossResponse[1][0][k] = cross10[k];
-    crossResponse[1][1][k] = cross11[k];
-    compensatedResponse[0][0][k] = compensated00[k];
-    compensatedResponse[0][1][k] = compensated01[k];
-    compensatedResponse[1][0][k] = compensated10[k];
-    compensatedResponse[1][1][k] = compensated11[k];
-    demandChange[0][k] = demand0[k];
-    demandChange[1][k] = demand1[k];
-    now.consumerSpending[0][k] = spending0[k];
-    now.consumerSpending[1][k] = spending1[k];
-    budgetShare[0][k] = newShare0[k];
-    budgetShare[1][k] = newShare1[k];
+    const double response = priceResponse[k];
+    const double income = now.householdIncome[k];
+    const double growth = incomeGrowth[k];
+    const double change[kMarketGoods] = {priceChange[0][g], priceChange[1][g]};
+    double share[kMarketGoods] = {budgetShare[0][k], budgetShare[1][k]};
+    // Good 0 first: its new share is read by good 1.
+    for (int m = 0; m < kMarketGoods; ++m) {
+      const int other = 1 - m;
+      const double elasticity = incomeElasticity[m][k];
+      double cross[kMarketGoods];
+      cross[other] = share[other] * response;
+      cross[m] = 0.0 - cross[other];
+      double demand = 0.0;
+      for (int n = 0; n < kMarketGoods; ++n) {
+        const double compensated = cross[n] - share[n] * elasticity;
+        demand += compensated * change[n];
+        crossResponse[m][n][k] = cross[n];
+        compensatedResponse[m][n][k] = compensated;
+      }
+      demand += elasticity * growth;
+      if (demand < -1.0) demand = -0.999;
+      demandChange[m][k] = demand;
+      const double spending = last.consumerSpending[m][k] * (demand + 1.0);
+      now.consumerSpending[m][k] = spending;
+      share[m] = spending / income;
+      budgetShare[m][k] = share[m];
+    }
   }
 }
 
