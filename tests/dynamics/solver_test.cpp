@@ -79,9 +79,12 @@ TEST(UpdateDemand, NeverLetsSpendingFallBelowAThousandth) {
   EXPECT_EQ(state[0].consumerSpending[1][0], 1);  // income elasticity 0: unchanged
 }
 
-TEST(AggregateDemand, SellsNothingOfficiallyAtANearZeroPriceAndCapsTheRest) {
+// A clean model whose eight groups spend 1 on good 0, ten households each, and buy half of it
+// officially at equal prices; returns the current slice.
+model::Slice& EightEqualGroups() {
   model::ResetState();
   dynamics::ResetParameters();
+  dynamics::ResetSolver();
   model::Slice& s = state[0];
   for (int k = 0; k < 8; ++k) {
     s.consumerSpending[0][k] = 1;
@@ -89,6 +92,11 @@ TEST(AggregateDemand, SellsNothingOfficiallyAtANearZeroPriceAndCapsTheRest) {
     dynamics::purchaseShareBase[k] = 0.5;
     dynamics::purchaseShareSlope[k] = 1;
   }
+  return s;
+}
+
+TEST(AggregateDemand, SellsNothingOfficiallyAtANearZeroPriceAndCapsTheRest) {
+  model::Slice& s = EightEqualGroups();
   for (int g = 0; g < 3; ++g) {
     s.marketPrice[0][g] = 1;
     s.marketPrice[1][g] = 1;
@@ -114,16 +122,7 @@ TEST(AggregateDemand, SellsNothingOfficiallyAtANearZeroPriceAndCapsTheRest) {
 
 // The purchase curve of a group follows its coefficients from one call to the next.
 TEST(AggregateDemand, FollowsChangedPurchaseCoefficients) {
-  model::ResetState();
-  dynamics::ResetParameters();
-  dynamics::ResetSolver();
-  model::Slice& s = state[0];
-  for (int k = 0; k < 8; ++k) {
-    s.consumerSpending[0][k] = 1;
-    s.households[k] = 10;
-    dynamics::purchaseShareBase[k] = 0.5;
-    dynamics::purchaseShareSlope[k] = 1;
-  }
+  model::Slice& s = EightEqualGroups();
   for (int g = 0; g < 3; ++g) {
     s.marketPrice[0][g] = 1.2;
     s.marketPrice[1][g] = 1;
