@@ -50,7 +50,7 @@ struct SdlState {
   // the surface for each picture row that shows that page row: whole copies into the window
   // system's memory are several times faster than pixel stores into it.
   std::vector<Uint32> pictureRow;
-  std::vector<window::Area> bands;   // the page areas that changed, then the window areas drawn
+  std::vector<window::Area> bands;  // the page areas that changed since the last frame
   std::vector<SDL_Rect> updated;  // the window areas given to the window at the last present
   bool fullScreen = false;
   bool closeRequested = false;
