@@ -169,13 +169,7 @@ Coefficients ReadParameterFile() {
     platform::ReadLabel(file, 39);
     c.groupParam[s] = platform::ReadReal(file);
     platform::ReadLabel(file, 13);
-    const long lag = platform::ReadInteger(file);
-    // The lag is a 16-bit integer; a number beyond it cannot be stored and is refused as one
-    // that cannot be read.
-    if (lag < INT16_MIN || lag > INT16_MAX) {
-      platform::RaiseRuntimeError(platform::kInvalidNumericFormat, "parmfile.txt group lag");
-    }
-    c.groupLag[s] = static_cast<int16_t>(lag);
+    c.groupLag[s] = platform::ReadInteger16(file);
     platform::SkipLine(file);
   }
   SkipLines(file, 1);

@@ -6,6 +6,7 @@
 #include "model/chart_store.h"
 #include "model/tables.h"
 #include "platform/format.h"
+#include "platform/graph.h"
 #include "shell/draw.h"
 #include "shell/grids.h"
 #include "shell/settings.h"
@@ -59,14 +60,18 @@ void StartGame() {
 }
 
 void FitGridTextStyle() {
-  int longest = 0;
+  // The widest heading in pixels at the size the fitting starts from: counted in characters,
+  // a heading of wide letters would overrun its cell.
+  int widest = 0;
   for (int page = 1; page <= 2; ++page) {
     const int rows = page == 1 ? 9 : 8;
     const int band = 3 * maxY / 40;
     for (int i = 2; i <= rows; ++i) {
       const HeadingString& heading = HeadingText(MenuPathIndex(2, 1, page, i));
-      if (heading.length() > longest) {
-        longest = heading.length();
+      ApplyTextStyle(FitStartingStyle());
+      const int width = platform::TextWidth(heading);
+      if (width > widest) {
+        widest = width;
         FitTextStyle(heading, 0, maxX / 3, band * (page - 1), band * page, gridTextStyle);
       }
     }

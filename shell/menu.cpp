@@ -78,8 +78,8 @@ int Level3Top() {
 }
 
 void TopBox(int i, int colour) {
-  const int w = MenuWidth();
-  DrawBox(w * (i - 1) + 10, w * i - 10, 2 * maxY / 11, maxY / 4, colour, true);
+  const Box box = TopMenuBox(i);
+  DrawBox(box.x1, box.x2, box.y1, box.y2, colour, true);
 }
 
 void Redraw(bool top, bool level2, bool level3) {
@@ -292,6 +292,24 @@ void ApplyMenuTextStyle() {
   }
 }
 
+Box TopMenuBox(int i) {
+  const int w = MenuWidth();
+  return Box{w * (i - 1) + 10, w * i - 10, 2 * maxY / 11, maxY / 4};
+}
+
+Box SubMenuBox(int l1, int j) {
+  const int w = MenuWidth();
+  const int step = SubMenuStep();
+  return Box{w * (l1 - 1) + 10, w * l1 - 10, maxY / 4 + (j - 1) * step, maxY / 4 + j * step};
+}
+
+Box Level3MenuBox(int l1, int k) {
+  const int x = (maxX / 8) * l1;
+  const int step = SubMenuStep();
+  const int y3 = Level3Top();
+  return Box{x, x + MenuWidth(), y3 + (k - 1) * step, y3 + k * step};
+}
+
 void DrawTopMenu() {
   SetMenuColours(1);
   for (int i = 1; i <= level1ItemCount; ++i) {
@@ -303,12 +321,10 @@ void DrawTopMenu() {
 
 void DrawSubMenu() {
   SetMenuColours(2);
-  const int w = MenuWidth();
-  const int step = SubMenuStep();
   const int l1 = menuLevel1;
   for (int j = 1; j <= level2ItemCount[l1]; ++j) {
-    DrawBox(w * (l1 - 1) + 10, w * l1 - 10, maxY / 4 + (j - 1) * step, maxY / 4 + j * step,
-            boxColour, true);
+    const Box box = SubMenuBox(l1, j);
+    DrawBox(box.x1, box.x2, box.y1, box.y2, boxColour, true);
     ApplyMenuTextStyle();
     DrawHeading(l1, j, 0, 0);
   }
@@ -316,11 +332,9 @@ void DrawSubMenu() {
 
 void DrawLevel3Menu() {
   SetMenuColours(3);
-  const int x = (maxX / 8) * menuLevel1;
-  const int y3 = Level3Top();
-  const int step = SubMenuStep();
   for (int k = 1; k <= level3ItemCount; ++k) {
-    DrawBox(x, x + MenuWidth(), y3 + (k - 1) * step, y3 + k * step, boxColour, true);
+    const Box box = Level3MenuBox(menuLevel1, k);
+    DrawBox(box.x1, box.x2, box.y1, box.y2, boxColour, true);
     ApplyMenuTextStyle();
     DrawHeading(menuLevel1, menuLevel2, k, 0);
   }

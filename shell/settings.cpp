@@ -118,16 +118,18 @@ void DefaultFontSizeOne() {
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
 }
 
-void HelpLineStyle() {
-  if (!IsColourAdapter()) {
-    DefaultFontSizeOne();
-  } else {
-    platform::SetUserCharSize(5, 11, 4, 11);
-    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
-  }
+}  // namespace
+
+Box SettingsHeadingBox(int row) {
+  const PageLayout layout = CurrentLayout();
+  return Box{0, 3 * layout.w, RowTop(layout, row), RowTop(layout, row) + layout.h};
 }
 
-}  // namespace
+Box SettingsCellBox(int column, int row) {
+  const PageLayout layout = CurrentLayout();
+  const int x = column == kCostColumn ? 3 * layout.w : ColumnLeft(layout, column);
+  return Box{x, x + layout.w, RowTop(layout, row), RowTop(layout, row) + layout.h};
+}
 
 int SettingsSummaryRow(int page) {
   return platform::CheckRange(page, 1, 2, "settings page") == 1 ? 9 : 8;
@@ -275,7 +277,7 @@ void SettingsScreen(int lastColumn, int rows) {
   do {
     MoveHighlight(4, 2 * w, w, layout.y0, layout.h, 0, kFirstYearColumn, lastColumn, 2,
                   summaryRow - 1, gridColumn, menuLevel4);
-    HelpLineStyle();
+    ApplyScreenHelpStyle();
     ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4);
     ReadCommandKey();
     const bool moves = keyDeltaX != 0 || keyDeltaY != 0;

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "shell/draw.h"
+
 namespace shell {
 
 extern int16_t gridColumn;  // the cursor column of the settings grid
@@ -24,6 +26,12 @@ enum class SettingsOutcome {
   kCancelled,         // a request was taken back and its price returned to the budget
   kNothingToCancel,   // the cell held no request: nothing changed
 };
+
+// The boxes of a settings page as SettingsScreen(7, ...) draws them: the heading of screen row
+// `row` (1 the page's title, then the groups and the summary) and the cell of a column (2 the
+// cost column, 3..7 the years) on that row.
+Box SettingsHeadingBox(int row);
+Box SettingsCellBox(int column, int row);
 
 // The summary row of a page: 9 on page 1, 8 on page 2.
 int SettingsSummaryRow(int page);

@@ -63,7 +63,9 @@ void RefuseRun(int helpA, int helpB, int helpC, int helpD) {
 }
 
 void ShowRunBox() {
+  ApplyMenuTextStyle();
   ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, 1);
+  ApplyMenuTextStyle();
   DrawMessageBox(5);
   DrawHeading(menuLevel1, menuLevel2, menuLevel3, 1);
 }
@@ -88,6 +90,10 @@ void EndUnsolvedYear() {
   platform::CloseGraph();
   FreeTextResources();
   throw platform::ProgramExit{kUnsolvedYearExit};
+}
+
+Box MessageBoxArea() {
+  return Box{BoxLeft(), BoxRight(), BoxTop(), BoxBottom()};
 }
 
 void DrawMessageBox(int colour) {

@@ -53,9 +53,7 @@ void OpenHistoryFiles() {
   if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
   platform::CreateRecordFile(historyOut, kRunHistoryFile, kYearRecordSize);
   // The base history must be there from the start; ReplayHistory reads it.
-  if (!platform::FileExists(historyInName)) {
-    platform::RaiseRuntimeError(platform::kFileNotFound, historyInName);
-  }
+  platform::RequireFile(historyInName);
   recordBuffer.Fill(0);
 }
 
