@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "platform/fixed_string.h"
-#include "shell/draw.h"
+#include "screen/draw.h"
 
 namespace shell {
 
@@ -27,12 +27,12 @@ void ReadCommandKey();
 void SetMenuColours(int kind);
 void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, int colMin,
                    int colMax, int rowMin, int rowMax, int16_t& col, int16_t& row);
-void ApplyMenuTextStyle();
+void ApplyMenuTextStyle();  // CGA: default font size 1; otherwise menuTextStyle
 // The boxes of the three menu levels: top item i (1..4), level-2 item j under top item l1,
 // level-3 item k under top item l1.
-Box TopMenuBox(int i);
-Box SubMenuBox(int l1, int j);
-Box Level3MenuBox(int l1, int k);  // CGA: default font size 1; otherwise menuTextStyle
+screen::Box TopMenuBox(int i);
+screen::Box SubMenuBox(int l1, int j);
+screen::Box Level3MenuBox(int l1, int k);
 void DrawTopMenu();
 void DrawSubMenu();
 void DrawLevel3Menu();

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "shell/draw.h"
+#include "screen/draw.h"
 
 namespace shell {
 
@@ -14,7 +14,7 @@ void SetYearLabels(uint16_t year);
 void ShowYearLabel(int k);
 void InitYearLabels();
 // Where the year label shown now lies on the screen.
-Box YearLabelBox();
+screen::Box YearLabelBox();
 // Closes the page, releases the text tables and ends the program with exit code 0.
 [[noreturn]] void ShutDown();
 

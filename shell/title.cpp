@@ -8,7 +8,8 @@
 #include "platform/fixed_string.h"
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
-#include "shell/draw.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
 #include "shell/state.h"
 
 namespace shell {
@@ -45,9 +46,9 @@ void UserSize(int mult, int div) {
 }
 
 void ProductNameStyle() {
-  if (!IsColourAdapter()) {
+  if (!screen::IsColourAdapter()) {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 4);
-  } else if (maxY < 399) {
+  } else if (screen::maxY < 399) {
     // Pages shorter than VGA's (EGA, Hercules, 3270): at double height the name would reach
     // the top menu.
     platform::SetUserCharSize(3, 2, 3, 2);
@@ -61,7 +62,7 @@ void ProductNameStyle() {
 }
 
 int ProductNameX() {
-  return IsColourAdapter() ? maxX / 4 : maxX / 3;
+  return screen::IsColourAdapter() ? screen::maxX / 4 : screen::maxX / 3;
 }
 
 // The lines of the title screen below the name, in drawing order: the style, the point, the
@@ -75,7 +76,7 @@ struct TitleLine {
 };
 
 void LargeLineStyle() {
-  if (IsColourAdapter()) {
+  if (screen::IsColourAdapter()) {
     UserSize(1, 1);
   } else {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 2);
@@ -83,7 +84,7 @@ void LargeLineStyle() {
 }
 
 void SmallLineStyle() {
-  if (IsColourAdapter()) {
+  if (screen::IsColourAdapter()) {
     UserSize(1, 2);
   } else {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
@@ -94,18 +95,18 @@ std::vector<TitleLine> TitleLines() {
   const platform::FixedString<34> titleLine = ReadRecordText<34>("HEADFIL1.TXT", 13);
   const platform::FixedString<60> titleHelp1 = ReadRecordText<60>("HELPFIL1.TXT", 13);
   const platform::FixedString<60> titleHelp2 = ReadRecordText<60>("HELPFIL1.TXT", 15);
-  const bool colour = IsColourAdapter();
+  const bool colour = screen::IsColourAdapter();
   return {
-      {LargeLineStyle, maxX / 2, 3 * maxY / 4, 4, titleLine.str()},
-      {LargeLineStyle, maxX / 2, colour ? 2 * maxY / 8 : maxY / 4, 7, titleHelp1.str()},
-      {SmallLineStyle, maxX / 2, 6 * maxY / 16, -1, titleHelp2.str()},
-      {SmallLineStyle, maxX / 2, 7 * maxY / 16, -1, kTitleCredits[0]},
-      {SmallLineStyle, maxX / 2, 8 * maxY / 16, -1, kTitleCredits[1]},
+      {LargeLineStyle, screen::maxX / 2, 3 * screen::maxY / 4, 4, titleLine.str()},
+      {LargeLineStyle, screen::maxX / 2, colour ? 2 * screen::maxY / 8 : screen::maxY / 4, 7, titleHelp1.str()},
+      {SmallLineStyle, screen::maxX / 2, 6 * screen::maxY / 16, -1, titleHelp2.str()},
+      {SmallLineStyle, screen::maxX / 2, 7 * screen::maxY / 16, -1, kTitleCredits[0]},
+      {SmallLineStyle, screen::maxX / 2, 8 * screen::maxY / 16, -1, kTitleCredits[1]},
   };
 }
 
 void CornerCreditStyle() {
-  if (IsColourAdapter()) {
+  if (screen::IsColourAdapter()) {
     platform::SetUserCharSize(2, 5, 1, 3);
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
   } else {
@@ -123,7 +124,7 @@ void ShowTitle() {
   platform::SetTextJustify(platform::kCentreText, platform::kTopText);
   for (const TitleLine& line : lines) {
     line.style();
-    if (IsEgaVga() && line.colour >= 0) platform::SetColour(line.colour);
+    if (screen::IsEgaVga() && line.colour >= 0) platform::SetColour(line.colour);
     platform::DrawText(line.x, line.y, line.text);
   }
 }
@@ -131,13 +132,13 @@ void ShowTitle() {
 std::vector<PlacedText> TitleScreenTexts() {
   std::vector<PlacedText> texts;
   ProductNameStyle();
-  texts.push_back({Box{ProductNameX(), ProductNameX() + platform::TextWidth(kProductName), 0,
+  texts.push_back({screen::Box{ProductNameX(), ProductNameX() + platform::TextWidth(kProductName), 0,
                        platform::TextHeight(kProductName)},
                    kProductName});
   for (const TitleLine& line : TitleLines()) {
     line.style();
     const int w = platform::TextWidth(line.text);
-    texts.push_back({Box{line.x - w / 2, line.x - w / 2 + w, line.y,
+    texts.push_back({screen::Box{line.x - w / 2, line.x - w / 2 + w, line.y,
                          line.y + platform::TextHeight(line.text)},
                      line.text});
   }
@@ -148,8 +149,8 @@ std::vector<PlacedText> CornerCreditTexts() {
   std::vector<PlacedText> texts;
   CornerCreditStyle();
   for (int i = 0; i < 3; ++i) {
-    const int y = (2 * i + 1) * (maxY / 40);
-    texts.push_back({Box{maxX / 30, maxX / 30 + platform::TextWidth(kCornerCredits[i]), y,
+    const int y = (2 * i + 1) * (screen::maxY / 40);
+    texts.push_back({screen::Box{screen::maxX / 30, screen::maxX / 30 + platform::TextWidth(kCornerCredits[i]), y,
                          y + platform::TextHeight(kCornerCredits[i])},
                      kCornerCredits[i]});
   }
@@ -157,14 +158,14 @@ std::vector<PlacedText> CornerCreditTexts() {
 }
 
 void ClearBelowTitle() {
-  ClearArea(0, maxX, maxY / 4, maxY);
+  screen::ClearArea(0, screen::maxX, screen::maxY / 4, screen::maxY);
 }
 
 void ShowCredits() {
   CornerCreditStyle();
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   for (int i = 0; i < 3; ++i) {
-    platform::DrawText(maxX / 30, (2 * i + 1) * (maxY / 40), kCornerCredits[i]);
+    platform::DrawText(screen::maxX / 30, (2 * i + 1) * (screen::maxY / 40), kCornerCredits[i]);
   }
 }
 

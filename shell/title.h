@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/draw.h"
+#include "screen/draw.h"
 
 namespace shell {
 
@@ -19,7 +19,7 @@ void ShowCredits();
 // Where each text of the title screen (the name first) and of the corner credits lies, in the
 // size it is drawn in.
 struct PlacedText {
-  Box box;
+  screen::Box box;
   std::string text;
 };
 std::vector<PlacedText> TitleScreenTexts();

@@ -1,7 +1,7 @@
 // The two run actions of a simulated year and the move to the next year.
 #pragma once
 
-#include "shell/draw.h"
+#include "screen/draw.h"
 
 namespace shell {
 
@@ -23,7 +23,7 @@ inline constexpr int kUnsolvedYearExit = 9;  // no run-time error has this numbe
 
 // The message box of the runs (with shadow, in `colour`) and its area cleared again. Its
 // heading is drawn in the menus' text style.
-Box MessageBoxArea();
+screen::Box MessageBoxArea();
 void DrawMessageBox(int colour);
 void ClearMessageBox();
 

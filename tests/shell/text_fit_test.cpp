@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "model/cells.h"
 #include "platform/files.h"
 #include "platform/graph.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/grids.h"
-#include "shell/help_line.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -21,7 +25,7 @@
 namespace {
 
 using namespace shelltest;
-using shell::Box;
+using screen::Box;
 
 class TextFitTest : public ShellTest, public ::testing::WithParamInterface<Mode> {
  protected:
@@ -30,8 +34,8 @@ class TextFitTest : public ShellTest, public ::testing::WithParamInterface<Mode>
     for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT"}) {
       platform::CopyFile(std::string(KORANDEL_SOURCE_DIR) + "/data/" + name, name);
     }
-    shell::FreeTextResources();
-    shell::LoadTextResources();
+    screen::FreeTextResources();
+    screen::LoadTextResources();
     shell::FitGridTextStyle();
   }
 
@@ -51,14 +55,14 @@ class TextFitTest : public ShellTest, public ::testing::WithParamInterface<Mode>
   void OnLine(const std::string& place, int record, std::string_view text, const Box& band,
               int bottom) {
     const int w = platform::TextWidth(text);
-    EXPECT_LE(band.x1 + w, shell::maxX)
+    EXPECT_LE(band.x1 + w, screen::maxX)
         << place << ", help record " << record << " \"" << text << "\": " << w << " pixels wide";
     EXPECT_LE(band.y1 + platform::TextHeight(text), bottom)
         << place << ", help record " << record << " \"" << text << "\"";
   }
 
-  static std::string_view Heading(int r) { return shell::HeadingText(r).view(); }
-  static std::string_view Help(int r) { return shell::HelpText(r).view(); }
+  static std::string_view Heading(int r) { return screen::HeadingText(r).view(); }
+  static std::string_view Help(int r) { return screen::HelpText(r).view(); }
 };
 
 TEST_P(TextFitTest, MenuItemsFitTheirBoxes) {
@@ -76,7 +80,7 @@ TEST_P(TextFitTest, MenuItemsFitTheirBoxes) {
   const int level3Menus[][2] = {{1, 1}, {1, 2}, {2, 1}, {2, 3}};
   for (const auto& [l1, l2] : level3Menus) {
     for (int k = 1; k <= 2; ++k) {
-      const int r = shell::MenuPathIndex(l1, l2, k, 0);
+      const int r = screen::MenuPathIndex(l1, l2, k, 0);
       shell::ApplyMenuTextStyle();
       Centred("level-3 menu", r, Heading(r), shell::Level3MenuBox(l1, k));
     }
@@ -95,26 +99,26 @@ TEST_P(TextFitTest, GridHeadingsFitTheirCells) {
   for (int page = 1; page <= 2; ++page) {
     const int summary = shell::SettingsSummaryRow(page);
     shell::ApplyMenuTextStyle();
-    const int title = shell::MenuPathIndex(2, 1, page, 1);
+    const int title = screen::MenuPathIndex(2, 1, page, 1);
     Centred("settings title", title, Heading(title), shell::SettingsHeadingBox(1));
     Centred("settings cost heading", 35, Heading(35), shell::SettingsCellBox(2, 1));
-    shell::ApplyTextStyle(shell::gridTextStyle);
+    screen::ApplyTextStyle(shell::gridTextStyle);
     for (int row = 2; row <= summary; ++row) {
-      const int r = shell::MenuPathIndex(2, 1, page, row);
+      const int r = screen::MenuPathIndex(2, 1, page, row);
       Centred("settings row", r, Heading(r), shell::SettingsHeadingBox(row));
     }
     // The widest marker a cell shows: both markers.
-    const std::string both = std::string(shell::markA.view()) + std::string(shell::markB.view());
+    const std::string both = std::string(model::markA.view()) + std::string(model::markB.view());
     Centred("settings cell", 36, both, shell::SettingsCellBox(3, 2));
   }
   for (int page = 1; page <= 2; ++page) {
     const int rows = page == 1 ? 9 : 10;
     shell::ApplyMenuTextStyle();
-    const int title = shell::MenuPathIndex(1, page, 1, 1);
+    const int title = screen::MenuPathIndex(1, page, 1, 1);
     Centred("decision grid title", title, Heading(title), shell::DecisionHeadingBox(page, 1));
-    shell::ApplyTextStyle(shell::gridTextStyle);
+    screen::ApplyTextStyle(shell::gridTextStyle);
     for (int s = 2; s <= rows; ++s) {
-      const int r = shell::MenuPathIndex(1, page, 1, s);
+      const int r = screen::MenuPathIndex(1, page, 1, s);
       Centred("decision grid row", r, Heading(r), shell::DecisionHeadingBox(page, s));
     }
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
@@ -125,31 +129,31 @@ TEST_P(TextFitTest, GridHeadingsFitTheirCells) {
 TEST_P(TextFitTest, EveryHelpLineAndStatusMessageFitsItsLine) {
   // The help lines of the grids' rows are drawn in the grids' own size; every other help line
   // and every status message in the menus' size.
-  std::vector<bool> inGrid(shell::kResourceRecords + 1, false);
+  std::vector<bool> inGrid(screen::kResourceRecords + 1, false);
   for (int row = 1; row <= 11; ++row) {
     for (int page = 1; page <= 2; ++page) {
-      if (shell::MenuPathIndex(1, page, 1, row) <= shell::kResourceRecords) {
-        inGrid[shell::MenuPathIndex(1, page, 1, row)] = true;
+      if (screen::MenuPathIndex(1, page, 1, row) <= screen::kResourceRecords) {
+        inGrid[screen::MenuPathIndex(1, page, 1, row)] = true;
       }
-      if (shell::MenuPathIndex(2, 1, page, row) <= shell::kResourceRecords) {
-        inGrid[shell::MenuPathIndex(2, 1, page, row)] = true;
+      if (screen::MenuPathIndex(2, 1, page, row) <= screen::kResourceRecords) {
+        inGrid[screen::MenuPathIndex(2, 1, page, row)] = true;
       }
     }
   }
   int checked = 0;
-  for (int r = 1; r <= shell::kResourceRecords; ++r) {
+  for (int r = 1; r <= screen::kResourceRecords; ++r) {
     if (Help(r).empty() || Help(r) == " ") continue;
     ++checked;
     if (inGrid[r]) {
-      shell::ApplyScreenHelpStyle();
+      screen::ApplyScreenHelpStyle();
     } else {
       shell::ApplyMenuTextStyle();
     }
-    platform::SetTextStyle(shell::IsColourAdapter() ? platform::kTriplexFont
+    platform::SetTextStyle(screen::IsColourAdapter() ? platform::kTriplexFont
                                                     : platform::kDefaultFont,
-                           platform::kHorizontal, shell::IsColourAdapter() ? 0 : 1);
-    OnLine("help line", r, Help(r), shell::HelpLineBand(), shell::StatusLineBand().y1);
-    OnLine("status line", r, Help(r), shell::StatusLineBand(), shell::maxY + 1);
+                           platform::kHorizontal, screen::IsColourAdapter() ? 0 : 1);
+    OnLine("help line", r, Help(r), screen::HelpLineBand(), screen::StatusLineBand().y1);
+    OnLine("status line", r, Help(r), screen::StatusLineBand(), screen::maxY + 1);
   }
   EXPECT_GT(checked, 60) << "the shipped help file";
 }
@@ -159,7 +163,7 @@ TEST_P(TextFitTest, TitleScreenStaysClearOfTheMenuAndTheYear) {
   ASSERT_FALSE(title.empty());
   for (const shell::PlacedText& text : title) {
     EXPECT_GE(text.box.x1, 0) << "\"" << text.text << "\"";
-    EXPECT_LE(text.box.x2, shell::maxX) << "\"" << text.text << "\"";
+    EXPECT_LE(text.box.x2, screen::maxX) << "\"" << text.text << "\"";
   }
   // The name stays on the screen with the menu: above the top menu boxes, right of the corner
   // credits and left of the year label.

@@ -1,11 +1,11 @@
-// The help line and the status line at the bottom of the screen.
+// The headings of boxes, and the help line and the status line at the bottom of the screen.
 #pragma once
 
 #include <cstdint>
 
-#include "shell/draw.h"
+#include "screen/draw.h"
 
-namespace shell {
+namespace screen {
 
 extern int16_t lastHelpIndex;
 extern int16_t lastStatusIndex;
@@ -19,7 +19,5 @@ void ApplyScreenHelpStyle();
 void DrawHeading(int a, int b, int c, int d);
 void ShowHelpLine(int a, int b, int c, int d);
 void ShowStatusLine(int a, int b, int c);
-void ShowStatusMessage(int k);
-void UpdateStatusLine(int l1, int l3, int l4);
 
-}  // namespace shell
+}  // namespace screen

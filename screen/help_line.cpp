@@ -1,12 +1,11 @@
-#include "shell/help_line.h"
+#include "screen/help_line.h"
 
-#include "model/state.h"
 #include "platform/graph.h"
-#include "shell/draw.h"
-#include "shell/state.h"
-#include "shell/text_resources.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 
-namespace shell {
+namespace screen {
 
 int16_t lastHelpIndex = 0;
 int16_t lastStatusIndex = 0;
@@ -62,32 +61,4 @@ void ShowStatusLine(int a, int b, int c) {
   ShowBottomLine(4 + 4 * a + 12 * b + 36 * c, lastStatusIndex, band.y1, band.y2);
 }
 
-void ShowStatusMessage(int k) {
-  model::statusMessageNo = static_cast<uint16_t>(k);
-  ShowStatusLine(0, k / 4, k % 4);
-}
-
-void UpdateStatusLine(int l1, int l3, int l4) {
-  if ((l3 != 0 || l4 != 0) && l1 > 1) {
-    // Below the top menu of the later items: message 11, while the number of the cycle's
-    // message, which travels with the year record, stays as it was.
-    const uint16_t previous = model::statusMessageNo;
-    ShowStatusMessage(11);
-    model::statusMessageNo = previous;
-    return;
-  }
-  if (!infoChosen) {
-    ShowStatusMessage(1);
-    return;
-  }
-  int k = 0;
-  if (!firstGridTouched && !firstRunDone && !yearCompleted) k = 2;
-  if (firstGridTouched && !firstRunDone && !yearCompleted) k = 3;
-  if (firstRunDone && !yearCompleted) k = 4;
-  if (firstGridTouched && firstRunDone && yearCompleted) k = 5;
-  if (!firstGridTouched && firstRunDone && yearCompleted) k = 6;
-  if (!firstGridTouched && !firstRunDone && yearCompleted) k = 7;
-  if (k != 0) ShowStatusMessage(k);  // (touched, not run, completed) leaves the line as it is
-}
-
-}  // namespace shell
+}  // namespace screen
