@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 
 #include "dynamics/parameters.h"
@@ -93,6 +95,31 @@ TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   EXPECT_EQ(GridCell(2, 2, 2, 1).view(), screen::HeadingText(35).view().substr(0, 15));
   for (int c = 2; c <= 5; ++c) EXPECT_FALSE(GridCell(1, 1, c, 1).empty()) << "history " << c;
   EXPECT_EQ(platform::GetPixel(screen::maxX / 2, screen::maxY / 2), 0) << "below the title";
+}
+
+// Every table opens with ten historical years, each a real year of the model: the lead-in of
+// the base history fills the lag slots, so that no row of a lagged table shows zeros.
+TEST_F(GameTest, EveryTableOpensWithTenRealYears) {
+  Begin(kVgaMode);
+  if (!started_) return;
+  for (int t = 0; t < model::kTables; ++t) {
+    const int lag = statistics::TableLag(t);
+    for (int line = 1; line <= 10; ++line) {
+      const std::string row((*statistics::tableLines)[t][line].view());
+      std::istringstream cells(row);
+      std::string year, cell;
+      cells >> year;
+      EXPECT_EQ(year, std::to_string(2021 + line - 1 - lag)) << "table " << t << ": " << row;
+      bool allZero = true;
+      int count = 0;
+      while (cells >> cell) {
+        ++count;
+        if (std::strtod(cell.c_str(), nullptr) != 0) allZero = false;
+      }
+      EXPECT_GT(count, 0) << "table " << t << " line " << line;
+      EXPECT_FALSE(allZero) << "table " << t << " has a row of zeros: " << row;
+    }
+  }
 }
 
 TEST_F(GameTest, CgaMenusUseTheBitmapFont) {
