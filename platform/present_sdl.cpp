@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cfenv>
 #include <cstdio>
 #include <cstdlib>
@@ -520,6 +521,13 @@ void Tone(int hz) {
   SDL_ClearQueuedAudio(sdl.audio);
   QueueTone(500);
   SDL_PauseAudioDevice(sdl.audio, 0);
+}
+
+int64_t Milliseconds() {
+  static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
 }
 
 }  // namespace platform::presenter

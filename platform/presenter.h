@@ -31,5 +31,8 @@ void WaitForEvent(int milliseconds);
 void Pause(int milliseconds);
 // Tone output: a square wave at hz, or silence for hz <= 0. Silence where there is no sound.
 void Tone(int hz);
+// Milliseconds of a clock that runs on its own: SDL the time since the start; headless only
+// the pauses (and what a test advances it by), so that a headless run never waits for it.
+int64_t Milliseconds();
 
 }  // namespace platform::presenter

@@ -2,6 +2,7 @@
 #include "platform/sound.h"
 
 #include "platform/presenter.h"
+#include "platform/presenting.h"
 
 namespace platform {
 
@@ -14,7 +15,7 @@ void NoSound() {
 }
 
 void Delay(int milliseconds) {
-  presenter::PresentPage();
+  PresentNow();
   presenter::Pause(milliseconds);
 }
 

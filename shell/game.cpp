@@ -6,6 +6,7 @@
 #include "model/cells.h"
 #include "platform/format.h"
 #include "platform/graph.h"
+#include "platform/presenting.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
@@ -23,6 +24,7 @@ namespace shell {
 namespace {
 
 constexpr int kCostHeading = 35;
+constexpr int kTitleMilliseconds = 1500;
 constexpr int kNotBoughtHeading = 41;
 
 // Column 2 of the settings pages: the cost heading, the price of each group and the budget.
@@ -42,6 +44,7 @@ void FillSettingsCosts() {
 
 void StartGame() {
   ShowTitle();
+  platform::StartHold();  // the title reaches the window before the files load
 
   statistics::AllocateChartStore();
   statistics::AllocateTableText();
@@ -61,6 +64,8 @@ void StartGame() {
   menuTextStyle =
       screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26} : screen::TextStyle{0, 1, 1, 1};
 
+  // The title stays at least kTitleMilliseconds, or until a key, which is taken.
+  platform::EndHoldOrKey(kTitleMilliseconds);
   ClearBelowTitle();
   ShowCredits();
   InitYearLabels();

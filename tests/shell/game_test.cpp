@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -30,7 +31,8 @@ using model::GridCell;
 // far as the main menu.
 class GameTest : public ::testing::Test {
  protected:
-  void Begin(const Mode& mode) {
+  // `before`: keys pressed during the start-up; with `record` every frame presented is kept.
+  void Begin(const Mode& mode, std::string_view before = "", bool record = false) {
     EnterScratchDir("shell-test-shipped-game");
     platform::RemoveFile("histout.bin");
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
@@ -41,6 +43,8 @@ class GameTest : public ::testing::Test {
     platform::headless::Reset();
     platform::ResetKeyboard();
     platform::headless::SetDisplayAvailable(true);
+    platform::headless::RecordFrames(record);
+    Keys(before);
     if (mode.driver == platform::kVga) {
       shell::InitGraphics();  // detection gives VGA
     } else {
@@ -71,8 +75,77 @@ class GameTest : public ::testing::Test {
       GridCell(1, page, 6, row) = GridCell(1, page, 5, row);
     }
   }
+  // Frames presented in which the pixel (x, y) has `colour`.
+  static int FramesWith(int x, int y, int colour) {
+    int n = 0;
+    for (const auto& frame : platform::headless::Frames()) {
+      n += frame[static_cast<size_t>(y) * platform::PageWidth() + x] == colour;
+    }
+    return n;
+  }
   bool started_ = false;
 };
+
+// The title reaches the window while the files load and stays 1.5 s; a headless start-up
+// never waits for it (the presenter's clock runs with the pauses only).
+TEST_F(GameTest, TheTitleIsPresentedAndHeld) {
+  Begin(kVgaMode, "", true);
+  if (!started_) return;
+  const auto& frames = platform::headless::Frames();
+  ASSERT_FALSE(frames.empty());
+  // The title line in red at three quarters of the height, in the frames before the menu.
+  auto redTitle = [](const std::vector<uint8_t>& frame) {
+    const int w = platform::PageWidth();
+    for (int y = 3 * screen::maxY / 4; y < 3 * screen::maxY / 4 + 30; ++y) {
+      for (int x = 0; x < w; ++x) {
+        if (frame[static_cast<size_t>(y) * w + x] == 4) return true;
+      }
+    }
+    return false;
+  };
+  const auto first = std::find_if(frames.begin(), frames.end(), redTitle);
+  EXPECT_NE(first, frames.end()) << "no presented frame shows the title";
+  EXPECT_GE(platform::headless::PausedMilliseconds(), 1500) << "held for 1.5 s";
+  EXPECT_EQ(platform::GetPixel(screen::maxX / 2, 3 * screen::maxY / 4 + 10), 0)
+      << "cleared once the files are loaded";
+}
+
+TEST_F(GameTest, AKeyEndsTheTitleAndIsTaken) {
+  Begin(kVgaMode, "x");
+  if (!started_) return;
+  EXPECT_EQ(platform::headless::PendingKeys(), 0) << "the key that ended the title is taken";
+  EXPECT_LT(platform::headless::PausedMilliseconds(), 1500);
+}
+
+// A run leaves a sign that it happened: its box is presented and stays 0.3 s, then goes.
+TEST_F(GameTest, TheRunningBoxIsPresentedAndHeld) {
+  Begin(kVgaMode);
+  if (!started_) return;
+  shell::menuLevel1 = 1;
+  shell::menuLevel2 = 1;
+  shell::menuLevel3 = 2;
+  RepeatLastYear(1);
+  const screen::Box box = shell::MessageBoxArea();
+  const int x = box.x1 + 3, y = box.y1 + 3;  // inside the box, clear of its text
+  for (int stage = 1; stage <= 2; ++stage) {
+    SCOPED_TRACE(stage);
+    platform::headless::RecordFrames(true);
+    const int pausedBefore = platform::headless::PausedMilliseconds();
+    if (stage == 1) {
+      shell::RunFirstStage();
+      ASSERT_TRUE(shell::firstRunDone);
+      RepeatLastYear(2);
+      for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
+      shell::menuLevel2 = 2;
+    } else {
+      shell::RunSecondStage();
+      ASSERT_TRUE(shell::yearCompleted);
+    }
+    EXPECT_GT(FramesWith(x, y, 5), 0) << "no presented frame shows the running box";
+    EXPECT_GE(platform::headless::PausedMilliseconds() - pausedBefore, 300);
+    EXPECT_EQ(platform::GetPixel(x, y), 0) << "the box is cleared after the run";
+  }
+}
 
 TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   Begin(kVgaMode);
