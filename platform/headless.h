@@ -13,6 +13,7 @@ namespace platform::headless {
 struct KeysExhausted {};
 
 void SetDisplayAvailable(bool available);
+void SetSoundAvailable(bool available);
 void PushKeys(std::string_view characters);  // plain characters, each as one key
 void PushExtended(int scanCode);             // an extended key: 0 then the scan code
 void ClearKeys();

@@ -11,6 +11,7 @@ namespace {
 
 struct HeadlessState {
   bool displayAvailable = true;
+  bool soundAvailable = true;
   bool open = false;
   std::deque<int> keys;
   int presentCount = 0;
@@ -29,6 +30,10 @@ namespace headless {
 
 void SetDisplayAvailable(bool available) {
   state.displayAvailable = available;
+}
+
+void SetSoundAvailable(bool available) {
+  state.soundAvailable = available;
 }
 
 void PushKeys(std::string_view characters) {
@@ -122,6 +127,10 @@ void Pause(int milliseconds) {
 
 void Tone(int hz) {
   state.tones.push_back(hz > 0 ? hz : 0);
+}
+
+bool SoundAvailable() {
+  return state.soundAvailable;
 }
 
 int64_t Milliseconds() {

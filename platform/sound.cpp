@@ -19,4 +19,8 @@ void Delay(int milliseconds) {
   presenter::Pause(milliseconds);
 }
 
+bool SoundAvailable() {
+  return presenter::SoundAvailable();
+}
+
 }  // namespace platform

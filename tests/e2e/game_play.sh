@@ -3,7 +3,7 @@
 # statistics, fills both decision grids, runs both stages each year, shows and prints every
 # table and leaves through the last top item. Checks the exit code, the history of the run
 # (three records of 2829 bytes) and the printed tables, measures the time from the start of the
-# process to the main menu, and keeps screenshots (Ctrl+F5) in the build folder.
+# process to the title on the screen, and keeps screenshots (Ctrl+F5) in the build folder.
 set -u
 build=$1
 src=$2
@@ -27,7 +27,7 @@ start=$(date +%s.%N)
 (cd "$dir" && exec "$game" >"$work/stdout.txt" 2>&1) &
 pid=$!
 # The window is looked for without pause, so that the first capture is asked for at once: it
-# is taken when the main menu reads its first key.
+# is taken as soon as the title is on the screen.
 wid=""
 for _ in $(seq 1000); do
   wid=$(xdotool search --onlyvisible --name KORANDEL 2>/dev/null | head -n 1)
@@ -71,12 +71,15 @@ grid() {
   done
 }
 
-shot title_menu
+shot title
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 ready=$(date -r "$dir/captures/korandel_0001.png" +%s.%N)
 startup_ms=$(python3 -c "print(round(($ready - $start) * 1000))")
-echo "start to main menu: ${startup_ms} ms (upper bound: includes the capture)"
+echo "start to the title on the screen: ${startup_ms} ms (upper bound: includes the capture)"
 echo "$startup_ms" >"$build/e2e_play_startup_ms.txt"
+# The title stays 1.5 s (a key would end it, and be taken): the menu comes after it.
+sleep 1.7
+shot menu
 
 # Statistics: 2.1.1, request the first three groups, then 2.1.2 the first one.
 keys Return
