@@ -318,6 +318,11 @@ bool FileExists(std::string_view path) {
   return stat(PathString(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool DirectoryExists(std::string_view path) {
+  struct stat info {};
+  return stat(PathString(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 void RequireFile(std::string_view path) {
   struct stat info {};
   if (stat(PathString(path).c_str(), &info) != 0) RaiseIo(errno, false, path);

@@ -61,7 +61,8 @@ void ReadRecord(RecordFile& file, uint8_t* record);         // 100 at a short re
 void WriteRecord(RecordFile& file, const uint8_t* record);  // written through at once
 
 // ---- Whole files and directories ----
-bool FileExists(std::string_view path);
+bool FileExists(std::string_view path);  // a regular file
+bool DirectoryExists(std::string_view path);
 // A file that must be there before it is read: 2 when nothing has that name, 5 (access
 // denied) when it names a directory or anything else that is not a regular file, as a read
 // of it would say.
