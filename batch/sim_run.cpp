@@ -68,8 +68,10 @@ bool ParseNumber(std::string_view text, double& value) {
   return ReadNumber(text, value) == NumberRead::kNumber;
 }
 
-bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, std::string& error) {
-  years.clear();
+namespace {
+
+bool ReadDecisionRows(std::string_view text, std::vector<YearDecisions>& years,
+                      std::string& error) {
   // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
@@ -166,6 +168,16 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
     years.push_back(year);
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, std::string& error) {
+  years.clear();
+  error.clear();
+  if (ReadDecisionRows(text, years, error)) return true;
+  years.clear();  // a file with a fault gives no years at all
+  return false;
 }
 
 void StartGame() {
