@@ -104,8 +104,8 @@ bool ReadDecisionRows(std::string_view text, std::vector<YearDecisions>& years,
     if (name == "year") {
       cell = nullptr;
     } else if (cell == nullptr) {
-      error = headerWhere + ", column " + std::to_string(c + 1) + ": unknown column \"" + name +
-              "\"";
+      error =
+          headerWhere + ", column " + std::to_string(c + 1) + ": unknown column \"" + name + "\"";
       return false;
     } else if (cell->kind != dynamics::DecisionKind::kTyped) {
       error = headerWhere + ", column \"" + name + "\": computed by the grid, not a decision";
@@ -293,8 +293,7 @@ YearReport PlayYear(const YearDecisions* decisions,
   // The second grid takes its rows as the player types them: one that overdraws the stock is
   // refused (0), or lowered to the stock left; then the second-stage run is refused while a
   // row 1..6 is 0, a refused sales row included.
-  report.refusedRows =
-      dynamics::SettleStockRemainder(year.second, fitToStock, &report.overdrawn);
+  report.refusedRows = dynamics::SettleStockRemainder(year.second, fitToStock, &report.overdrawn);
   if (const int row = dynamics::FirstMissingRow(year.second); row != 0) return refuse(2, row);
   dynamics::ApplySecondStageDecisions(year.second);
   if (!dynamics::SolveYear()) {

@@ -98,7 +98,8 @@ std::vector<TitleLine> TitleLines() {
   const bool colour = screen::IsColourAdapter();
   return {
       {LargeLineStyle, screen::maxX / 2, 3 * screen::maxY / 4, 4, titleLine.str()},
-      {LargeLineStyle, screen::maxX / 2, colour ? 2 * screen::maxY / 8 : screen::maxY / 4, 7, titleHelp1.str()},
+      {LargeLineStyle, screen::maxX / 2, colour ? 2 * screen::maxY / 8 : screen::maxY / 4, 7,
+       titleHelp1.str()},
       {SmallLineStyle, screen::maxX / 2, 6 * screen::maxY / 16, -1, titleHelp2.str()},
       {SmallLineStyle, screen::maxX / 2, 7 * screen::maxY / 16, -1, kTitleCredits[0]},
       {SmallLineStyle, screen::maxX / 2, 8 * screen::maxY / 16, -1, kTitleCredits[1]},
@@ -132,14 +133,14 @@ void ShowTitle() {
 std::vector<PlacedText> TitleScreenTexts() {
   std::vector<PlacedText> texts;
   ProductNameStyle();
-  texts.push_back({screen::Box{ProductNameX(), ProductNameX() + platform::TextWidth(kProductName), 0,
-                       platform::TextHeight(kProductName)},
+  texts.push_back({screen::Box{ProductNameX(), ProductNameX() + platform::TextWidth(kProductName),
+                               0, platform::TextHeight(kProductName)},
                    kProductName});
   for (const TitleLine& line : TitleLines()) {
     line.style();
     const int w = platform::TextWidth(line.text);
     texts.push_back({screen::Box{line.x - w / 2, line.x - w / 2 + w, line.y,
-                         line.y + platform::TextHeight(line.text)},
+                                 line.y + platform::TextHeight(line.text)},
                      line.text});
   }
   return texts;
@@ -150,9 +151,10 @@ std::vector<PlacedText> CornerCreditTexts() {
   CornerCreditStyle();
   for (int i = 0; i < 3; ++i) {
     const int y = (2 * i + 1) * (screen::maxY / 40);
-    texts.push_back({screen::Box{screen::maxX / 30, screen::maxX / 30 + platform::TextWidth(kCornerCredits[i]), y,
-                         y + platform::TextHeight(kCornerCredits[i])},
-                     kCornerCredits[i]});
+    texts.push_back(
+        {screen::Box{screen::maxX / 30, screen::maxX / 30 + platform::TextWidth(kCornerCredits[i]),
+                     y, y + platform::TextHeight(kCornerCredits[i])},
+         kCornerCredits[i]});
   }
   return texts;
 }

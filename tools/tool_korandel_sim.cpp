@@ -24,7 +24,7 @@ namespace {
 // Exit codes besides the run-time error numbers.
 constexpr int kBadArguments = 64;  // a bad command line or decisions file; nothing written
 constexpr int kYearNotSolved =
-    shell::kUnsolvedYearExit;  // the markets of a year could not be solved
+    shell::kUnsolvedYearExit;     // the markets of a year could not be solved
 constexpr int kYearRefused = 10;  // the game would refuse a year's run; the years before kept
 
 void Usage(std::FILE* out) {
@@ -193,8 +193,7 @@ void ReportOverdrawn(const batch::YearReport& report, bool fitStock) {
                    "korandel-sim: year %u: grid 2 row %d (%s) = %s, more than the %s left, is "
                    "refused (0): %s\n",
                    report.year, row.row, column, Amount(row.asked).c_str(),
-                   Amount(row.left).c_str(),
-                   screen::HelpText(kOverStockHelp).str().c_str());
+                   Amount(row.left).c_str(), screen::HelpText(kOverStockHelp).str().c_str());
     }
   }
 }
@@ -232,8 +231,8 @@ int PlayYears(const Options& options, const std::vector<batch::YearDecisions>& d
         std::fprintf(stderr,
                      "korandel-sim: year %u: the %s stage is refused at grid %d row %d (%s): "
                      "%s: %s\n",
-                     report.year, report.refusedGrid == 1 ? "first" : "second",
-                     report.refusedGrid, report.refusedRow, report.refusedColumn,
+                     report.year, report.refusedGrid == 1 ? "first" : "second", report.refusedGrid,
+                     report.refusedRow, report.refusedColumn,
                      screen::HeadingText(kRefusedHeading).str().c_str(),
                      screen::HelpText(kRefusedHelp).str().c_str());
         return kYearRefused;

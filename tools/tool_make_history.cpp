@@ -6,8 +6,8 @@
 // first historical decisions so that every lag holds values the model itself made, then plays
 // the ten historical years with the disturbances of repeatable mode and the decisions below.
 // It writes the last four quiet years with every table off (the lead-in that fills the lag
-// slots of the replay) and one record per historical year. data/history_scenario.md describes the same
-// scenario in words.
+// slots of the replay) and one record per historical year. data/history_scenario.md describes the
+// same scenario in words.
 //
 //   make-history [--report] [--continue N] [OUTPUT]
 //

@@ -44,10 +44,11 @@ class TextFitTest : public ShellTest, public ::testing::WithParamInterface<Mode>
     const int w = platform::TextWidth(text);
     const int h = platform::TextHeight(text);
     EXPECT_LE(w, box.x2 - box.x1 - 2)
-        << place << ", record " << record << " \"" << text << "\": " << w << " pixels wide in a box of "
-        << box.x2 - box.x1;
-    EXPECT_LE(h, box.y2 - box.y1 - 2) << place << ", record " << record << " \"" << text << "\": "
-                                      << h << " pixels high in a box of " << box.y2 - box.y1;
+        << place << ", record " << record << " \"" << text << "\": " << w
+        << " pixels wide in a box of " << box.x2 - box.x1;
+    EXPECT_LE(h, box.y2 - box.y1 - 2)
+        << place << ", record " << record << " \"" << text << "\": " << h
+        << " pixels high in a box of " << box.y2 - box.y1;
   }
 
   // A bottom line starts at the band's left and top and must end inside the screen and above
@@ -149,9 +150,9 @@ TEST_P(TextFitTest, EveryHelpLineAndStatusMessageFitsItsLine) {
     } else {
       shell::ApplyMenuTextStyle();
     }
-    platform::SetTextStyle(screen::IsColourAdapter() ? platform::kTriplexFont
-                                                    : platform::kDefaultFont,
-                           platform::kHorizontal, screen::IsColourAdapter() ? 0 : 1);
+    platform::SetTextStyle(
+        screen::IsColourAdapter() ? platform::kTriplexFont : platform::kDefaultFont,
+        platform::kHorizontal, screen::IsColourAdapter() ? 0 : 1);
     OnLine("help line", r, Help(r), screen::HelpLineBand(), screen::StatusLineBand().y1);
     OnLine("status line", r, Help(r), screen::StatusLineBand(), screen::maxY + 1);
   }
