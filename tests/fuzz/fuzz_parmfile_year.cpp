@@ -49,7 +49,7 @@ bool DefinedExit(int code) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::EnterGameDirectory();
+  const fuzz::GameDirectory here;
   fuzz::PutFile("parmfile.txt", data, size);
   // The reader first, in this process, so that a longer fuzzing run sees what it covers; a file
   // it refuses ends the game at start-up with that error and is not played.

@@ -290,7 +290,9 @@ TEST_F(DisplayTest, PrintingMessagesStandInTheirOwnBox) {
     EXPECT_GT(framesWith(ready ? 5 : 4), 0) << "no presented frame shows the box";
     EXPECT_EQ(platform::GetPixel(x, y), 0) << "the box is cleared afterwards";
     EXPECT_EQ(platform::headless::PendingKeys(), ready ? 1 : 0);
-    if (ready) EXPECT_GE(platform::headless::PausedMilliseconds() - pausedBefore, 300);
+    if (ready) {
+      EXPECT_GE(platform::headless::PausedMilliseconds() - pausedBefore, 300);
+    }
   }
 }
 
