@@ -34,7 +34,8 @@ void StartRun() {
 // Goal: one played year at most 15 us, so that `korandel-sim --years 150 --buy all
 // --tables-csv t.csv` plays at least 30 thousand years a second on one core. A year is what
 // korandel-sim does for it: every statistics group requested in the settings grids, the
-// status quo's decisions, both stages with both publication passes, the new table rows kept,
+// status quo's decisions (lowered to the stock left, as --fit-stock does, so that every run
+// lasts its 150 years), both stages with both publication passes, the new table rows kept,
 // the record encoded and appended to histout.bin, AdvanceYear. Each run plays 150 years from
 // the start, as the command does; the start of each run is not timed.
 void BM_PlayedYear(benchmark::State& state) {
@@ -61,7 +62,8 @@ void BM_PlayedYear(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(batch::BuyStatistics(all));
     if (played > 0) statusQuo = batch::DecisionsOfLastYear();
-    const batch::YearReport report = batch::PlayYear(played > 0 ? &statusQuo : nullptr, &rows);
+    const batch::YearReport report =
+        batch::PlayYear(played > 0 ? &statusQuo : nullptr, &rows, /*fitToStock=*/true);
     if (report.outcome != batch::YearOutcome::kPlayed) {
       state.SkipWithError("a status-quo year was not played");
       break;

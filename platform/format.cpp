@@ -83,8 +83,30 @@ std::string FormatInteger(long value, int width) {
   return buffer;
 }
 
+namespace {
+
+// Blanks, signs, digits and points only, and fewer than 300 characters: whatever prefix the
+// conversion reads is below 10^300, so it can neither overflow nor be invalid.
+bool PlainDecimal(std::string_view text) {
+  if (text.size() >= 300) return false;
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == ' ')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ConvertReal(std::string_view text, double& value) {
   const std::string copy(text);
+  if (PlainDecimal(text)) {
+    // No trapped fault can happen: the traps need no holding, which costs more than the
+    // conversion itself.
+    const double converted = std::strtod(copy.c_str(), nullptr);
+    if (!std::isfinite(converted)) return false;
+    value = converted;
+    return true;
+  }
   std::fenv_t saved;
   std::feholdexcept(&saved);
   const double converted = std::strtod(copy.c_str(), nullptr);

@@ -86,7 +86,21 @@ TEST_F(FilesTest, NumbersBeyondADoubleAre106WithTheTrapsOn) {
   }
   double value = -1;
   const bool small = ConvertReal("1e-400", value);
+  // Long numbers without an exponent, on both sides of the 300 characters that the quick
+  // conversion takes: the largest and the smallest still read, a longer one is refused.
+  const std::string nines(299, '9'), longer(400, '9');
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  double large = 0, tinyValue = -1, tooLarge = -1;
+  const bool largeRead = ConvertReal(nines, large);
+  const bool tooLargeRead = ConvertReal(longer, tooLarge);
+  const bool tinyRead = ConvertReal(tiny, tinyValue);
   fedisableexcept(FE_ALL_EXCEPT);
+  EXPECT_TRUE(largeRead);
+  EXPECT_EQ(large, 1e299);
+  EXPECT_FALSE(tooLargeRead);
+  EXPECT_EQ(tooLarge, -1) << "a refused number leaves the value as it was";
+  EXPECT_TRUE(tinyRead);
+  EXPECT_EQ(tinyValue, 0.0);
   EXPECT_EQ(codes, (std::vector<int>{kInvalidNumericFormat, kInvalidNumericFormat,
                                      kInvalidNumericFormat, 0}));
   EXPECT_TRUE(small);
