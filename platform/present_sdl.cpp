@@ -568,17 +568,21 @@ bool PostKey(int code) {
   return false;
 }
 
-// The program waits with no key left: the time of the key in flight ends, and the next
-// scripted key is posted. True when one was.
-bool NextScriptedKey() {
+// The time of the scripted key in flight ends: its frame has reached the window, or the
+// program waits for the next key.
+void EndKeyTime() {
+  if (!sdl.keyInFlight) return;
+  sdl.keyInFlight = false;
   const Uint64 now = SDL_GetPerformanceCounter();
-  if (sdl.keyInFlight) {
-    sdl.keyInFlight = false;
-    const Uint64 busy = now - sdl.keyPosted - std::min(sdl.pausedTicks, now - sdl.keyPosted);
-    sdl.keyTimes.push_back({1e6 * static_cast<double>(busy) /
-                                static_cast<double>(SDL_GetPerformanceFrequency()),
-                            ThreadCpuMicroseconds() - sdl.keyCpuStart});
-  }
+  const Uint64 busy = now - sdl.keyPosted - std::min(sdl.pausedTicks, now - sdl.keyPosted);
+  sdl.keyTimes.push_back({1e6 * static_cast<double>(busy) /
+                              static_cast<double>(SDL_GetPerformanceFrequency()),
+                          ThreadCpuMicroseconds() - sdl.keyCpuStart});
+}
+
+// The program waits with no key left: the next scripted key is posted. True when one was.
+bool NextScriptedKey() {
+  EndKeyTime();
   while (!sdl.script.empty()) {
     const int code = sdl.script.front();
     sdl.script.pop_front();
@@ -653,6 +657,7 @@ void PresentPage() {
   HeldFloatingPointTraps held;
   PumpEvents();
   Show(false);
+  if (sdl.keyInFlight && !sdl.updated.empty()) EndKeyTime();
 }
 
 bool PollKey(int& key) {

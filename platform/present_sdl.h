@@ -29,9 +29,10 @@ struct ScriptEnded {};
 // From now on, each time the program waits for an event with no key left, the next of these
 // keys (characters, or kExtendedKey + scan code) is posted as the keyboard's event.
 void ScriptKeys(const std::vector<int>& keys);
-// For each scripted key taken so far, from its event being posted until the program waited for
-// the next one with its frame presented: the microseconds that passed (pauses left out), and
-// the processor time the program's thread spent in them.
+// For each scripted key taken so far, from its event being posted until its first frame that
+// changed the window was given to the window (or, when none did, until the program waited for
+// the next key): the microseconds that passed (pauses left out), and the processor time the
+// program's thread spent in them.
 struct KeyTime {
   double wallMicroseconds;
   double cpuMicroseconds;

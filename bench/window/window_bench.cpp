@@ -81,9 +81,10 @@ double Quantile(std::vector<double> values, double q) {
 }
 
 // Goal: every key at most 1 ms at 1920x1080, p99 at most 0.5 ms at 1024x768. A key's time runs
-// from its keyboard event until the game waits for the next key with the frame presented
-// (the game's pauses left out); the stage runs are among the keys. median/p99/max_us are the
-// time that passed, which includes the X server's share; cpu_... the game's own thread.
+// from its keyboard event until its frame is in the window: the first present after it that
+// changed the picture (the game's pauses left out); the stage runs are among the keys.
+// median/p99/max_us are the time that passed, which includes the X server's share; cpu_...
+// the game's own thread.
 void BM_KeyToFrame(benchmark::State& state) {
   testing_support::ScratchWorkDir dir;
   if (!testing_support::CopyShippedData()) {
