@@ -6,8 +6,8 @@
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
-#include "shell/draw.h"
-#include "shell/state.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
 
 namespace charts {
 
@@ -16,20 +16,20 @@ namespace {
 constexpr double kPi = 3.141592654;
 
 int MaxX() {
-  return shell::maxX;
+  return screen::maxX;
 }
 int MaxY() {
-  return shell::maxY;
+  return screen::maxY;
 }
 
 int BackgroundColour() {
-  return shell::IsEgaVga() ? 7 : 1;
+  return screen::IsEgaVga() ? 7 : 1;
 }
 int PlotColour() {
-  return shell::IsEgaVga() ? 8 : 1;
+  return screen::IsEgaVga() ? 8 : 1;
 }
 void SetBarFill(int i) {
-  platform::SetFillStyle(i, shell::IsEgaVga() ? i : 1);
+  platform::SetFillStyle(i, screen::IsEgaVga() ? i : 1);
 }
 
 // Round to the nearest pixel, halves away from zero. A value far off the page (or not a
@@ -61,7 +61,7 @@ void SmallFontAt(int direction, int multX, int divX, int multY, int divY) {
 
 // Small print: CGA the small font at 5/4 by 5/6, elsewhere the 8x8 font; horizontal.
 void SmallPrint() {
-  if (shell::IsColourAdapter()) {
+  if (screen::IsColourAdapter()) {
     platform::SetUserCharSize(1, 1, 1, 1);
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 0);
   } else {
@@ -71,7 +71,7 @@ void SmallPrint() {
 
 // Small print without setting the user size again: the size the last text left stands.
 void SmallPrintFontOnly() {
-  if (shell::IsColourAdapter()) {
+  if (screen::IsColourAdapter()) {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 0);
   } else {
     platform::SetTextStyle(platform::kSmallFont, platform::kHorizontal, 0);
@@ -80,7 +80,7 @@ void SmallPrintFontOnly() {
 
 // Vertical print: CGA the small font at 1/1, elsewhere the 8x8 font at size 1; reading upwards.
 void VerticalPrint() {
-  if (shell::IsColourAdapter()) {
+  if (screen::IsColourAdapter()) {
     platform::SetTextStyle(platform::kDefaultFont, platform::kVertical, 1);
   } else {
     SmallFontAt(platform::kVertical, 1, 1, 1, 1);
@@ -94,7 +94,7 @@ void TitlePrint() {
 }
 
 void DrawBackground() {
-  shell::DrawBox(0, MaxX(), MaxY() / 4 + 1, MaxY(), BackgroundColour(), false);
+  screen::DrawBox(0, MaxX(), MaxY() / 4 + 1, MaxY(), BackgroundColour(), false);
   platform::SetColour(0);
 }
 
@@ -219,7 +219,7 @@ void DrawPlotFrame(const AxisScale& axis, int w) {
   const int left = PlotLeft();
   const int bottom = PlotBottom();
   const int top = bottom - (axis.intervalCount - 1) * GridPitch(axis);
-  shell::DrawBox(left, left + w, top, bottom, PlotColour(), false);
+  screen::DrawBox(left, left + w, top, bottom, PlotColour(), false);
   Line(left, top, left + w, top);
   Line(left + w, top, left + w, bottom);
   Line(left + w, bottom, left, bottom);
@@ -286,7 +286,7 @@ void DrawLineChart(int m, int p, const SeriesValues& data, const ChartTexts& poi
   DrawPlotFrame(axis, span - dx);
 
   const int zeroY = ZeroY(axis);
-  const int offset = shell::IsColourAdapter() ? 0 : 4;
+  const int offset = screen::IsColourAdapter() ? 0 : 4;
   // The year labels hang below the frame, centred under their points.
   auto pointLabel = [&](int x, int j) {
     VerticalPrint();

@@ -12,7 +12,8 @@
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/runtime_error.h"
-#include "shell/state.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
 #include "tests/charts/golden.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -26,19 +27,19 @@ using charts::SeriesValues;
 class ChartPage : public ::testing::Test {
  protected:
   void Open(const shelltest::Mode& mode) {
-    shell::ResetShellState();
+    screen::ResetScreenState();
     shelltest::OpenMode(mode.driver, mode.mode);
   }
   void SetUp() override { Open(shelltest::kVgaMode); }
   void TearDown() override {
     platform::CloseGraph();
-    shell::ResetShellState();
+    screen::ResetScreenState();
     platform::headless::Reset();
   }
   // The chart area: everything below a quarter of the page.
   static void ExpectChartMatches(const std::string& name) {
-    const int top = shell::maxY / 4 + 1;
-    golden::ExpectPageMatches(name, 0, top, shell::maxX + 1, shell::maxY + 1 - top);
+    const int top = screen::maxY / 4 + 1;
+    golden::ExpectPageMatches(name, 0, top, screen::maxX + 1, screen::maxY + 1 - top);
   }
 };
 
@@ -153,7 +154,7 @@ TEST_F(AxisTest, AllZeroGivesAFrameWithoutLabelsAndTheZeroLineOnTop) {
   EXPECT_EQ(platform::GetPixel(left + 10, bottom - bottom / 2), 0) << "zero line on top";
   EXPECT_EQ(platform::GetPixel(left + 10, bottom - bottom / 2 - 2), 7);
   EXPECT_EQ(platform::GetPixel(left + 10, bottom - 5), 8);
-  for (int y = shell::maxY / 4 + 2; y < shell::maxY; ++y) {
+  for (int y = screen::maxY / 4 + 2; y < screen::maxY; ++y) {
     for (int x = 60; x < left; ++x) ASSERT_EQ(platform::GetPixel(x, y), 7) << x << "," << y;
   }
 }
@@ -224,11 +225,11 @@ TEST_F(DrawerTest, ZeroSumPieDrawsOnlyTheBackgroundAndTheTitle) {
   platform::SetColour(7);
   charts::DrawPieChart(3, Values({0, 0, 0}), Texts({"a", "b", "c"}), "Nobody");
   std::set<int> colours;
-  for (int y = shell::maxY / 4 + 1; y <= shell::maxY; ++y) {
-    for (int x = 0; x <= shell::maxX; ++x) colours.insert(platform::GetPixel(x, y));
+  for (int y = screen::maxY / 4 + 1; y <= screen::maxY; ++y) {
+    for (int x = 0; x <= screen::maxX; ++x) colours.insert(platform::GetPixel(x, y));
   }
   EXPECT_EQ(colours, (std::set<int>{0, 7})) << "grey background and the black title";
-  EXPECT_EQ(platform::GetPixel(shell::maxX / 2, 2 * shell::maxY / 3), 7) << "no pie";
+  EXPECT_EQ(platform::GetPixel(screen::maxX / 2, 2 * screen::maxY / 3), 7) << "no pie";
 }
 
 TEST_F(DrawerTest, BarsStandOnTheZeroLineAndNegativeOnesHangBelowIt) {
@@ -237,7 +238,7 @@ TEST_F(DrawerTest, BarsStandOnTheZeroLineAndNegativeOnesHangBelowIt) {
   const AxisScale axis = charts::ScaleForRange(37, -13);
   const int zeroY = charts::ZeroY(axis);
   const int left = charts::PlotLeft();
-  const int b = shell::maxX / 20;
+  const int b = screen::maxX / 20;
   const int up = static_cast<int>(std::lround(37 * axis.pixelsPerUnit));
   const int down = static_cast<int>(std::lround(13 * axis.pixelsPerUnit));
   // Bar 1 solid blue from the zero line up, outlined in black.
@@ -267,8 +268,8 @@ TEST_F(DrawerTest, SeventhSeriesHasItsLegendTextButNoMarker) {
   }
   platform::SetColour(7);
   charts::DrawLineChart(7, 4, data, Texts({"1991", "1992", "1993", "1994"}), names, "", "");
-  const int legendX = charts::PlotLeft() + shell::maxX / 2;
-  auto legendY = [](int s) { return 2 * shell::maxY / 5 + (s * shell::maxY) / 25; };
+  const int legendX = charts::PlotLeft() + screen::maxX / 2;
+  auto legendY = [](int s) { return 2 * screen::maxY / 5 + (s * screen::maxY) / 25; };
   EXPECT_EQ(platform::GetPixel(legendX + 3, legendY(1) + 3), 0) << "the cross of series 1";
   EXPECT_EQ(platform::GetPixel(legendX + 3, legendY(5) + 3), 0) << "the square of series 5";
   for (int dy = -4; dy <= 4; ++dy) {
@@ -277,7 +278,7 @@ TEST_F(DrawerTest, SeventhSeriesHasItsLegendTextButNoMarker) {
     }
   }
   bool text = false;
-  for (int x = legendX + shell::maxX / 40; x < legendX + shell::maxX / 40 + 60; ++x) {
+  for (int x = legendX + screen::maxX / 40; x < legendX + screen::maxX / 40 + 60; ++x) {
     text = text || platform::GetPixel(x, legendY(7)) == 0;
   }
   EXPECT_TRUE(text) << "the name of series 7";
@@ -320,7 +321,7 @@ class GoldenChart : public ChartPage, public ::testing::WithParamInterface<shell
   void SetUp() override {
     Open(GetParam());
     // The colour a screen leaves before a chart: the menus' text colour.
-    platform::SetColour(shell::IsEgaVga() ? 7 : 1);
+    platform::SetColour(screen::IsEgaVga() ? 7 : 1);
   }
   std::string Name(const std::string& what) const {
     std::string mode = GetParam().name;
