@@ -121,6 +121,6 @@ code=$?
 size=$(stat -c %s "$dir/histout.bin" 2>/dev/null || echo 0)
 [[ $size -eq $((3 * 2829)) ]] || fail "histout.bin holds $size bytes, not three records"
 [[ -s "$dir/lpt1.txt" ]] || fail "nothing was printed to lpt1.txt"
-blank_runs=$(grep -c '^ *$' "$dir/lpt1.txt")
+blank_runs=$(grep -c $'^ *\r$' "$dir/lpt1.txt")
 [[ $blank_runs -ge 4 ]] || fail "lpt1.txt lacks the blank lines after a table"
 echo "PASS"
