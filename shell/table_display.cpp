@@ -1,13 +1,13 @@
 #include "shell/table_display.h"
 
 #include "platform/graph.h"
-#include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/runtime_error.h"
 #include "platform/sound.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
+#include "screen/key.h"
 #include "screen/screen.h"
 #include "shell/state.h"
 #include "statistics/chart_store.h"
@@ -29,14 +29,6 @@ void CheckTablesAllocated() {
   if (tableLines == nullptr || tableHeads == nullptr) {
     platform::RaiseRangeError("table text not allocated");
   }
-}
-
-// One key; the scan code of an extended key is taken with it, so that it is not read again as
-// a key of its own. Returns the first character (0 for an extended key).
-char ReadWholeKey() {
-  const char key = platform::ReadKey();
-  if (key == 0 && platform::KeyPressed()) platform::ReadKey();
-  return key;
 }
 
 // The vertical offset of heading line k of n, which keeps odd lines a little apart from the
@@ -85,7 +77,7 @@ void ShowTable(int t) {
   }
   screen::ShowStatusLine(2, 1, 0);
 
-  lastKey = ReadWholeKey();
+  lastKey = screen::ReadWholeKey();
 
   screen::ClearArea(0, screen::maxX, top, screen::maxY);
   screen::lastHelpIndex = 0;
@@ -129,7 +121,7 @@ void PrintTable(int t) {
   screen::DrawHeading(2, 2, 1, 5);
   screen::ShowHelpLine(2, 2, 1, 5);
   screen::ShowStatusLine(2, 1, 0);
-  ReadWholeKey();
+  screen::ReadWholeKey();
 }
 
 void PrintAllTables() {
