@@ -242,6 +242,19 @@ void DrawTableChart(const TableChart& chart) {
   }
 }
 
+ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& written) {
+  written = false;
+  TableChart chart;
+  const ChartState state = ChartOfTable(t, pie, chart);
+  if (state != ChartState::kReady) return state;
+  // The colour the results screen leaves before a chart: the menus' text colour.
+  platform::SetColour(screen::IsEgaVga() ? 7 : 1);
+  DrawTableChart(chart);
+  const int top = ChartAreaTop();
+  written = platform::WritePageAreaPng(path, 0, top, screen::maxX + 1, screen::maxY + 1 - top);
+  return state;
+}
+
 void ShowTableChart(int t) {
   TableChart chart;
   switch (ChartOfTable(t, false, chart)) {

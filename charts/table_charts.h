@@ -3,6 +3,8 @@
 // as a pie, table 11 only as a pie), and tables 8 and 9, which have no chart.
 #pragma once
 
+#include <string>
+
 #include "charts/chart_kinds.h"
 
 namespace charts {
@@ -36,6 +38,12 @@ struct TableChart {
 ChartState ChartOfTable(int t, bool pie, TableChart& chart);
 // Calls the drawer of a chart that is kReady.
 void DrawTableChart(const TableChart& chart);
+
+// Draws the chart of table t (for table 10 with `pie`: its pie) onto the open page as the game
+// draws it, without waiting, and writes the chart area (everything below a quarter of the page)
+// as a PNG file. Gives the chart's state: nothing is drawn or written unless it is kReady;
+// `written` tells whether the file could be written.
+ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& written);
 
 // The chart of table t, then the wait for a key and the chart area cleared; the box of a table
 // without chart; nothing at all for a snapshot that was never published.

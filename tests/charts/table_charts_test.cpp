@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dynamics/parameters.h"
+#include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
@@ -215,6 +216,20 @@ TEST_F(TableChartTest, TitlesAreCutAtFortyCharacters) {
   TableChart chart;
   ASSERT_EQ(charts::ChartOfTable(7, false, chart), ChartState::kReady);
   EXPECT_EQ(chart.title, "Incomes of the households, by group and ");
+}
+
+TEST_F(TableChartTest, APictureOfTheChartAreaOnlyWhenThereIsAChart) {
+  bool written = true;
+  EXPECT_EQ(charts::WriteTableChartPng(21, false, "chart.png", written), ChartState::kNoData);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(platform::FileExists("chart.png"));
+  EXPECT_TRUE(ChartAreaIsBlack()) << "nothing drawn";
+  Publish(21, 5);
+  EXPECT_EQ(charts::WriteTableChartPng(21, false, "chart.png", written), ChartState::kReady);
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(platform::FileExists("chart.png"));
+  EXPECT_EQ(platform::headless::PendingKeys(), 0);
+  platform::RemoveFile("chart.png");
 }
 
 // ---- On the screen ----
