@@ -24,52 +24,10 @@ dir=$work/game
 "$src/scripts/prepare-game-dir.sh" "$dir" >/dev/null
 
 start=$(date +%s.%N)
-(cd "$dir" && exec "$game" >"$work/stdout.txt" 2>&1) &
-pid=$!
 # The window is looked for without pause, so that the first capture is asked for at once: it
 # is taken when the main menu reads its first key.
-wid=""
-for _ in $(seq 1000); do
-  wid=$(xdotool search --onlyvisible --name KORANDEL 2>/dev/null | head -n 1)
-  [[ -n "$wid" ]] && break
-  sleep 0.01
-done
-[[ -n "$wid" ]] || fail "no KORANDEL window appeared"
-
-shots=0
-# shot NAME: Ctrl+F5, then the capture is kept as e2e_play_NAME.png in the build folder.
-shot() {
-  shots=$((shots + 1))
-  local file
-  file=$(printf '%s/captures/korandel_%04d.png' "$dir" "$shots")
-  xdotool key --window "$wid" ctrl+F5
-  wait_for_file "$file" 100 || fail "no capture for $1"
-  sleep 0.2
-  cp "$file" "$build/e2e_play_$1.png"
-}
-keys() {
-  kill -0 $pid 2>/dev/null || fail "the game ended early: $(cat "$work/stdout.txt")"
-  xdotool key --window "$wid" --delay 30 "$@"
-  sleep 0.15
-}
-# number TEXT: types the characters of a number and confirms it with Enter.
-number() {
-  local text=$1 i c
-  for ((i = 0; i < ${#text}; i++)); do
-    c=${text:i:1}
-    [[ $c == . ]] && c=period
-    keys "$c"
-  done
-  keys Return
-}
-# grid VALUE...: one value per row from the first, moving down after each.
-grid() {
-  local v
-  for v in "$@"; do
-    number "$v"
-    keys Down
-  done
-}
+start_game "$dir"
+shot_prefix=e2e_play_
 
 shot title_menu
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
@@ -111,13 +69,7 @@ keys Escape
 keys Down Return
 sleep 0.5
 keys Escape Escape Right Right
-xdotool key --window "$wid" Return 2>/dev/null # the game ends at this key
-
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "the game did not end"; }
-wait $pid
-code=$?
-[[ $code -eq 0 ]] || fail "exit code $code, output: $(cat "$work/stdout.txt")"
+end_game
 size=$(stat -c %s "$dir/histout.bin" 2>/dev/null || echo 0)
 [[ $size -eq $((3 * 2829)) ]] || fail "histout.bin holds $size bytes, not three records"
 [[ -s "$dir/lpt1.txt" ]] || fail "nothing was printed to lpt1.txt"

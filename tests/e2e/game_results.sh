@@ -24,48 +24,9 @@ trap 'xvfb_cleanup; rm -rf "$work"' EXIT
 dir=$work/game
 "$src/scripts/prepare-game-dir.sh" "$dir" >/dev/null
 
-(cd "$dir" && exec "$game" >"$work/stdout.txt" 2>&1) &
-pid=$!
-wid=""
-for _ in $(seq 1000); do
-  wid=$(xdotool search --onlyvisible --name KORANDEL 2>/dev/null | head -n 1)
-  [[ -n "$wid" ]] && break
-  sleep 0.01
-done
-[[ -n "$wid" ]] || fail "no KORANDEL window appeared"
+start_game "$dir"
+shot_prefix=e2e_results_
 
-shots=0
-# shot NAME: Ctrl+F5; the capture is kept as e2e_results_NAME.png in the build folder.
-shot() {
-  shots=$((shots + 1))
-  local file
-  file=$(printf '%s/captures/korandel_%04d.png' "$dir" "$shots")
-  xdotool key --window "$wid" ctrl+F5
-  wait_for_file "$file" 100 || fail "no capture for $1"
-  sleep 0.2
-  cp "$file" "$build/e2e_results_$1.png"
-}
-keys() {
-  kill -0 $pid 2>/dev/null || fail "the game ended early: $(cat "$work/stdout.txt")"
-  xdotool key --window "$wid" --delay 30 "$@"
-  sleep 0.15
-}
-number() {
-  local text=$1 i c
-  for ((i = 0; i < ${#text}; i++)); do
-    c=${text:i:1}
-    [[ $c == . ]] && c=period
-    keys "$c"
-  done
-  keys Return
-}
-grid() {
-  local v
-  for v in "$@"; do
-    number "$v"
-    keys Down
-  done
-}
 # The share of the picture's chart area (below a quarter of its height) that is not black.
 ink() {
   python3 "$probe" "$1" count 0 $(($2 / 4 + 8)) 639 $(($2 - 40))
@@ -124,13 +85,7 @@ shot chart_table13
 keys space Escape Escape # back in the menu
 shot back_in_menu
 keys Escape Right Right
-xdotool key --window "$wid" Return 2>/dev/null # the game ends at this key
-
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "the game did not end"; }
-wait $pid
-code=$?
-[[ $code -eq 0 ]] || fail "exit code $code, output: $(cat "$work/stdout.txt")"
+end_game
 size=$(stat -c %s "$dir/histout.bin" 2>/dev/null || echo 0)
 [[ $size -eq $((2 * 2829)) ]] || fail "histout.bin holds $size bytes, not two records"
 
