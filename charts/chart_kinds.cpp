@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "platform/format.h"
 #include "platform/graph.h"
@@ -35,7 +38,7 @@ void SetBarFill(int i) {
 // Round to the nearest pixel, halves away from zero. A value far off the page (or not a
 // number at all) lands far off the page instead of overflowing.
 int RoundPixels(double v) {
-  if (!(v == v)) return 0;
+  if (std::isnan(v)) return 0;
   constexpr double kFar = 1e6;
   if (v > kFar) v = kFar;
   if (v < -kFar) v = -kFar;
@@ -185,6 +188,10 @@ void AxisStepAndBase(double maximum, double minimum, AxisScale& axis) {
   const double span = (axis.intervalCount - 1) * axis.axisStep;
   axis.pixelsPerUnit = (PlotBottom() / 2) / span;
   axis.plotHeight = RoundPixels((axis.intervalCount - 1) * axis.pixelsPerUnit * axis.axisStep);
+  // The grid lines lie a whole number of pixels apart (gridPitch = plotHeight div the steps),
+  // up to a tenth closer than plotHeight spread evenly on EGA and CGA. Values are drawn against
+  // those lines, so that a value equal to a grid value lands on its line.
+  axis.pixelsPerUnit = GridPitch(axis) / axis.axisStep;
 }
 
 AxisScale ScaleForRange(double maximum, double minimum) {

@@ -30,7 +30,7 @@ struct AxisScale {
   int zeroIndex = 0;      // grid steps from the bottom of the axis to the zero line
   double axisStep = 0;    // value between neighbouring grid values
   double axisBase = 0;    // value of the bottom grid line
-  double pixelsPerUnit = 0;
+  double pixelsPerUnit = 0;  // gridPitch / axisStep: values meet the grid lines
   int plotHeight = 0;  // pixels of the labelled axis
   int up = 0;          // grid steps above and below the zero line as split
   int down = 0;

@@ -134,10 +134,28 @@ TEST_F(AxisTest, GeometryOnVgaForThirtySevenAndMinusThirteen) {
   EXPECT_EQ(charts::PlotLeft(), 106);
   EXPECT_EQ(charts::PlotBottom(), 383);
   EXPECT_NEAR(axis.axisStep, 40.0 / 7, 1e-12);
-  EXPECT_NEAR(axis.pixelsPerUnit, 191 / (10 * 40.0 / 7), 1e-12);
   EXPECT_EQ(axis.plotHeight, 191);
+  EXPECT_NEAR(axis.pixelsPerUnit, 19 / (40.0 / 7), 1e-12) << "values meet the grid lines";
   EXPECT_EQ(charts::GridPitch(axis), 19);
   EXPECT_EQ(charts::ZeroY(axis), 383 - 3 * 19);
+}
+
+TEST_F(AxisTest, AValueOnAGridValueMeetsItsLineOnEveryAdapter) {
+  // The grid lines are a whole number of pixels apart: on CGA 7 pixels a step, where the
+  // labelled axis spread evenly would give 7.9.
+  for (const shelltest::Mode& mode : {shelltest::kVgaMode, shelltest::kEgaMode,
+                                      shelltest::kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    Open(mode);
+    const AxisScale axis = charts::ScaleForRange(38, 0);  // grid 0, 4, ..., 40
+    ASSERT_EQ(charts::AxisLabel(axis, 6), "20.0");
+    const int line = charts::PlotBottom() - 5 * charts::GridPitch(axis);
+    platform::SetColour(7);
+    charts::DrawBarChart(2, Values({38, 20}), Texts({"a", "b"}), "", "");
+    const int x = charts::PlotLeft() + 3 * (screen::maxX / 20) / 2;
+    EXPECT_EQ(platform::GetPixel(x, line), 0) << "the top of the bar of 20";
+    EXPECT_NE(platform::GetPixel(x, line - 1), 0);
+  }
 }
 
 TEST_F(AxisTest, AllZeroGivesAFrameWithoutLabelsAndTheZeroLineOnTop) {
