@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The results screen of the real game under Xvfb, driven with xdotool as a player would: two
 # years played with every statistics group bought, then menu 2.2: the bar chart of table 0,
-# one table printed, table 10's bars and its pie, and table 13's line chart. Screenshots
-# (Ctrl+F5) are kept in the build folder as e2e_results_*.png; the printed lines must end with
-# carriage return and line feed.
+# one table printed, table 10's bars and its pie, table 13's line chart and the box of table 8,
+# which has no chart. Screenshots (Ctrl+F5) are kept in the build folder as e2e_results_*.png;
+# the printed lines must end with carriage return and line feed.
 set -u
 build=$1
 src=$2
@@ -82,6 +82,11 @@ for _ in 8 9 10 11 12 13; do keys Down; done
 keys Return Down Right Right Return # group 13, table 13: its line chart
 sleep 0.2
 shot chart_table13
+keys space Escape
+for _ in 12 11 10 9 8; do keys Up; done
+keys Return Right Right Return # group 8, table 8: no chart
+sleep 0.2
+shot no_chart_box
 keys space Escape Escape # back in the menu
 shot back_in_menu
 keys Escape Right Right
