@@ -259,8 +259,8 @@ void DrawBarChart(int n, const ChartValues& values, const ChartTexts& labels,
   for (int i = 1; i <= n; ++i) {
     SetBarFill(i);
     platform::DrawText(legendLeft + maxX / 10, bottom - (n - i) * rowHeight, labels[i]);
-    platform::Bar3D(legendLeft + maxX / 40, bottom - (n - i + 1) * rowHeight, legendLeft + maxX / 13,
-                    bottom - (n - i) * rowHeight, 0, true);
+    platform::Bar3D(legendLeft + maxX / 40, bottom - (n - i + 1) * rowHeight,
+                    legendLeft + maxX / 13, bottom - (n - i) * rowHeight, 0, true);
     platform::Bar3D(left + (i - 1) * barWidth, zeroY, left + i * barWidth,
                     zeroY - RoundPixels(values[i] * axis.pixelsPerUnit), 0, true);
   }
@@ -347,8 +347,8 @@ std::vector<PieCut> CutPie(int n, const ChartValues& values) {
     cut.percent = platform::FormatReal(values[i] * 100 / total, 0, 1);
     cut.mid = cut.sweep / 2 + angle;
     // The label leans away from the pie, on the side of the slice's middle.
-    using platform::kBottomText, platform::kCentreText, platform::kCentreTextV,
-        platform::kLeftText, platform::kRightText, platform::kTopText;
+    using platform::kBottomText, platform::kCentreText, platform::kCentreTextV, platform::kLeftText,
+        platform::kRightText, platform::kTopText;
     if (cut.mid < 90) {
       cut.horizontal = kLeftText, cut.vertical = kBottomText;
     } else if (cut.mid == 90) {

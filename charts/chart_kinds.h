@@ -26,13 +26,13 @@ using SeriesValues = platform::Array<platform::Array<double, 1, 10>, 1, 10>;
 // The value axis of a bar or line chart, computed once per chart. The axis always holds 0:
 // grid value zeroIndex (counted from 0 at the bottom) is exactly 0.
 struct AxisScale {
-  int intervalCount = 0;  // labelled grid values (11 or 12; 0 when every value is 0)
-  int zeroIndex = 0;      // grid steps from the bottom of the axis to the zero line
-  double axisStep = 0;    // value between neighbouring grid values
-  double axisBase = 0;    // value of the bottom grid line
+  int intervalCount = 0;     // labelled grid values (11 or 12; 0 when every value is 0)
+  int zeroIndex = 0;         // grid steps from the bottom of the axis to the zero line
+  double axisStep = 0;       // value between neighbouring grid values
+  double axisBase = 0;       // value of the bottom grid line
   double pixelsPerUnit = 0;  // gridPitch / axisStep: values meet the grid lines
-  int plotHeight = 0;  // pixels of the labelled axis
-  int up = 0;          // grid steps above and below the zero line as split
+  int plotHeight = 0;        // pixels of the labelled axis
+  int up = 0;                // grid steps above and below the zero line as split
   int down = 0;
 };
 

@@ -196,7 +196,8 @@ int WriteChart(const Options& options) {
     return kBadArguments;
   }
   if (state == charts::ChartState::kNoShares) {
-    std::fprintf(stderr, "korandel-sim: the pie of table %d has nothing to share: every value is 0\n",
+    std::fprintf(stderr,
+                 "korandel-sim: the pie of table %d has nothing to share: every value is 0\n",
                  options.chartTable);
     return kBadArguments;
   }

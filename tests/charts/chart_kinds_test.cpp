@@ -60,9 +60,9 @@ ChartTexts Texts(std::initializer_list<const char*> list) {
 TEST(NiceCeilingTest, WalksUpTheRoundNumbers) {
   const struct {
     double v, expected;
-  } cases[] = {{0, 0.5},  {0.3, 0.5}, {4.96, 10},   {5, 10},     {37, 40},
-               {40, 45},  {70, 100},  {1234, 1500}, {-37, 40},   {0.5, 1},
-               {49, 50},   {499, 1000}, {-0.02, 0.5}, {9.9e6, 1.5e7}};
+  } cases[] = {{0, 0.5}, {0.3, 0.5},  {4.96, 10},   {5, 10},       {37, 40},
+               {40, 45}, {70, 100},   {1234, 1500}, {-37, 40},     {0.5, 1},
+               {49, 50}, {499, 1000}, {-0.02, 0.5}, {9.9e6, 1.5e7}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(charts::NiceCeiling(c.v), c.expected) << c.v;
 }
 
@@ -93,18 +93,54 @@ TEST_F(AxisTest, GridValuesOfTheWorkedCases) {
     int up, down, count, zeroIndex;
     std::vector<std::string> labels;
   } cases[] = {
-      {"37, 10, 0", 37, 0, 11, 0, 11, 0,
+      {"37, 10, 0",
+       37,
+       0,
+       11,
+       0,
+       11,
+       0,
        {"0.0", "4.0", "8.0", "12.0", "16.0", "20.0", "24.0", "28.0", "32.0", "36.0", "40.0"}},
-      {"down to -37", 0, -37, 0, 11, 11, 10,
+      {"down to -37",
+       0,
+       -37,
+       0,
+       11,
+       11,
+       10,
        {"-40.0", "-36.0", "-32.0", "-28.0", "-24.0", "-20.0", "-16.0", "-12.0", "-8.0", "-4.0",
         "0.0"}},
-      {"37 and -13", 37, -13, 8, 3, 11, 3,
+      {"37 and -13",
+       37,
+       -13,
+       8,
+       3,
+       11,
+       3,
        {"-17.1", "-11.4", "-5.7", "0.0", "5.7", "11.4", "17.1", "22.9", "28.6", "34.3", "40.0"}},
-      {"top 0.5", 0.4, 0, 11, 0, 11, 0,
+      {"top 0.5",
+       0.4,
+       0,
+       11,
+       0,
+       11,
+       0,
        {"0.00", "0.05", "0.10", "0.15", "0.20", "0.25", "0.30", "0.35", "0.40", "0.45", "0.50"}},
-      {"top 1", 0.9, 0, 11, 0, 11, 0,
+      {"top 1",
+       0.9,
+       0,
+       11,
+       0,
+       11,
+       0,
        {"0.0", "0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1.0"}},
-      {"twelve values", 4, -1, 9, 3, 12, 3,
+      {"twelve values",
+       4,
+       -1,
+       9,
+       3,
+       12,
+       3,
        {"-1.7", "-1.1", "-0.6", "0.0", "0.6", "1.1", "1.7", "2.3", "2.8", "3.4", "3.9", "4.5"}},
   };
   for (const auto& c : cases) {
@@ -143,8 +179,8 @@ TEST_F(AxisTest, GeometryOnVgaForThirtySevenAndMinusThirteen) {
 TEST_F(AxisTest, AValueOnAGridValueMeetsItsLineOnEveryAdapter) {
   // The grid lines are a whole number of pixels apart: on CGA 7 pixels a step, where the
   // labelled axis spread evenly would give 7.9.
-  for (const shelltest::Mode& mode : {shelltest::kVgaMode, shelltest::kEgaMode,
-                                      shelltest::kCgaMode}) {
+  for (const shelltest::Mode& mode :
+       {shelltest::kVgaMode, shelltest::kEgaMode, shelltest::kCgaMode}) {
     SCOPED_TRACE(mode.name);
     Open(mode);
     const AxisScale axis = charts::ScaleForRange(38, 0);  // grid 0, 4, ..., 40
@@ -178,8 +214,8 @@ TEST_F(AxisTest, AllZeroGivesAFrameWithoutLabelsAndTheZeroLineOnTop) {
 }
 
 TEST(PieCutTest, SlicesAnglesSharesAndLabelSides) {
-  using platform::kBottomText, platform::kCentreText, platform::kCentreTextV,
-      platform::kLeftText, platform::kRightText, platform::kTopText;
+  using platform::kBottomText, platform::kCentreText, platform::kCentreTextV, platform::kLeftText,
+      platform::kRightText, platform::kTopText;
   const struct {
     const char* name;
     std::vector<double> values;
@@ -362,14 +398,13 @@ TEST_P(GoldenChart, LineChartOfSevenSeries) {
     names[s] = "Series " + std::to_string(s);
     for (int j = 1; j <= 6; ++j) data[s][j] = 5 * s + (j % 3) * s - 8;
   }
-  charts::DrawLineChart(7, 6, data, Texts({"1991", "1992", "1993", "1994", "1995", "1996"}),
-                        names, "Kora per kg", "Seven series");
+  charts::DrawLineChart(7, 6, data, Texts({"1991", "1992", "1993", "1994", "1995", "1996"}), names,
+                        "Kora per kg", "Seven series");
   ExpectChartMatches(Name("line_seven"));
 }
 
 TEST_P(GoldenChart, PieOfThreeSlices) {
-  charts::DrawPieChart(3, Values({1, 1, 2}), Texts({"North", "Delta", "City"}),
-                       "Population 1996");
+  charts::DrawPieChart(3, Values({1, 1, 2}), Texts({"North", "Delta", "City"}), "Population 1996");
   ExpectChartMatches(Name("pie_three"));
 }
 

@@ -84,8 +84,8 @@ inline bool ReadPng(const std::string& path, Picture& picture) {
   }
   png_init_io(png, in);
   png_read_png(png, info, PNG_TRANSFORM_PACKING, nullptr);
-  const bool indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE &&
-                       png_get_bit_depth(png, info) == 8;
+  const bool indexed =
+      png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE && png_get_bit_depth(png, info) == 8;
   if (indexed) {
     picture.width = static_cast<int>(png_get_image_width(png, info));
     picture.height = static_cast<int>(png_get_image_height(png, info));
@@ -137,9 +137,9 @@ inline void ExpectPageMatches(const std::string& name, int x0, int y0, int width
     ADD_FAILURE() << "no golden picture " << expectedPath << "; the actual one is " << actualPath
                   << " (accept with KORANDEL_ACCEPT_GOLDEN=1)";
   } else if (differing == 0) {
-    ADD_FAILURE() << name << ": the golden picture is " << expected.width << "x"
-                  << expected.height << ", the page gives " << actual.width << "x"
-                  << actual.height << "; the actual one is " << actualPath;
+    ADD_FAILURE() << name << ": the golden picture is " << expected.width << "x" << expected.height
+                  << ", the page gives " << actual.width << "x" << actual.height
+                  << "; the actual one is " << actualPath;
   } else {
     ADD_FAILURE() << name << ": " << differing << " pixels differ; actual " << actualPath
                   << ", difference " << differencePath;

@@ -154,9 +154,9 @@ TEST_F(TableChartTest, SnapshotValuesLabelsAndTitles) {
   ASSERT_EQ(charts::ChartOfTable(0, false, chart), ChartState::kReady);
   EXPECT_EQ(chart.kind, ChartKind::kBar);
   EXPECT_EQ(chart.count, 9);
-  EXPECT_EQ(Texts(chart.labels, 9), (std::vector<std::string>{"K1 G0", "K3 G0", "K2 G0", "K1 G1",
-                                                              "K3 G1", "K2 G1", "K1 G2", "K3 G2",
-                                                              "K2 G2"}));
+  EXPECT_EQ(Texts(chart.labels, 9),
+            (std::vector<std::string>{"K1 G0", "K3 G0", "K2 G0", "K1 G1", "K3 G1", "K2 G1", "K1 G2",
+                                      "K3 G2", "K2 G2"}));
   EXPECT_EQ(chart.title, " Table 0 1996");
   EXPECT_EQ(chart.axisTitle, "unit 0");
 

@@ -55,7 +55,9 @@ class ResultsTest : public ShellTest {
     statistics::ResetTableHeads();
     ShellTest::TearDown();
   }
-  static bool Run() { return RunUntilKeysRunOut([] { shell::ResultsScreen(); }); }
+  static bool Run() {
+    return RunUntilKeysRunOut([] { shell::ResultsScreen(); });
+  }
   static std::string Printed() {
     if (!platform::FileExists(platform::kPrinterCaptureFile)) return "";
     const std::vector<uint8_t> bytes = platform::ReadBinaryFile(platform::kPrinterCaptureFile);
