@@ -3,7 +3,6 @@
 #include "charts/table_charts.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
 #include "tests/shell/shell_fixture.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ using charts::ChartKind;
 using charts::ChartState;
 using charts::TableChart;
 
-class TableChartTest : public ::testing::Test {
+class TableChartTest : public testing_support::ScratchDirTest {
  protected:
   void SetUp() override {
-    shelltest::EnterScratchDir("chart-test-game");
+    ScratchDirTest::SetUp();
     shelltest::WriteTextResources();
     Open(shelltest::kVgaMode);
     screen::LoadTextResources();
@@ -52,7 +52,7 @@ class TableChartTest : public ::testing::Test {
     dynamics::ResetParameters();
     platform::headless::Reset();
     platform::ResetKeyboard();
-    if (chdir(KORANDEL_BINARY_DIR) != 0) ADD_FAILURE() << "cannot leave the scratch directory";
+    ScratchDirTest::TearDown();
   }
   static void Open(const shelltest::Mode& mode) {
     shelltest::OpenMode(mode.driver, mode.mode);

@@ -8,31 +8,29 @@ set -u
 build=$1
 src=$2
 game=$build/app/korandel
-probe=$src/tests/e2e/pngprobe.py
+lib=$src/tests/e2e/lib
+source "$lib/xvfb_session.sh"
+source "$lib/play.sh"
+shot_prefix=e2e_results_
 for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin; do
-  if [[ ! -f "$src/data/$f" ]]; then
-    echo "SKIP: data/$f is not shipped yet"
-    exit 0
-  fi
+  [[ -f "$src/data/$f" ]] || skip "data/$f is not shipped yet"
 done
-[[ -x "$game" ]] || { echo "FAIL: $game is not built"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+[[ -x "$game" ]] || fail "$game is not built"
 work=$(mktemp -d)
-fail() { echo "FAIL: $*"; exit 1; }
-
-source "$src/tests/e2e/xvfb_session.sh"
 trap 'xvfb_cleanup; rm -rf "$work"' EXIT
 dir=$work/game
 "$src/scripts/prepare-game-dir.sh" "$dir" >/dev/null
 
-start_game "$dir"
-shot_prefix=e2e_results_
-
-# The share of the picture's chart area (below a quarter of its height) that is not black.
-ink() {
-  python3 "$probe" "$1" count 0 $(($2 / 4 + 8)) 639 $(($2 - 40))
-}
-
-sleep 0.5
+(cd "$dir" && exec "$game" >"$work/stdout.txt" 2>&1) &
+pid=$!
+wid=$(find_window KORANDEL)
+[[ -n "$wid" ]] || fail "no KORANDEL window appeared"
+shots=0
+capture start
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 
 # Every statistics group of the year, then both stages; two years. The main menu starts on
@@ -41,56 +39,74 @@ first_grid=(62 64 40 1.25 3.5 0.75 80)
 second_grid=(32 20 30 120 1.05 1.05 0.95 0)
 for year in 1 2; do
   [[ $year -eq 2 ]] && keys Right
-  keys Return Return Return # 2.1, its pair, settings page 1: groups 1 to 7
+  keys Return # the column of item 2
+  keys Return # the pair of 2.1
+  keys Return # page 1, on group 1 this year
   keys Return
   for _ in 2 3 4 5 6 7; do keys Down Return; done
-  keys Escape Down Return # page 2: groups 8 to 13
+  keys Escape
+  keys Down Return # page 2, on group 8
   keys Return
   for _ in 9 10 11 12 13; do keys Down Return; done
-  keys Escape Escape Escape Left
-  keys Return Return Return # 1.1, its pair, grid 1
+  keys Escape
+  keys Escape # the pair closes
+  keys Escape # the column closes
+  keys Left
+  keys Return # the column of item 1
+  keys Return # the pair of 1.1
+  keys Return # grid 1
   grid "${first_grid[@]}"
-  keys Escape Down Return # the first-stage run
-  keys Escape Down Return Return # 1.2, its pair, grid 2
+  keys Escape
+  keys Down Return # the first-stage run
+  keys Escape
+  keys Down Return # the pair of 1.2
+  keys Return      # grid 2
   grid "${second_grid[@]}"
-  keys Escape Down Return # the second-stage run
-  sleep 0.5
-  keys Escape Escape
+  keys Escape
+  keys Down Return # the second-stage run
+  keys Escape
+  keys Escape
 done
 
 # The results screen: 2.2 from top item 1.
-keys Right Return Down Return
-shot groups
+keys Right
+keys Return # the column of item 2
+keys Down Return
+capture groups
 keys Return # group 1: tables 0 to 4
-shot group1_tables
+capture group1_tables
 keys Right Right Return # the chart of table 0
-sleep 0.2
-shot chart_table0
+capture chart_table0
 keys space
 keys Left Return # print table 0
-sleep 0.3
 keys Escape
 for _ in 2 3 4 5 6 7; do keys Down; done
-keys Return Right Right Return # group 7, table 10: its bars
-sleep 0.2
-shot chart_table10_bars
+keys Return # group 7: tables 10 and 11
+keys Right Right Return # table 10: its bars
+capture chart_table10_bars
 keys space # its pie
-sleep 0.2
-shot chart_table10_pie
-keys space Escape
+capture chart_table10_pie
+keys space
+keys Escape
 for _ in 8 9 10 11 12 13; do keys Down; done
-keys Return Down Right Right Return # group 13, table 13: its line chart
-sleep 0.2
-shot chart_table13
-keys space Escape
+keys Return # group 13: tables 12 and 13
+keys Down Right Right Return # table 13: its line chart
+capture chart_table13
+keys space
+keys Escape
 for _ in 12 11 10 9 8; do keys Up; done
-keys Return Right Right Return # group 8, table 8: no chart
-sleep 0.2
-shot no_chart_box
-keys space Escape Escape # back in the menu
-shot back_in_menu
-keys Escape Right Right
+keys Return # group 8: tables 8 and 9
+keys Right Right Return # table 8: no chart
+capture no_chart_box
+keys space
+keys Escape
+keys Escape # back in the menu
+capture back_in_menu
+keys Escape
+keys Right
+keys Right
 end_game
+
 size=$(stat -c %s "$dir/histout.bin" 2>/dev/null || echo 0)
 [[ $size -eq $((2 * 2829)) ]] || fail "histout.bin holds $size bytes, not two records"
 
@@ -106,11 +122,15 @@ assert lines[0].strip() == b"Crop area", lines[0]
 assert lines[-5:-1] == [b" "] * 4, lines[-5:]
 PY
 
-# Every chart filled its area with more than the grey background: bars, slices or lines.
-height=$(python3 "$probe" "$build/e2e_results_chart_table0.png" size | cut -d' ' -f2)
+# Every chart covers its area (below a quarter of the picture) with more than the grey
+# background: bars, slices, lines and texts in black and colours.
+read -r w h < <(python3 "$lib/pngprobe.py" "$build/e2e_results_chart_table0.png" size)
 for name in chart_table0 chart_table10_bars chart_table10_pie chart_table13; do
-  n=$(ink "$build/e2e_results_$name.png" "$height")
-  ((n > 100000)) || fail "$name: only $n pixels of the chart area are not black"
+  grey=$(python3 "$lib/pngprobe.py" "$build/e2e_results_$name.png" rgb 4 $((h / 2)))
+  [[ "$grey" == "170 170 170" ]] || fail "$name: no grey chart background ($grey)"
+  dark=$(python3 "$lib/pngprobe.py" "$build/e2e_results_$name.png" dark 0 $((w - 1)) \
+    $((h / 4 + 8)) $((h * 22 / 24)))
+  ((dark > 2000)) || fail "$name: only $dark black pixels in the chart area"
 done
 cmp -s "$build/e2e_results_chart_table10_bars.png" "$build/e2e_results_chart_table10_pie.png" &&
   fail "the pie of table 10 did not follow its bars"

@@ -7,8 +7,8 @@ build=$1
 src=$2
 sim="$build/tools/korandel-sim"
 if [[ ! -f "$src/data/histhis.bin" || ! -f "$src/data/parmfile.txt" ]]; then
-  echo "skipped: the shipped economic data (data/histhis.bin, data/parmfile.txt) is not there yet"
-  exit 0
+  echo "SKIP: the shipped economic data (data/histhis.bin, data/parmfile.txt) is not there yet"
+  exit 77
 fi
 [[ -x "$sim" ]] || { echo "no $sim"; exit 1; }
 work=$(mktemp -d)
@@ -163,7 +163,7 @@ mv parmfile.away parmfile.txt
 
 # --chart: the chart of a table after the run as a PNG of the chart area (640x360), the pie
 # of table 10, and the refusals (a table without chart, --pie elsewhere) that write no file.
-probe="$src/tests/e2e/pngprobe.py"
+probe="$src/tests/e2e/lib/pngprobe.py"
 # The bars of table 0, the pie of table 10 and the line chart of table 13, each 640x360 with
 # ink of the chart (not one grey sheet).
 for args in "0 bars.png" "10 pie.png --pie" "13 lines.png"; do

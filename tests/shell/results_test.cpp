@@ -22,7 +22,7 @@
 #include "shell_fixture.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
 
 namespace {
 
