@@ -10,29 +10,11 @@
 set -u
 build=$1
 src=$2
-game=$build/app/korandel
 lib=$src/tests/e2e/lib
 source "$lib/xvfb_session.sh"
 source "$lib/play.sh"
 shot_prefix=e2e_play_
-for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin; do
-  [[ -f "$src/data/$f" ]] || skip "data/$f is not shipped yet"
-done
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ -x "$game" ]] || fail "$game is not built"
-work=$(mktemp -d)
-trap 'xvfb_cleanup; rm -rf "$work"' EXIT
-dir=$work/game
-"$src/scripts/prepare-game-dir.sh" "$dir" >/dev/null
-
-start=$(date +%s.%N)
-(cd "$dir" && exec "$game" >"$work/stdout.txt" 2>&1) &
-pid=$!
-wid=$(find_window KORANDEL)
-[[ -n "$wid" ]] || fail "no KORANDEL window appeared"
+start_game
 # The first capture is asked for at once: it is taken when the main menu reads its first key.
 xdotool key --window "$wid" ctrl+F5
 shots=1
@@ -63,29 +45,11 @@ buy() {
   keys Escape # the column closes
 }
 
-# Decisions close to the base history's last year, kept the same every year.
-first_grid=(62 64 40 1.25 3.5 0.75 80)
-second_grid=(32 20 30 120 1.05 1.05 0.95 0)
 for year in 1 2 3; do
   [[ $year -gt 1 ]] && keys Right # from top item 1 to item 2
   if [[ $year -eq 1 ]]; then buy shot; else buy; fi
   keys Left
-  keys Return # the column of item 1
-  keys Return # the pair of 1.1
-  keys Return # grid 1
-  grid "${first_grid[@]}"
-  [[ $year -eq 1 ]] && capture grid1
-  keys Escape
-  keys Down Return # the first-stage run
-  keys Escape
-  keys Down Return # the pair of 1.2
-  keys Return      # grid 2
-  grid "${second_grid[@]}"
-  [[ $year -eq 1 ]] && capture grid2
-  keys Escape
-  keys Down Return # the second-stage run
-  keys Escape
-  keys Escape
+  if [[ $year -eq 1 ]]; then play_stages shot; else play_stages; fi
 done
 
 # All tables (2.3.1): each shown table captured, Space shows the next, the last one returns to

@@ -7,36 +7,16 @@
 set -u
 build=$1
 src=$2
-game=$build/app/korandel
 lib=$src/tests/e2e/lib
 source "$lib/xvfb_session.sh"
 source "$lib/play.sh"
 shot_prefix=e2e_results_
-for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin; do
-  [[ -f "$src/data/$f" ]] || skip "data/$f is not shipped yet"
-done
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ -x "$game" ]] || fail "$game is not built"
-work=$(mktemp -d)
-trap 'xvfb_cleanup; rm -rf "$work"' EXIT
-dir=$work/game
-"$src/scripts/prepare-game-dir.sh" "$dir" >/dev/null
-
-(cd "$dir" && exec "$game" >"$work/stdout.txt" 2>&1) &
-pid=$!
-wid=$(find_window KORANDEL)
-[[ -n "$wid" ]] || fail "no KORANDEL window appeared"
-shots=0
+start_game
 capture start
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 
 # Every statistics group of the year, then both stages; two years. The main menu starts on
 # top item 2; each year ends on top item 1.
-first_grid=(62 64 40 1.25 3.5 0.75 80)
-second_grid=(32 20 30 120 1.05 1.05 0.95 0)
 for year in 1 2; do
   [[ $year -eq 2 ]] && keys Right
   keys Return # the column of item 2
@@ -52,20 +32,7 @@ for year in 1 2; do
   keys Escape # the pair closes
   keys Escape # the column closes
   keys Left
-  keys Return # the column of item 1
-  keys Return # the pair of 1.1
-  keys Return # grid 1
-  grid "${first_grid[@]}"
-  keys Escape
-  keys Down Return # the first-stage run
-  keys Escape
-  keys Down Return # the pair of 1.2
-  keys Return      # grid 2
-  grid "${second_grid[@]}"
-  keys Escape
-  keys Down Return # the second-stage run
-  keys Escape
-  keys Escape
+  play_stages
 done
 
 # The results screen: 2.2 from top item 1.
