@@ -194,14 +194,9 @@ void ShowChartStatusLine() {
 
 // A message box at the place of the no-chart box: heading and help record (3, 1, 0, row).
 void ShowMessageBox(int row) {
-  const int maxX = screen::maxX;
-  const int maxY = screen::maxY;
-  const int w = maxX / 5;
-  const int h = maxY / 15;
-  const int x = maxX / 2;
-  const int y = 2 * maxY / 3 - h;
+  const screen::Box box = ChartMessageBox();
   const bool egaVga = screen::IsEgaVga();
-  screen::DrawBox(x, x + w, y, y + h, egaVga ? 4 : 1, true);
+  screen::DrawBox(box.x1, box.x2, box.y1, box.y2, egaVga ? 4 : 1, true);
   platform::SetColour(egaVga ? 7 : 0);
   screen::DrawHeading(3, 1, 0, row);
   platform::SetColour(egaVga ? 7 : 1);
@@ -211,6 +206,14 @@ void ShowMessageBox(int row) {
 }
 
 }  // namespace
+
+screen::Box ChartMessageBox() {
+  const int w = screen::maxX / 5;
+  const int h = screen::maxY / 15;
+  const int x = screen::maxX / 2;
+  const int y = 2 * screen::maxY / 3 - h;
+  return {x, x + w, y, y + h};
+}
 
 ChartState ChartOfTable(int t, bool pie, TableChart& chart) {
   platform::CheckRange(t, 0, 22, "table number");

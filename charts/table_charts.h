@@ -6,6 +6,7 @@
 #include <string>
 
 #include "charts/chart_kinds.h"
+#include "screen/draw.h"
 
 namespace charts {
 
@@ -48,6 +49,8 @@ ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& wr
 // The chart of table t, then the wait for a key and the chart area cleared; the box of a table
 // without chart; nothing at all for a snapshot that was never published.
 void ShowTableChart(int t);
+// Where the box of tables 8 and 9 and the box of a pie without shares stand.
+screen::Box ChartMessageBox();
 // The box of tables 8 and 9, with its help line, and the wait for a key; the box stays.
 void ShowNoChartBox();
 // The box of a pie that has nothing to share, and the wait for a key; then the chart area is

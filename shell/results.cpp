@@ -43,6 +43,10 @@ ListLayout GroupTablesLayout() {
   return {screen::maxX / 8, screen::maxY / 2, screen::maxX / 7, screen::maxY / 15};
 }
 
+void DrawBoxOf(const screen::Box& box, int colour, bool shadow) {
+  screen::DrawBox(box.x1, box.x2, box.y1, box.y2, colour, shadow);
+}
+
 void DrawHeadingText(int record) {
   platform::DrawText(screen::textX, screen::textY, screen::HeadingText(record));
 }
@@ -55,6 +59,30 @@ bool Moved() {
 
 TableRange TablesOfGroup(int r) {
   return kGroupTables[platform::CheckRange(r, 1, kGroups, "statistics group") - 1];
+}
+
+screen::Box GroupNameBox(int r) {
+  const ListLayout l = GroupListLayout();
+  const int top = l.y + r * l.h;
+  return {l.x, l.x + (r == 0 ? 5 : 4) * l.w, top, top + l.h};
+}
+
+screen::Box GroupStatusBox(int r) {
+  const ListLayout l = GroupListLayout();
+  const int top = l.y + r * l.h;
+  return {l.x + 4 * l.w, l.x + 5 * l.w, top, top + l.h};
+}
+
+screen::Box TableTitleBox(int row) {
+  const ListLayout l = GroupTablesLayout();
+  const int top = l.y + row * l.h;
+  return {l.x, l.x + (row == 0 ? 5 : 2) * l.w, top, top + l.h};
+}
+
+screen::Box TableActionBox(int row, int i) {
+  const ListLayout l = GroupTablesLayout();
+  const int top = l.y + row * l.h;
+  return {l.x + (i + 1) * l.w, l.x + (i + 2) * l.w, top, top + l.h};
 }
 
 int GroupHeadingRecord(int r) {
@@ -75,7 +103,6 @@ void ResultsScreen() {
 }
 
 void DrawGroupList() {
-  const ListLayout l = GroupListLayout();
   if (screen::IsColourAdapter()) {
     platform::SetUserCharSize(5, 11, 4, 10);
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
@@ -83,16 +110,15 @@ void DrawGroupList() {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   }
   SetMenuColours(4);
-  screen::DrawBox(l.x, l.x + 5 * l.w, l.y, l.y + l.h, boxColour, true);
+  DrawBoxOf(GroupNameBox(0), boxColour, true);
   screen::DrawHeading(menuLevel1, menuLevel2, 1, 0);
   screen::ShowHelpLine(menuLevel1, menuLevel2, 1, 0);
 
   screen::ApplyTextStyle(gridTextStyle);
   for (int r = 1; r <= kGroups; ++r) {
-    const int top = l.y + r * l.h;
-    screen::DrawBox(l.x, l.x + 4 * l.w, top, top + l.h, boxColour, r == kGroups);
+    DrawBoxOf(GroupNameBox(r), boxColour, r == kGroups);
     DrawHeadingText(GroupHeadingRecord(r));
-    screen::DrawBox(l.x + 4 * l.w, l.x + 5 * l.w, top, top + l.h, boxColour, true);
+    DrawBoxOf(GroupStatusBox(r), boxColour, true);
     platform::DrawText(screen::textX, screen::textY, statistics::groupStatus[r]);
   }
 }
@@ -118,25 +144,22 @@ void ShowGroupResults(int r) {
 }
 
 int DrawGroupTables(int r) {
-  const ListLayout l = GroupTablesLayout();
   const TableRange tables = TablesOfGroup(r);
   screen::ApplyTextStyle(gridTextStyle);
   SetMenuColours(5);
   int count = 0;
-  screen::DrawBox(l.x, l.x + 5 * l.w, l.y, l.y + l.h, boxColour, true);
+  DrawBoxOf(TableTitleBox(0), boxColour, true);
   DrawHeadingText(GroupHeadingRecord(r));
   for (int t = tables.first; t <= tables.last; ++t) {
     ++count;
     titleList[count] = statistics::tableTitle[t];
-    const int top = l.y + count * l.h;
     const bool lastRow = t == tables.last;
-    screen::DrawBox(l.x, l.x + 2 * l.w, top, top + l.h, highlightColour, lastRow);
+    DrawBoxOf(TableTitleBox(count), highlightColour, lastRow);
     platform::SetColour(0);
     platform::DrawText(screen::textX, screen::textY, titleList[count]);
     for (int i = 1; i <= 3; ++i) {
       platform::SetColour(textColour);
-      screen::DrawBox(l.x + (i + 1) * l.w, l.x + (i + 2) * l.w, top, top + l.h, boxColour,
-                      lastRow || i == 3);
+      DrawBoxOf(TableActionBox(count, i), boxColour, lastRow || i == 3);
       screen::DrawHeading(menuLevel1, menuLevel2, 1, i);
     }
   }
@@ -165,12 +188,10 @@ void GroupTablesLoop(int r) {
         if (column == 1) {
           ShowTable(t);
         } else if (column == 2) {
-          const bool egaVga = screen::IsEgaVga();
-          screen::DrawBox(screen::maxX / 2, screen::maxX / 2 + screen::maxX / 5,
-                          2 * screen::maxY / 3 - l.h, 2 * screen::maxY / 3, egaVga ? 4 : 1, true);
-          platform::SetColour(0);
+          // Printing shows its message in a box of its own (the printing message, or the
+          // printer's refusal until a key) and clears it again.
           PrintTable(t);
-          platform::SetColour(egaVga ? 7 : 1);
+          platform::SetColour(screen::IsEgaVga() ? 7 : 1);
           DrawGroupTables(r);
         } else {
           charts::ShowTableChart(t);

@@ -2,6 +2,8 @@
 // chosen group the list of its tables, each of which can be shown, printed or drawn as a chart.
 #pragma once
 
+#include "screen/draw.h"
+
 namespace shell {
 
 // The menu action: the group list until Esc, then its area cleared.
@@ -25,5 +27,13 @@ struct TableRange {
 TableRange TablesOfGroup(int r);
 // The heading record that names statistics group r: its row heading in the settings grids.
 int GroupHeadingRecord(int r);
+
+// The boxes of the two lists, for the texts drawn in them: the name and the status of group r
+// (row 0: the list's title box, as wide as both), and the title and action i (1 show, 2 print,
+// 3 chart) of table row `row` (row 0: the title box of the group, as wide as the whole row).
+screen::Box GroupNameBox(int r);
+screen::Box GroupStatusBox(int r);
+screen::Box TableTitleBox(int row);
+screen::Box TableActionBox(int row, int i);
 
 }  // namespace shell

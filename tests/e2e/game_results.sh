@@ -12,7 +12,10 @@ source "$lib/xvfb_session.sh"
 source "$lib/play.sh"
 shot_prefix=e2e_results_
 start_game
-capture start
+capture title
+# The title stays 1.5 s from when it was shown (a key would end it and be taken).
+sleep 1.6
+capture menu
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 
 # Every statistics group of the year, then both stages; two years. The main menu starts on

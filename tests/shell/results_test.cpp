@@ -13,8 +13,6 @@
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
-#include "screen/text_resources.h"
-#include "shell/game.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -22,7 +20,6 @@
 #include "shell_fixture.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
-#include "tests/support/game_files.h"
 
 namespace {
 
@@ -224,50 +221,5 @@ TEST_F(ResultsTest, MenuPositionTwoTwoOpensTheResults) {
   EXPECT_EQ(shell::menuLevel3, 0);
   EXPECT_EQ(Beeps(), 0);
 }
-
-}  // namespace
-
-namespace {
-
-// The shipped texts on each adapter: every text of the results screen fits its box, at the
-// grid text style the game fits at start-up.
-class ShippedResultsTest : public ResultsTest,
-                           public ::testing::WithParamInterface<shelltest::Mode> {};
-
-TEST_P(ShippedResultsTest, TextsFitTheirBoxes) {
-  Begin(GetParam());
-  if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
-  screen::LoadTextResources();
-  statistics::ReadTableHeads();
-  shell::FitGridTextStyle();
-  screen::ApplyTextStyle(shell::gridTextStyle);
-  const int maxX = screen::maxX;
-  const int groupWidth = 4 * (maxX / 12);
-  const int statusWidth = maxX / 12;
-  const int titleWidth = 2 * (maxX / 7);
-  const int actionWidth = maxX / 7;
-  // Inside the box's outline.
-  auto fits = [](std::string_view text, int width) {
-    return platform::TextWidth(text) + 2 <= width;
-  };
-  for (int r = 1; r <= 13; ++r) {
-    EXPECT_TRUE(fits(screen::HeadingText(shell::GroupHeadingRecord(r)), groupWidth)) << r;
-  }
-  for (int record : {41, 42}) EXPECT_TRUE(fits(screen::HeadingText(record), statusWidth));
-  for (int t = 0; t <= 22; ++t) {
-    EXPECT_TRUE(fits(statistics::tableTitle[t], titleWidth))
-        << "table " << t << ": '" << statistics::tableTitle[t].view() << "'";
-  }
-  for (int i = 1; i <= 3; ++i) {
-    EXPECT_TRUE(fits(screen::HeadingText(screen::MenuPathIndex(2, 2, 1, i)), actionWidth));
-  }
-  for (int record : {43, 79, 166, 202}) {
-    EXPECT_TRUE(fits(screen::HeadingText(record), maxX / 5)) << record;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Adapters, ShippedResultsTest,
-                         ::testing::Values(kVgaMode, kEgaMode, kCgaMode),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
