@@ -181,9 +181,9 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
   return false;
 }
 
-void StartGame() {
+void StartGame(bool pictureAtEnd) {
   shell::InitGraphics();
-  platform::SetPageUnseen(true);
+  platform::SetPageUnseen(!pictureAtEnd);
   shell::StartGame();
 }
 

@@ -334,7 +334,7 @@ int Run(const Options& options) {
   }
 
   platform::InstallFloatingPointTraps();
-  batch::StartGame();
+  batch::StartGame(/*pictureAtEnd=*/options.chartTable >= 0);
   std::string state;
   if (!options.stateFile.empty()) state = batch::StateHeader();
   std::vector<std::pair<int, std::string>> tableRows;
