@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/present_sdl.h"
@@ -18,6 +20,7 @@
 #include "shell/game.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
+#include "storage/year_record.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -47,29 +50,35 @@ void SettleWindow(benchmark::State& state) {
 }
 
 // Three years played as a player plays them (the keys of the end-to-end game test): statistics
-// bought, both decision grids typed and run each year, every table shown and printed.
+// groups 1, 2, 3 and 8 bought every year, both decision grids typed and run each year, then
+// every table shown one after the other and printed.
 std::vector<int> ThreeYearsOfKeys() {
-  const int enter = 13, esc = 27;
+  const int enter = 13, esc = 27, space = ' ';
   const int up = kExtendedKey + platform::kScanUp, down = kExtendedKey + platform::kScanDown;
   const int left = kExtendedKey + platform::kScanLeft;
   const int right = kExtendedKey + platform::kScanRight;
-  std::vector<int> keys = {enter, enter, enter, enter, down, enter, down, enter,
-                           esc,   down,  enter, enter, esc,  esc,   esc,  left};
+  std::vector<int> keys;
+  const auto add = [&](std::initializer_list<int> more) { keys.insert(keys.end(), more); };
   const auto grid = [&](const std::vector<std::string>& values) {
     for (const std::string& value : values) {
       for (char c : value) keys.push_back(c);
-      keys.push_back(enter);
-      keys.push_back(down);
+      add({enter, down});
     }
   };
   for (int year = 1; year <= 3; ++year) {
-    keys.insert(keys.end(), {enter, enter, enter});
+    if (year > 1) add({right});  // from top item 1 to item 2
+    // 2.1.1: groups 1 to 3 this year; 2.1.2: group 8; back to the top row.
+    add({enter, enter, enter, enter, down, enter, down, enter, esc, down, enter, enter, esc, esc,
+         esc, left});
+    add({enter, enter, enter});  // 1.1, its pair, grid 1
     grid({"62", "64", "40", "1.25", "3.5", "0.75", "80"});
-    keys.insert(keys.end(), {esc, down, enter, esc, down, enter, enter});
+    add({esc, down, enter, esc, down, enter, enter});  // the first-stage run, then grid 2
     grid({"32", "20", "30", "120", "1.05", "1.05", "0.95", "0"});
-    keys.insert(keys.end(), {esc, down, enter, esc, esc});
+    add({esc, down, enter, esc, esc});  // the second-stage run
   }
-  keys.insert(keys.end(), {right, up, enter, enter, esc, down, enter, esc, esc, right, right});
+  add({right, up, enter, enter});  // 2.3.1: the first table
+  for (int table = 1; table < 24; ++table) add({space});
+  add({down, enter, esc, esc, right, right});  // 2.3.2: print them
   return keys;
 }
 
@@ -92,6 +101,7 @@ void BM_KeyToFrame(benchmark::State& state) {
     return;
   }
   std::vector<double> wall, cpu;
+  double yearsPlayed = 0;
   for (auto _ : state) {
     try {
       platform::InstallFloatingPointTraps();
@@ -104,6 +114,9 @@ void BM_KeyToFrame(benchmark::State& state) {
     } catch (...) {
       state.SkipWithError("the game ended before its keys did");
     }
+    // The years the game wrote to its history, a check that the keys played them.
+    yearsPlayed += static_cast<double>(platform::ReadBinaryFile("histout.bin").size()) /
+                   storage::kYearRecordSize;
     for (const window::KeyTime& t : window::KeyTimes()) {
       wall.push_back(t.wallMicroseconds);
       cpu.push_back(t.cpuMicroseconds);
@@ -111,9 +124,12 @@ void BM_KeyToFrame(benchmark::State& state) {
     platform::CloseGraph();
   }
   state.counters["keys"] = static_cast<double>(wall.size());
+  state.counters["years_played"] = yearsPlayed;
   state.counters["median_us"] = Quantile(wall, 0.5);
   state.counters["p99_us"] = Quantile(wall, 0.99);
   state.counters["max_us"] = Quantile(wall, 1.0);
+  state.counters["keys_over_1ms"] =
+      static_cast<double>(std::count_if(wall.begin(), wall.end(), [](double t) { return t > 1000; }));
   // The game's own processor time, which the other work on the machine does not stretch.
   state.counters["cpu_median_us"] = Quantile(cpu, 0.5);
   state.counters["cpu_p99_us"] = Quantile(cpu, 0.99);
