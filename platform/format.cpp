@@ -12,6 +12,8 @@ namespace platform {
 namespace {
 
 constexpr double kPowersOfTen[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+constexpr double kPowersOfTen16[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The digits of a whole number of units of 10^-decimals, with the decimal point, the sign and
 // the padding to the width.
@@ -95,9 +97,42 @@ bool PlainDecimal(std::string_view text) {
   return true;
 }
 
+// Blanks, an optional sign, then at most 15 digits with at most one point inside them: the
+// digits are a whole number below 2^53 and the divisor a power of ten up to 10^15, both exact,
+// so one correctly rounded division gives the double that the C library's conversion gives.
+// Reports false for any other text, which the library converts.
+bool ConvertShortDecimal(std::string_view text, double& value) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  uint64_t digits = 0;
+  int count = 0;
+  int decimals = -1;  // digits after the point, -1 before it
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<uint64_t>(c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0 && count > 0) {
+      decimals = 0;
+    } else {
+      return false;
+    }
+  }
+  if (count == 0 || decimals == 0) return false;
+  const double whole = static_cast<double>(digits);
+  const double magnitude = decimals > 0 ? whole / kPowersOfTen16[decimals] : whole;
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 bool ConvertReal(std::string_view text, double& value) {
+  if (ConvertShortDecimal(text, value)) return true;
   const std::string copy(text);
   if (PlainDecimal(text)) {
     // No trapped fault can happen: the traps need no holding, which costs more than the

@@ -4,7 +4,12 @@
 
 #include <cfenv>
 #include <filesystem>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "platform/format.h"
 #include "platform/runtime_error.h"
@@ -51,6 +56,34 @@ TEST_F(FilesTest, NumberForms) {
     TextFile file = OpenWith(std::string(c.text) + "\n");
     EXPECT_DOUBLE_EQ(ReadReal(file), c.value) << c.text;
     EXPECT_TRUE(TextEoln(file)) << c.text;  // the read stops at the end of the number
+  }
+}
+
+// Short decimals are converted without the C library; the result must be the library's to the
+// bit, for cell texts as the grids hold them and for digits and points anywhere.
+TEST(ConvertRealTest, ShortDecimalsGiveTheLibrarysBits) {
+  std::vector<std::string> texts = {"0",        "-0",          "+0.0",          "   12345",
+                                    "  -0.05",  "0.1",         "999999999999999", "1000000000000000",
+                                    "0.000000000000001", "123456789.012345", "4.35", "-7.", ".5",
+                                    "1 2",      " 1.2.3",      "1e5",           "00000000000000012"};
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 20000; ++i) {
+    std::string text(static_cast<size_t>(random() % 3), ' ');
+    if (random() % 4 == 0) text += random() % 2 ? '-' : '+';
+    const int digits = 1 + static_cast<int>(random() % 17);
+    const int point = static_cast<int>(random() % (digits + 1));
+    for (int d = 0; d < digits; ++d) {
+      if (d == point && d > 0) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    texts.push_back(text);
+  }
+  for (const std::string& text : texts) {
+    double value = 12.5;
+    const bool read = ConvertReal(text, value);
+    const double expected = std::strtod(text.c_str(), nullptr);
+    EXPECT_TRUE(read) << text;
+    EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " " << value;
   }
 }
 
