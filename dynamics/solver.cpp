@@ -228,6 +228,10 @@ void AggregateDemand() {
   double official[kG] = {0.0, 0.0, 0.0};
   double market0[kG] = {0.0, 0.0, 0.0};
   double market1[kG] = {0.0, 0.0, 0.0};
+  // Groups of one region with the same curve buy the same share: it is computed once.
+  const PurchaseCurve* lastCurve = nullptr;
+  int lastRegion = -1;
+  double lastShare = 0.0;
   for (int k = 0; k < model::kGroups; ++k) {
     const int g = RegionOfGroup(k);
     double bought = 0.0;
@@ -241,7 +245,13 @@ void AggregateDemand() {
         curve.steepness = LogisticSteepness(1.0, 0.0, 1.0, curve.base, curve.slope);
         curve.made = true;
       }
-      const double share = LogisticShareAt(relative[g], 1.0, 0.0, 1.0, curve.base, curve.steepness);
+      if (lastCurve == nullptr || lastRegion != g || !SameBits(lastCurve->base, curve.base) ||
+          !SameBits(lastCurve->steepness, curve.steepness)) {
+        lastShare = LogisticShareAt(relative[g], 1.0, 0.0, 1.0, curve.base, curve.steepness);
+        lastCurve = &curve;
+        lastRegion = g;
+      }
+      const double share = lastShare;
       bought = now.consumerSpending[0][k] * share * now.households[k];
     }
     official[g] += bought;

@@ -11,13 +11,6 @@ uint16_t currentYear = 0;
 platform::FixedString<4> yearLabelShown;
 uint16_t statusMessageNo = 0;
 
-int RegionOfGroup(int group) {
-  platform::CheckRange(group, 0, kGroups - 1, "RegionOfGroup");
-  if (group <= 1) return 0;
-  if (group <= 4) return 1;
-  return 2;
-}
-
 void ShiftLags() {
   // Oldest slot first, so that no value is lost.
   for (int l = kOldestSlot; l < 0; ++l) state[l] = state[l + 1];

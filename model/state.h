@@ -127,8 +127,14 @@ extern platform::FixedString<4> yearLabelShown;
 // The number (1..11) of the status message last requested; travels with every year record.
 extern uint16_t statusMessageNo;
 
-// Groups 0-1 live in region 0, 2-4 in region 1, 5-7 in region 2.
-int RegionOfGroup(int group);
+// Groups 0-1 live in region 0, 2-4 in region 1, 5-7 in region 2. Inline, so that a loop over
+// the groups needs no call and no check of the region it indexes with.
+inline int RegionOfGroup(int group) {
+  platform::CheckRange(group, 0, kGroups - 1, "RegionOfGroup");
+  if (group <= 1) return 0;
+  if (group <= 4) return 1;
+  return 2;
+}
 
 // Every lagged variable, every element: V[-4] := V[-3], ..., V[-1] := V[0].
 void ShiftLags();

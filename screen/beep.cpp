@@ -41,6 +41,10 @@ void VisualBell() {
 
 }  // namespace
 
+void PrepareBeep() {
+  if (!visualBellAlways) platform::SoundAvailable();
+}
+
 void Beep() {
   if (visualBellAlways || !platform::SoundAvailable()) {
     VisualBell();

@@ -11,4 +11,9 @@ extern bool visualBellAlways;
 // inverted) for the same 100 ms.
 void Beep();
 
+// Opens the audio device for the beeps ahead of the first one (at start-up, behind the title),
+// so that no beep waits for it; nothing where the visual bell is always used. A device that
+// does not open leaves the visual bell, as at a beep.
+void PrepareBeep();
+
 }  // namespace screen

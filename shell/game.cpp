@@ -7,6 +7,7 @@
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/presenting.h"
+#include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
@@ -54,6 +55,7 @@ void StartGame() {
 
   screen::LoadTextResources();
   storage::LoadRunOptions(false);
+  screen::PrepareBeep();  // the sound device opens while the title is up
   FillDecisionHistory();
 
   for (auto& status : statistics::groupStatus)
