@@ -7,10 +7,13 @@
 
 namespace storage {
 
-// Read from the double's own bits: value = (1 + m / 2^52) * 2^(E - 1023) becomes
-// (1 + f / 2^39) * 2^(biased - 129) with biased = E - 894 and f = m / 2^13 rounded to nearest,
-// ties to even (the rounding of the program's arithmetic).
-void EncodeReal48(double value, uint8_t* out) {
+namespace {
+
+// The six bytes of the Real48 nearest to value, lowest first in the low 48 bits. Read from the
+// double's own bits: value = (1 + m / 2^52) * 2^(E - 1023) becomes (1 + f / 2^39) *
+// 2^(biased - 129) with biased = E - 894 and f = m / 2^13 rounded to nearest, ties to even (the
+// rounding of the program's arithmetic).
+inline uint64_t Real48Word(double value) {
   uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
@@ -34,12 +37,26 @@ void EncodeReal48(double value, uint8_t* out) {
       word = static_cast<uint64_t>(biased) | (fraction << 8) | ((bits >> 63) << 47);
     }
   }
+  return word;
+}
+
+inline void StoreWord(uint64_t word, uint8_t* out) {
   out[0] = static_cast<uint8_t>(word);
   out[1] = static_cast<uint8_t>(word >> 8);
   out[2] = static_cast<uint8_t>(word >> 16);
   out[3] = static_cast<uint8_t>(word >> 24);
   out[4] = static_cast<uint8_t>(word >> 32);
   out[5] = static_cast<uint8_t>(word >> 40);
+}
+
+}  // namespace
+
+void EncodeReal48(double value, uint8_t* out) {
+  StoreWord(Real48Word(value), out);
+}
+
+void EncodeReals48(const double* values, int count, uint8_t* out) {
+  for (int i = 0; i < count; ++i) StoreWord(Real48Word(values[i]), out + 6 * i);
 }
 
 double DecodeReal48(const uint8_t* in) {

@@ -12,6 +12,8 @@ inline constexpr double kLargestReal48 = 1.7014118346015974e38;  // (2 - 2^-39) 
 // Rounds to the nearest Real48. A value too small to hold is stored as 0; a value beyond the
 // largest Real48 (or not a number) is run-time error 205.
 void EncodeReal48(double value, uint8_t* out);
+// EncodeReal48 of count values into 6 * count bytes, in one pass.
+void EncodeReals48(const double* values, int count, uint8_t* out);
 double DecodeReal48(const uint8_t* in);
 
 }  // namespace storage

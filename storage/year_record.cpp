@@ -10,7 +10,8 @@ YearRecord recordBuffer{};
 
 void PackYearRecordInto(YearRecord& record) {
   const double* reals = model::Reals(model::state[0]);
-  for (int i = 0; i < model::kRealsPerSlice; ++i) EncodeReal48(reals[i], &record.items[6 * i]);
+  static_assert(6 * model::kRealsPerSlice <= YearRecord::kSize);
+  EncodeReals48(reals, model::kRealsPerSlice, record.items);
   for (int t = 0; t < model::kTables; ++t)
     record[kTableOnOffset + t] = statistics::tableOn[t] ? 1 : 0;
   record[kYearOffset] = static_cast<uint8_t>(model::currentYear & 0xFF);
