@@ -24,7 +24,9 @@ inline uint64_t Real48Word(double value) {
     const uint64_t m = bits & ((uint64_t{1} << 52) - 1);
     uint64_t fraction = m >> 13;
     const uint64_t rest = m & 0x1FFF;
-    if (rest > 0x1000 || (rest == 0x1000 && (fraction & 1) != 0)) ++fraction;
+    // Without a branch: which way a value rounds is as good as random.
+    fraction += static_cast<uint64_t>(rest > 0x1000) |
+                (static_cast<uint64_t>(rest == 0x1000) & (fraction & 1));
     int biased = e - 894;
     if (fraction == (uint64_t{1} << 39)) {
       fraction = 0;
