@@ -18,24 +18,32 @@ constexpr double kPowersOfTen16[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1
 // The digits of a whole number of units of 10^-decimals, with the decimal point, the sign and
 // the padding to the width.
 std::string Compose(bool negative, uint64_t units, int width, int decimals) {
-  char digits[48];
+  // Written from the right end of the buffer leftwards: digits, the point, the sign, then the
+  // padding, so that the text is made a string in one copy.
+  char text[64];
+  char* const end = text + sizeof text;
+  char* p = end;
   int n = 0;
   do {
-    if (n == decimals && decimals > 0) digits[n++] = '.';
-    digits[n++] = static_cast<char>('0' + units % 10);
+    if (n == decimals && decimals > 0) {
+      *--p = '.';
+      ++n;
+    }
+    *--p = static_cast<char>('0' + units % 10);
+    ++n;
     units /= 10;
   } while (units > 0 || n <= decimals);
-  if (negative) digits[n++] = '-';
+  if (negative) {
+    *--p = '-';
+    ++n;
+  }
   const int pad = width > n ? width - n : 0;
-  char text[64];
-  if (pad + n <= static_cast<int>(sizeof text)) {
-    // The usual cell: composed in place, then made a string once.
-    std::memset(text, ' ', static_cast<size_t>(pad));
-    for (int i = 0; i < n; ++i) text[pad + i] = digits[n - 1 - i];
-    return std::string(text, static_cast<size_t>(pad + n));
+  if (pad <= p - text) {  // the usual cell
+    for (int i = 0; i < pad; ++i) *--p = ' ';
+    return std::string(p, end);
   }
   std::string wide(static_cast<size_t>(pad), ' ');
-  for (int i = n - 1; i >= 0; --i) wide.push_back(digits[i]);
+  wide.append(p, end);
   return wide;
 }
 
@@ -54,7 +62,7 @@ std::string FormatReal(double value, int width, int decimals) {
       const double whole = std::floor(scaled);
       const double fraction = scaled - whole;
       if (std::fabs(fraction - 0.5) > 1e-6) {
-        const uint64_t units = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+        const uint64_t units = static_cast<uint64_t>(whole) + static_cast<uint64_t>(fraction > 0.5);
         return Compose(value < 0 && units > 0, units, width, decimals);
       }
     }
