@@ -1,6 +1,7 @@
 #include "platform/format.h"
 
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -88,9 +89,14 @@ std::string FormatReal(double value, int width, int decimals) {
 }
 
 std::string FormatInteger(long value, int width) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%*ld", width < 0 ? 0 : width, value);
-  return buffer;
+  // As "%*ld" writes it, without the C library's format machinery.
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, value);
+  const size_t n = static_cast<size_t>(result.ptr - digits);
+  const size_t wanted = width < 0 ? 0 : static_cast<size_t>(width);
+  std::string text(wanted > n ? wanted - n : 0, ' ');
+  text.append(digits, n);
+  return text;
 }
 
 namespace {

@@ -87,6 +87,10 @@ TEST(Format, WidthAndDecimals) {
   EXPECT_EQ(platform::FormatInteger(2000, 4), "2000");
   EXPECT_EQ(platform::FormatInteger(87, 4), "  87");
   EXPECT_EQ(platform::FormatInteger(123456, 4), "123456");
+  EXPECT_EQ(platform::FormatInteger(-5, 4), "  -5");
+  EXPECT_EQ(platform::FormatInteger(-2147483648L, 0), "-2147483648");
+  EXPECT_EQ(platform::FormatInteger(7, -3), "7");
+  EXPECT_EQ(platform::FormatInteger(0, 1), "0");
 }
 
 TEST(RuntimeErrorReport, OneLineWithNumberAndPlace) {
