@@ -11,11 +11,6 @@ platform::FixedString<3> firstRunDoneText;
 int16_t blockYear = 1;
 platform::Array<platform::FixedString<4>, 1, 10> yearLabels{};
 
-CellText& GridCell(int branch, int page, int column, int row) {
-  if (gridText == nullptr) platform::RaiseRangeError("grid cells not allocated");
-  return (*gridText)[branch][page][column][row];
-}
-
 void ResetCells() {
   delete gridText;
   gridText = nullptr;

@@ -18,7 +18,11 @@ using GridColumn = platform::Array<CellText, 1, 10>;
 using GridPage = platform::Array<GridColumn, 1, 11>;
 using GridBranch = platform::Array<GridPage, 1, 2>;
 extern platform::Array<GridBranch, 1, 2>* gridText;
-CellText& GridCell(int branch, int page, int column, int row);
+// Inline: the settings and the tables reach cells by the hundred a year.
+inline CellText& GridCell(int branch, int page, int column, int row) {
+  if (gridText == nullptr) platform::RaiseRangeError("grid cells not allocated");
+  return (*gridText)[branch][page][column][row];
+}
 
 extern platform::FixedString<5> markA;
 extern platform::FixedString<5> markB;

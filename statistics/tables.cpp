@@ -249,9 +249,14 @@ void AppendCells(int t, int lag, std::string& row) {
 
 // Whether an information-settings cell marks its group as available this year.
 bool MarksAvailable(std::string_view text) {
-  const std::string a(model::markA.view());
-  const std::string b(model::markB.view());
-  return text == b + a || text == a + b || text == b;
+  const std::string_view a = model::markA.view();
+  const std::string_view b = model::markB.view();
+  // Whether text is first followed by second, without joining them.
+  const auto joined = [text](std::string_view first, std::string_view second) {
+    return text.size() == first.size() + second.size() && text.substr(0, first.size()) == first &&
+           text.substr(first.size()) == second;
+  };
+  return joined(b, a) || joined(a, b) || text == b;
 }
 
 }  // namespace
