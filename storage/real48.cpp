@@ -1,6 +1,5 @@
 #include "storage/real48.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "platform/runtime_error.h"
@@ -66,8 +65,13 @@ double DecodeReal48(const uint8_t* in) {
   uint64_t fraction = 0;
   for (int i = 0; i < 5; ++i) fraction |= static_cast<uint64_t>(in[1 + i]) << (8 * i);
   fraction &= (uint64_t{1} << 39) - 1;
-  double value = std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -39), in[0] - 129);
-  return (in[5] & 0x80) ? -value : value;
+  // (1 + f / 2^39) * 2^(e - 129) is a normal double for every e of 1..255: its bits are made
+  // directly, the fraction on top of the double's 52 and the exponent biased by 1023.
+  const uint64_t bits = (static_cast<uint64_t>(in[5] & 0x80) << 56) |
+                        (static_cast<uint64_t>(in[0] + 894) << 52) | (fraction << 13);
+  double value = 0;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 }  // namespace storage

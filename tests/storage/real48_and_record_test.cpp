@@ -60,6 +60,27 @@ TEST(Real48, RoundTripKeepsThirtyNineBitsOfFraction) {
   }
 }
 
+// Every exponent from 1 to 255, both signs and any fraction: the value the layout defines,
+// to the bit.
+TEST(Real48, DecodeGivesTheDefinedValueForEveryExponent) {
+  std::mt19937_64 gen(48);
+  for (int e = 1; e <= 255; ++e) {
+    for (int i = 0; i < 40; ++i) {
+      Bytes b{};
+      const uint64_t word = gen();
+      for (int k = 1; k < 6; ++k) b[k] = static_cast<uint8_t>(word >> (8 * k));
+      b[0] = static_cast<uint8_t>(e);
+      uint64_t fraction = 0;
+      for (int k = 0; k < 5; ++k) fraction |= static_cast<uint64_t>(b[1 + k]) << (8 * k);
+      fraction &= (uint64_t{1} << 39) - 1;
+      double expected = std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction), -39), e - 129);
+      if (b[5] & 0x80) expected = -expected;
+      const double decoded = storage::DecodeReal48(b.data());
+      EXPECT_EQ(std::memcmp(&decoded, &expected, sizeof decoded), 0) << e << " " << expected;
+    }
+  }
+}
+
 // The 39 bits of fraction are rounded to nearest, a tie to the even one, and a fraction that
 // rounds up to 2 carries into the exponent.
 TEST(Real48, RoundsToNearestTiesToEvenWithCarry) {
