@@ -7,6 +7,7 @@
 #include "shell/draw.h"
 #include "shell/grids.h"
 #include "shell/help_line.h"
+#include "shell/save_load.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -55,6 +56,8 @@ void DrawCellText(int kind, int col, int row) {
         platform::DrawText(textX, textY, GridCell(2, menuLevel3, col, row));
       } else if (menuLevel1 == 2 && menuLevel2 == 2) {
         platform::DrawText(textX, textY, model::groupStatus[row]);
+      } else if (menuLevel1 == 3 && menuLevel2 == 2) {
+        platform::DrawText(textX, textY, shownNames[row]);
       }
       break;
     case 5:
@@ -164,8 +167,16 @@ void DispatchLevel2() {
       Level3Loop();
       Redraw(true, true, false);
       break;
+    case 31:
+      SaveRunScreen();
+      Redraw(false, true, false);
+      break;
+    case 32:
+      LoadRunScreen();
+      Redraw(false, true, false);
+      break;
     default:
-      // The results screen (2.2) and saving and loading runs (3.1, 3.2) are not offered yet.
+      // The results screen (2.2) is not offered yet.
       break;
   }
 }

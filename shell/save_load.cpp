@@ -1,0 +1,293 @@
+#include "shell/save_load.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/display.h"
+#include "model/state.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "shell/draw.h"
+#include "shell/grids.h"
+#include "shell/help_line.h"
+#include "shell/menu.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "shell/text_resources.h"
+#include "storage/saved_runs.h"
+
+namespace shell {
+
+platform::Array<platform::FixedString<12>, 1, 6> shownNames{};
+
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+constexpr int kLongestName = 8;
+constexpr int kSavingHeading = 55;
+constexpr int kLoadingHeading = 95;
+
+// The column of boxes shared by both screens: box 0 the title, then the entry field or names.
+int ColumnLeft() {
+  return 2 * maxX / 5;
+}
+int ColumnRight() {
+  return ColumnLeft() + maxX / 4;
+}
+int ColumnTop() {
+  return 6 * maxY / 20;
+}
+int RowHeight() {
+  return maxY / 12;
+}
+
+bool IsNameKey(char key) {
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
+}
+
+// The box that tells the player the run is being saved or loaded: heading record `heading`,
+// a blank and the name.
+int MessageLeft() {
+  return maxX / 4;
+}
+int MessageRight() {
+  return maxX / 4 + 2 * (maxX / 4);
+}
+int MessageTop() {
+  return maxY / 2;
+}
+int MessageBottom() {
+  return maxY / 2 + maxY / 12;
+}
+
+// ---- The load screen's page ----
+int runCount = 0;
+int page = 1;
+int pages = 1;
+int rows = 0;
+
+int RowsOnPage() {
+  return page < pages ? 6 : runCount - 6 * (page - 1);
+}
+
+void NameBox(int k, std::string_view text) {
+  DrawBox(ColumnLeft(), ColumnRight(), ColumnTop() + k * RowHeight(),
+          ColumnTop() + (k + 1) * RowHeight(), boxColour, true);
+  ApplyMenuTextStyle();
+  platform::DrawText(textX, textY, text);
+}
+
+void HighlightRow() {
+  MoveHighlight(4, ColumnLeft(), maxX / 4, ColumnTop() + RowHeight(), RowHeight(), 0, 1, 1, 1,
+                rows, gridColumn, menuLevel4);
+}
+
+void TurnPage(int step) {
+  page += step;
+  if (page > pages) page = 1;
+  if (page < 1) page = pages;
+  rows = RowsOnPage();
+}
+
+// Splits a text at blanks into lines no wider than `width` pixels in the current style.
+std::vector<std::string> WrapText(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string word(text.substr(start, end - start));
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && platform::TextWidth(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+void ShowRunFault(std::string_view title, std::string_view reason) {
+  model::Beep();
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  const int x1 = maxX / 8;
+  const int x2 = maxX - maxX / 8;
+  const int margin = platform::TextWidth("MM");
+  std::vector<std::string> lines = WrapText(title, x2 - x1 - 2 * margin);
+  lines.push_back("");
+  for (const std::string& line : WrapText(reason, x2 - x1 - 2 * margin)) lines.push_back(line);
+  lines.push_back("");
+  lines.push_back("Press a key.");
+  const int step = platform::TextHeight("M") * 3 / 2;
+  const int y1 = maxY / 2 - static_cast<int>(lines.size() + 1) * step / 2;
+  const int y2 = y1 + static_cast<int>(lines.size() + 1) * step;
+  DrawBox(x1, x2, y1, y2, IsEgaVga() ? 4 : 1, true);
+  platform::SetColour(IsEgaVga() ? 15 : 0);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  platform::SetTextJustify(platform::kCentreText, platform::kTopText);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    platform::DrawText((x1 + x2) / 2, y1 + step * static_cast<int>(i + 1) - step / 4, lines[i]);
+  }
+  if (platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
+  ClearArea(x1, x2, y1, y2);
+}
+
+void SaveRunScreen() {
+  const int x1 = ColumnLeft();
+  const int x2 = ColumnRight();
+  const int y0 = ColumnTop();
+  const int h = RowHeight();
+  const int fieldBottom = y0 + 2 * maxY / 12;
+  ApplyMenuTextStyle();
+  DrawBox(x1, x2, y0, y0 + h, IsEgaVga() ? 9 : 0, true);
+  DrawHeading(3, 1, 1, 0);
+  ShowHelpLine(3, 1, 1, 0);
+  DrawBox(x1, x2, y0 + h, fieldBottom, IsEgaVga() ? 8 : 0, true);
+
+  std::string name;
+  char key = 0;
+  do {
+    key = platform::ReadKey();
+    if (key == 0 && platform::KeyPressed()) {
+      platform::ReadKey();  // an extended key takes no part
+      key = 0;
+    }
+    if (key == kBackspace) {
+      if (!name.empty()) name.pop_back();
+    } else if (IsNameKey(key)) {
+      if (static_cast<int>(name.size()) < kLongestName) {
+        name.push_back(key);
+      } else {
+        model::Beep();
+      }
+    } else if (key != kEnter && key != kEsc) {
+      model::Beep();
+    }
+    DrawBox(x1, x2, y0 + h, fieldBottom, 8, true);
+    ApplyMenuTextStyle();
+    platform::DrawText(textX, textY, name);
+  } while (key != kEnter && key != kEsc);
+
+  if (key == kEnter && name.size() >= 2) {
+    DrawBox(MessageLeft(), MessageRight(), MessageTop(), MessageBottom(), IsEgaVga() ? 4 : 1, true);
+    platform::SetColour(0);
+    platform::DrawText(textX, textY, HeadingText(kSavingHeading).str() + " " + name);
+    platform::SetColour(IsEgaVga() ? 7 : 1);
+    std::string padded = name;
+    padded.resize(kLongestName, ' ');
+    const storage::RunFileResult result = storage::SaveRun(padded);
+    ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
+    if (!result.done) ShowRunFault("The run " + name + " was not saved:", result.reason);
+  }
+  ClearArea(x1, x2, y0, fieldBottom);
+}
+
+void ShowRunPage() {
+  if (page == pages) {
+    ClearArea(ColumnLeft(), ColumnRight(), ColumnTop() + RowHeight(), ColumnTop() + 7 * RowHeight());
+  }
+  SetMenuColours(4);
+  for (int i = 1; i <= rows; ++i) {
+    shownNames[i] = storage::savedRunNames[6 * (page - 1) + i];
+    NameBox(i, shownNames[i]);
+  }
+  keyDeltaY = 0;
+  HighlightRow();
+}
+
+void LoadRunScreen() {
+  SetMenuColours(4);
+  platform::SetColour(textColour);
+  NameBox(0, HeadingText(MenuPathIndex(menuLevel1, menuLevel2, 1, 0)));
+  ShowHelpLine(menuLevel1, menuLevel2, 1, 0);
+  storage::ListSavedRuns(runCount);
+  if (runCount < 1) {
+    NameBox(1, HeadingText(MenuPathIndex(menuLevel1, menuLevel2, 1, 1)));
+    ShowHelpLine(menuLevel1, menuLevel2, 1, 1);
+    model::Beep();
+    WaitUntilKeyWaiting();
+    ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(), ColumnTop() + 2 * RowHeight());
+    return;
+  }
+
+  rows = std::min(runCount, 6);
+  pages = runCount / 6 + (runCount % 6 != 0 ? 1 : 0);
+  for (int i = 1; i <= rows; ++i) NameBox(i, storage::savedRunNames[i]);
+  for (int i = 1; i <= 6; ++i) shownNames[i] = storage::savedRunNames[i];
+  page = 1;
+  menuLevel4 = 1;
+  gridColumn = 1;
+  int previous = 1;
+  do {
+    HighlightRow();
+    if (previous - menuLevel4 > 1) {  // wrapped from the last row to the first
+      TurnPage(1);
+      menuLevel4 = 1;
+      ShowRunPage();
+    } else if (previous - menuLevel4 < -1) {  // wrapped from the first row to the last
+      TurnPage(-1);
+      menuLevel4 = static_cast<int16_t>(rows);
+      ShowRunPage();
+    } else if (rows < 3 && page == pages) {
+      // Too few rows to wrap by more than one: the key itself turns the page.
+      if (keyDeltaY > 0 && previous == rows) {
+        TurnPage(1);
+        menuLevel4 = 1;
+        ShowRunPage();
+      } else if (keyDeltaY < 0 && previous == 1) {
+        TurnPage(-1);
+        menuLevel4 = static_cast<int16_t>(rows);
+        ShowRunPage();
+      }
+    }
+    previous = menuLevel4;
+    ReadCommandKey();
+    if (keyDeltaY == 0 && keyEnter.empty() && keyEscape.empty()) model::Beep();
+  } while (keyEnter.empty() && keyEscape.empty());
+
+  if (!keyEnter.empty()) {
+    const std::string name = storage::savedRunNames[6 * (page - 1) + menuLevel4].str();
+    DrawBox(MessageLeft(), MessageLeft() + 2 * (maxX / 4), MessageTop(), MessageBottom(),
+            IsEgaVga() ? 4 : 1, true);
+    platform::SetColour(0);
+    const int boxX = textX;
+    const int boxY = textY;
+    // The year label is erased; the loaded run's own comes in its place.
+    if (IsColourAdapter()) {
+      platform::SetUserCharSize(1, 1, 1, 1);
+      platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+    } else {
+      platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 2);
+    }
+    platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+    platform::DrawText(5 * maxX / 6, maxY / 15, model::yearLabelShown);
+    ApplyMenuTextStyle();
+    platform::DrawText(boxX, boxY, HeadingText(kLoadingHeading).str() + " " + name);
+    platform::SetColour(IsEgaVga() ? 7 : 1);
+    const storage::RunFileResult result = storage::LoadRun(name);
+    if (result.done) {
+      firstGridTouched = false;
+      firstRunDone = firstRunDoneText == "YES";
+      yearCompleted = false;
+    }
+    ShowYearLabel(5);
+    ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
+    if (!result.done) ShowRunFault("The run " + name + " was not loaded:", result.reason);
+  }
+  menuLevel4 = 0;
+  gridColumn = 0;
+  ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
+  ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(), ColumnTop() + (rows + 2) * RowHeight());
+}
+
+}  // namespace shell
