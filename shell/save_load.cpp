@@ -4,18 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "model/display.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/draw.h"
+#include "screen/beep.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/grids.h"
-#include "shell/help_line.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
 #include "storage/saved_runs.h"
 
 namespace shell {
@@ -33,16 +35,16 @@ constexpr int kLoadingHeading = 95;
 
 // The column of boxes shared by both screens: box 0 the title, then the entry field or names.
 int ColumnLeft() {
-  return 2 * maxX / 5;
+  return 2 * screen::maxX / 5;
 }
 int ColumnRight() {
-  return ColumnLeft() + maxX / 4;
+  return ColumnLeft() + screen::maxX / 4;
 }
 int ColumnTop() {
-  return 6 * maxY / 20;
+  return 6 * screen::maxY / 20;
 }
 int RowHeight() {
-  return maxY / 12;
+  return screen::maxY / 12;
 }
 
 bool IsNameKey(char key) {
@@ -52,16 +54,16 @@ bool IsNameKey(char key) {
 // The box that tells the player the run is being saved or loaded: heading record `heading`,
 // a blank and the name.
 int MessageLeft() {
-  return maxX / 4;
+  return screen::maxX / 4;
 }
 int MessageRight() {
-  return maxX / 4 + 2 * (maxX / 4);
+  return screen::maxX / 4 + 2 * (screen::maxX / 4);
 }
 int MessageTop() {
-  return maxY / 2;
+  return screen::maxY / 2;
 }
 int MessageBottom() {
-  return maxY / 2 + maxY / 12;
+  return screen::maxY / 2 + screen::maxY / 12;
 }
 
 // ---- The load screen's page ----
@@ -75,14 +77,14 @@ int RowsOnPage() {
 }
 
 void NameBox(int k, std::string_view text) {
-  DrawBox(ColumnLeft(), ColumnRight(), ColumnTop() + k * RowHeight(),
+  screen::DrawBox(ColumnLeft(), ColumnRight(), ColumnTop() + k * RowHeight(),
           ColumnTop() + (k + 1) * RowHeight(), boxColour, true);
   ApplyMenuTextStyle();
-  platform::DrawText(textX, textY, text);
+  platform::DrawText(screen::textX, screen::textY, text);
 }
 
 void HighlightRow() {
-  MoveHighlight(4, ColumnLeft(), maxX / 4, ColumnTop() + RowHeight(), RowHeight(), 0, 1, 1, 1,
+  MoveHighlight(4, ColumnLeft(), screen::maxX / 4, ColumnTop() + RowHeight(), RowHeight(), 0, 1, 1, 1,
                 rows, gridColumn, menuLevel4);
 }
 
@@ -118,10 +120,10 @@ std::vector<std::string> WrapText(std::string_view text, int width) {
 }  // namespace
 
 void ShowRunFault(std::string_view title, std::string_view reason) {
-  model::Beep();
+  screen::Beep();
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
-  const int x1 = maxX / 8;
-  const int x2 = maxX - maxX / 8;
+  const int x1 = screen::maxX / 8;
+  const int x2 = screen::maxX - screen::maxX / 8;
   const int margin = platform::TextWidth("MM");
   std::vector<std::string> lines = WrapText(title, x2 - x1 - 2 * margin);
   lines.push_back("");
@@ -129,17 +131,17 @@ void ShowRunFault(std::string_view title, std::string_view reason) {
   lines.push_back("");
   lines.push_back("Press a key.");
   const int step = platform::TextHeight("M") * 3 / 2;
-  const int y1 = maxY / 2 - static_cast<int>(lines.size() + 1) * step / 2;
+  const int y1 = screen::maxY / 2 - static_cast<int>(lines.size() + 1) * step / 2;
   const int y2 = y1 + static_cast<int>(lines.size() + 1) * step;
-  DrawBox(x1, x2, y1, y2, IsEgaVga() ? 4 : 1, true);
-  platform::SetColour(IsEgaVga() ? 15 : 0);
+  screen::DrawBox(x1, x2, y1, y2, screen::IsEgaVga() ? 4 : 1, true);
+  platform::SetColour(screen::IsEgaVga() ? 15 : 0);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   platform::SetTextJustify(platform::kCentreText, platform::kTopText);
   for (size_t i = 0; i < lines.size(); ++i) {
     platform::DrawText((x1 + x2) / 2, y1 + step * static_cast<int>(i + 1) - step / 4, lines[i]);
   }
   if (platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
-  ClearArea(x1, x2, y1, y2);
+  screen::ClearArea(x1, x2, y1, y2);
 }
 
 void SaveRunScreen() {
@@ -147,12 +149,12 @@ void SaveRunScreen() {
   const int x2 = ColumnRight();
   const int y0 = ColumnTop();
   const int h = RowHeight();
-  const int fieldBottom = y0 + 2 * maxY / 12;
+  const int fieldBottom = y0 + 2 * screen::maxY / 12;
   ApplyMenuTextStyle();
-  DrawBox(x1, x2, y0, y0 + h, IsEgaVga() ? 9 : 0, true);
-  DrawHeading(3, 1, 1, 0);
-  ShowHelpLine(3, 1, 1, 0);
-  DrawBox(x1, x2, y0 + h, fieldBottom, IsEgaVga() ? 8 : 0, true);
+  screen::DrawBox(x1, x2, y0, y0 + h, screen::IsEgaVga() ? 9 : 0, true);
+  screen::DrawHeading(3, 1, 1, 0);
+  screen::ShowHelpLine(3, 1, 1, 0);
+  screen::DrawBox(x1, x2, y0 + h, fieldBottom, screen::IsEgaVga() ? 8 : 0, true);
 
   std::string name;
   char key = 0;
@@ -168,33 +170,33 @@ void SaveRunScreen() {
       if (static_cast<int>(name.size()) < kLongestName) {
         name.push_back(key);
       } else {
-        model::Beep();
+        screen::Beep();
       }
     } else if (key != kEnter && key != kEsc) {
-      model::Beep();
+      screen::Beep();
     }
-    DrawBox(x1, x2, y0 + h, fieldBottom, 8, true);
+    screen::DrawBox(x1, x2, y0 + h, fieldBottom, 8, true);
     ApplyMenuTextStyle();
-    platform::DrawText(textX, textY, name);
+    platform::DrawText(screen::textX, screen::textY, name);
   } while (key != kEnter && key != kEsc);
 
   if (key == kEnter && name.size() >= 2) {
-    DrawBox(MessageLeft(), MessageRight(), MessageTop(), MessageBottom(), IsEgaVga() ? 4 : 1, true);
+    screen::DrawBox(MessageLeft(), MessageRight(), MessageTop(), MessageBottom(), screen::IsEgaVga() ? 4 : 1, true);
     platform::SetColour(0);
-    platform::DrawText(textX, textY, HeadingText(kSavingHeading).str() + " " + name);
-    platform::SetColour(IsEgaVga() ? 7 : 1);
+    platform::DrawText(screen::textX, screen::textY, screen::HeadingText(kSavingHeading).str() + " " + name);
+    platform::SetColour(screen::IsEgaVga() ? 7 : 1);
     std::string padded = name;
     padded.resize(kLongestName, ' ');
     const storage::RunFileResult result = storage::SaveRun(padded);
-    ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
+    screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
     if (!result.done) ShowRunFault("The run " + name + " was not saved:", result.reason);
   }
-  ClearArea(x1, x2, y0, fieldBottom);
+  screen::ClearArea(x1, x2, y0, fieldBottom);
 }
 
 void ShowRunPage() {
   if (page == pages) {
-    ClearArea(ColumnLeft(), ColumnRight(), ColumnTop() + RowHeight(), ColumnTop() + 7 * RowHeight());
+    screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop() + RowHeight(), ColumnTop() + 7 * RowHeight());
   }
   SetMenuColours(4);
   for (int i = 1; i <= rows; ++i) {
@@ -208,15 +210,15 @@ void ShowRunPage() {
 void LoadRunScreen() {
   SetMenuColours(4);
   platform::SetColour(textColour);
-  NameBox(0, HeadingText(MenuPathIndex(menuLevel1, menuLevel2, 1, 0)));
-  ShowHelpLine(menuLevel1, menuLevel2, 1, 0);
+  NameBox(0, screen::HeadingText(screen::MenuPathIndex(menuLevel1, menuLevel2, 1, 0)));
+  screen::ShowHelpLine(menuLevel1, menuLevel2, 1, 0);
   storage::ListSavedRuns(runCount);
   if (runCount < 1) {
-    NameBox(1, HeadingText(MenuPathIndex(menuLevel1, menuLevel2, 1, 1)));
-    ShowHelpLine(menuLevel1, menuLevel2, 1, 1);
-    model::Beep();
+    NameBox(1, screen::HeadingText(screen::MenuPathIndex(menuLevel1, menuLevel2, 1, 1)));
+    screen::ShowHelpLine(menuLevel1, menuLevel2, 1, 1);
+    screen::Beep();
     WaitUntilKeyWaiting();
-    ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(), ColumnTop() + 2 * RowHeight());
+    screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(), ColumnTop() + 2 * RowHeight());
     return;
   }
 
@@ -252,42 +254,42 @@ void LoadRunScreen() {
     }
     previous = menuLevel4;
     ReadCommandKey();
-    if (keyDeltaY == 0 && keyEnter.empty() && keyEscape.empty()) model::Beep();
+    if (keyDeltaY == 0 && keyEnter.empty() && keyEscape.empty()) screen::Beep();
   } while (keyEnter.empty() && keyEscape.empty());
 
   if (!keyEnter.empty()) {
     const std::string name = storage::savedRunNames[6 * (page - 1) + menuLevel4].str();
-    DrawBox(MessageLeft(), MessageLeft() + 2 * (maxX / 4), MessageTop(), MessageBottom(),
-            IsEgaVga() ? 4 : 1, true);
+    screen::DrawBox(MessageLeft(), MessageLeft() + 2 * (screen::maxX / 4), MessageTop(), MessageBottom(),
+            screen::IsEgaVga() ? 4 : 1, true);
     platform::SetColour(0);
-    const int boxX = textX;
-    const int boxY = textY;
+    const int boxX = screen::textX;
+    const int boxY = screen::textY;
     // The year label is erased; the loaded run's own comes in its place.
-    if (IsColourAdapter()) {
+    if (screen::IsColourAdapter()) {
       platform::SetUserCharSize(1, 1, 1, 1);
       platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
     } else {
       platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 2);
     }
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
-    platform::DrawText(5 * maxX / 6, maxY / 15, model::yearLabelShown);
+    platform::DrawText(5 * screen::maxX / 6, screen::maxY / 15, model::yearLabelShown);
     ApplyMenuTextStyle();
-    platform::DrawText(boxX, boxY, HeadingText(kLoadingHeading).str() + " " + name);
-    platform::SetColour(IsEgaVga() ? 7 : 1);
+    platform::DrawText(boxX, boxY, screen::HeadingText(kLoadingHeading).str() + " " + name);
+    platform::SetColour(screen::IsEgaVga() ? 7 : 1);
     const storage::RunFileResult result = storage::LoadRun(name);
     if (result.done) {
       firstGridTouched = false;
-      firstRunDone = firstRunDoneText == "YES";
+      firstRunDone = model::firstRunDoneText == "YES";
       yearCompleted = false;
     }
     ShowYearLabel(5);
-    ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
+    screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
     if (!result.done) ShowRunFault("The run " + name + " was not loaded:", result.reason);
   }
   menuLevel4 = 0;
   gridColumn = 0;
-  ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
-  ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(), ColumnTop() + (rows + 2) * RowHeight());
+  screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
+  screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(), ColumnTop() + (rows + 2) * RowHeight());
 }
 
 }  // namespace shell

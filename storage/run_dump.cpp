@@ -1,9 +1,9 @@
 #include "storage/run_dump.h"
 
-#include "model/chart_store.h"
-#include "model/tables.h"
+#include "model/cells.h"
 #include "platform/fixed_string.h"
-#include "shell/state.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 #include "storage/real48.h"
 
 namespace storage {
@@ -30,28 +30,28 @@ template <class Visit>
 void WalkDump(Visit& visit) {
   for (int t = 0; t <= 22; ++t) {
     for (int l = 1; l <= 10; ++l) {
-      visit.String(kTableLinesAt + 810 * t + 81 * (l - 1), (*model::tableLines)[t][l]);
+      visit.String(kTableLinesAt + 810 * t + 81 * (l - 1), (*statistics::tableLines)[t][l]);
     }
   }
-  for (int k = 1; k <= 13; ++k) visit.String(kGroupStatusAt + 256 * (k - 1), model::groupStatus[k]);
+  for (int k = 1; k <= 13; ++k) visit.String(kGroupStatusAt + 256 * (k - 1), statistics::groupStatus[k]);
   for (int a = 1; a <= 2; ++a) {
     for (int b = 1; b <= 2; ++b) {
       for (int c = 1; c <= 11; ++c) {
         for (int d = 1; d <= 10; ++d) {
           visit.String(kGridTextAt + 3520 * (a - 1) + 1760 * (b - 1) + 160 * (c - 1) + 16 * (d - 1),
-                       shell::GridCell(a, b, c, d));
+                       model::GridCell(a, b, c, d));
         }
       }
     }
   }
-  for (int t = 0; t <= 22; ++t) visit.Word(kPointCountAt + 2 * t, model::chartPointCount[t], 0, 10);
+  for (int t = 0; t <= 22; ++t) visit.Word(kPointCountAt + 2 * t, statistics::chartPointCount[t], 0, 10);
   for (int k = 0; k <= 8; ++k) {
     for (int e = 1; e <= 10; ++e) {
-      visit.String(kSeriesLabelsAt + 2560 * k + 256 * (e - 1), (*model::seriesLabels)[k][e]);
+      visit.String(kSeriesLabelsAt + 2560 * k + 256 * (e - 1), (*statistics::seriesLabels)[k][e]);
     }
   }
-  for (int k = 0; k <= 3; ++k) visit.String(kSnapshotLabelAt + 256 * k, model::snapshotLabel[k]);
-  model::ChartData& charts = *model::chartData;
+  for (int k = 0; k <= 3; ++k) visit.String(kSnapshotLabelAt + 256 * k, statistics::snapshotLabel[k]);
+  statistics::ChartData& charts = *statistics::chartData;
   for (int k = 0; k <= 8; ++k) {
     for (int s = 1; s <= 10; ++s) {
       for (int j = 1; j <= 10; ++j) {
@@ -67,9 +67,9 @@ void WalkDump(Visit& visit) {
   // Store 19 comes before store 18.
   for (int e = 1; e <= 10; ++e) visit.Real(kStore19At + 6 * (e - 1), charts.snapshot[19][e]);
   for (int e = 1; e <= 10; ++e) visit.Real(kStore18At + 6 * (e - 1), charts.snapshot[18][e]);
-  for (int e = 1; e <= 10; ++e) visit.String(kYearLabelsAt + 5 * (e - 1), shell::yearLabels[e]);
-  visit.Word(kBlockYearAt, shell::blockYear, 1, 5);
-  visit.String(kFirstRunDoneAt, shell::firstRunDoneText);
+  for (int e = 1; e <= 10; ++e) visit.String(kYearLabelsAt + 5 * (e - 1), model::yearLabels[e]);
+  visit.Word(kBlockYearAt, model::blockYear, 1, 5);
+  visit.String(kFirstRunDoneAt, model::firstRunDoneText);
 }
 
 struct Packer {

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "dynamics/parameters.h"
-#include "model/chart_store.h"
+#include "model/cells.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/year_run.h"
@@ -24,10 +26,10 @@ class SaveLoadTest : public ShellTest {
  protected:
   void Begin(const Mode& mode, int item) {
     Start(mode);
-    model::AllocateTableText();
-    model::AllocateChartStore();
-    model::ClearTableLines();
-    model::ResetChartStore();
+    statistics::AllocateTableText();
+    statistics::AllocateChartStore();
+    statistics::ClearTableLines();
+    statistics::ResetChartStore();
     std::vector<uint8_t> base;
     for (uint16_t year : {2001, 2002}) {
       model::currentYear = year;
@@ -96,9 +98,9 @@ TEST_F(SaveLoadTest, TypedNameIsSavedUnderExactlyTheLettersTyped) {
     EXPECT_EQ(RunFiles(), c.files);
     EXPECT_EQ(Beeps(), c.beeps);
     EXPECT_EQ(platform::headless::PendingKeys(), 0);
-    EXPECT_EQ(shell::lastHelpIndex, 19);
+    EXPECT_EQ(screen::lastHelpIndex, 19);
     // The title box and the entry field are gone again.
-    EXPECT_EQ(platform::GetPixel(2 * shell::maxX / 5 + 4, 6 * shell::maxY / 20 + 4), 0);
+    EXPECT_EQ(platform::GetPixel(2 * screen::maxX / 5 + 4, 6 * screen::maxY / 20 + 4), 0);
     TearDown();
   }
 }
@@ -111,7 +113,7 @@ TEST_F(SaveLoadTest, FailedSaveSaysWhyInARedBoxAndTheGameGoesOn) {
     Keys("ab\r");
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::SaveRunScreen(); }));  // waiting in the box
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(platform::GetPixel(shell::maxX / 8 + 2, shell::maxY / 2),
+    EXPECT_EQ(platform::GetPixel(screen::maxX / 8 + 2, screen::maxY / 2),
               mode.driver == platform::kCga ? 1 : 4);
     platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/save_fault_" + mode.name + ".png",
                            true);
@@ -128,7 +130,7 @@ TEST_F(SaveLoadTest, NoSavedRunsShowsItsBoxAndLeavesTheKeyToTheMenu) {
   Keys("x");
   shell::LoadRunScreen();
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(shell::lastHelpIndex, 59);
+  EXPECT_EQ(screen::lastHelpIndex, 59);
   EXPECT_TRUE(platform::KeyPressed());
 }
 
@@ -167,14 +169,14 @@ TEST_F(SaveLoadTest, PagesTurnAroundAtBothEnds) {
 
 TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   Begin(kVgaMode, 2);
-  shell::firstRunDoneText = "YES";
+  model::firstRunDoneText = "YES";
   shell::firstRunDone = true;
   model::currentYear = 2031;
   SaveRuns({"st1", "zz"});
   const std::vector<uint8_t> saved = platform::ReadBinaryFile("runs/st1.bin");
 
   // The game goes on: a year later, the first stage not run.
-  shell::firstRunDoneText = "NO";
+  model::firstRunDoneText = "NO";
   shell::firstRunDone = false;
   shell::yearCompleted = true;
   shell::SetYearLabels(2032);
@@ -200,7 +202,7 @@ TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   Keys("x");
   shell::RunSecondStage();
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(shell::lastHelpIndex, shell::MenuPathIndex(3, 0, 2, 2));  // the grid's refusal
+  EXPECT_EQ(screen::lastHelpIndex, screen::MenuPathIndex(3, 0, 2, 2));  // the grid's refusal
 }
 
 TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
@@ -212,7 +214,7 @@ TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
   Enter();
   EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(platform::GetPixel(shell::maxX / 8 + 2, shell::maxY / 2), 4);
+  EXPECT_EQ(platform::GetPixel(screen::maxX / 8 + 2, screen::maxY / 2), 4);
   platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/load_fault.png", true);
   EXPECT_EQ(model::currentYear, 2040);
   EXPECT_TRUE(shell::firstRunDone);

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "dynamics/parameters.h"
-#include "model/chart_store.h"
+#include "model/cells.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "shell/state.h"
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/run_dump.h"
 #include "storage/year_record.h"
@@ -42,32 +42,32 @@ void FillResultsSide(unsigned seed) {
     return (static_cast<double>(random() % 2000000) - 1000000.0) / 7.0;
   };
   for (int t = 0; t <= 22; ++t) {
-    for (int l = 1; l <= 10; ++l) (*model::tableLines)[t][l] = text(80);
-    model::chartPointCount[t] = static_cast<int16_t>(random() % 11);
+    for (int l = 1; l <= 10; ++l) (*statistics::tableLines)[t][l] = text(80);
+    statistics::chartPointCount[t] = static_cast<int16_t>(random() % 11);
   }
-  for (auto& status : model::groupStatus) status = text(255);
-  for (auto& branch : *shell::gridText) {
+  for (auto& status : statistics::groupStatus) status = text(255);
+  for (auto& branch : *model::gridText) {
     for (auto& page : branch) {
       for (auto& column : page) {
         for (auto& cell : column) cell = text(15);
       }
     }
   }
-  for (auto& store : *model::seriesLabels) {
+  for (auto& store : *statistics::seriesLabels) {
     for (auto& label : store) label = text(255);
   }
-  for (auto& label : model::snapshotLabel) label = text(255);
-  for (auto& store : model::chartData->series) {
+  for (auto& label : statistics::snapshotLabel) label = text(255);
+  for (auto& store : statistics::chartData->series) {
     for (auto& series : store) {
       for (double& v : series) v = real();
     }
   }
-  for (auto& store : model::chartData->snapshot) {
+  for (auto& store : statistics::chartData->snapshot) {
     for (double& v : store) v = real();
   }
-  for (auto& label : shell::yearLabels) label = text(4);
-  shell::blockYear = static_cast<int16_t>(1 + random() % 5);
-  shell::firstRunDoneText = random() % 2 ? "YES" : "NO";
+  for (auto& label : model::yearLabels) label = text(4);
+  model::blockYear = static_cast<int16_t>(1 + random() % 5);
+  model::firstRunDoneText = random() % 2 ? "YES" : "NO";
 }
 
 Bytes PackedDump() {
@@ -97,15 +97,15 @@ class SavedRunsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::WriteTextResources();
-    shell::LoadTextResources();
+    screen::LoadTextResources();
     dynamics::ResetParameters();
     dynamics::saveDirectory = "runs  ";  // trailing blanks are not part of the directory
-    model::AllocateTableText();
-    model::AllocateChartStore();
-    model::ClearTableLines();
-    model::ResetChartStore();
-    delete shell::gridText;
-    shell::gridText = new platform::Array<shell::GridBranch, 1, 2>{};
+    statistics::AllocateTableText();
+    statistics::AllocateChartStore();
+    statistics::ClearTableLines();
+    statistics::ResetChartStore();
+    delete model::gridText;
+    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
     platform::OverrideDate(platform::Date{2024, 3, 1, 5});
     model::ResetState();
     Bytes base;
@@ -126,9 +126,9 @@ class SavedRunsTest : public ::testing::Test {
     CloseHistoryFiles();
     ClearRunDirectory();
     model::ResetState();
-    model::ResetTableSelection();
-    shell::ResetShellState();
-    shell::FreeTextResources();
+    statistics::ResetTableSelection();
+    model::ResetCells();
+    screen::FreeTextResources();
     dynamics::ResetParameters();
     platform::OverrideDate(std::nullopt);
   }
@@ -146,7 +146,7 @@ class SavedRunsTest : public ::testing::Test {
       for (int i = 0; i < model::kRealsPerSlice; ++i) {
         model::Reals(model::state[0])[i] = seed * 1000.0 + y + i / 512.0;
       }
-      model::tableOn[(seed + y) % 23] = true;
+      statistics::tableOn[(seed + y) % 23] = true;
       AppendYearRecord();
       model::ShiftLags();
       ++model::currentYear;
@@ -175,15 +175,15 @@ class SavedRunsTest : public ::testing::Test {
 
 TEST_F(SavedRunsTest, DumpFieldsSitAtTheirOffsets) {
   FillResultsSide(1);
-  (*model::tableLines)[3][2] = "row";
-  shell::GridCell(2, 1, 11, 10) = "cell";
-  model::chartData->series[0][1][1] = 1.0;
-  model::chartData->snapshot[19][1] = 10.0;
-  model::chartData->snapshot[18][1] = -2.5;
-  model::chartPointCount[22] = 7;
-  shell::blockYear = 4;
-  shell::firstRunDoneText = "YES";
-  shell::yearLabels[10] = "2031";
+  (*statistics::tableLines)[3][2] = "row";
+  model::GridCell(2, 1, 11, 10) = "cell";
+  statistics::chartData->series[0][1][1] = 1.0;
+  statistics::chartData->snapshot[19][1] = 10.0;
+  statistics::chartData->snapshot[18][1] = -2.5;
+  statistics::chartPointCount[22] = 7;
+  model::blockYear = 4;
+  model::firstRunDoneText = "YES";
+  model::yearLabels[10] = "2031";
   const Bytes dump = PackedDump();
   ASSERT_EQ(dump.size(), 59224u);
   auto at = [&](size_t offset, size_t n) { return Bytes(dump.begin() + offset, dump.begin() + offset + n); };
