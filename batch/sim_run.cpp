@@ -12,12 +12,14 @@
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/files.h"
 #include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 #include "shell/year_run.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
@@ -153,6 +155,23 @@ void StartGame() {
   shell::StartGame();
 }
 
+storage::RunFileResult LoadSavedRun(std::string_view name) {
+  const storage::RunFileResult result = storage::LoadRun(name);
+  if (result.done) {
+    shell::firstGridTouched = false;
+    shell::firstRunDone = model::firstRunDoneText == "YES";
+    shell::yearCompleted = false;
+    shell::ShowYearLabel(5);
+  }
+  return result;
+}
+
+storage::RunFileResult SaveCurrentRun(std::string_view name) {
+  std::string padded(name);
+  if (padded.size() < 8) padded.resize(8, ' ');
+  return storage::SaveRun(padded);
+}
+
 std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups) {
   std::vector<BuyReport> reports;
   for (const int group : groups) {
@@ -251,12 +270,14 @@ YearReport PlayYear(const YearDecisions* decisions,
     }
   }
 
-  dynamics::ApplyFirstStageDecisions(year.first);
-  dynamics::SupplyStep(model::yearLabelShown, false);
+  if (!shell::firstRunDone) {
+    dynamics::ApplyFirstStageDecisions(year.first);
+    dynamics::SupplyStep(model::yearLabelShown, false);
+    dynamics::SetStockAvailable();
+    statistics::PublishTables(0);
+    if (newRows != nullptr) CollectNewRows(*newRows);
+  }
   report.year = model::currentYear;
-  dynamics::SetStockAvailable();
-  statistics::PublishTables(0);
-  if (newRows != nullptr) CollectNewRows(*newRows);
   report.refusedRows = dynamics::SettleStockRemainder(year.second);
   dynamics::ApplySecondStageDecisions(year.second);
   if (!dynamics::SolveYear()) {
@@ -267,6 +288,8 @@ YearReport PlayYear(const YearDecisions* decisions,
   if (newRows != nullptr) CollectNewRows(*newRows);
   storage::AppendYearRecord();
   shell::AdvanceYear();
+  model::firstRunDoneText = "NO";
+  shell::firstRunDone = false;
   return report;
 }
 

@@ -10,6 +10,7 @@
 
 #include "dynamics/decisions.h"
 #include "shell/settings.h"
+#include "storage/saved_runs.h"
 
 namespace batch {
 
@@ -37,6 +38,13 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
 // table stores and headings, the text resources, the run options with the parameters and the
 // replay of the base history, the grids, the markers and the prices of the statistics groups.
 void StartGame();
+
+// Loads the saved run of the name from the run directory, as the game's load screen does: the
+// results side, the state and histout.bin from its two files, and the cycle's first stage done
+// or not as it was when the run was saved. A failure changes nothing.
+storage::RunFileResult LoadSavedRun(std::string_view name);
+// Saves the run under the name exactly as the game's save screen does.
+storage::RunFileResult SaveCurrentRun(std::string_view name);
 
 // The statistics groups (1..13) bought every year, in group order, and what happened.
 struct BuyReport {
@@ -78,7 +86,8 @@ YearDecisions DecisionsOfLastYear();
 // Plays the year in yearLabelShown as the two run actions of the game do, with the given
 // decisions, or with last year's (the status quo) when there are none: both publication
 // passes of the tables, the record of the year and the move to the next year included. The
-// new table rows are added to `newRows` when it is given.
+// new table rows are added to `newRows` when it is given. When the first stage of the year is
+// done already (a loaded run saved between the stages), only the second stage is played.
 YearReport PlayYear(const YearDecisions* decisions,
                     std::vector<std::pair<int, std::string>>* newRows = nullptr);
 

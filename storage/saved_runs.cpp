@@ -67,7 +67,7 @@ std::string WriteFailure(const platform::RuntimeError& error) {
     case EACCES:
     case EPERM:
     case EROFS:
-      return "no permission to write in the run directory";
+      return "no permission to write";
     case ENOENT:
     case ENOTDIR:
       return "the run directory cannot be found";
@@ -76,8 +76,8 @@ std::string WriteFailure(const platform::RuntimeError& error) {
   }
 }
 
-RunFileResult Failed(std::string reason) {
-  return RunFileResult{false, std::move(reason)};
+RunFileResult Failed(std::string reason, int code) {
+  return RunFileResult{false, std::move(reason), code};
 }
 
 }  // namespace
@@ -121,13 +121,15 @@ void FinishInterruptedSave(std::string_view name) {
 
 RunFileResult SaveRun(std::string_view paddedName) {
   const std::string name = TrimmedRunName(paddedName);
-  if (!IsRunName(name)) return Failed("the name is not 2 to 8 letters or digits");
+  if (!IsRunName(name)) return Failed("the name is not 2 to 8 letters or digits", platform::kRangeCheckError);
   const std::string directory = RunDirectory();
   if (!platform::DirectoryExists(directory)) {
     try {
       platform::MakeDirectory(directory);
     } catch (const platform::RuntimeError&) {
-      return Failed("the run directory cannot be made");
+      return Failed("the run directory cannot be made",
+                    platform::lastFileError == EACCES ? platform::kFileAccessDenied
+                                                      : platform::kPathNotFound);
     }
   }
   const RunPaths paths = PathsOf(name);
@@ -149,14 +151,14 @@ RunFileResult SaveRun(std::string_view paddedName) {
     if (!decided) {
       RemoveQuietly(paths.dumpNew);
       RemoveQuietly(paths.recordsNew);
-      return Failed(reason);
+      return Failed(reason, error.code);
     }
     // Both new files are whole on the disk: one more try to put them in place, else the next
     // listing does it.
     try {
       FinishInterruptedSave(name);
     } catch (const platform::RuntimeError&) {
-      return Failed(reason);
+      return Failed(reason, error.code);
     }
   }
   return RunFileResult{};
@@ -164,51 +166,52 @@ RunFileResult SaveRun(std::string_view paddedName) {
 
 RunFileResult LoadRun(std::string_view paddedName) {
   const std::string name = TrimmedRunName(paddedName);
-  if (!IsRunName(name)) return Failed("the name is not 2 to 8 letters or digits");
+  if (!IsRunName(name)) return Failed("the name is not 2 to 8 letters or digits", platform::kRangeCheckError);
   try {
     FinishInterruptedSave(name);
   } catch (const platform::RuntimeError& error) {
-    return Failed("its last save cannot be finished: " + WriteFailure(error));
+    return Failed("its last save cannot be finished: " + WriteFailure(error), error.code);
   }
   const RunPaths paths = PathsOf(name);
   const std::string dumpFile = name + std::string(kDumpExtension);
   const std::string recordsFile = name + std::string(kRecordsExtension);
 
   // Everything is read and checked before anything changes.
-  if (platform::FileLength(paths.dump) < 0) return Failed(dumpFile + " is missing");
+  if (platform::FileLength(paths.dump) < 0) return Failed(dumpFile + " is missing", platform::kFileNotFound);
   std::vector<uint8_t> dump;
   try {
     dump = platform::ReadBinaryFile(paths.dump);
-  } catch (const platform::RuntimeError&) {
-    return Failed(dumpFile + " cannot be read");
+  } catch (const platform::RuntimeError& error) {
+    return Failed(dumpFile + " cannot be read", error.code);
   }
   const std::string dumpFault = CheckRunDump(dump.data(), dump.size());
-  if (!dumpFault.empty()) return Failed(dumpFile + " is damaged: " + dumpFault);
+  if (!dumpFault.empty()) return Failed(dumpFile + " is damaged: " + dumpFault, platform::kDiskReadError);
 
-  if (platform::FileLength(paths.records) < 0) return Failed(recordsFile + " is missing");
+  if (platform::FileLength(paths.records) < 0) return Failed(recordsFile + " is missing", platform::kFileNotFound);
   std::vector<YearRecord> run;
   try {
     run = ReadHistoryFile(paths.records);
   } catch (const platform::RuntimeError& error) {
     if (error.code == platform::kRangeCheckError) {
-      return Failed(recordsFile + " is damaged: a table switch is not 0 or 1");
+      return Failed(recordsFile + " is damaged: a table switch is not 0 or 1", error.code);
     }
     if (error.code == platform::kDiskReadError) {
-      return Failed(recordsFile + " is damaged: not a whole number of years");
+      return Failed(recordsFile + " is damaged: not a whole number of years", error.code);
     }
-    return Failed(recordsFile + " cannot be read");
+    return Failed(recordsFile + " cannot be read", error.code);
   }
-  if (run.empty()) return Failed(recordsFile + " is damaged: it holds no year");
+  if (run.empty()) return Failed(recordsFile + " is damaged: it holds no year", platform::kDiskReadError);
   std::vector<YearRecord> base;
   try {
     base = ReadHistoryFile(kBaseHistoryFile);
-  } catch (const platform::RuntimeError&) {
-    return Failed(std::string(kBaseHistoryFile) + " cannot be read");
+  } catch (const platform::RuntimeError& error) {
+    return Failed(std::string(kBaseHistoryFile) + " cannot be read", error.code);
   }
   try {
     ReplaceRunHistory(run);
   } catch (const platform::RuntimeError& error) {
-    return Failed(std::string(kRunHistoryFile) + " cannot be written: " + WriteFailure(error));
+    return Failed(std::string(kRunHistoryFile) + " cannot be written: " + WriteFailure(error),
+                  error.code);
   }
 
   // From here on nothing can fail. The dump comes last, so that the status words it holds are

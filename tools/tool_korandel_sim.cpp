@@ -12,8 +12,10 @@
 #include "model/state.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "shell/state.h"
 #include "shell/year_run.h"
 #include "storage/history.h"
+#include "storage/saved_runs.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
+               "                    [--load NAME] [--save NAME]\n"
                "\n"
                "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
                "parmfile.txt, histhis.bin). Replays the base history as the game does at\n"
@@ -53,6 +56,13 @@ void Usage(std::FILE* out) {
                "                    screen shows them: heading lines, then the rows\n"
                "  --tables-csv FILE write one CSV line per table row of the run (the base\n"
                "                    history's rows first): table number, year, cells\n"
+               "  --load NAME       start from the saved run NAME of the run directory (the\n"
+               "                    first line of destin.txt) instead of the base history's\n"
+               "                    end, as the game's load screen does; a run saved between\n"
+               "                    the two stages of a year plays that year's second stage\n"
+               "  --save NAME       save the run at the end under NAME in the run directory,\n"
+               "                    as the game's save screen does (the game can load it)\n"
+               "                    NAME: 2 to 8 letters or digits\n"
                "  --help            this text\n"
                "\n"
                "Columns of the decisions file (grid, row: meaning):\n");
@@ -69,7 +79,9 @@ void Usage(std::FILE* out) {
                "names the line and the column; nothing is written); 9 a year could not be\n"
                "solved (the years before it are written); any other code is the game's\n"
                "run-time error of that number (\"Runtime error N at PLACE\" on standard\n"
-               "output).\n");
+               "output), or of a saved run that could not be loaded or saved (the reason on\n"
+               "standard error: 2 a file missing, 3 no run directory, 5 no permission, 100 a\n"
+               "damaged file, 101 a write error such as a full disk).\n");
 }
 
 struct Options {
@@ -79,6 +91,8 @@ struct Options {
   std::vector<int> buy;  // statistics groups 1..13 in group order
   std::string tablesFile;
   std::string tablesCsvFile;
+  std::string loadName;
+  std::string saveName;
 };
 
 // "all", "none" or a comma-separated list of groups 1..13; false on anything else.
@@ -119,7 +133,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
       return 0;
     }
     const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
-                            arg == "--buy" || arg == "--tables" || arg == "--tables-csv";
+                            arg == "--buy" || arg == "--tables" || arg == "--tables-csv" ||
+                            arg == "--load" || arg == "--save";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
@@ -142,11 +157,24 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.tablesFile = value;
     } else if (arg == "--tables-csv") {
       options.tablesCsvFile = value;
+    } else if (arg == "--load" || arg == "--save") {
+      if (!storage::IsRunName(value)) {
+        return BadArguments(std::string(arg) + " wants a run name of 2 to 8 letters or digits, not \"" +
+                            value + "\"");
+      }
+      (arg == "--load" ? options.loadName : options.saveName) = value;
     } else {
       options.stateFile = value;
     }
   }
   return -1;
+}
+
+// A saved run that could not be loaded or saved: the reason, and its run-time error number.
+int RunFileFailure(const char* what, const std::string& name, const storage::RunFileResult& result) {
+  std::fprintf(stderr, "korandel-sim: the run %s was not %s: %s\n", name.c_str(), what,
+               result.reason.c_str());
+  return result.code;
 }
 
 void WriteState(const Options& options, const std::string& rows) {
@@ -160,7 +188,9 @@ int PlayYears(const Options& options, const std::vector<batch::YearDecisions>& d
   batch::YearDecisions statusQuo;
   try {
     for (long y = 0; y < years; ++y) {
-      for (const batch::BuyReport& bought : batch::BuyStatistics(options.buy)) {
+      // Statistics are bought before a year's first stage; a loaded run may have run it.
+      const std::vector<int> buy = shell::firstRunDone ? std::vector<int>{} : options.buy;
+      for (const batch::BuyReport& bought : batch::BuyStatistics(buy)) {
         if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
           std::fprintf(stderr,
                        "korandel-sim: year %s: statistics group %d refused, the information "
@@ -225,6 +255,10 @@ int Run(const Options& options) {
 
   platform::InstallFloatingPointTraps();
   batch::StartGame();
+  if (!options.loadName.empty()) {
+    const storage::RunFileResult loaded = batch::LoadSavedRun(options.loadName);
+    if (!loaded.done) return RunFileFailure("loaded", options.loadName, loaded);
+  }
   std::string state;
   if (!options.stateFile.empty()) state = batch::StateHeader();
   std::vector<std::pair<int, std::string>> tableRows;
@@ -236,6 +270,10 @@ int Run(const Options& options) {
     platform::WriteTextFile(options.tablesCsvFile, batch::TableRowsCsv(tableRows));
   }
   if (code != 0) return code;
+  if (!options.saveName.empty()) {
+    const storage::RunFileResult saved = batch::SaveCurrentRun(options.saveName);
+    if (!saved.done) return RunFileFailure("saved", options.saveName, saved);
+  }
   storage::CloseHistoryFiles();
   return 0;
 }

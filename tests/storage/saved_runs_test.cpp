@@ -366,8 +366,8 @@ TEST_F(SavedRunsTest, WriteFailuresAreToldInThePlayersWords) {
     const char* reason;
   } cases[] = {{ENOSPC, "the disk is full"},
                {EDQUOT, "the disk is full"},
-               {EACCES, "no permission to write in the run directory"},
-               {EROFS, "no permission to write in the run directory"},
+               {EACCES, "no permission to write"},
+               {EROFS, "no permission to write"},
                {ENOENT, "the run directory cannot be found"}};
   for (const auto& c : cases) {
     platform::fileFaults = platform::FileFaults{0, 1, 0, c.error};
