@@ -47,6 +47,18 @@ int RowHeight() {
   return screen::maxY / 12;
 }
 
+// A text centred in the box from x1 to x2 and y1 to y2 just drawn: in the menus' style, or
+// smaller when that is too wide for the box.
+void DrawFittedText(std::string_view text, int x1, int x2, int y1, int y2) {
+  ApplyMenuTextStyle();
+  if (platform::TextWidth(text) + 8 >= x2 - x1) {
+    screen::TextStyle style{};
+    screen::FitTextStyle(text, x1, x2, y1, y2, style);
+  }
+  platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+  platform::DrawText((x1 + x2) / 2, (y1 + y2) / 2, text);
+}
+
 bool IsNameKey(char key) {
   return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
 }
@@ -77,10 +89,10 @@ int RowsOnPage() {
 }
 
 void NameBox(int k, std::string_view text) {
-  screen::DrawBox(ColumnLeft(), ColumnRight(), ColumnTop() + k * RowHeight(),
-          ColumnTop() + (k + 1) * RowHeight(), boxColour, true);
-  ApplyMenuTextStyle();
-  platform::DrawText(screen::textX, screen::textY, text);
+  const int y1 = ColumnTop() + k * RowHeight();
+  const int y2 = y1 + RowHeight();
+  screen::DrawBox(ColumnLeft(), ColumnRight(), y1, y2, boxColour, true);
+  DrawFittedText(text, ColumnLeft(), ColumnRight(), y1, y2);
 }
 
 void HighlightRow() {
@@ -150,9 +162,8 @@ void SaveRunScreen() {
   const int y0 = ColumnTop();
   const int h = RowHeight();
   const int fieldBottom = y0 + 2 * screen::maxY / 12;
-  ApplyMenuTextStyle();
   screen::DrawBox(x1, x2, y0, y0 + h, screen::IsEgaVga() ? 9 : 0, true);
-  screen::DrawHeading(3, 1, 1, 0);
+  DrawFittedText(screen::HeadingText(screen::MenuPathIndex(3, 1, 1, 0)), x1, x2, y0, y0 + h);
   screen::ShowHelpLine(3, 1, 1, 0);
   screen::DrawBox(x1, x2, y0 + h, fieldBottom, screen::IsEgaVga() ? 8 : 0, true);
 
@@ -177,7 +188,12 @@ void SaveRunScreen() {
     }
     screen::DrawBox(x1, x2, y0 + h, fieldBottom, 8, true);
     ApplyMenuTextStyle();
+    // Colour 8 is the foreground of a two-colour screen: the name goes on it in the background
+    // colour, or it could not be seen.
+    const int colour = platform::GetColour();
+    if (!screen::IsEgaVga()) platform::SetColour(0);
     platform::DrawText(screen::textX, screen::textY, name);
+    platform::SetColour(colour);
   } while (key != kEnter && key != kEsc);
 
   if (key == kEnter && name.size() >= 2) {

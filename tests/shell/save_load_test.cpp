@@ -125,6 +125,53 @@ TEST_F(SaveLoadTest, FailedSaveSaysWhyInARedBoxAndTheGameGoesOn) {
   }
 }
 
+// Nothing lit in the bands just left and right of the column of boxes: the texts the game
+// ships fit their boxes.
+int LitBesideTheColumn() {
+  const int x1 = 2 * screen::maxX / 5;
+  const int x2 = x1 + screen::maxX / 4 + screen::maxX / 160;
+  const int y1 = 6 * screen::maxY / 20;
+  const int y2 = y1 + 3 * (screen::maxY / 12);
+  int lit = 0;
+  for (int y = y1; y <= y2; ++y) {
+    for (int d = 1; d <= 12; ++d) lit += (platform::GetPixel(x1 - d, y) != 0) + (platform::GetPixel(x2 + d, y) != 0);
+  }
+  return lit;
+}
+
+TEST_F(SaveLoadTest, ShippedTextsFitTheirBoxesOnEveryAdapter) {
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    Begin(mode, 1);
+    for (const char* file : {"HEADFIL1.TXT", "HELPFIL1.TXT"}) {
+      platform::CopyFile(platform::JoinPath(std::string(KORANDEL_SOURCE_DIR) + "/data", file), file);
+    }
+    screen::FreeTextResources();
+    screen::LoadTextResources();
+    Keys("WWWWWWWW");
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::SaveRunScreen(); }));
+    EXPECT_EQ(LitBesideTheColumn(), 0);
+    // The name stands out from the entry field.
+    const int fieldX = 2 * screen::maxX / 5 + screen::maxX / 8;
+    const int fieldY = 6 * screen::maxY / 20 + screen::maxY / 12 + screen::maxY / 24;
+    const int field = platform::GetPixel(2 * screen::maxX / 5 + 3, fieldY);
+    int inName = 0;
+    for (int x = fieldX - 30; x <= fieldX + 30; ++x) inName += platform::GetPixel(x, fieldY) != field;
+    EXPECT_GT(inName, 4);
+    platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/save_screen_" + mode.name + ".png",
+                           true);
+    ClearRuns();
+    SaveRuns({"WWWWWWWW", "MMMMMMMM"});
+    platform::ClearPage();
+    shell::menuLevel2 = 2;
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
+    EXPECT_EQ(LitBesideTheColumn(), 0);
+    platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/run_list_" + mode.name + ".png",
+                           true);
+    TearDown();
+  }
+}
+
 TEST_F(SaveLoadTest, NoSavedRunsShowsItsBoxAndLeavesTheKeyToTheMenu) {
   Begin(kVgaMode, 2);
   Keys("x");
