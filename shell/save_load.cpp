@@ -96,8 +96,8 @@ void NameBox(int k, std::string_view text) {
 }
 
 void HighlightRow() {
-  MoveHighlight(4, ColumnLeft(), screen::maxX / 4, ColumnTop() + RowHeight(), RowHeight(), 0, 1, 1, 1,
-                rows, gridColumn, menuLevel4);
+  MoveHighlight(4, ColumnLeft(), screen::maxX / 4, ColumnTop() + RowHeight(), RowHeight(), 0, 1, 1,
+                1, rows, gridColumn, menuLevel4);
 }
 
 void TurnPage(int step) {
@@ -197,9 +197,11 @@ void SaveRunScreen() {
   } while (key != kEnter && key != kEsc);
 
   if (key == kEnter && name.size() >= 2) {
-    screen::DrawBox(MessageLeft(), MessageRight(), MessageTop(), MessageBottom(), screen::IsEgaVga() ? 4 : 1, true);
+    screen::DrawBox(MessageLeft(), MessageRight(), MessageTop(), MessageBottom(),
+                    screen::IsEgaVga() ? 4 : 1, true);
     platform::SetColour(0);
-    platform::DrawText(screen::textX, screen::textY, screen::HeadingText(kSavingHeading).str() + " " + name);
+    platform::DrawText(screen::textX, screen::textY,
+                       screen::HeadingText(kSavingHeading).str() + " " + name);
     platform::SetColour(screen::IsEgaVga() ? 7 : 1);
     std::string padded = name;
     padded.resize(kLongestName, ' ');
@@ -212,7 +214,8 @@ void SaveRunScreen() {
 
 void ShowRunPage() {
   if (page == pages) {
-    screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop() + RowHeight(), ColumnTop() + 7 * RowHeight());
+    screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop() + RowHeight(),
+                      ColumnTop() + 7 * RowHeight());
   }
   SetMenuColours(4);
   for (int i = 1; i <= rows; ++i) {
@@ -275,18 +278,13 @@ void LoadRunScreen() {
 
   if (!keyEnter.empty()) {
     const std::string name = storage::savedRunNames[6 * (page - 1) + menuLevel4].str();
-    screen::DrawBox(MessageLeft(), MessageLeft() + 2 * (screen::maxX / 4), MessageTop(), MessageBottom(),
-            screen::IsEgaVga() ? 4 : 1, true);
+    screen::DrawBox(MessageLeft(), MessageLeft() + 2 * (screen::maxX / 4), MessageTop(),
+                    MessageBottom(), screen::IsEgaVga() ? 4 : 1, true);
     platform::SetColour(0);
     const int boxX = screen::textX;
     const int boxY = screen::textY;
     // The year label is erased; the loaded run's own comes in its place.
-    if (screen::IsColourAdapter()) {
-      platform::SetUserCharSize(1, 1, 1, 1);
-      platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
-    } else {
-      platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 2);
-    }
+    YearLabelStyle();
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
     platform::DrawText(5 * screen::maxX / 6, screen::maxY / 15, model::yearLabelShown);
     ApplyMenuTextStyle();
@@ -305,7 +303,8 @@ void LoadRunScreen() {
   menuLevel4 = 0;
   gridColumn = 0;
   screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
-  screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(), ColumnTop() + (rows + 2) * RowHeight());
+  screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(),
+                    ColumnTop() + (rows + 2) * RowHeight());
 }
 
 }  // namespace shell

@@ -10,6 +10,8 @@ namespace shell {
 void InitGraphics();
 void SetYearLabels(uint16_t year);
 void ShowYearLabel(int k);
+// The text style of the year label at the top right.
+void YearLabelStyle();
 void InitYearLabels();
 // Closes the page, releases the text tables and ends the program with exit code 0.
 [[noreturn]] void ShutDown();

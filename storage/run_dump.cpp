@@ -33,7 +33,8 @@ void WalkDump(Visit& visit) {
       visit.String(kTableLinesAt + 810 * t + 81 * (l - 1), (*statistics::tableLines)[t][l]);
     }
   }
-  for (int k = 1; k <= 13; ++k) visit.String(kGroupStatusAt + 256 * (k - 1), statistics::groupStatus[k]);
+  for (int k = 1; k <= 13; ++k)
+    visit.String(kGroupStatusAt + 256 * (k - 1), statistics::groupStatus[k]);
   for (int a = 1; a <= 2; ++a) {
     for (int b = 1; b <= 2; ++b) {
       for (int c = 1; c <= 11; ++c) {
@@ -44,13 +45,15 @@ void WalkDump(Visit& visit) {
       }
     }
   }
-  for (int t = 0; t <= 22; ++t) visit.Word(kPointCountAt + 2 * t, statistics::chartPointCount[t], 0, 10);
+  for (int t = 0; t <= 22; ++t)
+    visit.Word(kPointCountAt + 2 * t, statistics::chartPointCount[t], 0, 10);
   for (int k = 0; k <= 8; ++k) {
     for (int e = 1; e <= 10; ++e) {
       visit.String(kSeriesLabelsAt + 2560 * k + 256 * (e - 1), (*statistics::seriesLabels)[k][e]);
     }
   }
-  for (int k = 0; k <= 3; ++k) visit.String(kSnapshotLabelAt + 256 * k, statistics::snapshotLabel[k]);
+  for (int k = 0; k <= 3; ++k)
+    visit.String(kSnapshotLabelAt + 256 * k, statistics::snapshotLabel[k]);
   statistics::ChartData& charts = *statistics::chartData;
   for (int k = 0; k <= 8; ++k) {
     for (int s = 1; s <= 10; ++s) {

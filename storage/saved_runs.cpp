@@ -109,7 +109,8 @@ void FinishInterruptedSave(std::string_view name) {
   const RunPaths paths = PathsOf(name);
   if (platform::FileExists(paths.ready)) {
     // The new pair was decided: put the rest of it in place.
-    if (platform::FileExists(paths.recordsNew)) platform::RenameFile(paths.recordsNew, paths.records);
+    if (platform::FileExists(paths.recordsNew))
+      platform::RenameFile(paths.recordsNew, paths.records);
     platform::RenameFile(paths.ready, paths.dump);
     platform::FlushDirectory(RunDirectory());
   } else {
@@ -121,15 +122,16 @@ void FinishInterruptedSave(std::string_view name) {
 
 RunFileResult SaveRun(std::string_view paddedName) {
   const std::string name = TrimmedRunName(paddedName);
-  if (!IsRunName(name)) return Failed("the name is not 2 to 8 letters or digits", platform::kRangeCheckError);
+  if (!IsRunName(name))
+    return Failed("the name is not 2 to 8 letters or digits", platform::kRangeCheckError);
   const std::string directory = RunDirectory();
   if (!platform::DirectoryExists(directory)) {
     try {
       platform::MakeDirectory(directory);
     } catch (const platform::RuntimeError&) {
-      return Failed("the run directory cannot be made",
-                    platform::lastFileError == EACCES ? platform::kFileAccessDenied
-                                                      : platform::kPathNotFound);
+      return Failed("the run directory cannot be made", platform::lastFileError == EACCES
+                                                            ? platform::kFileAccessDenied
+                                                            : platform::kPathNotFound);
     }
   }
   const RunPaths paths = PathsOf(name);
@@ -166,7 +168,8 @@ RunFileResult SaveRun(std::string_view paddedName) {
 
 RunFileResult LoadRun(std::string_view paddedName) {
   const std::string name = TrimmedRunName(paddedName);
-  if (!IsRunName(name)) return Failed("the name is not 2 to 8 letters or digits", platform::kRangeCheckError);
+  if (!IsRunName(name))
+    return Failed("the name is not 2 to 8 letters or digits", platform::kRangeCheckError);
   try {
     FinishInterruptedSave(name);
   } catch (const platform::RuntimeError& error) {
@@ -177,7 +180,8 @@ RunFileResult LoadRun(std::string_view paddedName) {
   const std::string recordsFile = name + std::string(kRecordsExtension);
 
   // Everything is read and checked before anything changes.
-  if (platform::FileLength(paths.dump) < 0) return Failed(dumpFile + " is missing", platform::kFileNotFound);
+  if (platform::FileLength(paths.dump) < 0)
+    return Failed(dumpFile + " is missing", platform::kFileNotFound);
   std::vector<uint8_t> dump;
   try {
     dump = platform::ReadBinaryFile(paths.dump);
@@ -185,9 +189,11 @@ RunFileResult LoadRun(std::string_view paddedName) {
     return Failed(dumpFile + " cannot be read", error.code);
   }
   const std::string dumpFault = CheckRunDump(dump.data(), dump.size());
-  if (!dumpFault.empty()) return Failed(dumpFile + " is damaged: " + dumpFault, platform::kDiskReadError);
+  if (!dumpFault.empty())
+    return Failed(dumpFile + " is damaged: " + dumpFault, platform::kDiskReadError);
 
-  if (platform::FileLength(paths.records) < 0) return Failed(recordsFile + " is missing", platform::kFileNotFound);
+  if (platform::FileLength(paths.records) < 0)
+    return Failed(recordsFile + " is missing", platform::kFileNotFound);
   std::vector<YearRecord> run;
   try {
     run = ReadHistoryFile(paths.records);
@@ -200,7 +206,8 @@ RunFileResult LoadRun(std::string_view paddedName) {
     }
     return Failed(recordsFile + " cannot be read", error.code);
   }
-  if (run.empty()) return Failed(recordsFile + " is damaged: it holds no year", platform::kDiskReadError);
+  if (run.empty())
+    return Failed(recordsFile + " is damaged: it holds no year", platform::kDiskReadError);
   std::vector<YearRecord> base;
   try {
     base = ReadHistoryFile(kBaseHistoryFile);

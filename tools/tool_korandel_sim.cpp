@@ -159,8 +159,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.tablesCsvFile = value;
     } else if (arg == "--load" || arg == "--save") {
       if (!storage::IsRunName(value)) {
-        return BadArguments(std::string(arg) + " wants a run name of 2 to 8 letters or digits, not \"" +
-                            value + "\"");
+        return BadArguments(std::string(arg) +
+                            " wants a run name of 2 to 8 letters or digits, not \"" + value + "\"");
       }
       (arg == "--load" ? options.loadName : options.saveName) = value;
     } else {
@@ -171,7 +171,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
 }
 
 // A saved run that could not be loaded or saved: the reason, and its run-time error number.
-int RunFileFailure(const char* what, const std::string& name, const storage::RunFileResult& result) {
+int RunFileFailure(const char* what, const std::string& name,
+                   const storage::RunFileResult& result) {
   std::fprintf(stderr, "korandel-sim: the run %s was not %s: %s\n", name.c_str(), what,
                result.reason.c_str());
   return result.code;

@@ -8,12 +8,12 @@
 
 #include "dynamics/parameters.h"
 #include "model/cells.h"
-#include "statistics/chart_store.h"
-#include "statistics/tables.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/year_run.h"
 #include "shell_fixture.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/saved_runs.h"
 #include "storage/year_record.h"
@@ -74,10 +74,7 @@ TEST_F(SaveLoadTest, TypedNameIsSavedUnderExactlyTheLettersTyped) {
   } cases[] = {
       {"a, b, 1, Enter", [] { Keys("ab1\r"); }, {"ab1.bin", "ab1.dmp"}, 0},
       {"a ninth letter beeps", [] { Keys("abcdefghi\r"); }, {"abcdefgh.bin", "abcdefgh.dmp"}, 1},
-      {"Backspace on empty does nothing",
-       [] { Keys("\b\bAb\bB\r"); },
-       {"AB.bin", "AB.dmp"},
-       0},
+      {"Backspace on empty does nothing", [] { Keys("\b\bAb\bB\r"); }, {"AB.bin", "AB.dmp"}, 0},
       {"an arrow beeps",
        [] {
          Keys("c");
@@ -134,7 +131,8 @@ int LitBesideTheColumn() {
   const int y2 = y1 + 3 * (screen::maxY / 12);
   int lit = 0;
   for (int y = y1; y <= y2; ++y) {
-    for (int d = 1; d <= 12; ++d) lit += (platform::GetPixel(x1 - d, y) != 0) + (platform::GetPixel(x2 + d, y) != 0);
+    for (int d = 1; d <= 12; ++d)
+      lit += (platform::GetPixel(x1 - d, y) != 0) + (platform::GetPixel(x2 + d, y) != 0);
   }
   return lit;
 }
@@ -144,7 +142,8 @@ TEST_F(SaveLoadTest, ShippedTextsFitTheirBoxesOnEveryAdapter) {
     SCOPED_TRACE(mode.name);
     Begin(mode, 1);
     for (const char* file : {"HEADFIL1.TXT", "HELPFIL1.TXT"}) {
-      platform::CopyFile(platform::JoinPath(std::string(KORANDEL_SOURCE_DIR) + "/data", file), file);
+      platform::CopyFile(platform::JoinPath(std::string(KORANDEL_SOURCE_DIR) + "/data", file),
+                         file);
     }
     screen::FreeTextResources();
     screen::LoadTextResources();
@@ -156,7 +155,8 @@ TEST_F(SaveLoadTest, ShippedTextsFitTheirBoxesOnEveryAdapter) {
     const int fieldY = 6 * screen::maxY / 20 + screen::maxY / 12 + screen::maxY / 24;
     const int field = platform::GetPixel(2 * screen::maxX / 5 + 3, fieldY);
     int inName = 0;
-    for (int x = fieldX - 30; x <= fieldX + 30; ++x) inName += platform::GetPixel(x, fieldY) != field;
+    for (int x = fieldX - 30; x <= fieldX + 30; ++x)
+      inName += platform::GetPixel(x, fieldY) != field;
     EXPECT_GT(inName, 4);
     platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/save_screen_" + mode.name + ".png",
                            true);
@@ -184,7 +184,8 @@ TEST_F(SaveLoadTest, NoSavedRunsShowsItsBoxAndLeavesTheKeyToTheMenu) {
 TEST_F(SaveLoadTest, PagesTurnAroundAtBothEnds) {
   const std::vector<std::string> seven = {"r1", "r2", "r3", "r4", "r5", "r6", "r7"};
   std::vector<std::string> twelve;
-  for (int i = 1; i <= 12; ++i) twelve.push_back("n" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  for (int i = 1; i <= 12; ++i)
+    twelve.push_back("n" + std::string(i < 10 ? "0" : "") + std::to_string(i));
   const struct {
     const char* what;
     std::vector<std::string> names;

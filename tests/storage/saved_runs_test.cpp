@@ -38,9 +38,7 @@ void FillResultsSide(unsigned seed) {
     for (char& c : t) c = static_cast<char>('!' + random() % 90);
     return t;
   };
-  auto real = [&] {
-    return (static_cast<double>(random() % 2000000) - 1000000.0) / 7.0;
-  };
+  auto real = [&] { return (static_cast<double>(random() % 2000000) - 1000000.0) / 7.0; };
   for (int t = 0; t <= 22; ++t) {
     for (int l = 1; l <= 10; ++l) (*statistics::tableLines)[t][l] = text(80);
     statistics::chartPointCount[t] = static_cast<int16_t>(random() % 11);
@@ -162,6 +160,19 @@ class SavedRunsTest : public ::testing::Test {
     return both;
   }
 
+  // Saves "old", plays a year and saves "new"; gives both pairs of files and the number of
+  // counted file steps of one save.
+  static long OldAndNewRun(Bytes& oldPair, Bytes& newPair) {
+    PlayYears(2, 11);
+    EXPECT_TRUE(SaveRun("old").done);
+    oldPair = RunFiles("old");
+    PlayYears(1, 12);
+    platform::fileFaults.steps = 0;
+    EXPECT_TRUE(SaveRun("new").done);
+    newPair = RunFiles("new");
+    return platform::fileFaults.steps;
+  }
+
   static std::vector<std::string> Listed() {
     int count = -1;
     ListSavedRuns(count);
@@ -186,7 +197,9 @@ TEST_F(SavedRunsTest, DumpFieldsSitAtTheirOffsets) {
   model::yearLabels[10] = "2031";
   const Bytes dump = PackedDump();
   ASSERT_EQ(dump.size(), 59224u);
-  auto at = [&](size_t offset, size_t n) { return Bytes(dump.begin() + offset, dump.begin() + offset + n); };
+  auto at = [&](size_t offset, size_t n) {
+    return Bytes(dump.begin() + offset, dump.begin() + offset + n);
+  };
   EXPECT_EQ(at(810 * 3 + 81, 5), (Bytes{3, 'r', 'o', 'w', 0}));  // padded with zeros
   EXPECT_EQ(at(21958 + 3520 + 160 * 10 + 16 * 9, 5), (Bytes{4, 'c', 'e', 'l', 'l'}));
   EXPECT_EQ(at(53108, 6), (Bytes{0x81, 0, 0, 0, 0, 0}));
@@ -287,14 +300,8 @@ TEST_F(SavedRunsTest, AFailedYearWriteLeavesOnlyWholeRecords) {
 // A save that fails at any of its steps leaves the old run or the new one, whole: the result
 // says which, a listing offers the run once, and it loads.
 TEST_F(SavedRunsTest, SaveFailingAtEveryStepLeavesTheOldRunOrTheNewOne) {
-  PlayYears(2, 11);
-  ASSERT_TRUE(SaveRun("old").done);
-  const Bytes oldPair = RunFiles("old");
-  PlayYears(1, 12);
-  platform::fileFaults.steps = 0;
-  ASSERT_TRUE(SaveRun("new").done);
-  const long steps = platform::fileFaults.steps;
-  const Bytes newPair = RunFiles("new");
+  Bytes oldPair, newPair;
+  const long steps = OldAndNewRun(oldPair, newPair);
   ASSERT_GE(steps, 5);
 
   for (long n = 1; n <= steps; ++n) {
@@ -309,8 +316,8 @@ TEST_F(SavedRunsTest, SaveFailingAtEveryStepLeavesTheOldRunOrTheNewOne) {
       const Bytes pair = RunFiles("x1");
       EXPECT_TRUE(pair == (result.done ? newPair : oldPair));
       if (!result.done) {
-        EXPECT_EQ(result.reason, error == ENOSPC ? "the disk is full"
-                                                 : "the disk cannot be written (error 5)");
+        EXPECT_EQ(result.reason,
+                  error == ENOSPC ? "the disk is full" : "the disk cannot be written (error 5)");
       }
       EXPECT_EQ(platform::FindFiles("runs", "x1*"), (std::vector<std::string>{"x1.bin", "x1.dmp"}));
     }
@@ -323,14 +330,8 @@ TEST_F(SavedRunsTest, SaveFailingAtEveryStepLeavesTheOldRunOrTheNewOne) {
 // A save killed at any of its steps: after the next listing the old run or the new one is
 // there, whole, and loads.
 TEST_F(SavedRunsTest, SaveKilledAtEveryStepLeavesTheOldRunOrTheNewOne) {
-  PlayYears(2, 21);
-  ASSERT_TRUE(SaveRun("old").done);
-  const Bytes oldPair = RunFiles("old");
-  PlayYears(1, 22);
-  platform::fileFaults.steps = 0;
-  ASSERT_TRUE(SaveRun("new").done);
-  const long steps = platform::fileFaults.steps;
-  const Bytes newPair = RunFiles("new");
+  Bytes oldPair, newPair;
+  const long steps = OldAndNewRun(oldPair, newPair);
 
   int sawOld = 0, sawNew = 0;
   for (long n = 1; n <= steps; ++n) {
@@ -412,7 +413,7 @@ TEST_F(SavedRunsTest, DamagedRunIsRefusedAndChangesNothing) {
        "bad.dmp is damaged: a text at byte 59168 is longer than its place"},
       {"information year 6", true, with(dump, 59218, 6), true, records,
        "bad.dmp is damaged: the number at byte 59218 is outside 1..5"},
-      {"records one byte short", true, dump, true, resized(records, -1), 
+      {"records one byte short", true, dump, true, resized(records, -1),
        "bad.bin is damaged: not a whole number of years"},
       {"records one byte long", true, dump, true, resized(records, 1),
        "bad.bin is damaged: not a whole number of years"},
