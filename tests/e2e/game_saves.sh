@@ -19,7 +19,6 @@ trap 'xvfb_cleanup; rm -rf "$work"' EXIT
 dir=$work/game
 "$src/scripts/prepare-game-dir.sh" "$dir" >/dev/null
 record=2829
-shots=0
 
 # start NAME: the game in the game directory, its window found and focused, and a capture
 # taken (so the main menu reads keys).
@@ -28,8 +27,9 @@ start() {
   pid=$!
   wid=$(xdotool search --sync --onlyvisible --name KORANDEL 2>/dev/null | head -n 1)
   [[ -n "$wid" ]] || fail "no KORANDEL window appeared"
-  shot "$1"
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
+  shot "$1"
+  sleep 0.5
 }
 # quit: from the top menu's first item to the last, Enter; the game must end with 0.
 quit() {
@@ -41,13 +41,19 @@ quit() {
   local code=$?
   [[ $code -eq 0 ]] || fail "exit code $code, output: $(cat "$work/stdout.txt")"
 }
-# shot NAME: Ctrl+F5; the capture is kept as e2e_saves_NAME.png in the build folder.
+# shot NAME: Ctrl+F5; the new capture is kept as e2e_saves_NAME.png in the build folder. The
+# capture that comes is waited for by the number of pictures, so a picture of an earlier
+# session is never taken for it.
 shot() {
-  shots=$((shots + 1))
-  local file
-  file=$(printf '%s/captures/korandel_%04d.png' "$dir" "$shots")
+  local before file
+  before=$(ls "$dir/captures" 2>/dev/null | wc -l)
   xdotool key --window "$wid" ctrl+F5
-  wait_for_file "$file" 100 || fail "no capture for $1"
+  for _ in $(seq 100); do
+    [[ $(ls "$dir/captures" 2>/dev/null | wc -l) -gt $before ]] && break
+    sleep 0.1
+  done
+  file=$(ls -t "$dir/captures"/*.png 2>/dev/null | head -n 1)
+  [[ $(ls "$dir/captures" 2>/dev/null | wc -l) -gt $before ]] || fail "no capture for $1"
   sleep 0.2
   cp "$file" "$build/e2e_saves_$1.png"
 }
