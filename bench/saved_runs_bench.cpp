@@ -12,7 +12,8 @@
 #include "platform/files.h"
 #include "storage/history.h"
 #include "storage/saved_runs.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void RemoveRunDirectory() {
 }
 
 void BM_SaveRun30Years(benchmark::State& state) {
-  testing_support::GameDir dir;
+  testing_support::ScratchWorkDir dir;
   if (!StartThirtyYears(state)) return;
   for (auto _ : state) {
     if (!batch::SaveCurrentRun("bench").done) {
@@ -58,7 +59,7 @@ void BM_SaveRun30Years(benchmark::State& state) {
 BENCHMARK(BM_SaveRun30Years)->Unit(benchmark::kMillisecond);
 
 void BM_LoadRun30Years(benchmark::State& state) {
-  testing_support::GameDir dir;
+  testing_support::ScratchWorkDir dir;
   if (!StartThirtyYears(state)) return;
   if (!batch::SaveCurrentRun("bench").done) {
     state.SkipWithError("the save failed");
@@ -76,7 +77,7 @@ void BM_LoadRun30Years(benchmark::State& state) {
 BENCHMARK(BM_LoadRun30Years)->Unit(benchmark::kMillisecond);
 
 void BM_ListFiftySavedRuns(benchmark::State& state) {
-  testing_support::GameDir dir;
+  testing_support::ScratchWorkDir dir;
   if (!StartThirtyYears(state)) return;
   if (!batch::SaveCurrentRun("run00").done) {
     state.SkipWithError("the save failed");

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/format.h"
 #include "platform/runtime_error.h"
 
 namespace platform {
@@ -268,8 +269,8 @@ double ReadReal(TextFile& file) {
   RequireOpen(file);
   const std::string text(NextNumberText(file));
   if (!IsRealSyntax(text)) RaiseRuntimeError(kInvalidNumericFormat, file.name);
-  const double value = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(value)) RaiseRuntimeError(kInvalidNumericFormat, file.name);
+  double value = 0;
+  if (!ConvertReal(text, value)) RaiseRuntimeError(kInvalidNumericFormat, file.name);
   return value;
 }
 
@@ -281,6 +282,12 @@ long ReadInteger(TextFile& file) {
   const long value = std::strtol(text.c_str(), nullptr, 10);
   if (errno == ERANGE) RaiseRuntimeError(kInvalidNumericFormat, file.name);
   return value;
+}
+
+int16_t ReadInteger16(TextFile& file) {
+  const long value = ReadInteger(file);
+  if (value < INT16_MIN || value > INT16_MAX) RaiseRuntimeError(kInvalidNumericFormat, file.name);
+  return static_cast<int16_t>(value);
 }
 
 void SkipLine(TextFile& file) {
@@ -395,6 +402,17 @@ bool FileExists(std::string_view path) {
   return stat(PathString(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool DirectoryExists(std::string_view path) {
+  struct stat info {};
+  return stat(PathString(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void RequireFile(std::string_view path) {
+  struct stat info {};
+  if (stat(PathString(path).c_str(), &info) != 0) RaiseIo(errno, false, path);
+  if (!S_ISREG(info.st_mode)) RaiseRuntimeError(kFileAccessDenied, path);
+}
+
 std::vector<uint8_t> ReadBinaryFile(std::string_view path) {
   std::FILE* handle = OpenOrRaise(path, "rb", false);
   std::vector<uint8_t> bytes;
@@ -450,12 +468,6 @@ std::vector<std::string> FindFiles(std::string_view directory, std::string_view 
   closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
-}
-
-bool DirectoryExists(std::string_view path) {
-  struct stat info {};
-  const std::string name = path.empty() ? std::string(".") : PathString(path);
-  return stat(name.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 long FileLength(std::string_view path) {

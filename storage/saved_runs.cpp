@@ -98,7 +98,7 @@ std::string TrimmedRunName(std::string_view name) {
 std::string RunDirectory() {
   std::string_view directory = dynamics::saveDirectory.view();
   while (!directory.empty() && directory.back() == ' ') directory.remove_suffix(1);
-  return std::string(directory);
+  return directory.empty() ? std::string(".") : std::string(directory);
 }
 
 std::string SavedRunPath(std::string_view name, std::string_view extension) {

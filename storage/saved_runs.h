@@ -33,7 +33,7 @@ struct RunFileResult {
 bool IsRunName(std::string_view name);
 std::string TrimmedRunName(std::string_view name);
 // The run directory (the first line of destin.txt without its trailing blanks; the game
-// directory when it is empty) and the path of a saved file in it.
+// directory, ".", when it is empty) and the path of a saved file in it.
 std::string RunDirectory();
 std::string SavedRunPath(std::string_view name, std::string_view extension);
 

@@ -17,12 +17,13 @@
 #include "storage/history.h"
 #include "storage/saved_runs.h"
 #include "storage/year_record.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 TEST(BatchSavedRun, ARunSavedAfterTheFirstStagePlaysOnlyTheSecond) {
-  testing_support::GameDir dir;
+  testing_support::ScratchWorkDir dir;
   if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the shipped data is not in data/";
   batch::StartGame();
   ASSERT_EQ(batch::PlayYear(nullptr).outcome, batch::YearOutcome::kPlayed);

@@ -3,7 +3,8 @@
 #include "tests/fuzz/saved_run_fixture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::EnterSavedRunDirectory();
+  const fuzz::GameDirectory here;
+  fuzz::PrepareSavedRun();
   const std::vector<uint8_t>& records = fuzz::SoundRecords();
   fuzz::LoadWith(reinterpret_cast<const char*>(data), size,
                  reinterpret_cast<const char*>(records.data()), records.size());

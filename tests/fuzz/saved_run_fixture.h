@@ -30,8 +30,8 @@ inline std::vector<uint8_t>& SoundRecords() {
   return records;
 }
 
-inline void EnterSavedRunDirectory() {
-  EnterGameDirectory();
+// Inside the game directory (a GameDirectory alive): the first time, the stores and "fz".
+inline void PrepareSavedRun() {
   if (!SoundDump().empty()) return;
   screen::LoadTextResources();
   statistics::AllocateChartStore();

@@ -1,8 +1,6 @@
 #include "shell/table_display.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -18,9 +16,11 @@
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/state.h"
+#include "shell/year_run.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -39,14 +39,10 @@ std::vector<uint8_t> Page() {
 
 // Every table has its title as heading line 1 ("table <t>") and heading lines "head <t>.<k>";
 // no table has rows until a test writes them.
-class DisplayTest : public ::testing::Test {
+class DisplayTest : public testing_support::ScratchDirTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korandel-display-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
-    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    ScratchDirTest::SetUp();
     WriteTextResources();
     screen::LoadTextResources();
     shell::ResetShellState();
@@ -72,11 +68,7 @@ class DisplayTest : public ::testing::Test {
     platform::ResetKeyboard();
     shell::ResetShellState();
     screen::FreeTextResources();
-    for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", platform::kPrinterCaptureFile}) {
-      platform::RemoveFile(name);
-    }
-    EXPECT_EQ(chdir(previous_), 0);
-    rmdir(directory_.c_str());
+    ScratchDirTest::TearDown();
   }
 
   static void Open(int16_t driver, int16_t mode) {
@@ -100,9 +92,6 @@ class DisplayTest : public ::testing::Test {
     const std::vector<uint8_t> bytes = platform::ReadBinaryFile(platform::kPrinterCaptureFile);
     return std::string(bytes.begin(), bytes.end());
   }
-
-  std::string directory_;
-  char previous_[4096] = {};
 };
 
 TEST_F(DisplayTest, BeepIsATenthOfASecondAtOneKilohertz) {
@@ -240,9 +229,11 @@ TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
   (*statistics::tableHeads)[5][3] = "head 5.3";
   (*statistics::tableLines)[14][10] = "  1999     7";
   for (int t : {14, 5, 0}) statistics::tableOn[t] = true;
-  const std::string table0 = "table 0\nhead 0.2\n  1990     5.0\n  1991     6.0\n \n \n \n \n";
-  const std::string table5 = "table 5\nhead 5.2\nhead 5.3\n \n \n \n \n";
-  const std::string table14 = "table 14\nhead 14.2\n  1999     7\n \n \n \n \n";
+  // Every printed line ends with carriage return and line feed.
+  const std::string table0 =
+      "table 0\r\nhead 0.2\r\n  1990     5.0\r\n  1991     6.0\r\n \r\n \r\n \r\n \r\n";
+  const std::string table5 = "table 5\r\nhead 5.2\r\nhead 5.3\r\n \r\n \r\n \r\n \r\n";
+  const std::string table14 = "table 14\r\nhead 14.2\r\n  1999     7\r\n \r\n \r\n \r\n \r\n";
 
   const struct {
     std::optional<uint8_t> status;
@@ -276,11 +267,42 @@ TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
   }
 }
 
+// Both printing messages stand in a message box of their own, presented while the table
+// prints or while the printer waits for its key, and the box goes afterwards.
+TEST_F(DisplayTest, PrintingMessagesStandInTheirOwnBox) {
+  Open(platform::kVga, platform::kVgaHigh);
+  statistics::tableOn[3] = true;
+  const screen::Box box = shell::MessageBoxArea();
+  const int x = box.x1 + 3, y = box.y1 + 3;
+  auto framesWith = [&](int colour) {
+    int n = 0;
+    for (const auto& frame : platform::headless::Frames()) {
+      n += frame[static_cast<size_t>(y) * platform::PageWidth() + x] == colour;
+    }
+    return n;
+  };
+  for (const bool ready : {true, false}) {
+    SCOPED_TRACE(ready ? "printing" : "not ready");
+    platform::headless::RecordFrames(true);
+    platform::headless::ClearKeys();
+    platform::headless::PushKeys("x");
+    const int pausedBefore = platform::headless::PausedMilliseconds();
+    platform::OverridePrinterStatus(ready ? std::optional<uint8_t>{} : std::optional<uint8_t>{0});
+    shell::PrintAllTables();
+    EXPECT_GT(framesWith(ready ? 5 : 4), 0) << "no presented frame shows the box";
+    EXPECT_EQ(platform::GetPixel(x, y), 0) << "the box is cleared afterwards";
+    EXPECT_EQ(platform::headless::PendingKeys(), ready ? 1 : 0);
+    if (ready) {
+      EXPECT_GE(platform::headless::PausedMilliseconds() - pausedBefore, 300);
+    }
+  }
+}
+
 TEST_F(DisplayTest, PrintTableAppendsToTheCapture) {
   Open(platform::kVga, platform::kVgaHigh);
   shell::PrintTable(22);
   shell::PrintTable(22);
-  const std::string once = "table 22\nhead 22.2\n \n \n \n \n";
+  const std::string once = "table 22\r\nhead 22.2\r\n \r\n \r\n \r\n \r\n";
   EXPECT_EQ(Capture(), once + once);
   EXPECT_EQ(shell::PrinterStatus(1), platform::kPrinterReady);
   EXPECT_EQ(shell::PrinterStatus(2), 0) << "there is no second printer";

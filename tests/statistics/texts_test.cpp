@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -14,30 +12,14 @@
 #include "statistics/chart_store.h"
 #include "statistics/table_texts.h"
 #include "statistics/tables.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 const std::string kData = KORANDEL_SOURCE_DIR "/data";
 const std::string kSources = KORANDEL_SOURCE_DIR "/data/texts";
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/korandel-texts-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    for (const std::string& name : platform::FindFiles(path_, "*")) {
-      platform::RemoveFile(platform::JoinPath(path_, name));
-    }
-    rmdir(path_.c_str());
-  }
-  std::string File(const std::string& name) const { return platform::JoinPath(path_, name); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testing_support::ScratchDir;
 
 int Menu(int a, int b, int c, int d) {
   return a + 4 * b + 12 * c + 36 * d;
@@ -59,7 +41,7 @@ std::set<int> MenuRecords() {
 // Every heading record the screens use.
 std::set<int> UsedHeadings() {
   std::set<int> used = MenuRecords();
-  for (const int r : {13, 35, 36, 37, 41, 42, 43, 19, 55, 22, 23, 59, 95, 65, 69, 99, 101}) {
+  for (const int r : {13, 35, 36, 37, 41, 42, 43, 79, 19, 55, 22, 23, 59, 95, 65, 69, 99, 101}) {
     used.insert(r);
   }
   for (int i = 1; i <= 5; ++i) used.insert(Menu(2, 2, 1, i));   // table actions, printing
@@ -73,7 +55,9 @@ std::set<int> UsedHeadings() {
 
 std::set<int> UsedHelp() {
   std::set<int> used = MenuRecords();
-  for (const int r : {13, 15, 24, 8, 12, 19, 22, 23, 59, 43, 202, 65, 69, 99, 105}) used.insert(r);
+  for (const int r : {13, 15, 24, 8, 12, 19, 22, 23, 59, 43, 79, 202, 65, 69, 99, 105}) {
+    used.insert(r);
+  }
   for (int k = 1; k <= 11; ++k) used.insert(4 + 12 * (k / 4) + 36 * (k % 4));  // status
   for (int i = 1; i <= 3; ++i) used.insert(Menu(2, 2, 1, i));
   for (int s = 2; s <= 8; ++s) used.insert(Menu(1, 1, 1, s));  // cursor rows 1..7 of grid 1
@@ -92,7 +76,7 @@ std::string RecordText(const std::vector<uint8_t>& bytes, int size, int i, int& 
 }
 
 TEST(ShippedTexts, EqualWhatTheGeneratorMakes) {
-  TempDir out;
+  ScratchDir out;
   std::vector<std::string> errors;
   ASSERT_TRUE(statistics::MakeTextFiles(kSources, out.path(), errors)) << errors.front();
   for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt"}) {
@@ -232,8 +216,8 @@ class BrokenSources : public ::testing::Test {
     EXPECT_NE(errors.front().find(why), std::string::npos) << errors.front();
     EXPECT_FALSE(platform::FileExists(out_.File("HEADFIL1.TXT"))) << "nothing is written";
   }
-  TempDir sources_;
-  TempDir out_;
+  ScratchDir sources_;
+  ScratchDir out_;
 };
 
 TEST_F(BrokenSources, TextLongerThanItsRecord) {

@@ -22,7 +22,8 @@
 #include "storage/history.h"
 #include "storage/run_dump.h"
 #include "storage/year_record.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace storage {
 namespace {
@@ -181,7 +182,7 @@ class SavedRunsTest : public ::testing::Test {
     return names;
   }
 
-  testing_support::GameDir dir_;
+  testing_support::ScratchWorkDir dir_;
 };
 
 TEST_F(SavedRunsTest, DumpFieldsSitAtTheirOffsets) {
