@@ -321,6 +321,7 @@ void CreateRecordFile(RecordFile& file, std::string_view path, int recordSize) {
   file.name = PathString(path);
   file.handle = OpenRecordHandle(path, "w+b", true);
   file.recordSize = recordSize;
+  file.readLast = false;
 }
 
 void OpenRecordFile(RecordFile& file, std::string_view path, int recordSize) {
@@ -329,6 +330,7 @@ void OpenRecordFile(RecordFile& file, std::string_view path, int recordSize) {
   file.name = PathString(path);
   file.handle = OpenRecordHandle(path, "r+b", false);
   file.recordSize = recordSize;
+  file.readLast = false;
 }
 
 void CloseRecordFile(RecordFile& file) {
@@ -362,6 +364,7 @@ void SeekRecord(RecordFile& file, long index) {
 void ReadRecord(RecordFile& file, uint8_t* record) {
   RequireOpen(file);
   const size_t size = static_cast<size_t>(file.recordSize);
+  file.readLast = true;
   if (std::fread(record, 1, size, file.handle) != size) {
     RaiseRuntimeError(kDiskReadError, file.name);
   }
@@ -370,22 +373,34 @@ void ReadRecord(RecordFile& file, uint8_t* record) {
 void WriteRecord(RecordFile& file, const uint8_t* record) {
   RequireOpen(file);
   const size_t size = static_cast<size_t>(file.recordSize);
-  // A read may have come before: a stream needs a positioning call between the two.
-  if (std::fseek(file.handle, 0, SEEK_CUR) != 0) RaiseIo(errno, true, file.name);
-  const long start = std::ftell(file.handle);
-  if (start < 0) RaiseIo(errno, true, file.name);
+  // After a read, a stream needs a positioning call before it writes (the stream has no
+  // buffer, so a read after a write needs none).
+  if (file.readLast && std::fseek(file.handle, 0, SEEK_CUR) != 0) RaiseIo(errno, true, file.name);
+  file.readLast = false;
+  const Fault fault = CountStep();
+  size_t written = 0;
   int error = 0;
-  if (!WriteAll(fileno(file.handle), record, size, error)) {
-    // Back to the last whole record; the file never keeps a torn one.
-    if (ftruncate(fileno(file.handle), start) != 0) {
-      // Nothing more can be done here; the write's own error is the one reported.
-    }
-    std::fseek(file.handle, start, SEEK_SET);
-    RaiseIo(error, true, file.name);
+  if (fault != Fault::kNone) {
+    written = std::fwrite(record, 1, size / 2, file.handle);
+    if (fault == Fault::kCrash) Crash();
+    error = InjectedError();
+  } else {
+    written = std::fwrite(record, 1, size, file.handle);
+    if (written != size) error = errno;
   }
-  // The descriptor moved on; the stream's position follows it.
-  if (std::fseek(file.handle, start + static_cast<long>(size), SEEK_SET) != 0) {
-    RaiseIo(errno, true, file.name);
+  if (written != size || error != 0) {
+    // Back to the last whole record: the file never keeps a torn one.
+    const int fd = fileno(file.handle);
+    const off_t now = ::lseek(fd, 0, SEEK_CUR);
+    if (now >= 0) {
+      const off_t start = now - static_cast<off_t>(written);
+      if (ftruncate(fd, start) != 0) {
+        // Nothing more can be done here; the write's own error is the one reported.
+      }
+      std::clearerr(file.handle);
+      std::fseek(file.handle, static_cast<long>(start), SEEK_SET);
+    }
+    RaiseIo(error != 0 ? error : EIO, true, file.name);
   }
 }
 

@@ -296,14 +296,16 @@ int PlayYears(const Options& options, const std::vector<batch::YearDecisions>& d
     for (long y = 0; y < years; ++y) {
       // Statistics are bought before a year's first stage; a loaded run may have run it.
       const std::vector<int> buy = shell::firstRunDone ? std::vector<int>{} : options.buy;
+      // The year's refusals go out in one write, before the year is played.
+      std::string refused;
       for (const batch::BuyReport& bought : batch::BuyStatistics(buy)) {
         if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
-          std::fprintf(stderr,
-                       "korandel-sim: year %s: statistics group %d refused, the information "
-                       "budget cannot pay it\n",
-                       model::yearLabelShown.str().c_str(), bought.group);
+          refused += "korandel-sim: year " + model::yearLabelShown.str() + ": statistics group " +
+                     std::to_string(bought.group) +
+                     " refused, the information budget cannot pay it\n";
         }
       }
+      if (!refused.empty()) std::fputs(refused.c_str(), stderr);
       // The status quo repeats what was decided the year before, rows the stock refused
       // included; the first year takes the last historical year's decisions from the state.
       if (decisions.empty() && y > 0) statusQuo = batch::DecisionsOfLastYear();
@@ -364,7 +366,7 @@ int Run(const Options& options) {
   }
 
   platform::InstallFloatingPointTraps();
-  batch::StartGame();
+  batch::StartGame(/*pictureAtEnd=*/options.chartTable >= 0);
   if (!options.loadName.empty()) {
     const storage::RunFileResult loaded = batch::LoadSavedRun(options.loadName);
     if (!loaded.done) return RunFileFailure("loaded", options.loadName, loaded);
