@@ -3,6 +3,7 @@
 // lagged state unless a slot is named.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace dynamics {
@@ -34,7 +35,12 @@ double LogisticShare(double x, double upper, double lower, double x0, double a, 
 // The same curve in two parts, for a curve used again and again: its steepness at (x0, a),
 // and its value at x with that steepness.
 double LogisticSteepness(double upper, double lower, double x0, double a, double b);
-double LogisticShareAt(double x, double upper, double lower, double x0, double a, double kappa);
+// Inline: the market solver calls it for every group in every iteration.
+inline double LogisticShareAt(double x, double upper, double lower, double x0, double a,
+                              double kappa) {
+  const double e = std::exp(-kappa * (x - x0));
+  return ((a - lower) * upper + (upper - a) * lower * e) / ((a - lower) + (upper - a) * e);
+}
 
 // The first coefficient or lagged value that a coming year divides by or takes a logarithm of
 // and that is out of its range (a value that must be positive and is not, a share that must lie
