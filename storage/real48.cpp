@@ -1,5 +1,6 @@
 #include "storage/real48.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/runtime_error.h"
@@ -42,6 +43,10 @@ inline uint64_t Real48Word(double value) {
 }
 
 inline void StoreWord(uint64_t word, uint8_t* out) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out, &word, 6);  // the low six bytes, lowest first: one store of four, one of two
+    return;
+  }
   out[0] = static_cast<uint8_t>(word);
   out[1] = static_cast<uint8_t>(word >> 8);
   out[2] = static_cast<uint8_t>(word >> 16);
