@@ -25,15 +25,22 @@ std::string Compose(bool negative, uint64_t units, int width, int decimals) {
   char* const end = text + sizeof text;
   char* p = end;
   int n = 0;
-  do {
-    if (n == decimals && decimals > 0) {
-      *--p = '.';
+  const auto digits = [&](auto rest) {  // a 32-bit division is the cheaper where it will do
+    do {
+      if (n == decimals && decimals > 0) {
+        *--p = '.';
+        ++n;
+      }
+      *--p = static_cast<char>('0' + rest % 10);
       ++n;
-    }
-    *--p = static_cast<char>('0' + units % 10);
-    ++n;
-    units /= 10;
-  } while (units > 0 || n <= decimals);
+      rest /= 10;
+    } while (rest > 0 || n <= decimals);
+  };
+  if (units <= UINT32_MAX) {
+    digits(static_cast<uint32_t>(units));
+  } else {
+    digits(units);
+  }
   if (negative) {
     *--p = '-';
     ++n;
@@ -60,10 +67,12 @@ std::string FormatReal(double value, int width, int decimals) {
   if (decimals <= 9) {
     const double scaled = std::fabs(value) * kPowersOfTen[decimals];
     if (scaled < 1e15) {
-      const double whole = std::floor(scaled);
+      // 0 <= scaled < 10^15: the whole part is its truncation, exact as an integer.
+      const uint64_t truncated = static_cast<uint64_t>(scaled);
+      const double whole = static_cast<double>(truncated);
       const double fraction = scaled - whole;
       if (std::fabs(fraction - 0.5) > 1e-6) {
-        const uint64_t units = static_cast<uint64_t>(whole) + static_cast<uint64_t>(fraction > 0.5);
+        const uint64_t units = truncated + static_cast<uint64_t>(fraction > 0.5);
         return Compose(value < 0 && units > 0, units, width, decimals);
       }
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,30 @@ TEST(Format, WidthAndDecimals) {
   EXPECT_EQ(platform::FormatInteger(-2147483648L, 0), "-2147483648");
   EXPECT_EQ(platform::FormatInteger(7, -3), "7");
   EXPECT_EQ(platform::FormatInteger(0, 1), "0");
+}
+
+// Values well away from a half are composed without the C library: the text must be the one
+// it prints, for the widths and decimals of the tables and grids and values of every size.
+TEST(Format, ComposedCellsAreThoseTheLibraryPrints) {
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    const int decimals = static_cast<int>(random() % 5);
+    const int width = static_cast<int>(random() % 12);
+    const double magnitude = std::ldexp(static_cast<double>(random() % 1000000) / 1000000.0,
+                                        static_cast<int>(random() % 60) - 10);
+    const double value = random() % 2 ? -magnitude : magnitude;
+    const double scaled = std::fabs(value) * std::pow(10.0, decimals);
+    if (std::fabs(scaled - std::floor(scaled) - 0.5) < 1e-3) continue;  // halves have a rule
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%*.*f", width, decimals, value);
+    std::string text = expected;
+    if (text.find_first_of("123456789") == std::string::npos) {  // no minus before a zero
+      std::snprintf(expected, sizeof expected, "%*.*f", width, decimals, 0.0);
+      text = expected;
+    }
+    EXPECT_EQ(platform::FormatReal(value, width, decimals), text)
+        << value << ":" << width << ":" << decimals;
+  }
 }
 
 TEST(RuntimeErrorReport, OneLineWithNumberAndPlace) {
