@@ -19,6 +19,7 @@ platform::Array<uint8_t, 0, 22> tableStage{};
 platform::Array<int16_t, 0, 22> tableGroup{};
 platform::Array<platform::FixedString<255>, 1, 13> groupStatus{};
 int16_t lastRowLine = 1;
+platform::Array<RowCells, 0, 22> lastRowCells{};
 
 platform::Array<double, 1, 8> observedArea{};
 platform::Array<double, 1, 8> observedProduction{};
@@ -364,7 +365,7 @@ void WriteTableRow(int t) {
   row.reserve(96);
   row += "  ";
   row += YearLabel(yearLabelShown.view(), -lag);
-  RowCells cells;
+  RowCells& cells = lastRowCells[t];
   ComputeRowCells(t, true, cells);
   for (int i = 0; i < cells.count; ++i) row += CellText(cells.value[i], cells.format[i]);
   (*tableLines)[t][lastRowLine] = row;
@@ -426,6 +427,7 @@ void ResetTableScratch() {
   officialSoldTotal = 0.0;
   officialUnsoldTotal = 0.0;
   lastRowLine = 1;
+  for (RowCells& cells : lastRowCells) cells = RowCells{};
 }
 
 }  // namespace model

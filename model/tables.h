@@ -55,6 +55,10 @@ void ComputeRowCells(int t, bool measured, RowCells& cells);
 // for a percent cell "%" appended and cut to nine again.
 std::string CellText(double value, const CellFormat& format);
 
+// The cells of the row each table got in its latest publication, as numbers before they were
+// formatted (measurement errors included).
+extern platform::Array<RowCells, 0, 22> lastRowCells;
+
 void PublishTables(int stage);
 void SelectTables(int stage);
 void ResetTableSelection();

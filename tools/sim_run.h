@@ -24,6 +24,7 @@
 #include "shell/text_resources.h"
 #include "shell/year_run.h"
 #include "storage/history.h"
+#include "tools/debrief.h"
 
 namespace sim {
 
@@ -271,8 +272,11 @@ inline YearDecisions DecisionsOfLastYear() {
   return LastDecisions();
 }
 
+// With a run log, each publication pass is logged with the true twin of its rows (debrief.h);
+// without writeRecord the year is not appended to histout.bin (the runs of --seeds).
 inline YearReport PlayYear(const YearDecisions* decisions,
-                           std::vector<std::pair<int, std::string>>* newRows = nullptr) {
+                           std::vector<std::pair<int, std::string>>* newRows = nullptr,
+                           RunLog* log = nullptr, bool writeRecord = true) {
   YearReport report;
   YearDecisions year;
   if (decisions != nullptr) {
@@ -298,6 +302,7 @@ inline YearReport PlayYear(const YearDecisions* decisions,
   dynamics::SetStockAvailable();
   model::PublishTables(0);
   if (newRows != nullptr) CollectNewRows(*newRows);
+  if (log != nullptr) LogPublication(*log, report.year);
   report.refusedRows = dynamics::SettleStockRemainder(year.second);
   dynamics::ApplySecondStageDecisions(year.second);
   if (!dynamics::SolveYear()) {
@@ -306,7 +311,8 @@ inline YearReport PlayYear(const YearDecisions* decisions,
   }
   model::PublishTables(1);
   if (newRows != nullptr) CollectNewRows(*newRows);
-  storage::AppendYearRecord();
+  if (log != nullptr) LogPublication(*log, report.year);
+  if (writeRecord) storage::AppendYearRecord();
   shell::AdvanceYear();
   return report;
 }

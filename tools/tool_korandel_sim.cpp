@@ -2,13 +2,18 @@
 //
 // Run in a game directory. It loads the same files as the game, replays the base history and
 // plays years, writing histout.bin exactly as the game does; see Usage() for the options.
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "dynamics/random.h"
 #include "platform/files.h"
+#include "platform/outputs.h"
 #include "platform/runtime_error.h"
 #include "tools/sim_run.h"
 
@@ -23,6 +28,8 @@ void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
+               "                    [--seed K] [--debrief FILE.html] [--debrief-csv DIR]\n"
+               "                    [--seeds N [--jobs J] [--seeds-csv FILE] [--seeds-all FILE]]\n"
                "\n"
                "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
                "parmfile.txt, histhis.bin). Replays the base history as the game does at\n"
@@ -50,6 +57,20 @@ void Usage(std::FILE* out) {
                "                    screen shows them: heading lines, then the rows\n"
                "  --tables-csv FILE write one CSV line per table row of the run (the base\n"
                "                    history's rows first): table number, year, cells\n"
+               "  --seed K          play with the disturbances of seed K (1 to 4294967295):\n"
+               "                    the non-repeatable mode with K in place of the clock\n"
+               "  --debrief FILE    write the run's debrief for a class as one HTML page:\n"
+               "                    statistics bought, decisions, every published figure\n"
+               "                    beside the true one, the main indicators, plain words\n"
+               "  --debrief-csv DIR the same as CSV files in DIR (made when missing)\n"
+               "  --seeds N         also play the same decisions under seeds 1 to N (at most\n"
+               "                    100000); the 5, 50 and 95 %% quantiles of the indicators\n"
+               "                    per year go to --seeds-csv and into the debrief\n"
+               "  --jobs J          processes for --seeds (default: every core); the results\n"
+               "                    are the same for any J\n"
+               "  --seeds-csv FILE  the quantiles of --seeds: year, indicator, seeds played,\n"
+               "                    seeds stopped, seeds with rows refused, p05, p50, p95\n"
+               "  --seeds-all FILE  every seed's indicators: year, indicator, one column a seed\n"
                "  --help            this text\n"
                "\n"
                "Columns of the decisions file (grid, row: meaning):\n");
@@ -62,9 +83,15 @@ void Usage(std::FILE* out) {
                "is what is left of the official stock; a sales or export row that would make\n"
                "it negative is refused (set to 0), as the grid refuses it, with a warning.\n"
                "\n"
-               "Exit codes: 0 done; 64 a bad command line or decisions file (a message\n"
-               "names the line and the column; nothing is written); 9 a year could not be\n"
-               "solved (the years before it are written); any other code is the game's\n"
+               "Output files are written whole or not at all (under a temporary name, then\n"
+               "renamed). --seeds runs write nothing to histout.bin; the run of the debrief\n"
+               "and the state file is the one played with the run options (or --seed K).\n"
+               "\n"
+               "Exit codes: 0 done; 64 a bad command line, decisions file or an output that\n"
+               "cannot be written (a message says which; nothing is written); 9 a year could\n"
+               "not be solved (the years before it are written, the debrief says so); a\n"
+               "seed of --seeds that cannot be solved is counted, not an error. Any other\n"
+               "code is the game's\n"
                "run-time error of that number (\"Runtime error N at PLACE\" on standard\n"
                "output).\n");
 }
@@ -76,7 +103,25 @@ struct Options {
   std::vector<int> buy;  // statistics groups 1..13 in group order
   std::string tablesFile;
   std::string tablesCsvFile;
+  long long seed = -1;  // -1: the run options' mode
+  std::string debriefFile;
+  std::string debriefCsvDir;
+  long seeds = 0;
+  int jobs = 0;  // 0: every core
+  std::string seedsCsvFile;
+  std::string seedsAllFile;
+  bool Debrief() const { return !debriefFile.empty() || !debriefCsvDir.empty(); }
 };
+
+// A whole number from lo to hi, or false.
+bool ParseCount(const std::string& text, long long lo, long long hi, long long& value) {
+  char* end = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0 || n < lo || n > hi) return false;
+  value = n;
+  return true;
+}
 
 // "all", "none" or a comma-separated list of groups 1..13; false on anything else.
 bool ParseGroups(const std::string& text, std::vector<int>& groups) {
@@ -116,7 +161,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
       return 0;
     }
     const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
-                            arg == "--buy" || arg == "--tables" || arg == "--tables-csv";
+                            arg == "--buy" || arg == "--tables" || arg == "--tables-csv" ||
+                            arg == "--seed" || arg == "--debrief" || arg == "--debrief-csv" ||
+                            arg == "--seeds" || arg == "--jobs" || arg == "--seeds-csv" ||
+                            arg == "--seeds-all";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
@@ -139,6 +187,32 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.tablesFile = value;
     } else if (arg == "--tables-csv") {
       options.tablesCsvFile = value;
+    } else if (arg == "--seed") {
+      if (!ParseCount(value, 1, 4294967295LL, options.seed)) {
+        return BadArguments("--seed wants a whole number from 1 to 4294967295, not \"" + value +
+                            "\"");
+      }
+    } else if (arg == "--debrief") {
+      options.debriefFile = value;
+    } else if (arg == "--debrief-csv") {
+      options.debriefCsvDir = value;
+    } else if (arg == "--seeds") {
+      long long n = 0;
+      if (!ParseCount(value, 1, 100000, n)) {
+        return BadArguments("--seeds wants a whole number from 1 to 100000, not \"" + value +
+                            "\"");
+      }
+      options.seeds = static_cast<long>(n);
+    } else if (arg == "--jobs") {
+      long long n = 0;
+      if (!ParseCount(value, 1, 1024, n)) {
+        return BadArguments("--jobs wants a whole number from 1 to 1024, not \"" + value + "\"");
+      }
+      options.jobs = static_cast<int>(n);
+    } else if (arg == "--seeds-csv") {
+      options.seedsCsvFile = value;
+    } else if (arg == "--seeds-all") {
+      options.seedsAllFile = value;
     } else {
       options.stateFile = value;
     }
@@ -146,59 +220,244 @@ int ParseArguments(int argc, char** argv, Options& options) {
   return -1;
 }
 
-void WriteState(const Options& options, const std::string& rows) {
-  if (!options.stateFile.empty()) platform::WriteTextFile(options.stateFile, rows);
+// What a play of the years keeps besides histout.bin.
+struct Play {
+  std::string state;                                 // rows of --state
+  std::vector<std::pair<int, std::string>> tableRows;  // rows of --tables-csv
+  sim::RunLog* log = nullptr;                        // the debrief's log
+  sim::SeedRun* seedRun = nullptr;                   // a run of --seeds
+  bool quiet = false;                                // no warnings on standard error
+  bool writeRecords = true;                          // append the years to histout.bin
+};
+
+void Warn(const Play& play, const std::string& text) {
+  if (!play.quiet) std::fprintf(stderr, "korandel-sim: %s\n", text.c_str());
 }
 
-// Plays the years; the rows of the state file grow in `state`. Returns 0 or the exit code.
+// Plays the years. Returns 0 or the exit code of the year that stopped the run; `why` says
+// what stopped it.
 int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& decisions, long years,
-              std::string& state, std::vector<std::pair<int, std::string>>& tableRows) {
+              Play& play, std::string& why) {
   const bool keepRows = !options.tablesCsvFile.empty();
   sim::YearDecisions statusQuo;
-  try {
-    for (long y = 0; y < years; ++y) {
-      for (const sim::BuyReport& bought : sim::BuyStatistics(options.buy)) {
-        if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
-          std::fprintf(stderr,
-                       "korandel-sim: year %s: statistics group %d refused, the information "
-                       "budget cannot pay it\n",
-                       model::yearLabelShown.str().c_str(), bought.group);
-        }
+  for (long y = 0; y < years; ++y) {
+    sim::PlayedYear entry;
+    for (const sim::BuyReport& bought : sim::BuyStatistics(options.buy)) {
+      if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
+        entry.refused.push_back(bought.group);
+        Warn(play, "year " + model::yearLabelShown.str() + ": statistics group " +
+                       std::to_string(bought.group) +
+                       " refused, the information budget cannot pay it");
+      } else if (bought.outcome == shell::SettingsOutcome::kRequested) {
+        entry.bought.push_back(bought.group);
       }
-      // The status quo repeats what was decided the year before, rows the stock refused
-      // included; the first year takes the last historical year's decisions from the state.
-      if (decisions.empty() && y > 0) statusQuo = sim::DecisionsOfLastYear();
-      const sim::YearDecisions* row = !decisions.empty() ? &decisions[y]
-                                      : y > 0            ? &statusQuo
-                                                         : nullptr;
-      const sim::YearReport report = sim::PlayYear(row, keepRows ? &tableRows : nullptr);
-      if (report.outcome == sim::YearOutcome::kMissingDecision) {
-        std::fprintf(stderr,
-                     "korandel-sim: year %u: last year's %s is 0, which the year's run refuses\n",
-                     report.year, report.missingColumn);
-        return kBadArguments;
-      }
-      if (report.outcome == sim::YearOutcome::kNotSolved) {
-        std::fprintf(stderr, "year %u could not be solved\n", report.year);
-        return kYearNotSolved;
-      }
-      if (report.refusedRows > 0) {
-        std::fprintf(stderr,
-                     "korandel-sim: year %u: %d official sales or export rows exceeded the "
-                     "stock and were refused\n",
-                     report.year, report.refusedRows);
-      }
-      if (!options.stateFile.empty()) sim::AppendStateRow(report.year, state);
     }
-  } catch (const platform::RuntimeError&) {
-    WriteState(options, state);  // the years played before the error are kept
-    throw;
+    sim::ReadStatisticsMoney(entry);
+    // The status quo repeats what was decided the year before, rows the stock refused
+    // included; the first year takes the last historical year's decisions from the state.
+    if (decisions.empty() && y > 0) statusQuo = sim::DecisionsOfLastYear();
+    const sim::YearDecisions* row = !decisions.empty() ? &decisions[y]
+                                    : y > 0            ? &statusQuo
+                                                       : nullptr;
+    const sim::YearReport report =
+        sim::PlayYear(row, keepRows ? &play.tableRows : nullptr, play.log, play.writeRecords);
+    if (report.outcome == sim::YearOutcome::kMissingDecision) {
+      why = "year " + std::to_string(report.year) + ": last year's " + report.missingColumn +
+            " is 0, which the year's run refuses";
+      if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
+      return kBadArguments;
+    }
+    if (report.outcome == sim::YearOutcome::kNotSolved) {
+      why = "year " + std::to_string(report.year) + " could not be solved";
+      if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
+      return kYearNotSolved;
+    }
+    if (report.refusedRows > 0) {
+      Warn(play, "year " + std::to_string(report.year) + ": " +
+                     std::to_string(report.refusedRows) +
+                     " official sales or export rows exceeded the stock and were refused");
+    }
+    if (!options.stateFile.empty()) sim::AppendStateRow(report.year, play.state);
+    entry.year = report.year;
+    entry.first = dynamics::DecisionsInState(1, 0);
+    entry.second = dynamics::DecisionsInState(2, 0);
+    entry.refusedRows = report.refusedRows;
+    entry.indicators = sim::IndicatorsOf(model::state[0]);
+    if (play.log != nullptr) play.log->years.push_back(entry);
+    if (play.seedRun != nullptr) {
+      play.seedRun->years.push_back(entry.indicators);
+      play.seedRun->refusedRows.push_back(entry.refusedRows);
+    }
   }
   return 0;
 }
 
+// The disturbances of seed K: the non-repeatable mode, with K where the game takes the clock
+// after the history replay (and its one discarded draw).
+void UseSeed(long long seed) {
+  dynamics::randomMode = "non-repeatable";
+  dynamics::randomSeed = static_cast<uint32_t>(seed);
+  dynamics::NextUniform();
+}
+
+// ---- --seeds: one child process per seed, each a copy of the game just after start-up ----
+
+template <typename T>
+void Put(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+bool Get(const std::vector<uint8_t>& in, size_t& at, T& value) {
+  if (at + sizeof value > in.size()) return false;
+  std::memcpy(&value, in.data() + at, sizeof value);
+  at += sizeof value;
+  return true;
+}
+
+[[noreturn]] void RunSeedChild(const Options& options,
+                               const std::vector<sim::YearDecisions>& decisions, long years,
+                               long seed) {
+  sim::SeedRun run;
+  run.seed = seed;
+  Play play;
+  play.seedRun = &run;
+  play.quiet = true;
+  play.writeRecords = false;
+  std::string why;
+  try {
+    UseSeed(seed);
+    PlayYears(options, decisions, years, play, why);
+  } catch (const platform::RuntimeError& error) {
+    why = "Runtime error " + std::to_string(error.code) + " at " + error.place;
+  } catch (...) {
+    why = "stopped by an unexpected fault";
+  }
+  std::string out;
+  Put(out, static_cast<uint32_t>(run.years.size()));
+  for (size_t y = 0; y < run.years.size(); ++y) {
+    Put(out, run.years[y]);
+    Put(out, static_cast<int32_t>(run.refusedRows[y]));
+  }
+  Put(out, run.failedYear);
+  Put(out, static_cast<uint32_t>(why.size()));
+  out += why;
+  platform::SendToParent(out.data(), out.size());
+  platform::EndChild(0);
+}
+
+sim::SeedRun ReadSeedRun(long seed, const std::vector<uint8_t>& bytes, int exitCode) {
+  sim::SeedRun run;
+  run.seed = seed;
+  size_t at = 0;
+  uint32_t count = 0;
+  uint32_t length = 0;
+  bool whole = Get(bytes, at, count);
+  for (uint32_t y = 0; whole && y < count; ++y) {
+    sim::Indicators values{};
+    int32_t refused = 0;
+    whole = Get(bytes, at, values) && Get(bytes, at, refused);
+    run.years.push_back(values);
+    run.refusedRows.push_back(refused);
+  }
+  whole = whole && Get(bytes, at, run.failedYear) && Get(bytes, at, length) &&
+          at + length == bytes.size();
+  if (whole) run.failure.assign(reinterpret_cast<const char*>(bytes.data()) + at, length);
+  if (!whole || exitCode != 0) {
+    run.failure = "the process of the seed ended with code " + std::to_string(exitCode);
+  }
+  return run;
+}
+
+std::vector<sim::SeedRun> RunSeeds(const Options& options,
+                                   const std::vector<sim::YearDecisions>& decisions, long years) {
+  const int jobs = options.jobs > 0 ? options.jobs : platform::CoreCount();
+  std::vector<sim::SeedRun> runs;
+  runs.reserve(static_cast<size_t>(options.seeds));
+  // The children run `jobs` at a time; their results are taken in seed order.
+  std::vector<platform::Child> running;
+  long next = 1;
+  while (static_cast<long>(runs.size()) < options.seeds) {
+    while (next <= options.seeds && static_cast<int>(running.size()) < jobs) {
+      platform::Child child;
+      if (platform::StartChild(child)) RunSeedChild(options, decisions, years, next);
+      running.push_back(child);
+      ++next;
+    }
+    int code = 0;
+    const std::vector<uint8_t> bytes = platform::FinishChild(running.front(), code);
+    running.erase(running.begin());
+    runs.push_back(ReadSeedRun(static_cast<long>(runs.size()) + 1, bytes, code));
+  }
+  return runs;
+}
+
+// ---- Outputs ----
+
+// Every output the options name can be written; else the message of the first that cannot.
+bool OutputsWritable(const Options& options, std::string& error) {
+  for (const std::string* file :
+       {&options.stateFile, &options.tablesFile, &options.tablesCsvFile, &options.debriefFile,
+        &options.seedsCsvFile, &options.seedsAllFile}) {
+    if (!file->empty() && !platform::CanCreateFile(*file, error)) return false;
+  }
+  if (!options.debriefCsvDir.empty()) {
+    const std::string probe = platform::JoinPath(options.debriefCsvDir, "glance.csv");
+    if (platform::DirectoryExists(options.debriefCsvDir)) {
+      return platform::CanCreateFile(probe, error);
+    }
+    const size_t slash = options.debriefCsvDir.find_last_of('/');
+    const std::string parent =
+        slash == std::string::npos ? "." : options.debriefCsvDir.substr(0, std::max<size_t>(slash, 1));
+    if (!platform::DirectoryExists(parent)) {
+      error = options.debriefCsvDir + ": its folder " + parent + " does not exist";
+      return false;
+    }
+    return platform::CanCreateFile(platform::JoinPath(parent, "debrief.csv"), error);
+  }
+  return true;
+}
+
+bool Write(const std::string& path, const std::string& content, std::string& error) {
+  return path.empty() || platform::ReplaceFile(path, content, error);
+}
+
+// Writes what the run produced; false with `error` when an output could not be written.
+bool WriteOutputs(const Options& options, const Play& play, const sim::DebriefInput& debrief,
+                  const std::vector<sim::SeedRun>& seeds, const sim::SeedBands& bands,
+                  uint16_t firstYear, long years, std::string& error) {
+  if (!Write(options.stateFile, play.state, error)) return false;
+  if (!options.tablesFile.empty() && !Write(options.tablesFile, sim::TablesText(), error)) {
+    return false;
+  }
+  if (!options.tablesCsvFile.empty() &&
+      !Write(options.tablesCsvFile, sim::TableRowsCsv(play.tableRows), error)) {
+    return false;
+  }
+  if (options.seeds > 0) {
+    if (!Write(options.seedsCsvFile, sim::SeedBandsCsv(bands), error)) return false;
+    if (!options.seedsAllFile.empty() &&
+        !Write(options.seedsAllFile,
+               sim::SeedValuesCsv(seeds, firstYear, static_cast<int>(years)), error)) {
+      return false;
+    }
+  }
+  if (!options.debriefFile.empty() &&
+      !Write(options.debriefFile, sim::DebriefHtml(debrief), error)) {
+    return false;
+  }
+  if (!options.debriefCsvDir.empty()) {
+    if (!platform::EnsureDirectory(options.debriefCsvDir, error)) return false;
+    for (const auto& [name, text] : sim::DebriefCsv(debrief)) {
+      if (!Write(platform::JoinPath(options.debriefCsvDir, name), text, error)) return false;
+    }
+  }
+  return true;
+}
+
 int Run(const Options& options) {
-  // The decisions file is read and checked in full before anything is written.
+  // The decisions file is read and checked in full, and every output is known to be
+  // writable, before anything is written.
   std::vector<sim::YearDecisions> decisions;
   if (!options.decisionsFile.empty()) {
     if (!platform::FileExists(options.decisionsFile)) {
@@ -219,18 +478,72 @@ int Run(const Options& options) {
                         ": " + std::to_string(years) + " years asked for, " +
                         std::to_string(decisions.size()) + " rows of decisions given");
   }
+  if (options.seeds == 0 && (!options.seedsCsvFile.empty() || !options.seedsAllFile.empty() ||
+                             options.jobs > 0)) {
+    return BadArguments("--jobs, --seeds-csv and --seeds-all go with --seeds N");
+  }
+  std::string error;
+  if (!OutputsWritable(options, error)) return BadArguments(error);
 
   platform::InstallFloatingPointTraps();
   sim::StartGame();
-  std::string state;
-  if (!options.stateFile.empty()) state = sim::StateHeader();
-  std::vector<std::pair<int, std::string>> tableRows;
-  if (!options.tablesCsvFile.empty()) sim::CollectAllRows(tableRows);
-  const int code = PlayYears(options, decisions, years, state, tableRows);
-  WriteState(options, state);
-  if (!options.tablesFile.empty()) platform::WriteTextFile(options.tablesFile, sim::TablesText());
-  if (!options.tablesCsvFile.empty()) {
-    platform::WriteTextFile(options.tablesCsvFile, sim::TableRowsCsv(tableRows));
+  const uint16_t firstYear =
+      static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
+
+  // The seeds first, while this process still holds the state just after start-up.
+  std::vector<sim::SeedRun> seeds;
+  sim::SeedBands bands;
+  if (options.seeds > 0) {
+    seeds = RunSeeds(options, decisions, years);
+    bands = sim::BandsOf(seeds, firstYear, static_cast<int>(years));
+    int stopped = 0;
+    for (const sim::SeedRun& run : seeds) stopped += !run.failure.empty();
+    if (stopped > 0) {
+      std::fprintf(stderr, "korandel-sim: %d of %ld seeds stopped before the last year",
+                   stopped, options.seeds);
+      for (const sim::SeedRun& run : seeds) {
+        if (!run.failure.empty()) {
+          std::fprintf(stderr, "; seed %ld: %s", run.seed, run.failure.c_str());
+          break;
+        }
+      }
+      std::fprintf(stderr, "\n");
+    }
+  }
+
+  sim::RunLog log;
+  if (options.seed > 0) {
+    UseSeed(options.seed);
+    log.randomMode = "seed " + std::to_string(options.seed) + " (non-repeatable)";
+  }
+  Play play;
+  if (options.Debrief()) {
+    sim::BeginRunLog(log);
+    play.log = &log;
+  }
+  if (!options.stateFile.empty()) play.state = sim::StateHeader();
+  if (!options.tablesCsvFile.empty()) sim::CollectAllRows(play.tableRows);
+  std::string why;
+  int code = 0;
+  try {
+    code = PlayYears(options, decisions, years, play, why);
+  } catch (const platform::RuntimeError&) {
+    // The years played before the error are kept.
+    if (!options.stateFile.empty()) platform::ReplaceFile(options.stateFile, play.state, error);
+    throw;
+  }
+  if (code != 0) {
+    std::fprintf(stderr, code == kYearNotSolved ? "%s\n" : "korandel-sim: %s\n", why.c_str());
+    log.ending = why;
+  }
+  sim::DebriefInput debrief;
+  debrief.run = &log;
+  if (options.seeds > 0) {
+    debrief.bands = &bands;
+    debrief.seeds = &seeds;
+  }
+  if (!WriteOutputs(options, play, debrief, seeds, bands, firstYear, years, error)) {
+    return BadArguments(error);
   }
   if (code != 0) return code;
   storage::CloseHistoryFiles();
