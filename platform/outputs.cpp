@@ -126,8 +126,16 @@ bool StartChild(Child& child) {
     RaiseRuntimeError(kHeapOverflow, "StartChild: fork");
   }
   if (pid == 0) {
+    // A child speaks through its pipe only: what it would print (a fault's report included)
+    // goes nowhere.
     close(ends[0]);
     parentPipe = ends[1];
+    const int nowhere = open("/dev/null", O_WRONLY);
+    if (nowhere >= 0) {
+      dup2(nowhere, 1);
+      dup2(nowhere, 2);
+      close(nowhere);
+    }
     return true;
   }
   close(ends[1]);

@@ -364,7 +364,12 @@ sim::SeedRun ReadSeedRun(long seed, const std::vector<uint8_t>& bytes, int exitC
           at + length == bytes.size();
   if (whole) run.failure.assign(reinterpret_cast<const char*>(bytes.data()) + at, length);
   if (!whole || exitCode != 0) {
-    run.failure = "the process of the seed ended with code " + std::to_string(exitCode);
+    run.failure = exitCode == platform::kDivisionByZero ? "Runtime error 200 (division by zero)"
+                  : exitCode == platform::kFloatingPointOverflow
+                      ? "Runtime error 205 (floating-point overflow)"
+                  : exitCode == platform::kInvalidFloatingPointOperation
+                      ? "Runtime error 207 (an invalid floating-point operation)"
+                      : "the process of the seed ended with code " + std::to_string(exitCode);
   }
   return run;
 }
