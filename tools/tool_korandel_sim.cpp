@@ -11,11 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/debrief.h"
+#include "batch/sim_run.h"
+#include "dynamics/parameters.h"
 #include "dynamics/random.h"
+#include "model/state.h"
 #include "platform/files.h"
 #include "platform/outputs.h"
 #include "platform/runtime_error.h"
-#include "tools/sim_run.h"
+#include "shell/year_run.h"
+#include "storage/history.h"
 
 namespace {
 
@@ -74,7 +79,7 @@ void Usage(std::FILE* out) {
                "  --help            this text\n"
                "\n"
                "Columns of the decisions file (grid, row: meaning):\n");
-  for (const dynamics::DecisionCell* cell : sim::DecisionColumns()) {
+  for (const dynamics::DecisionCell* cell : batch::DecisionColumns()) {
     std::fprintf(out, "  %-28s grid %d, row %d%s\n", cell->column, cell->grid, cell->row,
                  cell->row <= dynamics::kRequiredRows ? " (must not be 0)" : "");
   }
@@ -132,9 +137,9 @@ bool ParseGroups(const std::string& text, std::vector<int>& groups) {
     return true;
   }
   bool wanted[14] = {};
-  for (const std::string_view item : sim::SplitCells(text)) {
+  for (const std::string_view item : batch::SplitCells(text)) {
     double value = 0;
-    if (!sim::ParseNumber(item, value) || value != static_cast<int>(value) || value < 1 ||
+    if (!batch::ParseNumber(item, value) || value != static_cast<int>(value) || value < 1 ||
         value > 13) {
       return false;
     }
@@ -224,8 +229,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
 struct Play {
   std::string state;                                 // rows of --state
   std::vector<std::pair<int, std::string>> tableRows;  // rows of --tables-csv
-  sim::RunLog* log = nullptr;                        // the debrief's log
-  sim::SeedRun* seedRun = nullptr;                   // a run of --seeds
+  batch::RunLog* log = nullptr;                        // the debrief's log
+  batch::SeedRun* seedRun = nullptr;                   // a run of --seeds
   bool quiet = false;                                // no warnings on standard error
   bool writeRecords = true;                          // append the years to histout.bin
 };
@@ -236,13 +241,13 @@ void Warn(const Play& play, const std::string& text) {
 
 // Plays the years. Returns 0 or the exit code of the year that stopped the run; `why` says
 // what stopped it.
-int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& decisions, long years,
+int PlayYears(const Options& options, const std::vector<batch::YearDecisions>& decisions, long years,
               Play& play, std::string& why) {
   const bool keepRows = !options.tablesCsvFile.empty();
-  sim::YearDecisions statusQuo;
+  batch::YearDecisions statusQuo;
   for (long y = 0; y < years; ++y) {
-    sim::PlayedYear entry;
-    for (const sim::BuyReport& bought : sim::BuyStatistics(options.buy)) {
+    batch::PlayedYear entry;
+    for (const batch::BuyReport& bought : batch::BuyStatistics(options.buy)) {
       if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
         entry.refused.push_back(bought.group);
         Warn(play, "year " + model::yearLabelShown.str() + ": statistics group " +
@@ -252,22 +257,22 @@ int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& dec
         entry.bought.push_back(bought.group);
       }
     }
-    sim::ReadStatisticsMoney(entry);
+    batch::ReadStatisticsMoney(entry);
     // The status quo repeats what was decided the year before, rows the stock refused
     // included; the first year takes the last historical year's decisions from the state.
-    if (decisions.empty() && y > 0) statusQuo = sim::DecisionsOfLastYear();
-    const sim::YearDecisions* row = !decisions.empty() ? &decisions[y]
+    if (decisions.empty() && y > 0) statusQuo = batch::DecisionsOfLastYear();
+    const batch::YearDecisions* row = !decisions.empty() ? &decisions[y]
                                     : y > 0            ? &statusQuo
                                                        : nullptr;
-    const sim::YearReport report =
-        sim::PlayYear(row, keepRows ? &play.tableRows : nullptr, play.log, play.writeRecords);
-    if (report.outcome == sim::YearOutcome::kMissingDecision) {
+    const batch::YearReport report =
+        batch::PlayYear(row, keepRows ? &play.tableRows : nullptr, play.log, play.writeRecords);
+    if (report.outcome == batch::YearOutcome::kMissingDecision) {
       why = "year " + std::to_string(report.year) + ": last year's " + report.missingColumn +
             " is 0, which the year's run refuses";
       if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
       return kBadArguments;
     }
-    if (report.outcome == sim::YearOutcome::kNotSolved) {
+    if (report.outcome == batch::YearOutcome::kNotSolved) {
       why = "year " + std::to_string(report.year) + " could not be solved";
       if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
       return kYearNotSolved;
@@ -277,12 +282,12 @@ int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& dec
                      std::to_string(report.refusedRows) +
                      " official sales or export rows exceeded the stock and were refused");
     }
-    if (!options.stateFile.empty()) sim::AppendStateRow(report.year, play.state);
+    if (!options.stateFile.empty()) batch::AppendStateRow(report.year, play.state);
     entry.year = report.year;
     entry.first = dynamics::DecisionsInState(1, 0);
     entry.second = dynamics::DecisionsInState(2, 0);
     entry.refusedRows = report.refusedRows;
-    entry.indicators = sim::IndicatorsOf(model::state[0]);
+    entry.indicators = batch::IndicatorsOf(model::state[0]);
     if (play.log != nullptr) play.log->years.push_back(entry);
     if (play.seedRun != nullptr) {
       play.seedRun->years.push_back(entry.indicators);
@@ -316,9 +321,9 @@ bool Get(const std::vector<uint8_t>& in, size_t& at, T& value) {
 }
 
 [[noreturn]] void RunSeedChild(const Options& options,
-                               const std::vector<sim::YearDecisions>& decisions, long years,
+                               const std::vector<batch::YearDecisions>& decisions, long years,
                                long seed) {
-  sim::SeedRun run;
+  batch::SeedRun run;
   run.seed = seed;
   Play play;
   play.seedRun = &run;
@@ -346,15 +351,15 @@ bool Get(const std::vector<uint8_t>& in, size_t& at, T& value) {
   platform::EndChild(0);
 }
 
-sim::SeedRun ReadSeedRun(long seed, const std::vector<uint8_t>& bytes, int exitCode) {
-  sim::SeedRun run;
+batch::SeedRun ReadSeedRun(long seed, const std::vector<uint8_t>& bytes, int exitCode) {
+  batch::SeedRun run;
   run.seed = seed;
   size_t at = 0;
   uint32_t count = 0;
   uint32_t length = 0;
   bool whole = Get(bytes, at, count);
   for (uint32_t y = 0; whole && y < count; ++y) {
-    sim::Indicators values{};
+    batch::Indicators values{};
     int32_t refused = 0;
     whole = Get(bytes, at, values) && Get(bytes, at, refused);
     run.years.push_back(values);
@@ -374,10 +379,10 @@ sim::SeedRun ReadSeedRun(long seed, const std::vector<uint8_t>& bytes, int exitC
   return run;
 }
 
-std::vector<sim::SeedRun> RunSeeds(const Options& options,
-                                   const std::vector<sim::YearDecisions>& decisions, long years) {
+std::vector<batch::SeedRun> RunSeeds(const Options& options,
+                                   const std::vector<batch::YearDecisions>& decisions, long years) {
   const int jobs = options.jobs > 0 ? options.jobs : platform::CoreCount();
-  std::vector<sim::SeedRun> runs;
+  std::vector<batch::SeedRun> runs;
   runs.reserve(static_cast<size_t>(options.seeds));
   // The children run `jobs` at a time; their results are taken in seed order.
   std::vector<platform::Child> running;
@@ -428,32 +433,32 @@ bool Write(const std::string& path, const std::string& content, std::string& err
 }
 
 // Writes what the run produced; false with `error` when an output could not be written.
-bool WriteOutputs(const Options& options, const Play& play, const sim::DebriefInput& debrief,
-                  const std::vector<sim::SeedRun>& seeds, const sim::SeedBands& bands,
+bool WriteOutputs(const Options& options, const Play& play, const batch::DebriefInput& debrief,
+                  const std::vector<batch::SeedRun>& seeds, const batch::SeedBands& bands,
                   uint16_t firstYear, long years, std::string& error) {
   if (!Write(options.stateFile, play.state, error)) return false;
-  if (!options.tablesFile.empty() && !Write(options.tablesFile, sim::TablesText(), error)) {
+  if (!options.tablesFile.empty() && !Write(options.tablesFile, batch::TablesText(), error)) {
     return false;
   }
   if (!options.tablesCsvFile.empty() &&
-      !Write(options.tablesCsvFile, sim::TableRowsCsv(play.tableRows), error)) {
+      !Write(options.tablesCsvFile, batch::TableRowsCsv(play.tableRows), error)) {
     return false;
   }
   if (options.seeds > 0) {
-    if (!Write(options.seedsCsvFile, sim::SeedBandsCsv(bands), error)) return false;
+    if (!Write(options.seedsCsvFile, batch::SeedBandsCsv(bands), error)) return false;
     if (!options.seedsAllFile.empty() &&
         !Write(options.seedsAllFile,
-               sim::SeedValuesCsv(seeds, firstYear, static_cast<int>(years)), error)) {
+               batch::SeedValuesCsv(seeds, firstYear, static_cast<int>(years)), error)) {
       return false;
     }
   }
   if (!options.debriefFile.empty() &&
-      !Write(options.debriefFile, sim::DebriefHtml(debrief), error)) {
+      !Write(options.debriefFile, batch::DebriefHtml(debrief), error)) {
     return false;
   }
   if (!options.debriefCsvDir.empty()) {
     if (!platform::EnsureDirectory(options.debriefCsvDir, error)) return false;
-    for (const auto& [name, text] : sim::DebriefCsv(debrief)) {
+    for (const auto& [name, text] : batch::DebriefCsv(debrief)) {
       if (!Write(platform::JoinPath(options.debriefCsvDir, name), text, error)) return false;
     }
   }
@@ -463,14 +468,14 @@ bool WriteOutputs(const Options& options, const Play& play, const sim::DebriefIn
 int Run(const Options& options) {
   // The decisions file is read and checked in full, and every output is known to be
   // writable, before anything is written.
-  std::vector<sim::YearDecisions> decisions;
+  std::vector<batch::YearDecisions> decisions;
   if (!options.decisionsFile.empty()) {
     if (!platform::FileExists(options.decisionsFile)) {
       return BadArguments(options.decisionsFile + ": no such file");
     }
     const std::vector<uint8_t> bytes = platform::ReadBinaryFile(options.decisionsFile);
     std::string error;
-    if (!sim::ParseDecisions(
+    if (!batch::ParseDecisions(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), decisions,
             error)) {
       return BadArguments(options.decisionsFile + ", " + error);
@@ -491,22 +496,22 @@ int Run(const Options& options) {
   if (!OutputsWritable(options, error)) return BadArguments(error);
 
   platform::InstallFloatingPointTraps();
-  sim::StartGame();
+  batch::StartGame();
   const uint16_t firstYear =
       static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
 
   // The seeds first, while this process still holds the state just after start-up.
-  std::vector<sim::SeedRun> seeds;
-  sim::SeedBands bands;
+  std::vector<batch::SeedRun> seeds;
+  batch::SeedBands bands;
   if (options.seeds > 0) {
     seeds = RunSeeds(options, decisions, years);
-    bands = sim::BandsOf(seeds, firstYear, static_cast<int>(years));
+    bands = batch::BandsOf(seeds, firstYear, static_cast<int>(years));
     int stopped = 0;
-    for (const sim::SeedRun& run : seeds) stopped += !run.failure.empty();
+    for (const batch::SeedRun& run : seeds) stopped += !run.failure.empty();
     if (stopped > 0) {
       std::fprintf(stderr, "korandel-sim: %d of %ld seeds stopped before the last year",
                    stopped, options.seeds);
-      for (const sim::SeedRun& run : seeds) {
+      for (const batch::SeedRun& run : seeds) {
         if (!run.failure.empty()) {
           std::fprintf(stderr, "; seed %ld: %s", run.seed, run.failure.c_str());
           break;
@@ -516,18 +521,18 @@ int Run(const Options& options) {
     }
   }
 
-  sim::RunLog log;
+  batch::RunLog log;
   if (options.seed > 0) {
     UseSeed(options.seed);
     log.randomMode = "seed " + std::to_string(options.seed) + " (non-repeatable)";
   }
   Play play;
   if (options.Debrief()) {
-    sim::BeginRunLog(log);
+    batch::BeginRunLog(log);
     play.log = &log;
   }
-  if (!options.stateFile.empty()) play.state = sim::StateHeader();
-  if (!options.tablesCsvFile.empty()) sim::CollectAllRows(play.tableRows);
+  if (!options.stateFile.empty()) play.state = batch::StateHeader();
+  if (!options.tablesCsvFile.empty()) batch::CollectAllRows(play.tableRows);
   std::string why;
   int code = 0;
   try {
@@ -541,7 +546,7 @@ int Run(const Options& options) {
     std::fprintf(stderr, code == kYearNotSolved ? "%s\n" : "korandel-sim: %s\n", why.c_str());
     log.ending = why;
   }
-  sim::DebriefInput debrief;
+  batch::DebriefInput debrief;
   debrief.run = &log;
   if (options.seeds > 0) {
     debrief.bands = &bands;

@@ -1,4 +1,4 @@
-#include "tools/debrief.h"
+#include "batch/debrief.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,12 +7,12 @@
 #include <cstdlib>
 
 #include "dynamics/parameters.h"
-#include "model/chart_store.h"
+#include "statistics/chart_store.h"
 #include "platform/format.h"
-#include "shell/state.h"
-#include "shell/text_resources.h"
+#include "model/cells.h"
+#include "screen/text_resources.h"
 
-namespace sim {
+namespace batch {
 
 namespace {
 
@@ -91,12 +91,12 @@ std::string GroupList(const std::vector<int>& groups) {
 std::string StatisticsGroupName(int group) {
   const int page = group <= 7 ? 1 : 2;
   const int row = group <= 7 ? group + 1 : group - 6;
-  return shell::HeadingText(shell::MenuPathIndex(2, 1, page, row)).str();
+  return screen::HeadingText(screen::MenuPathIndex(2, 1, page, row)).str();
 }
 
 // The heading of a decision grid row.
 std::string GridRowName(int grid, int row) {
-  return shell::HeadingText(shell::MenuPathIndex(1, grid, 1, row + 1)).str();
+  return screen::HeadingText(screen::MenuPathIndex(1, grid, 1, row + 1)).str();
 }
 
 int GridRows(int grid) {
@@ -110,7 +110,7 @@ std::string GridText(int grid, int row, double value) {
 }
 
 int StatisticsGroupOfTable(int t) {
-  return model::tableGroup[t];
+  return statistics::tableGroup[t];
 }
 
 int IndicatorDecimals(int i) {
@@ -306,9 +306,9 @@ void PublishedHtml(const RunLog& run, std::string& html) {
   for (int t = 0; t < model::kTables; ++t) {
     const TableSummary& s = summaries[t];
     html += "<tr><td>" + std::to_string(t) + "</td><td class=l>" +
-            HtmlEscaped(Trimmed(model::tableTitle[t].str())) + "</td><td>" +
+            HtmlEscaped(Trimmed(statistics::tableTitle[t].str())) + "</td><td>" +
             std::to_string(StatisticsGroupOfTable(t)) + "</td><td>" +
-            std::to_string(model::TableLag(t)) + "</td><td class=l>" +
+            std::to_string(statistics::TableLag(t)) + "</td><td class=l>" +
             (TableIsExact(t) ? "exact" : "measured") + "</td><td>" + std::to_string(s.cells) +
             "</td><td>" +
             (s.withError > 0 ? Fixed(s.sumAbsError / s.withError, 2) + " %" : "") + "</td><td>" +
@@ -320,8 +320,8 @@ void PublishedHtml(const RunLog& run, std::string& html) {
     int rows = 0;
     for (const PublishedRow& row : run.rows) rows += row.table == t;
     html += "<details id=\"cells-" + std::to_string(t) + "\"><summary>Table " +
-            std::to_string(t) + ": " + HtmlEscaped(Trimmed(model::tableTitle[t].str())) + " (" +
-            HtmlEscaped(Trimmed(model::tableUnit[t].str())) + "), " + std::to_string(rows) +
+            std::to_string(t) + ": " + HtmlEscaped(Trimmed(statistics::tableTitle[t].str())) + " (" +
+            HtmlEscaped(Trimmed(statistics::tableUnit[t].str())) + "), " + std::to_string(rows) +
             " rows</summary>\n<table><tr><th>Year</th><th>Published in</th><th></th>";
     const PublishedRow* first = nullptr;
     for (const PublishedRow& row : run.rows) {
@@ -341,7 +341,7 @@ void PublishedHtml(const RunLog& run, std::string& html) {
       for (const std::string& cell : row.cells) html += "<td>" + HtmlEscaped(Trimmed(cell)) + "</td>";
       html += "</tr>\n<tr class=true><td class=l>true</td>";
       for (int i = 0; i < row.truth.count; ++i) {
-        html += "<td>" + HtmlEscaped(Trimmed(model::CellText(row.truth.value[i],
+        html += "<td>" + HtmlEscaped(Trimmed(statistics::CellText(row.truth.value[i],
                                                              row.truth.format[i]))) +
                 "</td>";
       }
@@ -537,31 +537,31 @@ void BeginRunLog(RunLog& log) {
 
 void LogPublication(RunLog& log, uint16_t year) {
   for (int t = 0; t < model::kTables; ++t) {
-    if (!model::tableOn[t]) continue;
+    if (!statistics::tableOn[t]) continue;
     PublishedRow row;
     row.table = t;
-    row.lag = model::TableLag(t);
+    row.lag = statistics::TableLag(t);
     row.publishedIn = year;
-    row.label = model::YearLabel(model::yearLabelShown.view(), -row.lag);
-    row.published = model::lastRowCells[t];
+    row.label = statistics::YearLabel(model::yearLabelShown.view(), -row.lag);
+    row.published = statistics::lastRowCells[t];
     for (int i = 0; i < row.published.count; ++i) {
-      row.cells.push_back(model::CellText(row.published.value[i], row.published.format[i]));
+      row.cells.push_back(statistics::CellText(row.published.value[i], row.published.format[i]));
     }
-    model::ComputeRowCells(t, false, row.truth);
+    statistics::ComputeRowCells(t, false, row.truth);
     log.rows.push_back(std::move(row));
   }
 }
 
 void ReadStatisticsMoney(PlayedYear& year) {
-  const auto number = [](const shell::CellText& cell) {
+  const auto number = [](const model::CellText& cell) {
     double value = 0;
     const std::string text = Trimmed(cell.str());
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     return result.ec == std::errc() ? value : 0.0;
   };
   const int summary = 9;  // the summary row of page 1
-  year.spent = number(shell::GridCell(2, 1, 3, summary));
-  year.budgetLeft = number(shell::GridCell(2, 1, 2, summary));
+  year.spent = number(model::GridCell(2, 1, 3, summary));
+  year.budgetLeft = number(model::GridCell(2, 1, 2, summary));
 }
 
 bool TableIsExact(int t) {
@@ -573,8 +573,8 @@ std::string CellLabel(int t, int i) {
   // "--- Name ---" runs, then label lines with one text per cell, all after the six characters
   // of the year column.
   // A cell takes its format's width, and one more for the "%" of a percent cell.
-  model::RowCells truth;
-  model::ComputeRowCells(t, false, truth);
+  statistics::RowCells truth;
+  statistics::ComputeRowCells(t, false, truth);
   std::vector<int> widths;
   for (int c = 0; c < truth.count; ++c) {
     widths.push_back(truth.format[c].width + (truth.format[c].percent ? 1 : 0));
@@ -585,8 +585,8 @@ std::string CellLabel(int t, int i) {
   const int end = start + widths[i];
   const int middle = (start + end) / 2;
   std::string label;
-  for (int k = 3; k <= model::tableHeadCount[t]; ++k) {
-    const std::string line = (*model::tableHeads)[t][k].str();
+  for (int k = 3; k <= statistics::tableHeadCount[t]; ++k) {
+    const std::string line = (*statistics::tableHeads)[t][k].str();
     if (line.find('-') != std::string::npos) {
       // The group whose dashes span the middle of the cell.
       int open = -1;
@@ -748,9 +748,9 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
                        "mean_abs_error_percent,largest_error_percent\n";
   for (int t = 0; t < model::kTables; ++t) {
     const TableSummary& s = summaries[t];
-    tables += std::to_string(t) + "," + CsvField(Trimmed(model::tableTitle[t].str())) + "," +
+    tables += std::to_string(t) + "," + CsvField(Trimmed(statistics::tableTitle[t].str())) + "," +
               std::to_string(StatisticsGroupOfTable(t)) + "," +
-              std::to_string(model::TableLag(t)) + "," + (TableIsExact(t) ? "1" : "0") + "," +
+              std::to_string(statistics::TableLag(t)) + "," + (TableIsExact(t) ? "1" : "0") + "," +
               std::to_string(s.cells) + "," +
               (s.withError > 0 ? Fixed(s.sumAbsError / s.withError, 3) : "") + "," +
               (s.any ? Fixed(s.largestError, 3) : "") + "\n";
@@ -837,4 +837,4 @@ std::string CompareCsv(const std::vector<ComparedRun>& runs) {
   return text;
 }
 
-}  // namespace sim
+}  // namespace batch

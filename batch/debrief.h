@@ -12,9 +12,9 @@
 
 #include "dynamics/decisions.h"
 #include "model/state.h"
-#include "model/tables.h"
+#include "statistics/tables.h"
 
-namespace sim {
+namespace batch {
 
 // ---- The main indicators ----
 // Nutrition shortfall A of the eight household groups (percent of the group), the budget
@@ -53,8 +53,8 @@ struct PublishedRow {
   uint16_t publishedIn = 0;  // the year being played when the row was published
   std::string label;         // the row's year label
   std::vector<std::string> cells;  // as the row shows them
-  model::RowCells published;       // the same before formatting, measurement errors included
-  model::RowCells truth;
+  statistics::RowCells published;       // the same before formatting, measurement errors included
+  statistics::RowCells truth;
 };
 
 struct PlayedYear {
@@ -150,4 +150,4 @@ std::string CompareCsv(const std::vector<ComparedRun>& runs);
 // A number in its shortest exact form, as the state file writes it.
 std::string ExactNumber(double value);
 
-}  // namespace sim
+}  // namespace batch
