@@ -251,11 +251,14 @@ void GlanceHtml(const RunLog& run, std::string& html) {
     for (int g = 1; g <= model::kStatisticsGroups; ++g) {
       const bool bought = std::find(y.bought.begin(), y.bought.end(), g) != y.bought.end();
       const bool refused = std::find(y.refused.begin(), y.refused.end(), g) != y.refused.end();
-      html += bought ? "<td>&#10003;</td>" : refused ? "<td class=worse>no money</td>" : "<td></td>";
+      html += bought    ? "<td class=better>&#10003;</td>"
+              : refused ? "<td class=worse title=\"refused: the budget could not pay it\">&#10007;</td>"
+                        : "<td></td>";
     }
     html += "<td>" + Fixed(y.spent, 0) + "</td><td>" + Fixed(y.budgetLeft, 0) + "</td></tr>\n";
   }
-  html += "</table>\n<p class=note>Groups: ";
+  html += "</table>\n<p class=note>&#10003; bought, &#10007; refused because the five-year "
+          "budget could not pay it. Groups: ";
   for (int g = 1; g <= model::kStatisticsGroups; ++g) {
     html += std::to_string(g) + " " + HtmlEscaped(StatisticsGroupName(g)) +
             " (lag " + std::to_string(dynamics::groupLag[g - 1]) + ")" +
@@ -266,18 +269,25 @@ void GlanceHtml(const RunLog& run, std::string& html) {
 
 void DecisionsHtml(const RunLog& run, std::string& html) {
   Section(html, "decisions", "The decisions, year by year");
+  // Ten years to a table, so that a long run stays on the page.
+  constexpr size_t kYearsPerTable = 10;
   for (int grid = 1; grid <= 2; ++grid) {
-    html += "<h3>Stage " + std::to_string(grid) + " decisions</h3>\n<table><tr><th class=l></th>";
-    for (const PlayedYear& y : run.years) html += "<th>" + std::to_string(y.year) + "</th>";
-    html += "</tr>\n";
-    for (int row = 1; row <= GridRows(grid); ++row) {
-      html += "<tr><th class=l>" + HtmlEscaped(GridRowName(grid, row)) + "</th>";
-      for (const PlayedYear& y : run.years) {
-        html += "<td>" + GridText(grid, row, (grid == 1 ? y.first : y.second)[row]) + "</td>";
-      }
+    html += "<h3>Stage " + std::to_string(grid) + " decisions</h3>\n";
+    for (size_t from = 0; from < run.years.size(); from += kYearsPerTable) {
+      const size_t to = std::min(run.years.size(), from + kYearsPerTable);
+      html += "<table class=grid><tr><th class=l></th>";
+      for (size_t y = from; y < to; ++y) html += "<th>" + std::to_string(run.years[y].year) + "</th>";
       html += "</tr>\n";
+      for (int row = 1; row <= GridRows(grid); ++row) {
+        html += "<tr><th class=l>" + HtmlEscaped(GridRowName(grid, row)) + "</th>";
+        for (size_t y = from; y < to; ++y) {
+          const dynamics::GridValues& values = grid == 1 ? run.years[y].first : run.years[y].second;
+          html += "<td>" + GridText(grid, row, values[row]) + "</td>";
+        }
+        html += "</tr>\n";
+      }
+      html += "</table>\n";
     }
-    html += "</table>\n";
   }
   bool anyRefused = false;
   for (const PlayedYear& y : run.years) anyRefused = anyRefused || y.refusedRows > 0;
@@ -609,6 +619,8 @@ std::string CellLabel(int t, int i) {
           }
         } else if (open >= 0) {
           words += (words.empty() ? "" : " ") + token;
+        } else if (static_cast<int>(p) < end && static_cast<int>(q) > start) {
+          label += (label.empty() ? "" : " ") + token;  // a one-cell group without dashes
         }
         p = q;
       }
