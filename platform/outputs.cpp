@@ -1,6 +1,7 @@
 #include "platform/outputs.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -169,6 +170,46 @@ std::vector<uint8_t> FinishChild(Child& child, int& exitCode) {
   exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   child = Child{};
   return bytes;
+}
+
+std::vector<std::vector<uint8_t>> FinishChildren(std::vector<Child>& children,
+                                                 std::vector<int>& exitCodes) {
+  std::vector<std::vector<uint8_t>> results(children.size());
+  std::vector<bool> open(children.size(), true);
+  size_t left = children.size();
+  uint8_t buffer[65536];
+  while (left > 0) {
+    std::vector<pollfd> watched;
+    std::vector<size_t> which;
+    for (size_t i = 0; i < children.size(); ++i) {
+      if (!open[i]) continue;
+      watched.push_back({children[i].readEnd, POLLIN, 0});
+      which.push_back(i);
+    }
+    if (poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (size_t w = 0; w < watched.size(); ++w) {
+      if (watched[w].revents == 0) continue;
+      const size_t i = which[w];
+      const ssize_t n = read(children[i].readEnd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n > 0) {
+        results[i].insert(results[i].end(), buffer, buffer + n);
+      } else {
+        open[i] = false;
+        --left;
+      }
+    }
+  }
+  exitCodes.assign(children.size(), 0);
+  for (size_t i = 0; i < children.size(); ++i) {
+    // Every pipe has ended: FinishChild only closes it and waits for the child.
+    std::vector<uint8_t> rest = FinishChild(children[i], exitCodes[i]);
+    results[i].insert(results[i].end(), rest.begin(), rest.end());
+  }
+  return results;
 }
 
 }  // namespace platform

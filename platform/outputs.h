@@ -47,5 +47,9 @@ void SendToParent(const void* data, size_t size);
 // In the parent: everything the child sent, until it ends; then waits for it. `exitCode` is its
 // exit code, or 128 + the signal that ended it.
 std::vector<uint8_t> FinishChild(Child& child, int& exitCode);
+// In the parent: the same for several children at once, reading them all as they send, so that
+// none waits for the parent to read another. Results and exit codes in the order of `children`.
+std::vector<std::vector<uint8_t>> FinishChildren(std::vector<Child>& children,
+                                                 std::vector<int>& exitCodes);
 
 }  // namespace platform

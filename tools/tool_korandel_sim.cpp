@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "batch/debrief.h"
+#include "batch/play.h"
 #include "batch/sim_run.h"
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
@@ -225,181 +226,16 @@ int ParseArguments(int argc, char** argv, Options& options) {
   return -1;
 }
 
-// What a play of the years keeps besides histout.bin.
-struct Play {
-  std::string state;                                 // rows of --state
-  std::vector<std::pair<int, std::string>> tableRows;  // rows of --tables-csv
-  batch::RunLog* log = nullptr;                        // the debrief's log
-  batch::SeedRun* seedRun = nullptr;                   // a run of --seeds
-  bool quiet = false;                                // no warnings on standard error
-  bool writeRecords = true;                          // append the years to histout.bin
-};
-
-void Warn(const Play& play, const std::string& text) {
-  if (!play.quiet) std::fprintf(stderr, "korandel-sim: %s\n", text.c_str());
-}
-
-// Plays the years. Returns 0 or the exit code of the year that stopped the run; `why` says
-// what stopped it.
-int PlayYears(const Options& options, const std::vector<batch::YearDecisions>& decisions, long years,
-              Play& play, std::string& why) {
-  const bool keepRows = !options.tablesCsvFile.empty();
-  batch::YearDecisions statusQuo;
-  for (long y = 0; y < years; ++y) {
-    batch::PlayedYear entry;
-    for (const batch::BuyReport& bought : batch::BuyStatistics(options.buy)) {
-      if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
-        entry.refused.push_back(bought.group);
-        Warn(play, "year " + model::yearLabelShown.str() + ": statistics group " +
-                       std::to_string(bought.group) +
-                       " refused, the information budget cannot pay it");
-      } else if (bought.outcome == shell::SettingsOutcome::kRequested) {
-        entry.bought.push_back(bought.group);
-      }
-    }
-    batch::ReadStatisticsMoney(entry);
-    // The status quo repeats what was decided the year before, rows the stock refused
-    // included; the first year takes the last historical year's decisions from the state.
-    if (decisions.empty() && y > 0) statusQuo = batch::DecisionsOfLastYear();
-    const batch::YearDecisions* row = !decisions.empty() ? &decisions[y]
-                                    : y > 0            ? &statusQuo
-                                                       : nullptr;
-    const batch::YearReport report =
-        batch::PlayYear(row, keepRows ? &play.tableRows : nullptr, play.log, play.writeRecords);
-    if (report.outcome == batch::YearOutcome::kMissingDecision) {
-      why = "year " + std::to_string(report.year) + ": last year's " + report.missingColumn +
-            " is 0, which the year's run refuses";
-      if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
-      return kBadArguments;
-    }
-    if (report.outcome == batch::YearOutcome::kNotSolved) {
-      why = "year " + std::to_string(report.year) + " could not be solved";
-      if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
-      return kYearNotSolved;
-    }
-    if (report.refusedRows > 0) {
-      Warn(play, "year " + std::to_string(report.year) + ": " +
-                     std::to_string(report.refusedRows) +
-                     " official sales or export rows exceeded the stock and were refused");
-    }
-    if (!options.stateFile.empty()) batch::AppendStateRow(report.year, play.state);
-    entry.year = report.year;
-    entry.first = dynamics::DecisionsInState(1, 0);
-    entry.second = dynamics::DecisionsInState(2, 0);
-    entry.refusedRows = report.refusedRows;
-    entry.indicators = batch::IndicatorsOf(model::state[0]);
-    if (play.log != nullptr) play.log->years.push_back(entry);
-    if (play.seedRun != nullptr) {
-      play.seedRun->years.push_back(entry.indicators);
-      play.seedRun->refusedRows.push_back(entry.refusedRows);
-    }
-  }
-  return 0;
-}
-
-// The disturbances of seed K: the non-repeatable mode, with K where the game takes the clock
-// after the history replay (and its one discarded draw).
-void UseSeed(long long seed) {
-  dynamics::randomMode = "non-repeatable";
-  dynamics::randomSeed = static_cast<uint32_t>(seed);
-  dynamics::NextUniform();
-}
-
-// ---- --seeds: one child process per seed, each a copy of the game just after start-up ----
-
-template <typename T>
-void Put(std::string& out, const T& value) {
-  out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-template <typename T>
-bool Get(const std::vector<uint8_t>& in, size_t& at, T& value) {
-  if (at + sizeof value > in.size()) return false;
-  std::memcpy(&value, in.data() + at, sizeof value);
-  at += sizeof value;
-  return true;
-}
-
-[[noreturn]] void RunSeedChild(const Options& options,
-                               const std::vector<batch::YearDecisions>& decisions, long years,
-                               long seed) {
-  batch::SeedRun run;
-  run.seed = seed;
-  Play play;
-  play.seedRun = &run;
-  play.quiet = true;
-  play.writeRecords = false;
-  std::string why;
-  try {
-    UseSeed(seed);
-    PlayYears(options, decisions, years, play, why);
-  } catch (const platform::RuntimeError& error) {
-    why = "Runtime error " + std::to_string(error.code) + " at " + error.place;
-  } catch (...) {
-    why = "stopped by an unexpected fault";
-  }
-  std::string out;
-  Put(out, static_cast<uint32_t>(run.years.size()));
-  for (size_t y = 0; y < run.years.size(); ++y) {
-    Put(out, run.years[y]);
-    Put(out, static_cast<int32_t>(run.refusedRows[y]));
-  }
-  Put(out, run.failedYear);
-  Put(out, static_cast<uint32_t>(why.size()));
-  out += why;
-  platform::SendToParent(out.data(), out.size());
-  platform::EndChild(0);
-}
-
-batch::SeedRun ReadSeedRun(long seed, const std::vector<uint8_t>& bytes, int exitCode) {
-  batch::SeedRun run;
-  run.seed = seed;
-  size_t at = 0;
-  uint32_t count = 0;
-  uint32_t length = 0;
-  bool whole = Get(bytes, at, count);
-  for (uint32_t y = 0; whole && y < count; ++y) {
-    batch::Indicators values{};
-    int32_t refused = 0;
-    whole = Get(bytes, at, values) && Get(bytes, at, refused);
-    run.years.push_back(values);
-    run.refusedRows.push_back(refused);
-  }
-  whole = whole && Get(bytes, at, run.failedYear) && Get(bytes, at, length) &&
-          at + length == bytes.size();
-  if (whole) run.failure.assign(reinterpret_cast<const char*>(bytes.data()) + at, length);
-  if (!whole || exitCode != 0) {
-    run.failure = exitCode == platform::kDivisionByZero ? "Runtime error 200 (division by zero)"
-                  : exitCode == platform::kFloatingPointOverflow
-                      ? "Runtime error 205 (floating-point overflow)"
-                  : exitCode == platform::kInvalidFloatingPointOperation
-                      ? "Runtime error 207 (an invalid floating-point operation)"
-                      : "the process of the seed ended with code " + std::to_string(exitCode);
-  }
-  return run;
-}
-
-std::vector<batch::SeedRun> RunSeeds(const Options& options,
-                                   const std::vector<batch::YearDecisions>& decisions, long years) {
-  const int jobs = options.jobs > 0 ? options.jobs : platform::CoreCount();
-  std::vector<batch::SeedRun> runs;
-  runs.reserve(static_cast<size_t>(options.seeds));
-  // The children run `jobs` at a time; their results are taken in seed order.
-  std::vector<platform::Child> running;
-  long next = 1;
-  while (static_cast<long>(runs.size()) < options.seeds) {
-    while (next <= options.seeds && static_cast<int>(running.size()) < jobs) {
-      platform::Child child;
-      if (platform::StartChild(child)) RunSeedChild(options, decisions, years, next);
-      running.push_back(child);
-      ++next;
-    }
-    int code = 0;
-    const std::vector<uint8_t> bytes = platform::FinishChild(running.front(), code);
-    running.erase(running.begin());
-    runs.push_back(ReadSeedRun(static_cast<long>(runs.size()) + 1, bytes, code));
-  }
-  return runs;
+// What the years are played with.
+batch::RunSpec Spec(const Options& options, const std::vector<batch::YearDecisions>& decisions,
+                    long years) {
+  batch::RunSpec spec;
+  spec.buy = options.buy;
+  spec.decisions = &decisions;
+  spec.years = years;
+  spec.keepState = !options.stateFile.empty();
+  spec.keepTableRows = !options.tablesCsvFile.empty();
+  return spec;
 }
 
 // ---- Outputs ----
@@ -433,7 +269,7 @@ bool Write(const std::string& path, const std::string& content, std::string& err
 }
 
 // Writes what the run produced; false with `error` when an output could not be written.
-bool WriteOutputs(const Options& options, const Play& play, const batch::DebriefInput& debrief,
+bool WriteOutputs(const Options& options, const batch::Play& play, const batch::DebriefInput& debrief,
                   const std::vector<batch::SeedRun>& seeds, const batch::SeedBands& bands,
                   uint16_t firstYear, long years, std::string& error) {
   if (!Write(options.stateFile, play.state, error)) return false;
@@ -504,7 +340,8 @@ int Run(const Options& options) {
   std::vector<batch::SeedRun> seeds;
   batch::SeedBands bands;
   if (options.seeds > 0) {
-    seeds = RunSeeds(options, decisions, years);
+    seeds = batch::RunSeeds(Spec(options, decisions, years), options.seeds,
+                            options.jobs > 0 ? options.jobs : platform::CoreCount());
     bands = batch::BandsOf(seeds, firstYear, static_cast<int>(years));
     int stopped = 0;
     for (const batch::SeedRun& run : seeds) stopped += !run.failure.empty();
@@ -523,10 +360,11 @@ int Run(const Options& options) {
 
   batch::RunLog log;
   if (options.seed > 0) {
-    UseSeed(options.seed);
+    batch::UseSeed(options.seed);
     log.randomMode = "seed " + std::to_string(options.seed) + " (non-repeatable)";
   }
-  Play play;
+  batch::Play play;
+  play.spec = Spec(options, decisions, years);
   if (options.Debrief()) {
     batch::BeginRunLog(log);
     play.log = &log;
@@ -536,7 +374,7 @@ int Run(const Options& options) {
   std::string why;
   int code = 0;
   try {
-    code = PlayYears(options, decisions, years, play, why);
+    code = batch::PlayYears(play, why);
   } catch (const platform::RuntimeError&) {
     // The years played before the error are kept.
     if (!options.stateFile.empty()) platform::ReplaceFile(options.stateFile, play.state, error);
