@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dynamics/decisions.h"
 #include "dynamics/parameters.h"
 #include "statistics/chart_store.h"
 #include "platform/format.h"
 #include "model/cells.h"
 #include "screen/text_resources.h"
+#include "storage/real48.h"
 
 namespace batch {
 
@@ -175,7 +177,7 @@ std::string PlainWords(const RunLog& run, int i, std::string& verdict, double& c
   const bool same = std::fabs(change) < 0.5 * std::pow(10.0, -decimals);
   std::string text = IndicatorName(i) + ": " + IndicatorText(i, after) + " " + family.unit +
                      " in " + std::to_string(lastYear) + " against " + IndicatorText(i, before) +
-                     " in " + std::to_string(run.baseYear) + ", the base history's last year";
+                     " in " + std::to_string(run.baseYear) + ", " + run.baseWhat;
   if (same) {
     verdict = "unchanged";
     return text + " - unchanged.";
@@ -255,10 +257,16 @@ void GlanceHtml(const RunLog& run, std::string& html) {
               : refused ? "<td class=worse title=\"refused: the budget could not pay it\">&#10007;</td>"
                         : "<td></td>";
     }
-    html += "<td>" + Fixed(y.spent, 0) + "</td><td>" + Fixed(y.budgetLeft, 0) + "</td></tr>\n";
+    html += "<td>" + Fixed(y.spent, 0) + "</td><td>" +
+            (y.fromRecords ? std::string() : Fixed(y.budgetLeft, 0)) + "</td></tr>\n";
   }
   html += "</table>\n<p class=note>&#10003; bought, &#10007; refused because the five-year "
-          "budget could not pay it. Groups: ";
+          "budget could not pay it. ";
+  if (!run.years.empty() && run.years.front().fromRecords) {
+    html += "The years read back from a saved run show the statistics that were published from "
+            "them; what is left of the budget is not kept in a saved run. ";
+  }
+  html += "Groups: ";
   for (int g = 1; g <= model::kStatisticsGroups; ++g) {
     html += std::to_string(g) + " " + HtmlEscaped(StatisticsGroupName(g)) +
             " (lag " + std::to_string(dynamics::groupLag[g - 1]) + ")" +
@@ -372,8 +380,8 @@ void IndicatorsHtml(const DebriefInput& input, std::string& html) {
   const RunLog& run = *input.run;
   Section(html, "indicators", "The main indicators");
   const IndicatorSeries series = SeriesOf(run);
-  html += "<p>The true values after each year, from " + std::to_string(run.baseYear) +
-          " (the base history's last year) on.";
+  html += "<p>The true values after each year, from " + std::to_string(run.baseYear) + " (" +
+          HtmlEscaped(run.baseWhat) + ") on.";
   if (input.bands != nullptr) {
     html += " Beside each figure of the run: the median and the 5 to 95 % band of the same "
             "decisions played under " +
@@ -572,6 +580,182 @@ void ReadStatisticsMoney(PlayedYear& year) {
   const int summary = 9;  // the summary row of page 1
   year.spent = number(model::GridCell(2, 1, 3, summary));
   year.budgetLeft = number(model::GridCell(2, 1, 2, summary));
+}
+
+model::Slice SliceOfRecord(const storage::YearRecord& record) {
+  model::Slice slice{};
+  double* reals = model::Reals(slice);
+  for (int i = 0; i < model::kRealsPerSlice; ++i) {
+    reals[i] = storage::DecodeReal48(&record.items[6 * i]);
+  }
+  return slice;
+}
+
+uint16_t YearOfRecord(const storage::YearRecord& record) {
+  return static_cast<uint16_t>(record[storage::kYearOffset] |
+                               (record[storage::kYearOffset + 1] << 8));
+}
+
+namespace {
+
+// The rows table t holds now: year label and cells, oldest first.
+struct HeldRow {
+  int labelYear = 0;
+  std::vector<std::string> cells;
+};
+
+std::vector<HeldRow> HeldRows(int t) {
+  std::vector<HeldRow> rows;
+  const auto& lines = (*statistics::tableLines)[t];
+  statistics::RowCells truth;
+  statistics::ComputeRowCells(t, false, truth);  // only for the cell widths
+  for (int line = 1; line <= 10; ++line) {
+    const std::string text = lines[line].str();
+    if (text == " " || text.size() < 6) continue;
+    HeldRow row;
+    row.labelYear = std::atoi(text.substr(0, 6).c_str());
+    size_t at = 6;
+    for (int c = 0; c < truth.count && at < text.size(); ++c) {
+      const int width = truth.format[c].width + (truth.format[c].percent ? 1 : 0);
+      // A number wider than its cell takes the characters it needs, up to nine.
+      size_t end = std::min(text.size(), at + static_cast<size_t>(width));
+      while (end < text.size() && end < at + 9 && text[end] != ' ') ++end;
+      row.cells.push_back(text.substr(at, end - at));
+      at = end;
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+bool TextNumber(const std::string& cell, double& value) {
+  std::string text = Trimmed(cell);
+  if (!text.empty() && text.back() == '%') text.pop_back();
+  if (text.empty()) return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+constexpr int kFirstStageOnlyGroups[][2] = {{5, 14}, {6, 15}, {12, 22}};  // group, its table
+
+}  // namespace
+
+std::vector<std::vector<int>> GroupsPublished(const std::vector<storage::YearRecord>& records) {
+  std::vector<std::vector<int>> groups(records.size());
+  for (size_t r = 0; r < records.size(); ++r) {
+    bool seen[model::kStatisticsGroups + 1] = {};
+    for (int t = 0; t < model::kTables; ++t) {
+      if (records[r][storage::kTableOnOffset + t] == 1) seen[statistics::tableGroup[t]] = true;
+    }
+    for (const auto& [group, table] : kFirstStageOnlyGroups) {
+      for (const HeldRow& row : HeldRows(table)) {
+        if (row.labelYear == YearOfRecord(records[r])) seen[group] = true;
+      }
+    }
+    for (int g = 1; g <= model::kStatisticsGroups; ++g) {
+      if (seen[g]) groups[r].push_back(g);
+    }
+  }
+  return groups;
+}
+
+void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& records) {
+  if (records.empty()) return;
+  std::vector<model::Slice> slices;
+  std::vector<uint16_t> years;
+  for (const storage::YearRecord& record : records) {
+    slices.push_back(SliceOfRecord(record));
+    years.push_back(YearOfRecord(record));
+  }
+  // The base history is not part of a saved run: its years are measured from the first.
+  log.base = IndicatorsOf(slices.front());
+  log.baseYear = years.front();
+  log.baseWhat = "the run's first year";
+  const std::vector<std::vector<int>> published = GroupsPublished(records);
+  const auto indexOf = [&years](int year) {
+    for (size_t i = 0; i < years.size(); ++i) {
+      if (years[i] == year) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  for (size_t r = 0; r < records.size(); ++r) {
+    PlayedYear entry;
+    entry.year = years[r];
+    entry.fromRecords = true;
+    // A group bought in year Y is published lag years later.
+    for (int g = 1; g <= model::kStatisticsGroups; ++g) {
+      const int at = indexOf(years[r] + dynamics::groupLag[g - 1]);
+      if (at < 0) continue;
+      const std::vector<int>& in = published[static_cast<size_t>(at)];
+      if (std::find(in.begin(), in.end(), g) != in.end()) {
+        entry.bought.push_back(g);
+        entry.spent += dynamics::groupParam[g - 1];
+      }
+    }
+    entry.first = dynamics::DecisionsInSlice(1, slices[r]);
+    entry.second = dynamics::DecisionsInSlice(2, slices[r]);
+    entry.indicators = IndicatorsOf(slices[r]);
+    log.years.push_back(entry);
+  }
+  // The rows the tables hold, with their twins computed on the state as it stood when each was
+  // published: before the year's close for the first-stage tables, after it for the others.
+  const auto live = model::state;
+  for (int t = 0; t < model::kTables; ++t) {
+    const int lag = statistics::TableLag(t);
+    const bool firstStage = statistics::tableStage[t] == 0;
+    for (const HeldRow& held : HeldRows(t)) {
+      const int in = held.labelYear + lag;
+      // Slot -l then held the year l before (first stage) or l - 1 before (after the close).
+      const auto yearOfSlot = [firstStage, in](int l) {
+        return firstStage || l == 0 ? in - l : in - l + 1;
+      };
+      // A row reads its lag slot and slot 0.
+      if (indexOf(yearOfSlot(0)) < 0 || indexOf(yearOfSlot(lag)) < 0) continue;
+      for (int l = 0; l <= 4; ++l) {
+        const int year = yearOfSlot(l);
+        const int at = indexOf(year);
+        model::state[-l] = at >= 0 ? slices[static_cast<size_t>(at)] : model::Slice{};
+      }
+      PublishedRow row;
+      row.table = t;
+      row.lag = lag;
+      row.publishedIn = static_cast<uint16_t>(in);
+      row.label = std::to_string(held.labelYear);
+      row.cells = held.cells;
+      const platform::FixedString<4> saved = model::yearLabelShown;
+      model::yearLabelShown = model::YearText(static_cast<uint16_t>(in));
+      statistics::ComputeRowCells(t, false, row.truth);
+      model::yearLabelShown = saved;
+      row.published = row.truth;
+      for (int i = 0; i < row.truth.count; ++i) {
+        double shown = 0;
+        row.published.value[i] =
+            i < static_cast<int>(row.cells.size()) && TextNumber(row.cells[i], shown) ? shown : 0;
+      }
+      row.cells.resize(static_cast<size_t>(row.truth.count));
+      log.rows.push_back(row);
+    }
+  }
+  model::state = live;
+}
+
+ComparedRun CompareOfRecords(const std::string& name,
+                             const std::vector<storage::YearRecord>& records) {
+  ComparedRun run;
+  run.name = name;
+  run.yearsPlayed = static_cast<int>(records.size());
+  RunLog log;
+  LogRecordedYears(log, records);
+  for (const PlayedYear& year : log.years) {
+    run.statisticsSpent += year.spent;
+    run.yearOf.push_back(year.year);
+    run.history.push_back(year.indicators);
+  }
+  if (!log.years.empty()) {
+    run.lastYear = log.years.back().year;
+    run.last = log.years.back().indicators;
+  }
+  return run;
 }
 
 bool TableIsExact(int t) {

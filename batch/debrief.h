@@ -13,6 +13,7 @@
 #include "dynamics/decisions.h"
 #include "model/state.h"
 #include "statistics/tables.h"
+#include "storage/year_record.h"
 
 namespace batch {
 
@@ -67,6 +68,9 @@ struct PlayedYear {
   dynamics::GridValues second{};  // as played: stock-refused rows 0, row 9 the stock left
   int refusedRows = 0;
   Indicators indicators{};
+  // A year read back from a saved run's records: the statistics are those published from it,
+  // the money of the information budget is not known.
+  bool fromRecords = false;
 };
 
 struct RunLog {
@@ -74,6 +78,7 @@ struct RunLog {
   std::string randomMode;  // as destin.txt gives it, or "seed K"
   uint16_t baseYear = 0;   // the last year before the first played one
   Indicators base{};
+  std::string baseWhat = "the base history's last year";
   std::vector<PlayedYear> years;
   std::vector<PublishedRow> rows;
   std::string ending;  // empty, or why the run stopped early
@@ -85,6 +90,35 @@ void BeginRunLog(RunLog& log);
 void LogPublication(RunLog& log, uint16_t year);
 // This year's statistics spending and the budget left, from the information-settings grids.
 void ReadStatisticsMoney(PlayedYear& year);
+
+// ---- Several saved runs ----
+struct ComparedRun {
+  std::string name;
+  int yearsPlayed = 0;
+  uint16_t lastYear = 0;
+  double statisticsSpent = 0;
+  Indicators last{};
+  std::vector<uint16_t> yearOf;  // the years of its records, oldest first
+  std::vector<Indicators> history;
+};
+
+// ---- Runs read back from their year records ----
+model::Slice SliceOfRecord(const storage::YearRecord& record);
+uint16_t YearOfRecord(const storage::YearRecord& record);
+// The statistics groups published in the year of each record, from the tables that got a row:
+// the second-stage tables from the record's table switches, the first-stage-only groups
+// (rainfall, harvest forecast, cotton purchases) from the rows the tables hold now.
+std::vector<std::vector<int>> GroupsPublished(const std::vector<storage::YearRecord>& records);
+// The years of a run that a saved run holds (its records, oldest first) into the log:
+// decisions, indicators and the statistics bought as far as their publications show; then the
+// rows the tables hold now that were published in those years, each with its true twin rebuilt
+// from the records (a row that needs a year before the first record is left out; its published
+// figures are the rounded ones the row shows).
+void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& records);
+// A saved run's line of --compare: its records of played years, oldest first; the statistics
+// spent are the prices of what was published during the run.
+ComparedRun CompareOfRecords(const std::string& name,
+                             const std::vector<storage::YearRecord>& records);
 
 // Tables whose figures are published exactly (no measurement error).
 bool TableIsExact(int t);
@@ -118,17 +152,6 @@ double Quantile(std::vector<double>& values, double q);
 // The 5, 50 and 95 % quantiles over the seeds, year by year, for `years` played years after
 // `firstYear`.
 SeedBands BandsOf(const std::vector<SeedRun>& runs, uint16_t firstYear, int years);
-
-// ---- Several saved runs ----
-struct ComparedRun {
-  std::string name;
-  int yearsPlayed = 0;
-  uint16_t lastYear = 0;
-  double statisticsSpent = 0;
-  Indicators last{};
-  std::vector<uint16_t> yearOf;  // the years of its records, oldest first
-  std::vector<Indicators> history;
-};
 
 // ---- Output ----
 struct DebriefInput {

@@ -2,6 +2,8 @@
 // over seeds and the plain words, on the shipped economy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "dynamics/random.h"
 #include "model/state.h"
 #include "statistics/tables.h"
+#include "storage/year_record.h"
 #include "tests/storage/game_dir.h"
 
 namespace {
@@ -160,6 +163,61 @@ TEST_F(DebriefTest, PlainWordsSayBetterOrWorseByTheSenseOfEachIndicator) {
   EXPECT_EQ(verdictOf("budgetBalance"), ",better,");
   EXPECT_EQ(verdictOf("foreignReserves"), ",worse,");
   EXPECT_EQ(verdictOf("marketPrice[0][0]"), ",higher,");
+}
+
+}  // namespace
+
+namespace {
+
+// A saved run keeps its years as records and its tables' last rows: the debrief rebuilds the
+// true twin of each row from the records alone, equal to the twin taken while the run played.
+TEST_F(DebriefTest, TheRecordsOfARunRebuildTheTrueTwinsOfTheRowsItHolds) {
+  batch::BeginRunLog(log_);
+  std::vector<storage::YearRecord> records;
+  for (int y = 0; y < 5; ++y) {
+    std::vector<int> all;
+    for (int g = 1; g <= 13; ++g) all.push_back(g);
+    batch::BuyStatistics(all);
+    const batch::YearDecisions last = batch::DecisionsOfLastYear();
+    ASSERT_EQ(batch::PlayYear(y == 0 ? nullptr : &last, nullptr, &log_).outcome,
+              batch::YearOutcome::kPlayed);
+    storage::YearRecord record;
+    storage::PackYearRecordInto(record);
+    records.push_back(record);
+  }
+  const auto live = model::state;
+  batch::RunLog read;
+  batch::LogRecordedYears(read, records);
+  EXPECT_EQ(model::state[-2].marketPrice[0][1], live[-2].marketPrice[0][1]);  // state restored
+  ASSERT_EQ(read.years.size(), 5u);
+  for (size_t y = 0; y < 5; ++y) {
+    EXPECT_EQ(read.years[y].year, batch::YearOfRecord(records[0]) + y);
+    EXPECT_EQ(read.years[y].indicators[9], batch::SliceOfRecord(records[y]).governmentCash);
+  }
+  EXPECT_NEAR(read.years.back().indicators[10], live[0].foreignReserves, 1e-9);
+  ASSERT_FALSE(read.rows.empty());
+  int matched = 0;
+  for (const batch::PublishedRow& row : read.rows) {
+    const batch::PublishedRow* played = nullptr;
+    for (const batch::PublishedRow& p : log_.rows) {
+      if (p.table == row.table && p.label == row.label && p.publishedIn == row.publishedIn) {
+        played = &p;
+      }
+    }
+    ASSERT_NE(played, nullptr) << row.table << " " << row.label;
+    ASSERT_EQ(played->truth.count, row.truth.count);
+    for (int i = 0; i < row.truth.count; ++i) {
+      // Records keep reals as Real48: the twins agree to its precision.
+      EXPECT_NEAR(row.truth.value[i], played->truth.value[i],
+                  1e-9 * std::max(1.0, std::fabs(played->truth.value[i])))
+          << "table " << row.table << " row " << row.label << " cell " << i;
+      EXPECT_EQ(row.cells[i], played->cells[i]) << "table " << row.table << " cell " << i;
+    }
+    ++matched;
+  }
+  EXPECT_GE(matched, 40);
+  // Every group bought in the first year was published from it or later.
+  EXPECT_FALSE(read.years.front().bought.empty());
 }
 
 }  // namespace
