@@ -212,7 +212,8 @@ th{background:#e8eef5}td.l,th.l{text-align:left}
 tr.true td{color:#246}tr.err td{color:#842;border-bottom:2px solid #888}
 .fig{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
 .fig img{border:1px solid #999;width:480px;image-rendering:pixelated}
-.note{color:#555;font-size:13px}.better{color:#063}.worse{color:#a10}
+.note{color:#555;font-size:13px}.band{color:#666;font-size:11px}
+.wide{overflow-x:auto;max-width:100%}.better{color:#063}.worse{color:#a10}
 ul.words li{margin:3px 0}details{margin:4px 0}summary{cursor:pointer;font-weight:bold}
 @media print{details{display:block}}
 )";
@@ -283,7 +284,7 @@ void DecisionsHtml(const RunLog& run, std::string& html) {
     html += "<h3>Stage " + std::to_string(grid) + " decisions</h3>\n";
     for (size_t from = 0; from < run.years.size(); from += kYearsPerTable) {
       const size_t to = std::min(run.years.size(), from + kYearsPerTable);
-      html += "<table class=grid><tr><th class=l></th>";
+      html += "<div class=wide><table class=grid><tr><th class=l></th>";
       for (size_t y = from; y < to; ++y) html += "<th>" + std::to_string(run.years[y].year) + "</th>";
       html += "</tr>\n";
       for (int row = 1; row <= GridRows(grid); ++row) {
@@ -294,7 +295,7 @@ void DecisionsHtml(const RunLog& run, std::string& html) {
         }
         html += "</tr>\n";
       }
-      html += "</table>\n";
+      html += "</table></div>\n";
     }
   }
   bool anyRefused = false;
@@ -383,8 +384,8 @@ void IndicatorsHtml(const DebriefInput& input, std::string& html) {
   html += "<p>The true values after each year, from " + std::to_string(run.baseYear) + " (" +
           HtmlEscaped(run.baseWhat) + ") on.";
   if (input.bands != nullptr) {
-    html += " Beside each figure of the run: the median and the 5 to 95 % band of the same "
-            "decisions played under " +
+    html += " Under each figure of the run: the median and, in brackets, the 5 to 95 % band of "
+            "the same decisions played under " +
             std::to_string(input.seeds->size()) + " seeds of the disturbances.";
   }
   html += "</p>\n";
@@ -395,25 +396,24 @@ void IndicatorsHtml(const DebriefInput& input, std::string& html) {
             ")</span></h3>\n<div class=fig>\n<table><tr><th>Year</th>";
     for (int i = family.first; i < family.first + family.count; ++i) {
       html += "<th>" + HtmlEscaped(IndicatorShortName(i)) + "</th>";
-      if (input.bands != nullptr) html += "<th>median</th><th>5 %</th><th>95 %</th>";
     }
     html += "</tr>\n";
     for (size_t y = 0; y < series.years.size(); ++y) {
       html += "<tr><th>" + std::to_string(series.years[y]) + "</th>";
       for (int i = family.first; i < family.first + family.count; ++i) {
-        html += "<td>" + IndicatorText(i, series.values[y][i]) + "</td>";
+        html += "<td>" + IndicatorText(i, series.values[y][i]);
         if (input.bands != nullptr) {
+          // The median and the 5 to 95 % band of the seeds, under the run's figure.
           const SeedBands& b = *input.bands;
           const auto at = std::find(b.years.begin(), b.years.end(), series.years[y]);
-          if (at == b.years.end() || b.played[at - b.years.begin()] == 0) {
-            html += "<td></td><td></td><td></td>";
-          } else {
+          if (at != b.years.end() && b.played[at - b.years.begin()] > 0) {
             const size_t k = static_cast<size_t>(at - b.years.begin());
-            html += "<td>" + IndicatorText(i, b.p50[k][i]) + "</td><td>" +
-                    IndicatorText(i, b.p05[k][i]) + "</td><td>" + IndicatorText(i, b.p95[k][i]) +
-                    "</td>";
+            html += "<br><span class=band>" + IndicatorText(i, b.p50[k][i]) + " (" +
+                    IndicatorText(i, b.p05[k][i]) + " to " + IndicatorText(i, b.p95[k][i]) +
+                    ")</span>";
           }
         }
+        html += "</td>";
       }
       html += "</tr>\n";
     }
@@ -472,18 +472,23 @@ void SeedsHtml(const DebriefInput& input, std::string& html) {
 
 void CompareHtml(const std::vector<ComparedRun>& runs, std::string& html) {
   Section(html, "compare", "The class's runs side by side");
-  html += "<table><tr><th class=l>Run</th><th>Years played</th><th>Last year</th>"
-          "<th>Spent on statistics</th>";
-  for (int i = 0; i < kIndicatorCount; ++i) html += "<th>" + HtmlEscaped(IndicatorName(i)) + "</th>";
+  html += "<p>Each saved run's last played year. The statistics spent are the prices of what "
+          "was published during the run.</p>\n<div class=wide><table><tr><th class=l></th>";
+  for (const ComparedRun& r : runs) html += "<th>" + HtmlEscaped(r.name) + "</th>";
+  html += "</tr>\n<tr><th class=l>Years played</th>";
+  for (const ComparedRun& r : runs) html += "<td>" + std::to_string(r.yearsPlayed) + "</td>";
+  html += "</tr>\n<tr><th class=l>Last year</th>";
+  for (const ComparedRun& r : runs) html += "<td>" + std::to_string(r.lastYear) + "</td>";
+  html += "</tr>\n<tr><th class=l>Spent on statistics</th>";
+  for (const ComparedRun& r : runs) html += "<td>" + Fixed(r.statisticsSpent, 0) + "</td>";
   html += "</tr>\n";
-  for (const ComparedRun& r : runs) {
-    html += "<tr><th class=l>" + HtmlEscaped(r.name) + "</th><td>" +
-            std::to_string(r.yearsPlayed) + "</td><td>" + std::to_string(r.lastYear) + "</td><td>" +
-            Fixed(r.statisticsSpent, 0) + "</td>";
-    for (int i = 0; i < kIndicatorCount; ++i) html += "<td>" + IndicatorText(i, r.last[i]) + "</td>";
+  for (int i = 0; i < kIndicatorCount; ++i) {
+    html += "<tr><th class=l>" + HtmlEscaped(IndicatorName(i)) + " <span class=note>(" +
+            HtmlEscaped(kFamilies[FamilyOfIndicator(i)].unit) + ")</span></th>";
+    for (const ComparedRun& r : runs) html += "<td>" + IndicatorText(i, r.last[i]) + "</td>";
     html += "</tr>\n";
   }
-  html += "</table>\n</section>\n";
+  html += "</table></div>\n</section>\n";
 }
 
 }  // namespace
