@@ -8,10 +8,10 @@
 
 #include "dynamics/decisions.h"
 #include "dynamics/parameters.h"
-#include "statistics/chart_store.h"
-#include "platform/format.h"
 #include "model/cells.h"
+#include "platform/format.h"
 #include "screen/text_resources.h"
+#include "statistics/chart_store.h"
 #include "storage/real48.h"
 
 namespace batch {
@@ -191,8 +191,9 @@ std::string PlainWords(const RunLog& run, int i, std::string& verdict, double& c
   }
   if (sense == 0) {
     verdict = up ? "higher" : "lower";
-    return text + " - " + moved + (up ? ": dearer for buyers, better for sellers."
-                                      : ": cheaper for buyers, worse for sellers.");
+    return text + " - " + moved +
+           (up ? ": dearer for buyers, better for sellers."
+               : ": cheaper for buyers, worse for sellers.");
   }
   const bool better = (sense > 0) == up;
   verdict = better ? "better" : "worse";
@@ -240,13 +241,13 @@ void GlanceHtml(const RunLog& run, std::string& html) {
           "</td></tr>\n<tr><th class=l>Spent on statistics</th><td class=l>" + Fixed(spent, 0) +
           " (a budget of " + Fixed(dynamics::commonParam, 0) + " for each five years)</td></tr>\n";
   if (!run.ending.empty()) {
-    html += "<tr><th class=l>Ended early</th><td class=l>" + HtmlEscaped(run.ending) +
-            "</td></tr>\n";
+    html +=
+        "<tr><th class=l>Ended early</th><td class=l>" + HtmlEscaped(run.ending) + "</td></tr>\n";
   }
   html += "</table>\n<h3>Statistics bought</h3>\n<table><tr><th>Year</th>";
   for (int g = 1; g <= model::kStatisticsGroups; ++g) {
-    html += "<th title=\"" + HtmlEscaped(StatisticsGroupName(g)) + "\">" + std::to_string(g) +
-            "</th>";
+    html +=
+        "<th title=\"" + HtmlEscaped(StatisticsGroupName(g)) + "\">" + std::to_string(g) + "</th>";
   }
   html += "<th>Cost</th><th>Budget left</th></tr>\n";
   for (const PlayedYear& y : run.years) {
@@ -254,23 +255,26 @@ void GlanceHtml(const RunLog& run, std::string& html) {
     for (int g = 1; g <= model::kStatisticsGroups; ++g) {
       const bool bought = std::find(y.bought.begin(), y.bought.end(), g) != y.bought.end();
       const bool refused = std::find(y.refused.begin(), y.refused.end(), g) != y.refused.end();
-      html += bought    ? "<td class=better>&#10003;</td>"
-              : refused ? "<td class=worse title=\"refused: the budget could not pay it\">&#10007;</td>"
-                        : "<td></td>";
+      html += bought ? "<td class=better>&#10003;</td>"
+              : refused
+                  ? "<td class=worse title=\"refused: the budget could not pay it\">&#10007;</td>"
+                  : "<td></td>";
     }
     html += "<td>" + Fixed(y.spent, 0) + "</td><td>" +
             (y.fromRecords ? std::string() : Fixed(y.budgetLeft, 0)) + "</td></tr>\n";
   }
-  html += "</table>\n<p class=note>&#10003; bought, &#10007; refused because the five-year "
-          "budget could not pay it. ";
+  html +=
+      "</table>\n<p class=note>&#10003; bought, &#10007; refused because the five-year "
+      "budget could not pay it. ";
   if (!run.years.empty() && run.years.front().fromRecords) {
-    html += "The years read back from a saved run show the statistics that were published from "
-            "them; what is left of the budget is not kept in a saved run. ";
+    html +=
+        "The years read back from a saved run show the statistics that were published from "
+        "them; what is left of the budget is not kept in a saved run. ";
   }
   html += "Groups: ";
   for (int g = 1; g <= model::kStatisticsGroups; ++g) {
-    html += std::to_string(g) + " " + HtmlEscaped(StatisticsGroupName(g)) +
-            " (lag " + std::to_string(dynamics::groupLag[g - 1]) + ")" +
+    html += std::to_string(g) + " " + HtmlEscaped(StatisticsGroupName(g)) + " (lag " +
+            std::to_string(dynamics::groupLag[g - 1]) + ")" +
             (g < model::kStatisticsGroups ? "; " : ".");
   }
   html += "</p>\n</section>\n";
@@ -285,7 +289,8 @@ void DecisionsHtml(const RunLog& run, std::string& html) {
     for (size_t from = 0; from < run.years.size(); from += kYearsPerTable) {
       const size_t to = std::min(run.years.size(), from + kYearsPerTable);
       html += "<div class=wide><table class=grid><tr><th class=l></th>";
-      for (size_t y = from; y < to; ++y) html += "<th>" + std::to_string(run.years[y].year) + "</th>";
+      for (size_t y = from; y < to; ++y)
+        html += "<th>" + std::to_string(run.years[y].year) + "</th>";
       html += "</tr>\n";
       for (int row = 1; row <= GridRows(grid); ++row) {
         html += "<tr><th class=l>" + HtmlEscaped(GridRowName(grid, row)) + "</th>";
@@ -314,14 +319,16 @@ void DecisionsHtml(const RunLog& run, std::string& html) {
 
 void PublishedHtml(const RunLog& run, std::string& html) {
   Section(html, "published", "Published against true");
-  html += "<p>Every figure the statistical office published during the run, beside the true "
-          "figure of the same cell: the same table computed from the economy as it really was, "
-          "at the same publication lag, with no measurement error. The error is the published "
-          "figure's distance from the truth in percent of the truth.</p>\n";
+  html +=
+      "<p>Every figure the statistical office published during the run, beside the true "
+      "figure of the same cell: the same table computed from the economy as it really was, "
+      "at the same publication lag, with no measurement error. The error is the published "
+      "figure's distance from the truth in percent of the truth.</p>\n";
   const std::vector<TableSummary> summaries = Summaries(run);
-  html += "<table id=\"table-summary\"><tr><th>Table</th><th class=l>Title</th><th>Group</th>"
-          "<th>Lag</th><th class=l>Error</th><th>Cells published</th><th>Mean abs. error</th>"
-          "<th>Largest error</th></tr>\n";
+  html +=
+      "<table id=\"table-summary\"><tr><th>Table</th><th class=l>Title</th><th>Group</th>"
+      "<th>Lag</th><th class=l>Error</th><th>Cells published</th><th>Mean abs. error</th>"
+      "<th>Largest error</th></tr>\n";
   for (int t = 0; t < model::kTables; ++t) {
     const TableSummary& s = summaries[t];
     html += "<tr><td>" + std::to_string(t) + "</td><td class=l>" +
@@ -329,17 +336,16 @@ void PublishedHtml(const RunLog& run, std::string& html) {
             std::to_string(StatisticsGroupOfTable(t)) + "</td><td>" +
             std::to_string(statistics::TableLag(t)) + "</td><td class=l>" +
             (TableIsExact(t) ? "exact" : "measured") + "</td><td>" + std::to_string(s.cells) +
-            "</td><td>" +
-            (s.withError > 0 ? Fixed(s.sumAbsError / s.withError, 2) + " %" : "") + "</td><td>" +
-            (s.any ? Fixed(s.largestError, 2) + " %" : "") + "</td></tr>\n";
+            "</td><td>" + (s.withError > 0 ? Fixed(s.sumAbsError / s.withError, 2) + " %" : "") +
+            "</td><td>" + (s.any ? Fixed(s.largestError, 2) + " %" : "") + "</td></tr>\n";
   }
   html += "</table>\n";
   for (int t = 0; t < model::kTables; ++t) {
     if (summaries[t].cells == 0) continue;
     int rows = 0;
     for (const PublishedRow& row : run.rows) rows += row.table == t;
-    html += "<details id=\"cells-" + std::to_string(t) + "\"><summary>Table " +
-            std::to_string(t) + ": " + HtmlEscaped(Trimmed(statistics::tableTitle[t].str())) + " (" +
+    html += "<details id=\"cells-" + std::to_string(t) + "\"><summary>Table " + std::to_string(t) +
+            ": " + HtmlEscaped(Trimmed(statistics::tableTitle[t].str())) + " (" +
             HtmlEscaped(Trimmed(statistics::tableUnit[t].str())) + "), " + std::to_string(rows) +
             " rows</summary>\n<table><tr><th>Year</th><th>Published in</th><th></th>";
     const PublishedRow* first = nullptr;
@@ -357,12 +363,14 @@ void PublishedHtml(const RunLog& run, std::string& html) {
       if (row.table != t) continue;
       html += "<tr><th rowspan=3>" + HtmlEscaped(row.label) + "</th><td rowspan=3>" +
               std::to_string(row.publishedIn) + "</td><td class=l>published</td>";
-      for (const std::string& cell : row.cells) html += "<td>" + HtmlEscaped(Trimmed(cell)) + "</td>";
+      for (const std::string& cell : row.cells)
+        html += "<td>" + HtmlEscaped(Trimmed(cell)) + "</td>";
       html += "</tr>\n<tr class=true><td class=l>true</td>";
       for (int i = 0; i < row.truth.count; ++i) {
-        html += "<td>" + HtmlEscaped(Trimmed(statistics::CellText(row.truth.value[i],
-                                                             row.truth.format[i]))) +
-                "</td>";
+        html +=
+            "<td>" +
+            HtmlEscaped(Trimmed(statistics::CellText(row.truth.value[i], row.truth.format[i]))) +
+            "</td>";
       }
       html += "</tr>\n<tr class=err><td class=l>error</td>";
       for (size_t i = 0; i < row.cells.size(); ++i) {
@@ -384,9 +392,10 @@ void IndicatorsHtml(const DebriefInput& input, std::string& html) {
   html += "<p>The true values after each year, from " + std::to_string(run.baseYear) + " (" +
           HtmlEscaped(run.baseWhat) + ") on.";
   if (input.bands != nullptr) {
-    html += " Under each figure of the run: the median and, in brackets, the 5 to 95 % band of "
-            "the same decisions played under " +
-            std::to_string(input.seeds->size()) + " seeds of the disturbances.";
+    html +=
+        " Under each figure of the run: the median and, in brackets, the 5 to 95 % band of "
+        "the same decisions played under " +
+        std::to_string(input.seeds->size()) + " seeds of the disturbances.";
   }
   html += "</p>\n";
   for (int f = 0; f < kIndicatorFamilyCount; ++f) {
@@ -446,8 +455,8 @@ void SeedsHtml(const DebriefInput& input, std::string& html) {
           "(not solved)</th><th>With rows refused</th></tr>\n";
   for (size_t y = 0; y < b.years.size(); ++y) {
     html += "<tr><th>" + std::to_string(b.years[y]) + "</th><td>" + std::to_string(b.played[y]) +
-            "</td><td>" + std::to_string(b.failed[y]) + "</td><td>" +
-            std::to_string(b.refused[y]) + "</td></tr>\n";
+            "</td><td>" + std::to_string(b.failed[y]) + "</td><td>" + std::to_string(b.refused[y]) +
+            "</td></tr>\n";
   }
   html += "</table>\n";
   int failures = 0;
@@ -472,8 +481,9 @@ void SeedsHtml(const DebriefInput& input, std::string& html) {
 
 void CompareHtml(const std::vector<ComparedRun>& runs, std::string& html) {
   Section(html, "compare", "The class's runs side by side");
-  html += "<p>Each saved run's last played year. The statistics spent are the prices of what "
-          "was published during the run.</p>\n<div class=wide><table><tr><th class=l></th>";
+  html +=
+      "<p>Each saved run's last played year. The statistics spent are the prices of what "
+      "was published during the run.</p>\n<div class=wide><table><tr><th class=l></th>";
   for (const ComparedRun& r : runs) html += "<th>" + HtmlEscaped(r.name) + "</th>";
   html += "</tr>\n<tr><th class=l>Years played</th>";
   for (const ComparedRun& r : runs) html += "<td>" + std::to_string(r.yearsPlayed) + "</td>";
@@ -552,9 +562,10 @@ void BeginRunLog(RunLog& log) {
   log.base = IndicatorsOf(model::state[0]);
   if (log.randomMode.empty()) {
     const std::string mode = dynamics::randomMode.str();
-    log.randomMode = mode == "repeatable"       ? "repeatable (the same draws for a year in every run)"
-                     : mode == "non-repeatable" ? "non-repeatable (seeded from the clock)"
-                                                : "carried on from the base history (\"" + mode + "\")";
+    log.randomMode = mode == "repeatable" ? "repeatable (the same draws for a year in every run)"
+                     : mode == "non-repeatable"
+                         ? "non-repeatable (seeded from the clock)"
+                         : "carried on from the base history (\"" + mode + "\")";
   }
 }
 
@@ -880,8 +891,9 @@ std::string DebriefHtml(const DebriefInput& input) {
   const RunLog& run = *input.run;
   std::string html;
   html.reserve(1 << 20);
-  html += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>KORANDEL "
-          "debrief</title>\n<style>";
+  html +=
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>KORANDEL "
+      "debrief</title>\n<style>";
   html += kStyle;
   html += "</style></head><body>\n<h1>KORANDEL: debrief of a run</h1>\n<p class=note>";
   html += std::to_string(run.years.size()) + " years played from " + HtmlEscaped(run.startedFrom) +
@@ -901,8 +913,9 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
   const RunLog& run = *input.run;
   std::vector<std::pair<std::string, std::string>> files;
 
-  std::string glance = "year,started_from,random_mode,groups_bought,groups_refused,"
-                       "statistics_cost,budget_left,rows_refused\n";
+  std::string glance =
+      "year,started_from,random_mode,groups_bought,groups_refused,"
+      "statistics_cost,budget_left,rows_refused\n";
   for (const PlayedYear& y : run.years) {
     glance += std::to_string(y.year) + "," + CsvField(run.startedFrom) + "," +
               CsvField(run.randomMode) + "," + GroupList(y.bought) + "," + GroupList(y.refused) +
@@ -936,17 +949,17 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
       const bool known = CellError(row, static_cast<int>(i), percent);
       cells += std::to_string(row.table) + "," + row.label + "," + std::to_string(row.publishedIn) +
                "," + std::to_string(row.lag) + "," + std::to_string(i + 1) + "," +
-               CsvField(CellLabel(row.table, static_cast<int>(i))) + "," +
-               Trimmed(row.cells[i]) + "," + ExactNumber(row.truth.value[i]) + "," +
-               (known ? Fixed(percent, 3) : "") + "," + (TableIsExact(row.table) ? "1" : "0") +
-               "\n";
+               CsvField(CellLabel(row.table, static_cast<int>(i))) + "," + Trimmed(row.cells[i]) +
+               "," + ExactNumber(row.truth.value[i]) + "," + (known ? Fixed(percent, 3) : "") +
+               "," + (TableIsExact(row.table) ? "1" : "0") + "\n";
     }
   }
   files.emplace_back("cells.csv", cells);
 
   const std::vector<TableSummary> summaries = Summaries(run);
-  std::string tables = "table,title,statistics_group,lag,exact,cells_published,"
-                       "mean_abs_error_percent,largest_error_percent\n";
+  std::string tables =
+      "table,title,statistics_group,lag,exact,cells_published,"
+      "mean_abs_error_percent,largest_error_percent\n";
   for (int t = 0; t < model::kTables; ++t) {
     const TableSummary& s = summaries[t];
     tables += std::to_string(t) + "," + CsvField(Trimmed(statistics::tableTitle[t].str())) + "," +
@@ -969,8 +982,9 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
   }
   files.emplace_back("indicators.csv", indicators);
 
-  std::string words = "indicator,name,base_year,base_value,last_year,last_value,change,verdict,"
-                      "sentence\n";
+  std::string words =
+      "indicator,name,base_year,base_value,last_year,last_value,change,verdict,"
+      "sentence\n";
   for (int i = 0; i < kIndicatorCount; ++i) {
     std::string verdict;
     double change = 0;
@@ -990,7 +1004,8 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
 }
 
 std::string SeedBandsCsv(const SeedBands& bands) {
-  std::string text = "year,indicator,seeds_played,seeds_stopped,seeds_with_rows_refused,p05,p50,p95\n";
+  std::string text =
+      "year,indicator,seeds_played,seeds_stopped,seeds_with_rows_refused,p05,p50,p95\n";
   for (size_t y = 0; y < bands.years.size(); ++y) {
     for (int i = 0; i < kIndicatorCount; ++i) {
       text += std::to_string(bands.years[y]) + "," + IndicatorKey(i) + "," +

@@ -51,10 +51,10 @@ Indicators IndicatorsOf(const model::Slice& slice);
 struct PublishedRow {
   int table = 0;
   int lag = 0;
-  uint16_t publishedIn = 0;  // the year being played when the row was published
-  std::string label;         // the row's year label
+  uint16_t publishedIn = 0;        // the year being played when the row was published
+  std::string label;               // the row's year label
   std::vector<std::string> cells;  // as the row shows them
-  statistics::RowCells published;       // the same before formatting, measurement errors included
+  statistics::RowCells published;  // the same before formatting, measurement errors included
   statistics::RowCells truth;
 };
 
@@ -155,8 +155,8 @@ SeedBands BandsOf(const std::vector<SeedRun>& runs, uint16_t firstYear, int year
 
 // ---- Output ----
 struct DebriefInput {
-  const RunLog* run = nullptr;          // always
-  const SeedBands* bands = nullptr;     // with --seeds
+  const RunLog* run = nullptr;       // always
+  const SeedBands* bands = nullptr;  // with --seeds
   const std::vector<SeedRun>* seeds = nullptr;
   const std::vector<ComparedRun>* compared = nullptr;  // with --compare
 };

@@ -122,8 +122,8 @@ int PlayYears(Play& play, std::string& why) {
     // included; the first year takes the last historical year's decisions from the state.
     if (!fromFile && y > 0) statusQuo = DecisionsOfLastYear();
     const YearDecisions* row = fromFile ? &(*spec.decisions)[y] : y > 0 ? &statusQuo : nullptr;
-    const YearReport report = PlayYear(row, spec.keepTableRows ? &play.tableRows : nullptr,
-                                       play.log, play.writeRecords);
+    const YearReport report =
+        PlayYear(row, spec.keepTableRows ? &play.tableRows : nullptr, play.log, play.writeRecords);
     if (report.outcome == YearOutcome::kMissingDecision) {
       why = "year " + std::to_string(report.year) + ": last year's " + report.missingColumn +
             " is 0, which the year's run refuses";
@@ -136,8 +136,7 @@ int PlayYears(Play& play, std::string& why) {
       return shell::kUnsolvedYearExit;
     }
     if (report.refusedRows > 0) {
-      Warn(play, "year " + std::to_string(report.year) + ": " +
-                     std::to_string(report.refusedRows) +
+      Warn(play, "year " + std::to_string(report.year) + ": " + std::to_string(report.refusedRows) +
                      " official sales or export rows exceeded the stock and were refused");
     }
     if (spec.keepState) AppendStateRow(report.year, play.state);

@@ -14,7 +14,7 @@
 namespace batch {
 
 struct RunSpec {
-  std::vector<int> buy;  // statistics groups bought every year
+  std::vector<int> buy;                                   // statistics groups bought every year
   const std::vector<YearDecisions>* decisions = nullptr;  // empty or null: the status quo
   long years = 1;
   bool keepState = false;      // rows of the state file
@@ -26,10 +26,10 @@ struct Play {
   RunSpec spec;
   std::string state;
   std::vector<std::pair<int, std::string>> tableRows;
-  RunLog* log = nullptr;      // the debrief's log
+  RunLog* log = nullptr;       // the debrief's log
   SeedRun* seedRun = nullptr;  // a run of several seeds
-  bool quiet = false;         // no warnings on standard error
-  bool writeRecords = true;   // append the years to histout.bin
+  bool quiet = false;          // no warnings on standard error
+  bool writeRecords = true;    // append the years to histout.bin
 };
 
 // Plays the years of the spec from the current state. Returns 0, or the exit code of the year

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/debrief.h"
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
@@ -22,7 +23,6 @@
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
-#include "batch/debrief.h"
 
 namespace batch {
 

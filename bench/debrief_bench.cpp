@@ -73,9 +73,8 @@ void BM_Seeds1000x30(benchmark::State& state) {
     const std::vector<batch::SeedRun> runs = batch::RunSeeds(spec, 1000, jobs);
     benchmark::DoNotOptimize(batch::BandsOf(runs, 2000, 30));
   }
-  state.counters["years_per_second"] =
-      benchmark::Counter(30000.0 * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate);
+  state.counters["years_per_second"] = benchmark::Counter(
+      30000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Seeds1000x30)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -35,9 +35,9 @@ struct Child {
 
 // The processor cores this process may run on (at least 1).
 int CoreCount();
-// Starts a child. Its standard output and error go nowhere. Returns true in the child (which then sends with SendToParent and ends with
-// EndChild) and false in the parent, where `child` names it. A child that cannot be started is
-// run-time error 203 in the parent.
+// Starts a child. Its standard output and error go nowhere. Returns true in the child (which then
+// sends with SendToParent and ends with EndChild) and false in the parent, where `child` names it.
+// A child that cannot be started is run-time error 203 in the parent.
 bool StartChild(Child& child);
 // In a child: bytes for the parent.
 void SendToParent(const void* data, size_t size);

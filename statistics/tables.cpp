@@ -82,7 +82,8 @@ void ComputeRowCells(int t, bool measured, RowCells& cells) {
   cells.count = 0;
   const auto add = [&cells](double value, int width, int decimals, bool percent = false) {
     cells.value[cells.count] = value;
-    cells.format[cells.count] = {static_cast<int8_t>(width), static_cast<int8_t>(decimals), percent};
+    cells.format[cells.count] = {static_cast<int8_t>(width), static_cast<int8_t>(decimals),
+                                 percent};
     ++cells.count;
   };
   const auto drawn = [measured](double value, double sd) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,8 +205,7 @@ int ParseArguments(int argc, char** argv, Options& options) {
     } else if (arg == "--seeds") {
       long long n = 0;
       if (!ParseCount(value, 1, 100000, n)) {
-        return BadArguments("--seeds wants a whole number from 1 to 100000, not \"" + value +
-                            "\"");
+        return BadArguments("--seeds wants a whole number from 1 to 100000, not \"" + value + "\"");
       }
       options.seeds = static_cast<long>(n);
     } else if (arg == "--jobs") {
@@ -253,8 +252,9 @@ bool OutputsWritable(const Options& options, std::string& error) {
       return platform::CanCreateFile(probe, error);
     }
     const size_t slash = options.debriefCsvDir.find_last_of('/');
-    const std::string parent =
-        slash == std::string::npos ? "." : options.debriefCsvDir.substr(0, std::max<size_t>(slash, 1));
+    const std::string parent = slash == std::string::npos
+                                   ? "."
+                                   : options.debriefCsvDir.substr(0, std::max<size_t>(slash, 1));
     if (!platform::DirectoryExists(parent)) {
       error = options.debriefCsvDir + ": its folder " + parent + " does not exist";
       return false;
@@ -269,9 +269,10 @@ bool Write(const std::string& path, const std::string& content, std::string& err
 }
 
 // Writes what the run produced; false with `error` when an output could not be written.
-bool WriteOutputs(const Options& options, const batch::Play& play, const batch::DebriefInput& debrief,
-                  const std::vector<batch::SeedRun>& seeds, const batch::SeedBands& bands,
-                  uint16_t firstYear, long years, std::string& error) {
+bool WriteOutputs(const Options& options, const batch::Play& play,
+                  const batch::DebriefInput& debrief, const std::vector<batch::SeedRun>& seeds,
+                  const batch::SeedBands& bands, uint16_t firstYear, long years,
+                  std::string& error) {
   if (!Write(options.stateFile, play.state, error)) return false;
   if (!options.tablesFile.empty() && !Write(options.tablesFile, batch::TablesText(), error)) {
     return false;
@@ -324,8 +325,8 @@ int Run(const Options& options) {
                         ": " + std::to_string(years) + " years asked for, " +
                         std::to_string(decisions.size()) + " rows of decisions given");
   }
-  if (options.seeds == 0 && (!options.seedsCsvFile.empty() || !options.seedsAllFile.empty() ||
-                             options.jobs > 0)) {
+  if (options.seeds == 0 &&
+      (!options.seedsCsvFile.empty() || !options.seedsAllFile.empty() || options.jobs > 0)) {
     return BadArguments("--jobs, --seeds-csv and --seeds-all go with --seeds N");
   }
   std::string error;
@@ -333,8 +334,7 @@ int Run(const Options& options) {
 
   platform::InstallFloatingPointTraps();
   batch::StartGame();
-  const uint16_t firstYear =
-      static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
+  const uint16_t firstYear = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
 
   // The seeds first, while this process still holds the state just after start-up.
   std::vector<batch::SeedRun> seeds;
@@ -346,8 +346,8 @@ int Run(const Options& options) {
     int stopped = 0;
     for (const batch::SeedRun& run : seeds) stopped += !run.failure.empty();
     if (stopped > 0) {
-      std::fprintf(stderr, "korandel-sim: %d of %ld seeds stopped before the last year",
-                   stopped, options.seeds);
+      std::fprintf(stderr, "korandel-sim: %d of %ld seeds stopped before the last year", stopped,
+                   options.seeds);
       for (const batch::SeedRun& run : seeds) {
         if (!run.failure.empty()) {
           std::fprintf(stderr, "; seed %ld: %s", run.seed, run.failure.c_str());

@@ -1,5 +1,7 @@
 // The debrief's data: the true twin of a published row, the labels of the cells, the quantiles
 // over seeds and the plain words, on the shipped economy.
+#include "batch/debrief.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "batch/debrief.h"
 #include "batch/sim_run.h"
 #include "dynamics/random.h"
 #include "model/state.h"
@@ -53,7 +54,8 @@ TEST_F(DebriefTest, TheTrueTwinTakesNoDrawAndEqualsThePublishedRowOfTheExactTabl
       } else if (row.published.value[i] != row.truth.value[i]) {
         measuredDiffers[row.table] = true;
       }
-      EXPECT_EQ(row.cells[i], statistics::CellText(row.published.value[i], row.published.format[i]));
+      EXPECT_EQ(row.cells[i],
+                statistics::CellText(row.published.value[i], row.published.format[i]));
     }
   }
   for (int t = 0; t < model::kTables; ++t) {
@@ -89,10 +91,10 @@ TEST_F(DebriefTest, CellLabelsComeFromTheHeadingLines) {
     int cell;
     const char* label;
   };
-  for (const Case& c : {Case{0, 0, "Maize N.farm"}, Case{0, 7, "Cotton D.estate"},
-                        Case{5, 1, "North Labour"}, Case{10, 8, "All Total"},
-                        Case{17, 3, "Below 90 North"}, Case{19, 7, "Year's balance"},
-                        Case{21, 5, "Interest rate"}, Case{14, 1, "Delta"}}) {
+  for (const Case& c :
+       {Case{0, 0, "Maize N.farm"}, Case{0, 7, "Cotton D.estate"}, Case{5, 1, "North Labour"},
+        Case{10, 8, "All Total"}, Case{17, 3, "Below 90 North"}, Case{19, 7, "Year's balance"},
+        Case{21, 5, "Interest rate"}, Case{14, 1, "Delta"}}) {
     EXPECT_EQ(batch::CellLabel(c.table, c.cell), c.label) << c.table << " " << c.cell;
   }
 }
