@@ -25,8 +25,9 @@ class DebriefTest : public ::testing::Test {
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "no shipped data";
     batch::StartGame();
   }
-  // Plays `years` status-quo years with every statistics group bought, logging them.
-  void PlayLogged(int years) {
+  // Plays `years` status-quo years with every statistics group bought, logging them; with
+  // `records`, the record of each year as histout.bin gets it.
+  void PlayLogged(int years, std::vector<storage::YearRecord>* records = nullptr) {
     batch::BeginRunLog(log_);
     for (int y = 0; y < years; ++y) {
       std::vector<int> all;
@@ -35,6 +36,10 @@ class DebriefTest : public ::testing::Test {
       const batch::YearDecisions last = batch::DecisionsOfLastYear();
       ASSERT_EQ(batch::PlayYear(y == 0 ? nullptr : &last, nullptr, &log_).outcome,
                 batch::YearOutcome::kPlayed);
+      if (records != nullptr) {
+        records->emplace_back();
+        storage::PackYearRecordInto(records->back());
+      }
     }
   }
   testing_support::GameDir dir_;
@@ -174,19 +179,8 @@ namespace {
 // A saved run keeps its years as records and its tables' last rows: the debrief rebuilds the
 // true twin of each row from the records alone, equal to the twin taken while the run played.
 TEST_F(DebriefTest, TheRecordsOfARunRebuildTheTrueTwinsOfTheRowsItHolds) {
-  batch::BeginRunLog(log_);
   std::vector<storage::YearRecord> records;
-  for (int y = 0; y < 5; ++y) {
-    std::vector<int> all;
-    for (int g = 1; g <= 13; ++g) all.push_back(g);
-    batch::BuyStatistics(all);
-    const batch::YearDecisions last = batch::DecisionsOfLastYear();
-    ASSERT_EQ(batch::PlayYear(y == 0 ? nullptr : &last, nullptr, &log_).outcome,
-              batch::YearOutcome::kPlayed);
-    storage::YearRecord record;
-    storage::PackYearRecordInto(record);
-    records.push_back(record);
-  }
+  PlayLogged(5, &records);
   const auto live = model::state;
   batch::RunLog read;
   batch::LogRecordedYears(read, records);

@@ -5,19 +5,8 @@
 # status quo, in the repeatable mode, comparing Y after the third year (unchanged: after every
 # year, exactly). A sentence the test cannot read, or a name it does not know, fails.
 set -u
-build=$1
-src=$2
-sim="$build/tools/korandel-sim"
-if [[ ! -f "$src/data/histhis.bin" || ! -f "$src/data/parmfile.txt" ]]; then
-  echo "skipped: the shipped economic data is not there yet"
-  exit 0
-fi
-[[ -x "$sim" ]] || { echo "no $sim"; exit 1; }
+source "$(dirname "$0")/sim_game.bash"
 [[ -f "$src/MANUAL.md" ]] || { echo "no MANUAL.md"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-"$src/scripts/prepare-game-dir.sh" "$work/game"
-cd "$work/game"
 python3 - "$sim" "$src/MANUAL.md" <<'PY'
 import csv, re, subprocess, sys
 

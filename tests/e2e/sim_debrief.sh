@@ -4,21 +4,7 @@
 # failures counted, bad input refused before anything is written, and the page rendered by
 # headless Chromium with every section present and every image loaded.
 set -u
-build=$1
-src=$2
-sim="$build/tools/korandel-sim"
-if [[ ! -f "$src/data/histhis.bin" || ! -f "$src/data/parmfile.txt" ]]; then
-  echo "skipped: the shipped economic data is not there yet"
-  exit 0
-fi
-[[ -x "$sim" ]] || { echo "no $sim"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-game="$work/game"
-"$src/scripts/prepare-game-dir.sh" "$game"
-cd "$game"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/sim_game.bash"
 
 # A decisions file: the status quo of the shipped history with some cells changed.
 decisions() {  # decisions OUT YEARS [column=value ...]
