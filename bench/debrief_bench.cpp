@@ -9,7 +9,8 @@
 #include "batch/play.h"
 #include "batch/sim_run.h"
 #include "platform/outputs.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::vector<int> EveryGroup() {
 // Goal: at most 100 ms for the whole debrief of 30 years with every group bought: the game's
 // start, the years played with the publications logged, the page and the CSV files written.
 void BM_Debrief30Years(benchmark::State& state) {
-  testing_support::GameDir dir;
+  testing_support::ScratchWorkDir dir;
   if (!testing_support::CopyShippedData()) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;
@@ -59,7 +60,7 @@ BENCHMARK(BM_Debrief30Years)->Unit(benchmark::kMillisecond);
 // Goal: --seeds 1000 of 30 years (30,000 played years, the statistics of groups 1, 3 and 9
 // bought) at most 2 s with one job, and at most a fifth of that with 15 jobs on 15 cores.
 void BM_Seeds1000x30(benchmark::State& state) {
-  testing_support::GameDir dir;
+  testing_support::ScratchWorkDir dir;
   if (!testing_support::CopyShippedData()) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;

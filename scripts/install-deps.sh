@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev
           hershey-fonts-data console-setup-linux libgtest-dev libbenchmark-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth xdotool matchbox-window-manager clang chromium fonts-dejavu-core)
+  packages+=(xvfb xauth xdotool x11-utils x11-apps matchbox-window-manager clang chromium fonts-dejavu-core)
 fi
 missing=()
 for p in "${packages[@]}"; do

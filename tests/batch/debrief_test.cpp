@@ -15,13 +15,15 @@
 #include "model/state.h"
 #include "statistics/tables.h"
 #include "storage/year_record.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
-class DebriefTest : public ::testing::Test {
+class DebriefTest : public testing_support::ScratchDirTest {
  protected:
   void SetUp() override {
+    ScratchDirTest::SetUp();
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "no shipped data";
     batch::StartGame();
   }
@@ -42,7 +44,6 @@ class DebriefTest : public ::testing::Test {
       }
     }
   }
-  testing_support::GameDir dir_;
   batch::RunLog log_;
 };
 

@@ -5,7 +5,7 @@
 # status quo, in the repeatable mode, comparing Y after the third year (unchanged: after every
 # year, exactly). A sentence the test cannot read, or a name it does not know, fails.
 set -u
-source "$(dirname "$0")/sim_game.bash"
+source "$(dirname "$0")/lib/sim_game.bash"
 [[ -f "$src/MANUAL.md" ]] || { echo "no MANUAL.md"; exit 1; }
 python3 - "$sim" "$src/MANUAL.md" <<'PY'
 import csv, re, subprocess, sys

@@ -4,7 +4,7 @@
 # failures counted, bad input refused before anything is written, and the page rendered by
 # headless Chromium with every section present and every image loaded.
 set -u
-source "$(dirname "$0")/sim_game.bash"
+source "$(dirname "$0")/lib/sim_game.bash"
 
 # A decisions file: the status quo of the shipped history with some cells changed.
 decisions() {  # decisions OUT YEARS [column=value ...]
