@@ -1,5 +1,6 @@
 #include "batch/play.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -7,8 +8,10 @@
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
 #include "model/state.h"
+#include "platform/format.h"
 #include "platform/outputs.h"
 #include "platform/runtime_error.h"
+#include "screen/text_resources.h"
 #include "shell/settings.h"
 #include "shell/year_run.h"
 
@@ -16,11 +19,37 @@ namespace batch {
 
 namespace {
 
-constexpr int kRefused = 64;
-
 void Warn(const Play& play, const std::string& text) {
   if (!play.quiet) std::fprintf(stderr, "korandel-sim: %s\n", text.c_str());
 }
+
+// The exit code of a year the game refuses to run; the heading and help records of the game's
+// refusals: a run refused, a row over the stock.
+constexpr int kRefusedExit = 10;
+constexpr int kRefusedHeading = 99;
+constexpr int kRefusedHelp = 99;
+constexpr int kOverStockHelp = 12;
+
+std::string Amount(double value) {
+  return platform::FormatReal(value, 0, value == std::trunc(value) ? 0 : 2);
+}
+
+// Every second-grid row that overdrew the stock, as the grid said it, and what became of it.
+void ReportOverdrawn(const Play& play, const YearReport& report) {
+  for (const dynamics::StockOverdraw& row : report.overdrawn) {
+    const std::string where = "year " + std::to_string(report.year) + ": grid 2 row " +
+                              std::to_string(row.row) + " (" +
+                              dynamics::DecisionCellOf(2, row.row).column + ")";
+    if (play.spec.fitToStock) {
+      Warn(play, where + " lowered from " + Amount(row.asked) + " to " + Amount(row.left) +
+                     ", the stock left (--fit-stock)");
+    } else {
+      Warn(play, where + " = " + Amount(row.asked) + ", more than the " + Amount(row.left) +
+                     " left, is refused (0): " + screen::HelpText(kOverStockHelp).str());
+    }
+  }
+}
+
 
 template <typename T>
 void Put(std::string& out, const T& value) {
@@ -122,22 +151,23 @@ int PlayYears(Play& play, std::string& why) {
     // included; the first year takes the last historical year's decisions from the state.
     if (!fromFile && y > 0) statusQuo = DecisionsOfLastYear();
     const YearDecisions* row = fromFile ? &(*spec.decisions)[y] : y > 0 ? &statusQuo : nullptr;
-    const YearReport report =
-        PlayYear(row, spec.keepTableRows ? &play.tableRows : nullptr, play.log, play.writeRecords);
-    if (report.outcome == YearOutcome::kMissingDecision) {
-      why = "year " + std::to_string(report.year) + ": last year's " + report.missingColumn +
-            " is 0, which the year's run refuses";
+    const YearReport report = PlayYear(row, spec.keepTableRows ? &play.tableRows : nullptr,
+                                       spec.fitToStock, play.log, play.writeRecords);
+    ReportOverdrawn(play, report);
+    if (report.outcome == YearOutcome::kRefused) {
+      // The game's own words: the refusal box and its help line.
+      why = "year " + std::to_string(report.year) + ": the " +
+            (report.refusedGrid == 1 ? "first" : "second") + " stage is refused at grid " +
+            std::to_string(report.refusedGrid) + " row " + std::to_string(report.refusedRow) +
+            " (" + report.refusedColumn + "): " + screen::HeadingText(kRefusedHeading).str() +
+            ": " + screen::HelpText(kRefusedHelp).str();
       if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
-      return kRefused;
+      return kRefusedExit;
     }
     if (report.outcome == YearOutcome::kNotSolved) {
       why = "year " + std::to_string(report.year) + " could not be solved";
       if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
       return shell::kUnsolvedYearExit;
-    }
-    if (report.refusedRows > 0) {
-      Warn(play, "year " + std::to_string(report.year) + ": " + std::to_string(report.refusedRows) +
-                     " official sales or export rows exceeded the stock and were refused");
     }
     if (spec.keepState) AppendStateRow(report.year, play.state);
     entry.year = report.year;

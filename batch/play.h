@@ -19,6 +19,7 @@ struct RunSpec {
   long years = 1;
   bool keepState = false;      // rows of the state file
   bool keepTableRows = false;  // rows of the tables CSV
+  bool fitToStock = false;     // a row over the stock is lowered to it, not refused
 };
 
 // A play of the years and what it keeps besides histout.bin.
@@ -32,9 +33,9 @@ struct Play {
   bool writeRecords = true;    // append the years to histout.bin
 };
 
-// Plays the years of the spec from the current state. Returns 0, or the exit code of the year
-// that stopped the run (9 not solved, 64 a required decision of last year is 0), with `why`
-// saying what stopped it.
+// Plays the years of the spec from the current state, saying on standard error (unless quiet)
+// what the grids and the budget refused. Returns 0, or the exit code of the year that stopped
+// the run (9 not solved, 10 a run the game refuses), with `why` saying what stopped it.
 int PlayYears(Play& play, std::string& why);
 
 // The disturbances of seed K: the non-repeatable mode, with K where the game takes the clock

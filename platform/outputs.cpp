@@ -87,11 +87,6 @@ bool ReplaceFile(std::string_view path, std::string_view content, std::string& e
   return written;
 }
 
-bool DirectoryExists(std::string_view path) {
-  struct stat info {};
-  return stat(std::string(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 bool EnsureDirectory(std::string_view path, std::string& error) {
   const std::string name(path);
   struct stat info {};

@@ -20,7 +20,6 @@ bool CanCreateFile(std::string_view path, std::string& error);
 // Writes `content` to a temporary name beside `path`, flushes it to disk and renames it to
 // `path`. On failure the temporary file is removed, `path` is untouched and `error` says why.
 bool ReplaceFile(std::string_view path, std::string_view content, std::string& error);
-bool DirectoryExists(std::string_view path);
 // Creates the directory `path` unless it exists. On failure `error` says why.
 bool EnsureDirectory(std::string_view path, std::string& error);
 

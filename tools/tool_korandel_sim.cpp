@@ -28,12 +28,13 @@ namespace {
 // Exit codes besides the run-time error numbers.
 constexpr int kBadArguments = 64;  // a bad command line or decisions file; nothing written
 constexpr int kYearNotSolved =
-    shell::kUnsolvedYearExit;  // the markets of a year could not be solved
+    shell::kUnsolvedYearExit;     // the markets of a year could not be solved
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
+               "                    [--fit-stock]\n"
                "                    [--seed K] [--debrief FILE.html] [--debrief-csv DIR]\n"
                "                    [--seeds N [--jobs J] [--seeds-csv FILE] [--seeds-all FILE]]\n"
                "\n"
@@ -49,7 +50,8 @@ void Usage(std::FILE* out) {
                "                    year's decisions (the status quo)\n"
                "  --decisions FILE  play the decisions of a CSV file: a header row of column\n"
                "                    names, then one row per year; a \"year\" column may be\n"
-               "                    given and is ignored\n"
+               "                    given and is ignored; blank lines and the byte-order mark\n"
+               "                    of a spreadsheet's \"CSV UTF-8\" are passed over\n"
                "  --state FILE      write a CSV with one row per played year: \"year\", then\n"
                "                    every value of the state after the year, in storage order,\n"
                "                    named like population[3] or marketPrice[0][1]\n"
@@ -63,6 +65,10 @@ void Usage(std::FILE* out) {
                "                    screen shows them: heading lines, then the rows\n"
                "  --tables-csv FILE write one CSV line per table row of the run (the base\n"
                "                    history's rows first): table number, year, cells\n"
+               "  --fit-stock       lower a sales or export row that asks for more than the\n"
+               "                    official stock left to what is left, as a player would,\n"
+               "                    and say so on standard error (default: the row is refused\n"
+               "                    as the grid refuses it)\n"
                "  --seed K          play with the disturbances of seed K (1 to 4294967295):\n"
                "                    the non-repeatable mode with K in place of the clock\n"
                "  --debrief FILE    write the run's debrief for a class as one HTML page:\n"
@@ -88,6 +94,9 @@ void Usage(std::FILE* out) {
                "Decisions are numbers of 0 or more. Row 9 of the second grid (stockRelease[0])\n"
                "is what is left of the official stock; a sales or export row that would make\n"
                "it negative is refused (set to 0), as the grid refuses it, with a warning.\n"
+               "Each year runs the game's checks of both stages: a stage whose rows 1 to 6\n"
+               "hold a 0 (a sales row refused for the stock included) is refused, as the game\n"
+               "refuses it, and the run ends there.\n"
                "\n"
                "Output files are written whole or not at all (under a temporary name, then\n"
                "renamed). --seeds runs write nothing to histout.bin; the run of the debrief\n"
@@ -95,11 +104,11 @@ void Usage(std::FILE* out) {
                "\n"
                "Exit codes: 0 done; 64 a bad command line, decisions file or an output that\n"
                "cannot be written (a message says which; nothing is written); 9 a year could\n"
-               "not be solved (the years before it are written, the debrief says so); a\n"
-               "seed of --seeds that cannot be solved is counted, not an error. Any other\n"
-               "code is the game's\n"
-               "run-time error of that number (\"Runtime error N at PLACE\" on standard\n"
-               "output).\n");
+               "not be solved; 10 the game would refuse a year's run (the game's message, the\n"
+               "year, the grid and the row on standard error); after 9 and 10 the years before\n"
+               "are written and the debrief says where the run stopped. A seed of --seeds that\n"
+               "stops is counted, not an error. Any other code is the game's run-time error of\n"
+               "that number (\"Runtime error N at PLACE\" on standard output).\n");
 }
 
 struct Options {
@@ -116,6 +125,7 @@ struct Options {
   int jobs = 0;  // 0: every core
   std::string seedsCsvFile;
   std::string seedsAllFile;
+  bool fitStock = false;
   bool Debrief() const { return !debriefFile.empty() || !debriefCsvDir.empty(); }
 };
 
@@ -165,6 +175,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
     if (arg == "--help" || arg == "-h") {
       Usage(stdout);
       return 0;
+    }
+    if (arg == "--fit-stock") {
+      options.fitStock = true;
+      continue;
     }
     const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
                             arg == "--buy" || arg == "--tables" || arg == "--tables-csv" ||
@@ -234,6 +248,7 @@ batch::RunSpec Spec(const Options& options, const std::vector<batch::YearDecisio
   spec.years = years;
   spec.keepState = !options.stateFile.empty();
   spec.keepTableRows = !options.tablesCsvFile.empty();
+  spec.fitToStock = options.fitStock;
   return spec;
 }
 
@@ -307,6 +322,9 @@ int Run(const Options& options) {
   // writable, before anything is written.
   std::vector<batch::YearDecisions> decisions;
   if (!options.decisionsFile.empty()) {
+    if (platform::DirectoryExists(options.decisionsFile)) {
+      return BadArguments(options.decisionsFile + ": a directory, not a decisions file");
+    }
     if (!platform::FileExists(options.decisionsFile)) {
       return BadArguments(options.decisionsFile + ": no such file");
     }

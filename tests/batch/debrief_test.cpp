@@ -36,7 +36,7 @@ class DebriefTest : public testing_support::ScratchDirTest {
       for (int g = 1; g <= 13; ++g) all.push_back(g);
       batch::BuyStatistics(all);
       const batch::YearDecisions last = batch::DecisionsOfLastYear();
-      ASSERT_EQ(batch::PlayYear(y == 0 ? nullptr : &last, nullptr, &log_).outcome,
+      ASSERT_EQ(batch::PlayYear(y == 0 ? nullptr : &last, nullptr, false, &log_).outcome,
                 batch::YearOutcome::kPlayed);
       if (records != nullptr) {
         records->emplace_back();
