@@ -14,6 +14,7 @@
 #include "batch/debrief.h"
 #include "batch/play.h"
 #include "batch/sim_run.h"
+#include "charts/table_charts.h"
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
 #include "model/state.h"
@@ -34,7 +35,7 @@ void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
-               "                    [--fit-stock]\n"
+               "                    [--fit-stock] [--chart T --png FILE [--pie]]\n"
                "                    [--seed K] [--debrief FILE.html] [--debrief-csv DIR]\n"
                "                    [--seeds N [--jobs J] [--seeds-csv FILE] [--seeds-all FILE]]\n"
                "\n"
@@ -69,6 +70,13 @@ void Usage(std::FILE* out) {
                "                    official stock left to what is left, as a player would,\n"
                "                    and say so on standard error (default: the row is refused\n"
                "                    as the grid refuses it)\n"
+               "  --chart T --png FILE\n"
+               "                    after the run, draw table T's chart (0 to 22) as the\n"
+               "                    game draws it on a VGA page and write its area\n"
+               "                    (640x360 pixels) as a PNG file; table 10 gives its bar\n"
+               "                    chart, with --pie its pie. Tables 8 and 9 have no\n"
+               "                    chart; a table with nothing to draw yet is reported\n"
+               "                    and no file is written (exit code 64)\n"
                "  --seed K          play with the disturbances of seed K (1 to 4294967295):\n"
                "                    the non-repeatable mode with K in place of the clock\n"
                "  --debrief FILE    write the run's debrief for a class as one HTML page:\n"
@@ -103,7 +111,8 @@ void Usage(std::FILE* out) {
                "and the state file is the one played with the run options (or --seed K).\n"
                "\n"
                "Exit codes: 0 done; 64 a bad command line, decisions file or an output that\n"
-               "cannot be written (a message says which; nothing is written); 9 a year could\n"
+               "cannot be written (a message says which; nothing is written), or a chart\n"
+               "with nothing to draw (the run's other files are written); 9 a year could\n"
                "not be solved; 10 the game would refuse a year's run (the game's message, the\n"
                "year, the grid and the row on standard error); after 9 and 10 the years before\n"
                "are written and the debrief says where the run stopped. A seed of --seeds that\n"
@@ -118,6 +127,9 @@ struct Options {
   std::vector<int> buy;  // statistics groups 1..13 in group order
   std::string tablesFile;
   std::string tablesCsvFile;
+  int chartTable = -1;  // -1: no chart
+  std::string chartFile;
+  bool pie = false;
   long long seed = -1;  // -1: the run options' mode
   std::string debriefFile;
   std::string debriefCsvDir;
@@ -180,11 +192,15 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.fitStock = true;
       continue;
     }
+    if (arg == "--pie") {
+      options.pie = true;
+      continue;
+    }
     const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
                             arg == "--buy" || arg == "--tables" || arg == "--tables-csv" ||
                             arg == "--seed" || arg == "--debrief" || arg == "--debrief-csv" ||
                             arg == "--seeds" || arg == "--jobs" || arg == "--seeds-csv" ||
-                            arg == "--seeds-all";
+                            arg == "--seeds-all" || arg == "--chart" || arg == "--png";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
@@ -207,6 +223,15 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.tablesFile = value;
     } else if (arg == "--tables-csv") {
       options.tablesCsvFile = value;
+    } else if (arg == "--chart") {
+      char* end = nullptr;
+      const long t = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || t < 0 || t > 22) {
+        return BadArguments("--chart wants a table number from 0 to 22, not \"" + value + "\"");
+      }
+      options.chartTable = static_cast<int>(t);
+    } else if (arg == "--png") {
+      options.chartFile = value;
     } else if (arg == "--seed") {
       if (!ParseCount(value, 1, 4294967295LL, options.seed)) {
         return BadArguments("--seed wants a whole number from 1 to 4294967295, not \"" + value +
@@ -236,7 +261,36 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.stateFile = value;
     }
   }
+  if ((options.chartTable >= 0) != !options.chartFile.empty()) {
+    return BadArguments("--chart and --png go together");
+  }
+  if (options.pie && options.chartTable != 10) {
+    return BadArguments("--pie is the second chart of table 10: give --chart 10");
+  }
+  if (options.chartTable == 8 || options.chartTable == 9) {
+    return BadArguments("table " + std::to_string(options.chartTable) + " has no chart");
+  }
   return -1;
+}
+
+// Draws the chart asked for and writes its picture; 0, or the exit code when there is nothing
+// to draw.
+int WriteChart(const Options& options) {
+  bool written = false;
+  const charts::ChartState state =
+      charts::WriteTableChartPng(options.chartTable, options.pie, options.chartFile, written);
+  if (state == charts::ChartState::kNoData) {
+    std::fprintf(stderr, "korandel-sim: table %d has no data to chart yet\n", options.chartTable);
+    return kBadArguments;
+  }
+  if (state == charts::ChartState::kNoShares) {
+    std::fprintf(stderr,
+                 "korandel-sim: the pie of table %d has nothing to share: every value is 0\n",
+                 options.chartTable);
+    return kBadArguments;
+  }
+  if (!written) platform::RaiseRuntimeError(platform::kDiskWriteError, options.chartFile);
+  return 0;
 }
 
 // What the years are played with.
@@ -258,7 +312,7 @@ batch::RunSpec Spec(const Options& options, const std::vector<batch::YearDecisio
 bool OutputsWritable(const Options& options, std::string& error) {
   for (const std::string* file :
        {&options.stateFile, &options.tablesFile, &options.tablesCsvFile, &options.debriefFile,
-        &options.seedsCsvFile, &options.seedsAllFile}) {
+        &options.seedsCsvFile, &options.seedsAllFile, &options.chartFile}) {
     if (!file->empty() && !platform::CanCreateFile(*file, error)) return false;
   }
   if (!options.debriefCsvDir.empty()) {
@@ -413,6 +467,7 @@ int Run(const Options& options) {
   }
   if (code != 0) return code;
   storage::CloseHistoryFiles();
+  if (options.chartTable >= 0) return WriteChart(options);
   return 0;
 }
 
