@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "batch/debrief_charts.h"
 #include "dynamics/decisions.h"
 #include "dynamics/parameters.h"
 #include "model/cells.h"
@@ -19,11 +20,13 @@ namespace batch {
 namespace {
 
 constexpr IndicatorFamily kFamilies[kIndicatorFamilyCount] = {
-    {"Nutrition shortfall (weight below 90 % of standard)", "% of the group", 0, 8},
-    {"Government budget", "million kora", 8, 2},
-    {"Foreign reserves", "million dollars", 10, 1},
-    {"Maize market prices", "kora per kilogram", 11, 3},
-    {"Cassava market prices", "kora per kilogram", 14, 3},
+    {"Nutrition shortfall (weight below 90 % of standard)", "Nutrition shortfall", "% of the group",
+     0, 8},
+    {"Budget balance", "Budget balance", "million kora", 8, 1},
+    {"Government cash", "Government cash", "million kora", 9, 1},
+    {"Foreign reserves", "Foreign reserves", "million dollars", 10, 1},
+    {"Maize market prices", "Maize market prices", "kora per kilogram", 11, 3},
+    {"Cassava market prices", "Cassava market prices", "kora per kilogram", 14, 3},
 };
 
 constexpr int kExactTables[] = {8, 9, 12, 13, 19, 20, 21, 22};
@@ -116,7 +119,7 @@ int StatisticsGroupOfTable(int t) {
 }
 
 int IndicatorDecimals(int i) {
-  return FamilyOfIndicator(i) >= 3 ? 2 : 1;
+  return i >= 11 ? 2 : 1;  // prices in kora a kilogram
 }
 
 std::string IndicatorText(int i, double value) {
@@ -212,7 +215,8 @@ th,td{border:1px solid #bbb;padding:2px 6px;text-align:right;white-space:nowrap}
 th{background:#e8eef5}td.l,th.l{text-align:left}
 tr.true td{color:#246}tr.err td{color:#842;border-bottom:2px solid #888}
 .fig{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
-.fig img{border:1px solid #999;width:480px;image-rendering:pixelated}
+.fig img{border:1px solid #999;width:560px;height:auto}
+figure{margin:0}figcaption{font-size:12px;color:#555}
 .note{color:#555;font-size:13px}.band{color:#666;font-size:11px}
 .wide{overflow-x:auto;max-width:100%}.better{color:#063}.worse{color:#a10}
 ul.words li{margin:3px 0}details{margin:4px 0}summary{cursor:pointer;font-weight:bold}
@@ -385,7 +389,19 @@ void PublishedHtml(const RunLog& run, std::string& html) {
   html += "</section>\n";
 }
 
-void IndicatorsHtml(const DebriefInput& input, std::string& html) {
+// The pictures of the charts of one indicator family (or of every chart, family -1).
+void ChartImages(const std::vector<DebriefChart>& charts, int family, std::string& html) {
+  for (const DebriefChart& chart : charts) {
+    if (family >= 0 && chart.family != family) continue;
+    if (chart.png.empty()) continue;
+    html += "<figure><img src=\"data:image/png;base64," + Base64(chart.png) +
+            "\" width=640 height=359 alt=\"Chart: " + HtmlEscaped(chart.caption) +
+            "\"><figcaption>" + HtmlEscaped(chart.caption) + "</figcaption></figure>\n";
+  }
+}
+
+void IndicatorsHtml(const DebriefInput& input, const std::vector<DebriefChart>& charts,
+                    std::string& html) {
   const RunLog& run = *input.run;
   Section(html, "indicators", "The main indicators");
   const IndicatorSeries series = SeriesOf(run);
@@ -426,7 +442,9 @@ void IndicatorsHtml(const DebriefInput& input, std::string& html) {
       }
       html += "</tr>\n";
     }
-    html += "</table>\n</div></div>\n";
+    html += "</table>\n";
+    ChartImages(charts, f, html);
+    html += "</div></div>\n";
   }
   html += "</section>\n";
 }
@@ -480,6 +498,7 @@ void SeedsHtml(const DebriefInput& input, std::string& html) {
 }
 
 void CompareHtml(const std::vector<ComparedRun>& runs, std::string& html) {
+  const std::vector<DebriefChart> charts = CompareCharts(runs);
   Section(html, "compare", "The class's runs side by side");
   html +=
       "<p>Each saved run's last played year. The statistics spent are the prices of what "
@@ -498,7 +517,15 @@ void CompareHtml(const std::vector<ComparedRun>& runs, std::string& html) {
     for (const ComparedRun& r : runs) html += "<td>" + IndicatorText(i, r.last[i]) + "</td>";
     html += "</tr>\n";
   }
-  html += "</table></div>\n</section>\n";
+  html += "</table></div>\n";
+  if (!charts.empty()) {
+    html +=
+        "<p class=note>The charts follow the runs over the years they all played.</p>\n"
+        "<div class=fig>\n";
+    ChartImages(charts, -1, html);
+    html += "</div>\n";
+  }
+  html += "</section>\n";
 }
 
 }  // namespace
@@ -901,7 +928,7 @@ std::string DebriefHtml(const DebriefInput& input) {
   GlanceHtml(run, html);
   DecisionsHtml(run, html);
   PublishedHtml(run, html);
-  IndicatorsHtml(input, html);
+  IndicatorsHtml(input, IndicatorCharts(input), html);
   WordsHtml(run, html);
   if (input.bands != nullptr) SeedsHtml(input, html);
   if (input.compared != nullptr) CompareHtml(*input.compared, html);

@@ -27,11 +27,12 @@ using Indicators = std::array<double, kIndicatorCount>;
 // Indicators that are charted together.
 struct IndicatorFamily {
   const char* title;
+  const char* chartTitle;  // short enough for the title of a chart
   const char* unit;
   int first;  // its first indicator
   int count;
 };
-inline constexpr int kIndicatorFamilyCount = 5;
+inline constexpr int kIndicatorFamilyCount = 6;
 const IndicatorFamily& IndicatorFamilyAt(int f);
 int FamilyOfIndicator(int i);
 

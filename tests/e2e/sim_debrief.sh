@@ -204,7 +204,8 @@ order = [dom.index(f'<section id="{s}">') for s in ("glance", "decisions", "publ
 assert order == sorted(order), "sections out of order"
 images = int(re.search(r'data-images="(\d+)"', dom).group(1))
 assert dom.count('data-loaded="yes"') == images and 'data-loaded="no"' not in dom, "an image failed"
-assert dom.count('class="indicator"') == 5, "indicator blocks"
+assert dom.count('class="indicator"') == 6, "indicator blocks"
+assert images == 17, images  # with seeds: a chart an indicator (the run, median, 5 and 95 %)
 assert "http://" not in dom and "https://" not in dom, "the page refers to the network"
 PY
 fi
