@@ -215,7 +215,7 @@ th,td{border:1px solid #bbb;padding:2px 6px;text-align:right;white-space:nowrap}
 th{background:#e8eef5}td.l,th.l{text-align:left}
 tr.true td{color:#246}tr.err td{color:#842;border-bottom:2px solid #888}
 .fig{display:flex;flex-wrap:wrap;gap:16px;align-items:flex-start}
-.fig img{border:1px solid #999;width:560px;height:auto}
+.fig img{border:1px solid #999;width:520px;height:auto}
 figure{margin:0}figcaption{font-size:12px;color:#555}
 .note{color:#555;font-size:13px}.band{color:#666;font-size:11px}
 .wide{overflow-x:auto;max-width:100%}.better{color:#063}.worse{color:#a10}
