@@ -395,7 +395,7 @@ void ChartImages(const std::vector<DebriefChart>& charts, int family, std::strin
     if (family >= 0 && chart.family != family) continue;
     if (chart.png.empty()) continue;
     html += "<figure><img src=\"data:image/png;base64," + Base64(chart.png) +
-            "\" width=640 height=359 alt=\"Chart: " + HtmlEscaped(chart.caption) +
+            "\" width=640 height=360 alt=\"Chart: " + HtmlEscaped(chart.caption) +
             "\"><figcaption>" + HtmlEscaped(chart.caption) + "</figcaption></figure>\n";
   }
 }

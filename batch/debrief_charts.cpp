@@ -42,10 +42,16 @@ std::vector<uint8_t> DrawnChart(const std::vector<std::string>& seriesNames,
     for (int j = 1; j <= p; ++j) data[s][j] = series[s - 1][j - 1];
   }
   for (int j = 1; j <= p; ++j) points[j] = pointLabels[j - 1];
+  // The batch runner's page is unseen while it plays; a chart is drawn on it in full.
+  const bool unseen = platform::PageUnseen();
+  platform::SetPageUnseen(false);
   platform::ClearPage();
   charts::DrawLineChart(m, p, data, points, names, axisTitle, title);
   const int top = platform::MaxY() / 4 + 1;
-  return platform::PageAreaPng(0, top, platform::MaxX() + 1, platform::MaxY() + 1 - top);
+  std::vector<uint8_t> png =
+      platform::PageAreaPng(0, top, platform::MaxX() + 1, platform::MaxY() + 1 - top);
+  platform::SetPageUnseen(unseen);
+  return png;
 }
 
 }  // namespace

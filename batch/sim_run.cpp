@@ -16,6 +16,7 @@
 #include "model/state.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/graph.h"
 #include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/grids.h"
@@ -181,8 +182,9 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
   return false;
 }
 
-void StartGame() {
+void StartGame(bool pictureAtEnd) {
   shell::InitGraphics();
+  platform::SetPageUnseen(!pictureAtEnd);
   shell::StartGame();
 }
 

@@ -405,7 +405,7 @@ int Run(const Options& options) {
   if (!OutputsWritable(options, error)) return BadArguments(error);
 
   platform::InstallFloatingPointTraps();
-  batch::StartGame();
+  batch::StartGame(/*pictureAtEnd=*/options.chartTable >= 0);
   const uint16_t firstYear = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
 
   // The seeds first, while this process still holds the state just after start-up.

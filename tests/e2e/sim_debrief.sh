@@ -194,6 +194,20 @@ PY
   [[ -s "$work/page.png" ]] || fail "chromium wrote no screenshot ($(tail -3 chromium.log))"
   cp "$work/page.png" "$build/debrief-page.png" 2>/dev/null
   browse --dump-dom "file://$game/probe.html" >dom.html
+  # The charts are drawn, not blank: the first one's plot area holds black lines and labels.
+  python3 - page.html chart.png <<'PY'
+import base64, re, sys
+page = open(sys.argv[1]).read()
+first = re.search(r'data:image/png;base64,([A-Za-z0-9+/=]+)', page).group(1)
+open(sys.argv[2], "wb").write(base64.b64decode(first))
+PY
+  read -r width height < <(python3 "$src/tests/e2e/lib/pngprobe.py" chart.png size)
+  [[ "$width $height" == "640 360" ]] || fail "a chart of $width x $height pixels"
+  lit=$(python3 "$src/tests/e2e/lib/pngprobe.py" chart.png count 0 0 639 359)
+  dark=$(( width * height - lit ))
+  # Grey background and plot area with black lines and texts, not an empty page.
+  (( lit > width * height / 2 && dark > 2000 )) ||
+    fail "the first chart is not drawn: $lit lit and $dark black pixels"
   python3 - dom.html <<'PY' || fail "the page as the browser shows it"
 import re, sys
 dom = open(sys.argv[1]).read()
