@@ -13,7 +13,12 @@
 #include "platform/format.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "storage/history.h"
 #include "storage/real48.h"
+#include "storage/run_dump.h"
+#include "storage/saved_runs.h"
 
 namespace batch {
 
@@ -798,6 +803,59 @@ ComparedRun CompareOfRecords(const std::string& name,
     run.lastYear = log.years.back().year;
     run.last = log.years.back().indicators;
   }
+  return run;
+}
+
+bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error) {
+  files.name = name;
+  const std::string dumpPath = storage::SavedRunPath(name, ".dmp");
+  const std::string recordsPath = storage::SavedRunPath(name, ".bin");
+  if (!platform::FileExists(dumpPath) || !platform::FileExists(recordsPath)) {
+    error = "there is no saved run " + name + " in " + storage::RunDirectory() + " (" +
+            (platform::FileExists(dumpPath) ? recordsPath : dumpPath) + " is missing)";
+    return false;
+  }
+  try {
+    files.dump = platform::ReadBinaryFile(dumpPath);
+    files.records = storage::ReadHistoryFile(recordsPath);
+  } catch (const platform::RuntimeError& fault) {
+    error = "the saved run " + name + " is damaged: " +
+            (fault.code == platform::kRangeCheckError  ? "a table switch is not 0 or 1"
+             : fault.code == platform::kDiskReadError ? "its records are not whole years"
+                                                       : "it cannot be read") +
+            " (" + fault.place + ")";
+    return false;
+  }
+  const std::string damage = storage::CheckRunDump(files.dump.data(), files.dump.size());
+  if (!damage.empty()) {
+    error = "the saved run " + name + " is damaged: " + dumpPath + " " + damage;
+    return false;
+  }
+  if (files.records.empty()) {
+    error = "the saved run " + name + " is damaged: " + recordsPath + " holds no year";
+    return false;
+  }
+  return true;
+}
+
+std::vector<storage::YearRecord> PlayedRecords(const std::vector<storage::YearRecord>& records) {
+  std::vector<storage::YearRecord> played;
+  for (size_t r = 0; r + 1 < records.size(); ++r) {
+    if (!played.empty() && YearOfRecord(played.back()) == YearOfRecord(records[r])) {
+      played.back() = records[r];
+    } else {
+      played.push_back(records[r]);
+    }
+  }
+  return played;
+}
+
+ComparedRun CompareOfSavedRun(const SavedRunFiles& files) {
+  std::vector<uint8_t> live(storage::kRunDumpSize);
+  storage::PackRunDump(live.data());
+  storage::UnpackRunDump(files.dump.data());
+  ComparedRun run = CompareOfRecords(files.name, PlayedRecords(files.records));
+  storage::UnpackRunDump(live.data());
   return run;
 }
 

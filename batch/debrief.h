@@ -121,6 +121,22 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
 ComparedRun CompareOfRecords(const std::string& name,
                              const std::vector<storage::YearRecord>& records);
 
+// The files of a saved run, read and checked whole: its dump and its year records.
+struct SavedRunFiles {
+  std::string name;
+  std::vector<uint8_t> dump;
+  std::vector<storage::YearRecord> records;
+};
+// Reads the saved run NAME of the run directory; false with `error` naming the run and the
+// fault when a file is missing or damaged. Nothing of the game is changed.
+bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error);
+// The records of the years a saved run played: its record file less the snapshot of the state
+// that closes it, and of a year recorded twice (a run loaded and saved again) the later record.
+std::vector<storage::YearRecord> PlayedRecords(const std::vector<storage::YearRecord>& records);
+// The line of --compare of a saved run. Its dump is put in place while its tables are read,
+// and the live run's is put back after.
+ComparedRun CompareOfSavedRun(const SavedRunFiles& files);
+
 // Tables whose figures are published exactly (no measurement error).
 bool TableIsExact(int t);
 // The label of cell i of table t, from its heading lines (for example "Maize N.farm").

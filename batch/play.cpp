@@ -13,6 +13,7 @@
 #include "platform/runtime_error.h"
 #include "screen/text_resources.h"
 #include "shell/settings.h"
+#include "shell/state.h"
 #include "shell/year_run.h"
 
 namespace batch {
@@ -136,7 +137,9 @@ int PlayYears(Play& play, std::string& why) {
   YearDecisions statusQuo;
   for (long y = 0; y < spec.years; ++y) {
     PlayedYear entry;
-    for (const BuyReport& bought : BuyStatistics(spec.buy)) {
+    // Statistics are bought before a year's first stage; a loaded run may have run it.
+    const std::vector<int> buy = shell::firstRunDone ? std::vector<int>{} : spec.buy;
+    for (const BuyReport& bought : BuyStatistics(buy)) {
       if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
         entry.refused.push_back(bought.group);
         Warn(play, "year " + model::yearLabelShown.str() + ": statistics group " +

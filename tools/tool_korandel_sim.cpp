@@ -21,8 +21,10 @@
 #include "platform/files.h"
 #include "platform/outputs.h"
 #include "platform/runtime_error.h"
+#include "shell/state.h"
 #include "shell/year_run.h"
 #include "storage/history.h"
+#include "storage/saved_runs.h"
 
 namespace {
 
@@ -36,6 +38,7 @@ void Usage(std::FILE* out) {
                "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
                "                    [--fit-stock] [--chart T --png FILE [--pie]]\n"
+               "                    [--load NAME] [--save NAME] [--compare NAME...]\n"
                "                    [--seed K] [--debrief FILE.html] [--debrief-csv DIR]\n"
                "                    [--seeds N [--jobs J] [--seeds-csv FILE] [--seeds-all FILE]]\n"
                "\n"
@@ -77,6 +80,20 @@ void Usage(std::FILE* out) {
                "                    chart, with --pie its pie. Tables 8 and 9 have no\n"
                "                    chart; a table with nothing to draw yet is reported\n"
                "                    and no file is written (exit code 64)\n"
+               "  --load NAME       start from the saved run NAME of the run directory (the\n"
+               "                    first line of destin.txt) instead of the base history's\n"
+               "                    end, as the game's load screen does; a run saved between\n"
+               "                    the two stages of a year plays that year's second stage;\n"
+               "                    with --years 0 the saved run is only read (for --debrief)\n"
+               "  --save NAME       save the run at the end under NAME in the run directory,\n"
+               "                    as the game's save screen does (the game can load it)\n"
+               "                    NAME: 2 to 8 letters or digits\n"
+               "  --compare NAME... read these saved runs of the run directory (a class's runs)\n"
+               "                    and write one table of their last year's indicators,\n"
+               "                    statistics spent and years played: to --compare-csv, as a\n"
+               "                    section of --debrief and --debrief-csv, else to standard\n"
+               "                    output; without --years or --decisions no year is played\n"
+               "  --compare-csv FILE the table of --compare as CSV\n"
                "  --seed K          play with the disturbances of seed K (1 to 4294967295):\n"
                "                    the non-repeatable mode with K in place of the clock\n"
                "  --debrief FILE    write the run's debrief for a class as one HTML page:\n"
@@ -117,7 +134,11 @@ void Usage(std::FILE* out) {
                "year, the grid and the row on standard error); after 9 and 10 the years before\n"
                "are written and the debrief says where the run stopped. A seed of --seeds that\n"
                "stops is counted, not an error. Any other code is the game's run-time error of\n"
-               "that number (\"Runtime error N at PLACE\" on standard output).\n");
+               "that number (\"Runtime error N at PLACE\" on standard output), or of a saved\n"
+               "run that could not be loaded or saved with --load and --save (the reason on\n"
+               "standard error: 2 a file missing, 3 no run directory, 5 no permission, 100 a\n"
+               "damaged file, 101 a write error such as a full disk). A run of --compare that\n"
+               "is missing or damaged is 64, before anything is played or written.\n");
 }
 
 struct Options {
@@ -138,6 +159,10 @@ struct Options {
   std::string seedsCsvFile;
   std::string seedsAllFile;
   bool fitStock = false;
+  std::string loadName;
+  std::string saveName;
+  std::vector<std::string> compare;  // saved runs to compare
+  std::string compareCsvFile;
   bool Debrief() const { return !debriefFile.empty() || !debriefCsvDir.empty(); }
 };
 
@@ -196,11 +221,25 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.pie = true;
       continue;
     }
+    if (arg == "--compare") {
+      // The names that follow, up to the next option.
+      while (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
+        const std::string name = argv[++i];
+        if (!storage::IsRunName(name)) {
+          return BadArguments("--compare wants run names of 2 to 8 letters or digits, not \"" +
+                              name + "\"");
+        }
+        options.compare.push_back(name);
+      }
+      if (options.compare.empty()) return BadArguments("--compare needs the names of saved runs");
+      continue;
+    }
     const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
                             arg == "--buy" || arg == "--tables" || arg == "--tables-csv" ||
                             arg == "--seed" || arg == "--debrief" || arg == "--debrief-csv" ||
                             arg == "--seeds" || arg == "--jobs" || arg == "--seeds-csv" ||
-                            arg == "--seeds-all" || arg == "--chart" || arg == "--png";
+                            arg == "--seeds-all" || arg == "--chart" || arg == "--png" ||
+                            arg == "--load" || arg == "--save" || arg == "--compare-csv";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
@@ -232,6 +271,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.chartTable = static_cast<int>(t);
     } else if (arg == "--png") {
       options.chartFile = value;
+    } else if (arg == "--load" || arg == "--save") {
+      if (!storage::IsRunName(value)) {
+        return BadArguments(std::string(arg) +
+                            " wants a run name of 2 to 8 letters or digits, not \"" + value + "\"");
+      }
+      (arg == "--load" ? options.loadName : options.saveName) = value;
+    } else if (arg == "--compare-csv") {
+      options.compareCsvFile = value;
     } else if (arg == "--seed") {
       if (!ParseCount(value, 1, 4294967295LL, options.seed)) {
         return BadArguments("--seed wants a whole number from 1 to 4294967295, not \"" + value +
@@ -273,6 +320,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
   return -1;
 }
 
+// A saved run that could not be loaded or saved: the reason, and its run-time error number.
+int RunFileFailure(const char* what, const std::string& name,
+                   const storage::RunFileResult& result) {
+  std::fprintf(stderr, "korandel-sim: the run %s was not %s: %s\n", name.c_str(), what,
+               result.reason.c_str());
+  return result.code;
+}
+
 // Draws the chart asked for and writes its picture; 0, or the exit code when there is nothing
 // to draw.
 int WriteChart(const Options& options) {
@@ -312,7 +367,8 @@ batch::RunSpec Spec(const Options& options, const std::vector<batch::YearDecisio
 bool OutputsWritable(const Options& options, std::string& error) {
   for (const std::string* file :
        {&options.stateFile, &options.tablesFile, &options.tablesCsvFile, &options.debriefFile,
-        &options.seedsCsvFile, &options.seedsAllFile, &options.chartFile}) {
+        &options.seedsCsvFile, &options.seedsAllFile, &options.chartFile,
+        &options.compareCsvFile}) {
     if (!file->empty() && !platform::CanCreateFile(*file, error)) return false;
   }
   if (!options.debriefCsvDir.empty()) {
@@ -358,6 +414,10 @@ bool WriteOutputs(const Options& options, const batch::Play& play,
       return false;
     }
   }
+  if (debrief.compared != nullptr &&
+      !Write(options.compareCsvFile, batch::CompareCsv(*debrief.compared), error)) {
+    return false;
+  }
   if (!options.debriefFile.empty() &&
       !Write(options.debriefFile, batch::DebriefHtml(debrief), error)) {
     return false;
@@ -391,7 +451,8 @@ int Run(const Options& options) {
     }
   }
   long years = options.years;
-  if (years < 0) years = options.decisionsFile.empty() ? 1 : static_cast<long>(decisions.size());
+  if (years < 0 && options.decisionsFile.empty()) years = options.compare.empty() ? 1 : 0;
+  if (years < 0) years = static_cast<long>(decisions.size());
   if (!options.decisionsFile.empty() && static_cast<long>(decisions.size()) < years) {
     return BadArguments(options.decisionsFile + ", line " + std::to_string(decisions.size() + 2) +
                         ": " + std::to_string(years) + " years asked for, " +
@@ -403,9 +464,31 @@ int Run(const Options& options) {
   }
   std::string error;
   if (!OutputsWritable(options, error)) return BadArguments(error);
+  // The runs to compare are read and checked whole before anything is played or written.
+  std::vector<batch::SavedRunFiles> compared;
+  if (!options.compare.empty()) {
+    dynamics::ReadRunOptions();  // the run directory
+    for (const std::string& name : options.compare) {
+      compared.emplace_back();
+      if (!batch::ReadSavedRunFiles(name, compared.back(), error)) return BadArguments(error);
+    }
+  }
 
   platform::InstallFloatingPointTraps();
   batch::StartGame(/*pictureAtEnd=*/options.chartTable >= 0);
+  batch::RunLog log;
+  if (!options.loadName.empty()) {
+    const storage::RunFileResult loaded = batch::LoadSavedRun(options.loadName);
+    if (!loaded.done) return RunFileFailure("loaded", options.loadName, loaded);
+    if (options.Debrief()) {
+      // The years the saved run played, as its records and tables hold them.
+      batch::SavedRunFiles files;
+      if (batch::ReadSavedRunFiles(options.loadName, files, error)) {
+        batch::LogRecordedYears(log, batch::PlayedRecords(files.records));
+      }
+      log.startedFrom = "the saved run " + options.loadName;
+    }
+  }
   const uint16_t firstYear = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
 
   // The seeds first, while this process still holds the state just after start-up.
@@ -430,7 +513,6 @@ int Run(const Options& options) {
     }
   }
 
-  batch::RunLog log;
   if (options.seed > 0) {
     batch::UseSeed(options.seed);
     log.randomMode = "seed " + std::to_string(options.seed) + " (non-repeatable)";
@@ -438,7 +520,7 @@ int Run(const Options& options) {
   batch::Play play;
   play.spec = Spec(options, decisions, years);
   if (options.Debrief()) {
-    batch::BeginRunLog(log);
+    if (log.years.empty()) batch::BeginRunLog(log);
     play.log = &log;
   }
   if (!options.stateFile.empty()) play.state = batch::StateHeader();
@@ -456,16 +538,30 @@ int Run(const Options& options) {
     std::fprintf(stderr, code == kYearNotSolved ? "%s\n" : "korandel-sim: %s\n", why.c_str());
     log.ending = why;
   }
+  std::vector<batch::ComparedRun> compareRows;
+  for (const batch::SavedRunFiles& files : compared) {
+    compareRows.push_back(batch::CompareOfSavedRun(files));
+  }
   batch::DebriefInput debrief;
   debrief.run = &log;
   if (options.seeds > 0) {
     debrief.bands = &bands;
     debrief.seeds = &seeds;
   }
+  if (!compared.empty()) {
+    debrief.compared = &compareRows;
+    if (options.compareCsvFile.empty() && !options.Debrief()) {
+      std::fputs(batch::CompareCsv(compareRows).c_str(), stdout);
+    }
+  }
   if (!WriteOutputs(options, play, debrief, seeds, bands, firstYear, years, error)) {
     return BadArguments(error);
   }
   if (code != 0) return code;
+  if (!options.saveName.empty()) {
+    const storage::RunFileResult saved = batch::SaveCurrentRun(options.saveName);
+    if (!saved.done) return RunFileFailure("saved", options.saveName, saved);
+  }
   storage::CloseHistoryFiles();
   if (options.chartTable >= 0) return WriteChart(options);
   return 0;
