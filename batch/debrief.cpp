@@ -10,11 +10,11 @@
 #include "dynamics/decisions.h"
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "platform/files.h"
 #include "platform/format.h"
+#include "platform/runtime_error.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
-#include "platform/files.h"
-#include "platform/runtime_error.h"
 #include "storage/history.h"
 #include "storage/real48.h"
 #include "storage/run_dump.h"
@@ -820,15 +820,16 @@ bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::strin
     files.records = storage::ReadHistoryFile(recordsPath);
   } catch (const platform::RuntimeError& fault) {
     error = "the saved run " + name + " is damaged: " +
-            (fault.code == platform::kRangeCheckError  ? "a table switch is not 0 or 1"
+            (fault.code == platform::kRangeCheckError ? "a table switch is not 0 or 1"
              : fault.code == platform::kDiskReadError ? "its records are not whole years"
-                                                       : "it cannot be read") +
+                                                      : "it cannot be read") +
             " (" + fault.place + ")";
     return false;
   }
-  const std::string damage = storage::CheckRunDump(files.dump.data(), files.dump.size());
-  if (!damage.empty()) {
-    error = "the saved run " + name + " is damaged: " + dumpPath + " " + damage;
+  if (files.dump.size() != static_cast<size_t>(storage::kRunDumpSize)) {
+    error = "the saved run " + name + " is damaged: " + dumpPath + " is " +
+            std::to_string(files.dump.size()) + " bytes, not " +
+            std::to_string(storage::kRunDumpSize);
     return false;
   }
   if (files.records.empty()) {
@@ -836,6 +837,14 @@ bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::strin
     return false;
   }
   return true;
+}
+
+bool CheckSavedRunDump(const SavedRunFiles& files, std::string& error) {
+  const std::string damage = storage::CheckRunDump(files.dump.data(), files.dump.size());
+  if (damage.empty()) return true;
+  error = "the saved run " + files.name +
+          " is damaged: " + storage::SavedRunPath(files.name, ".dmp") + " " + damage;
+  return false;
 }
 
 std::vector<storage::YearRecord> PlayedRecords(const std::vector<storage::YearRecord>& records) {
@@ -1004,7 +1013,8 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
   for (const PlayedYear& y : run.years) {
     glance += std::to_string(y.year) + "," + CsvField(run.startedFrom) + "," +
               CsvField(run.randomMode) + "," + GroupList(y.bought) + "," + GroupList(y.refused) +
-              "," + ExactNumber(y.spent) + "," + ExactNumber(y.budgetLeft) + "," +
+              "," + ExactNumber(y.spent) + "," +
+              (y.fromRecords ? std::string() : ExactNumber(y.budgetLeft)) + "," +
               std::to_string(y.refusedRows) + "\n";
   }
   files.emplace_back("glance.csv", glance);

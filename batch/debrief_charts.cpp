@@ -62,7 +62,7 @@ bool ChartsCanBeDrawn() {
 
 std::vector<DebriefChart> IndicatorCharts(const DebriefInput& input) {
   std::vector<DebriefChart> out;
-  if (!ChartsCanBeDrawn()) return out;
+  if (!ChartsCanBeDrawn() || input.run->years.empty()) return out;
   const RunLog& run = *input.run;
   std::vector<uint16_t> years{run.baseYear};
   std::vector<Indicators> values{run.base};

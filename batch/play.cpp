@@ -51,7 +51,6 @@ void ReportOverdrawn(const Play& play, const YearReport& report) {
   }
 }
 
-
 template <typename T>
 void Put(std::string& out, const T& value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);

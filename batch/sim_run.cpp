@@ -285,8 +285,8 @@ YearDecisions DecisionsOfLastYear() {
 }
 
 YearReport PlayYear(const YearDecisions* decisions,
-                    std::vector<std::pair<int, std::string>>* newRows, bool fitToStock,
-                    RunLog* log, bool writeRecord) {
+                    std::vector<std::pair<int, std::string>>* newRows, bool fitToStock, RunLog* log,
+                    bool writeRecord) {
   YearReport report;
   YearDecisions year;
   if (decisions != nullptr) {

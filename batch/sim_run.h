@@ -108,8 +108,7 @@ YearDecisions DecisionsOfLastYear();
 struct RunLog;
 YearReport PlayYear(const YearDecisions* decisions,
                     std::vector<std::pair<int, std::string>>* newRows = nullptr,
-                    bool fitToStock = false, RunLog* log = nullptr,
-                    bool writeRecord = true);
+                    bool fitToStock = false, RunLog* log = nullptr, bool writeRecord = true);
 
 // The state file: `year`, then every value of slot 0 in storage order.
 std::string StateHeader();

@@ -31,7 +31,7 @@ namespace {
 // Exit codes besides the run-time error numbers.
 constexpr int kBadArguments = 64;  // a bad command line or decisions file; nothing written
 constexpr int kYearNotSolved =
-    shell::kUnsolvedYearExit;     // the markets of a year could not be solved
+    shell::kUnsolvedYearExit;  // the markets of a year could not be solved
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
@@ -476,12 +476,16 @@ int Run(const Options& options) {
 
   platform::InstallFloatingPointTraps();
   batch::StartGame(/*pictureAtEnd=*/options.chartTable >= 0);
+  for (const batch::SavedRunFiles& files : compared) {
+    if (!batch::CheckSavedRunDump(files, error)) return BadArguments(error);
+  }
   batch::RunLog log;
   if (!options.loadName.empty()) {
     const storage::RunFileResult loaded = batch::LoadSavedRun(options.loadName);
     if (!loaded.done) return RunFileFailure("loaded", options.loadName, loaded);
     if (options.Debrief()) {
       // The years the saved run played, as its records and tables hold them.
+      batch::BeginRunLog(log);
       batch::SavedRunFiles files;
       if (batch::ReadSavedRunFiles(options.loadName, files, error)) {
         batch::LogRecordedYears(log, batch::PlayedRecords(files.records));

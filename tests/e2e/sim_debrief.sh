@@ -141,6 +141,44 @@ for r in rows:
     assert r["seeds_stopped"] == ("6" if int(r["year"]) == first else "0"), r
 PY
 
+# ---- Saved runs: a run read back with --load, and a class's runs side by side ----
+"$sim" --years 3 --buy 1,3,9 --save anna --debrief-csv anna.live 2>/dev/null || fail "save anna: $?"
+decisions sales.csv 5 'officialSalesQty[2]=180' 'importQty[0]=120'
+"$sim" --decisions sales.csv --buy 1,3,9 --save ben --debrief-csv ben.live 2>/dev/null ||
+  fail "save ben: $?"
+"$sim" --load anna --years 0 --debrief-csv anna.read 2>err.txt ||
+  fail "--load anna --years 0: exit $? ($(cat err.txt))"
+"$sim" --compare anna ben --compare-csv class.csv 2>err.txt || fail "--compare: exit $? ($(cat err.txt))"
+python3 - anna.live anna.read ben.live class.csv <<'PY' || fail "a saved run read back"
+import csv, sys
+live, read, ben, cls = sys.argv[1:]
+rows = lambda d, f: list(csv.DictReader(open(f"{d}/{f}")))
+# The years and decisions of the saved run are those played.
+assert [r["year"] for r in rows(read, "glance.csv")] == [r["year"] for r in rows(live, "glance.csv")]
+for a, b in zip(rows(live, "decisions.csv"), rows(read, "decisions.csv")):
+    for k in a:
+        assert abs(float(a[k]) - float(b[k])) <= 1e-9 * max(1, abs(float(a[k]))), (k, a[k], b[k])
+# Every row the saved tables hold was published as the live run published it, with the same
+# true twin (to the precision of the saved reals).
+played = {(r["table"], r["year"], r["published_in"], r["cell"]): r for r in rows(live, "cells.csv")}
+back = rows(read, "cells.csv")
+assert len(back) >= 100, len(back)
+for r in back:
+    p = played[(r["table"], r["year"], r["published_in"], r["cell"])]
+    assert r["published"] == p["published"], (r, p)
+    assert abs(float(r["true"]) - float(p["true"])) <= 1e-9 * max(1, abs(float(p["true"]))), (r, p)
+# The class table: the last played year of each run, its length and its statistics.
+table = {r["run"]: r for r in csv.DictReader(open(cls))}
+for name, d, years in (("anna", live, 3), ("ben", ben, 5)):
+    last = rows(d, "indicators.csv")[-1]
+    assert int(table[name]["years_played"]) == years and table[name]["last_year"] == last["year"]
+    for k in ("foreignReserves", "nutritionShortfallA[7]", "marketPrice[0][2]"):
+        assert abs(float(table[name][k]) - float(last[k])) <= 1e-9 * max(1, abs(float(last[k]))), k
+    # Statistics received: groups 1, 3 and 9 (80 + 25 + 10) in each year whose purchase was
+    # published before the save; group 1's of the last year is published a year later.
+    assert float(table[name]["statistics_spent"]) == 115 * years - 80, table[name]
+PY
+
 # ---- Bad input: a message, exit 64, nothing written ----
 bad() {
   local what=$1 expect=$2
@@ -165,13 +203,22 @@ bad "debrief into no folder" "nowhere/x.html: cannot be written" "$sim" --debrie
 bad "csv into no folder" "does not exist" "$sim" --debrief-csv nowhere/outdir --debrief out.html
 bad "debrief onto a folder" "is a directory" "$sim" --debrief seed7
 bad "seeds file into no folder" "cannot be written" "$sim" --seeds 2 --seeds-csv nowhere/q.csv
+bad "no such saved run" "there is no saved run nobody" "$sim" --compare anna nobody --debrief out.html
+head -c 100 runs/anna.dmp >runs/short.dmp
+cp runs/anna.bin runs/short.bin
+bad "a damaged saved run" "short is damaged" "$sim" --compare anna short --debrief out.html
+head -c 3000 runs/anna.bin >runs/torn.bin
+cp runs/anna.dmp runs/torn.dmp
+bad "torn records" "torn is damaged" "$sim" --compare torn --debrief out.html
+bad "a bad run name" "run names of 2 to 8 letters" "$sim" --compare a/b --debrief out.html
+bad "compare without names" "needs the names" "$sim" --compare --debrief out.html
 
 # ---- The page in a real browser ----
 if ! command -v chromium >/dev/null; then
   fail "chromium is not installed (scripts/install-deps.sh --test installs it)"
 else
-  "$sim" --years 12 --buy 1,3,4,8,9,10 --seeds 20 --debrief page.html 2>/dev/null ||
-    fail "debrief with seeds: exit $?"
+  "$sim" --years 12 --buy 1,3,4,8,9,10 --seeds 20 --compare anna ben --debrief page.html \
+    2>/dev/null || fail "debrief with seeds and saved runs: exit $?"
   # The page has no script; a copy gets one that marks each image as the browser loaded it.
   python3 - page.html probe.html <<'PY'
 import sys
@@ -211,7 +258,7 @@ PY
   python3 - dom.html <<'PY' || fail "the page as the browser shows it"
 import re, sys
 dom = open(sys.argv[1]).read()
-for section in ("glance", "decisions", "published", "indicators", "words", "seeds"):
+for section in ("glance", "decisions", "published", "indicators", "words", "seeds", "compare"):
     assert f'<section id="{section}">' in dom, section
 order = [dom.index(f'<section id="{s}">') for s in ("glance", "decisions", "published",
                                                      "indicators", "words")]
@@ -219,7 +266,9 @@ assert order == sorted(order), "sections out of order"
 images = int(re.search(r'data-images="(\d+)"', dom).group(1))
 assert dom.count('data-loaded="yes"') == images and 'data-loaded="no"' not in dom, "an image failed"
 assert dom.count('class="indicator"') == 6, "indicator blocks"
-assert images == 17, images  # with seeds: a chart an indicator (the run, median, 5 and 95 %)
+# With seeds a chart an indicator (the run, its median, 5 and 95 %), and one an indicator across
+# the compared runs.
+assert images == 17 + 17, images
 assert "http://" not in dom and "https://" not in dom, "the page refers to the network"
 PY
 fi
