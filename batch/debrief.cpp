@@ -774,11 +774,16 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
       model::yearLabelShown = model::YearText(static_cast<uint16_t>(in));
       statistics::ComputeRowCells(t, false, row.truth);
       model::yearLabelShown = saved;
+      // Only the shown figures are kept: a cell shown as its true figure would be shown has no
+      // error that the table lets a reader see.
       row.published = row.truth;
       for (int i = 0; i < row.truth.count; ++i) {
+        const bool held = i < static_cast<int>(row.cells.size());
         double shown = 0;
-        row.published.value[i] =
-            i < static_cast<int>(row.cells.size()) && TextNumber(row.cells[i], shown) ? shown : 0;
+        if (held && row.cells[i] == statistics::CellText(row.truth.value[i], row.truth.format[i])) {
+          continue;
+        }
+        row.published.value[i] = held && TextNumber(row.cells[i], shown) ? shown : 0;
       }
       row.cells.resize(static_cast<size_t>(row.truth.count));
       log.rows.push_back(row);

@@ -491,6 +491,7 @@ int Run(const Options& options) {
         batch::LogRecordedYears(log, batch::PlayedRecords(files.records));
       }
       log.startedFrom = "the saved run " + options.loadName;
+      log.randomMode += "; a saved run does not keep the mode it was played in";
     }
   }
   const uint16_t firstYear = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
