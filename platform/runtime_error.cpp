@@ -1,6 +1,9 @@
 #include "platform/runtime_error.h"
 
 #include <unistd.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cfenv>
@@ -48,7 +51,9 @@ int ReportRuntimeError(const RuntimeError& error) {
   return error.code;
 }
 
-int ExitCodeOfCurrentException() {
+namespace {
+
+int ExitCodeOfException() {
   try {
     throw;
   } catch (const ProgramExit& exit) {
@@ -59,6 +64,25 @@ int ExitCodeOfCurrentException() {
     return ReportRuntimeError({kHeapOverflow, "heap allocation"});
   }
 }
+
+}  // namespace
+
+int ExitCodeOfCurrentException() {
+  const int code = ExitCodeOfException();
+#if defined(__EMSCRIPTEN__)
+  // In the browser the program's end is shown on the page, which stays open.
+  EM_ASM({ if (Module.korandel) Module.korandel.ended($0); }, code);
+#endif
+  return code;
+}
+
+#if defined(__EMSCRIPTEN__)
+
+// WebAssembly has no floating-point traps: the browser build checks every division instead
+// (platform/web/division_check.cpp) and the stores check their values.
+void InstallFloatingPointTraps() {}
+
+#else
 
 namespace {
 
@@ -103,5 +127,7 @@ void InstallFloatingPointTraps() {
   std::fflush(stdout);
   feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
 }
+
+#endif
 
 }  // namespace platform

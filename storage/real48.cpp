@@ -9,7 +9,12 @@ namespace storage {
 
 void EncodeReal48(double value, uint8_t* out) {
   std::memset(out, 0, 6);
-  if (std::isnan(value) || std::isinf(value)) {
+  // The desktop game traps these where they arise; the browser build, which cannot trap,
+  // stops here, before a value that is not a number reaches a file.
+  if (std::isnan(value)) {
+    platform::RaiseRuntimeError(platform::kInvalidFloatingPointOperation, "Real48 store");
+  }
+  if (std::isinf(value)) {
     platform::RaiseRuntimeError(platform::kFloatingPointOverflow, "Real48 store");
   }
   if (value == 0.0) return;
