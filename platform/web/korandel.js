@@ -24,7 +24,7 @@ Module.korandel = (function () {
 
   // What the tests and a curious player can read: the time from the page's start to the first
   // wait for a key, each key's time to its frame, and whether the game waits for a key now.
-  const stats = { firstKeyWaitAt: 0, keyWaits: 0, presents: 0, keyToFrame: [],
+  const stats = { firstKeyWaitAt: 0, keyWaits: 0, presents: 0, keyToFrame: [], slowKeys: [],
                   waitingForKey: false, storage: 'starting', persisted: 0 };
 
   function showMessage(text) {
@@ -71,6 +71,7 @@ Module.korandel = (function () {
   }
 
   let keyStamp = 0;  // when the key being worked on was pressed
+  let keyTaken = 0;  // and which key it was
 
   function present(pointer, width, first, last) {
     if (context && last >= first) {
@@ -81,7 +82,9 @@ Module.korandel = (function () {
       stats.presents++;
     }
     if (keyStamp) {
-      if (stats.keyToFrame.length < 10000) stats.keyToFrame.push(performance.now() - keyStamp);
+      const ms = performance.now() - keyStamp;
+      if (stats.keyToFrame.length < 10000) stats.keyToFrame.push(ms);
+      if (ms > 1 && stats.slowKeys.length < 100) stats.slowKeys.push([keyTaken, +ms.toFixed(2)]);
       keyStamp = 0;
     }
   }
@@ -155,6 +158,7 @@ Module.korandel = (function () {
     if (!keys.length) return -1;
     const key = keys.shift();
     keyStamp = key.time;
+    keyTaken = key.code;
     return key.code;
   }
 
@@ -242,6 +246,7 @@ Module.korandel = (function () {
   let syncAgain = false;
   let lastSignature = '';
   let storageFailed = false;
+  let storageRefused = false;  // no IndexedDB at all: nothing is tried again
 
   function walk(path, out) {
     for (const name of FS.readdir(path)) {
@@ -272,7 +277,7 @@ Module.korandel = (function () {
   }
 
   function persistIfChanged() {
-    if (!runtimeReady) return;
+    if (!runtimeReady || storageRefused) return;
     const now = signature();
     if (now === lastSignature) return;
     if (syncing) {
@@ -280,7 +285,7 @@ Module.korandel = (function () {
       return;
     }
     syncing = true;
-    FS.syncfs(false, (error) => {
+    const done = (error) => {
       syncing = false;
       if (error) {
         const full = error.name === 'QuotaExceededError' || /quota/i.test(String(error.message));
@@ -298,7 +303,12 @@ Module.korandel = (function () {
         syncAgain = false;
         persistIfChanged();
       }
-    });
+    };
+    try {
+      FS.syncfs(false, done);
+    } catch (error) {
+      done(error);
+    }
   }
 
   function sameBytes(a, b) {
@@ -635,7 +645,8 @@ Module.korandel = (function () {
 
   return { open: open, close: close, present: present, takeKey: takeKey, hasKey: hasKey,
            wait: wait, tone: tone, ended: programEnded, stats: stats,
-           prepareGameDirectory: prepareGameDirectory, storageProblem: storageProblem,
+           prepareGameDirectory: prepareGameDirectory,
+           storageRefused: (what, error) => { storageRefused = true; storageProblem(what, error); },
            runtimeError: (line) => { lastRuntimeError = line; },
            savedRuns: savedRuns, withCrLf: withCrLf, importFiles: importFiles };
 })();
@@ -647,12 +658,25 @@ Module.print = (line) => {
 };
 Module.printErr = (line) => console.warn(line);
 Module.onAbort = (what) => {
-  if (window.korandelNoWasm) return;
   document.getElementById('message').textContent =
     'The game stopped because of an internal fault (' + what + '). Reload the page to play again.';
 };
 Module.preRun = (Module.preRun || []).concat([() => {
   FS.mkdir('/game');
+  const refused = 'This browser refused to keep the game\'s files (saved runs, printed tables) ' +
+                  'in its storage.';
+  // Reading indexedDB itself throws where the browser forbids storage for this page.
+  let available = false;
+  let why = null;
+  try {
+    available = typeof indexedDB !== 'undefined' && !!indexedDB;
+  } catch (error) {
+    why = error;
+  }
+  if (!available) {
+    Module.korandel.storageRefused(refused, why || { name: 'no IndexedDB' });
+    return;
+  }
   FS.mount(IDBFS, {}, '/game');
   Module.korandel.stats.storage = 'loading';
   addRunDependency('korandel-storage');
@@ -660,10 +684,7 @@ Module.preRun = (Module.preRun || []).concat([() => {
   const finish = (error) => {
     if (done) return;
     done = true;
-    if (error) {
-      Module.korandel.storageProblem('This browser refused to keep the game\'s files (saved ' +
-                                     'runs, printed tables) in its storage.', error);
-    }
+    if (error) Module.korandel.storageRefused(refused, error);
     removeRunDependency('korandel-storage');
   };
   try {

@@ -1,0 +1,408 @@
+// The browser test of the web build: Debian's chromium, headless, driven by puppeteer-core,
+// loads build-web/ from a server of its own on 127.0.0.1 and plays the game from the keyboard
+// as a player would. Usage:
+//   node browser_test.mjs WEB_BUILD_DIR OUTPUT_DIR SOURCE_DIR
+// Screenshots (web_*.png) and the figures measured (web_figures.txt) go to OUTPUT_DIR.
+// The steps that need the saved-run screens or the charts run when the game has them.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [webDir, outDir, sourceDir] = process.argv.slice(2);
+if (!webDir || !outDir || !sourceDir) {
+  console.error('usage: node browser_test.mjs WEB_BUILD_DIR OUTPUT_DIR SOURCE_DIR');
+  process.exit(2);
+}
+
+let failures = 0;
+let passes = 0;
+function check(ok, what) {
+  if (ok) {
+    passes++;
+    console.log('ok   ' + what);
+  } else {
+    failures++;
+    console.log('FAIL ' + what);
+  }
+}
+
+// Which features the game's sources have: the saved-run screens and the charts land apart.
+function sourcesMention(word) {
+  for (const folder of ['shell', 'charts', 'storage', 'statistics', 'screen']) {
+    const dir = path.join(sourceDir, folder);
+    if (!fs.existsSync(dir)) continue;
+    for (const name of fs.readdirSync(dir)) {
+      if (name.endsWith('.cpp') && fs.readFileSync(path.join(dir, name), 'utf8').includes(word)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+const haveSavedRuns = sourcesMention('SaveRunScreen') && sourcesMention('LoadRunScreen');
+const haveCharts = sourcesMention('ResultsScreen') && sourcesMention('ShowTableChart');
+
+// ---- A static server for the build folder, on the loopback address only ----
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = http.createServer((request, response) => {
+  let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  if (name === '/') name = '/index.html';
+  const file = path.join(webDir, path.normalize(name));
+  if (!file.startsWith(path.resolve(webDir) + path.sep)) {
+    response.writeHead(403);
+    response.end();
+    return;
+  }
+  fs.readFile(file, (error, data) => {
+    if (error) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ||
+                                              'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    response.end(data);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+// ---- Chromium: headless, a fresh profile, nothing fetched from outside ----
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-chromium-'));
+const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-downloads-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+              '--disable-background-networking', '--disable-component-update', '--disable-sync',
+              '--no-default-browser-check', '--disable-default-apps', '--mute-audio',
+              '--disable-features=Translate,MediaRouter,OptimizationHints',
+              '--user-data-dir=' + profile, '--remote-debugging-pipe'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                         pipe: true, ignoreDefaultArgs: true, args: args,
+                                         timeout: 60000 });
+const session = await browser.target().createCDPSession();
+await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+
+const timeout = 30000;
+const figures = [];
+let page;
+let pageErrors = [];
+
+async function openPage(prepare) {
+  const p = await browser.newPage();
+  p.on('pageerror', (e) => pageErrors.push(e.message));
+  p.on('console', (m) => {
+    if (m.type() === 'error') pageErrors.push(m.text());
+    if (process.env.KORANDEL_WEB_DEBUG) console.log('console: ' + m.text());
+  });
+  await p.setViewport({ width: 1024, height: 800 });
+  if (prepare) await p.evaluateOnNewDocument(prepare);
+  return p;
+}
+
+// Waits until the game has taken every key and waits for the next one.
+async function idle() {
+  await page.waitForFunction(() => window.Module && Module.korandel &&
+                                   Module.korandel.stats.waitingForKey && !Module.korandel.hasKey(),
+                             { timeout: timeout, polling: 10 });
+}
+
+async function press(...names) {
+  for (const name of names) {
+    await page.keyboard.press(name);
+    await idle();
+  }
+}
+
+// A number typed into a grid cell and confirmed, then down to the next row.
+async function grid(values) {
+  for (const v of values) {
+    for (const c of v) await press(c);
+    await press('Enter', 'ArrowDown');
+  }
+}
+
+// Colour counts of the canvas in a rectangle, as "rrggbb" -> pixels.
+async function colours(x1, y1, x2, y2) {
+  return page.evaluate((x1, y1, x2, y2) => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(x1, y1, x2 - x1 + 1, y2 - y1 + 1).data;
+    const counts = {};
+    for (let i = 0; i < d.length; i += 4) {
+      const k = ((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]).toString(16).padStart(6, '0');
+      counts[k] = (counts[k] || 0) + 1;
+    }
+    return counts;
+  }, x1, y1, x2, y2);
+}
+
+// The pixels of a rectangle as one string, to compare two pictures of the same place.
+async function pixels(x1, y1, x2, y2) {
+  return page.evaluate((x1, y1, x2, y2) => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(x1, y1, x2 - x1 + 1, y2 - y1 + 1).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 4) s += d[i] > 0 || d[i + 1] > 0 || d[i + 2] > 0 ? '#' : '.';
+    return s;
+  }, x1, y1, x2, y2);
+}
+
+const W = 640;
+const H = 480;
+const maxX = W - 1;
+const maxY = H - 1;
+// The year label is centred at (5/6 of the width, 1/15 of the height), in colour 7.
+const yearBox = [Math.floor(5 * maxX / 6) - 60, Math.floor(maxY / 15) - 14,
+                 Math.floor(5 * maxX / 6) + 60, Math.floor(maxY / 15) + 14];
+const yearLabel = () => pixels(...yearBox);
+
+// The main menu: the four top boxes filled (red, the chosen one light blue), black between
+// them, and the year label at the top right.
+async function checkMainMenu(what) {
+  const w = Math.floor(maxX / 4);
+  const top = Math.floor(2 * maxY / 11);
+  const bottom = Math.floor(maxY / 4);
+  let boxes = 0;
+  let chosen = 0;
+  for (let i = 1; i <= 4; i++) {
+    const inside = await colours(w * (i - 1) + 14, top + 3, w * (i - 1) + 24, top + 6);
+    if (inside.aa0000 === 44) boxes++;
+    if (inside['5555ff'] === 44) chosen++;
+    const between = await colours(w * i - 6, top + 3, w * i + 6, bottom - 6);
+    if (Object.keys(between).length !== 1 || !between['000000']) boxes = -10;
+  }
+  check(boxes + chosen === 4 && chosen === 1,
+        `${what}: four menu boxes, one chosen (${boxes} red, ${chosen} chosen)`);
+  const label = await colours(...yearBox);
+  check((label.aaaaaa || 0) > 40, `${what}: the year label is drawn (${label.aaaaaa || 0} pixels)`);
+}
+
+async function waitForMainMenu() {
+  await page.waitForFunction(() => window.Module && Module.korandel &&
+                                   Module.korandel.stats.keyWaits > 0, { timeout: timeout });
+  await idle();
+}
+
+function readGameFile(name) {
+  return page.evaluate((name) => {
+    try {
+      return Array.from(Module.FS.readFile('/game/' + name));
+    } catch (e) {
+      return null;
+    }
+  }, name);
+}
+
+async function waitForDownload(name) {
+  const file = path.join(downloads, name);
+  for (let i = 0; i < 200; i++) {
+    if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return fs.readFileSync(file);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return null;
+}
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))] : NaN;
+}
+
+try {
+  // ---- 1. Load the page and wait for the main menu ----
+  page = await openPage();
+  let bytes = 0;
+  const files = [];
+  page.on('response', async (r) => {
+    try {
+      const b = await r.buffer();
+      bytes += b.length;
+      files.push(path.basename(new URL(r.url()).pathname) + ' ' + b.length);
+    } catch (e) { /* a redirect has no body */ }
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForMainMenu();
+  const loadToMenu = await page.evaluate(() => Module.korandel.stats.firstKeyWaitAt);
+  figures.push(`page load to the first key wait (main menu): ${loadToMenu.toFixed(0)} ms`);
+  await checkMainMenu('start');
+  await page.screenshot({ path: path.join(outDir, 'web_menu.png') });
+  const startLabel = await yearLabel();
+  await new Promise((r) => setTimeout(r, 300));
+  figures.push(`downloaded by the page: ${bytes} bytes (${files.sort().join(', ')})`);
+  check(bytes > 0 && bytes <= 3 * 1024 * 1024, `the page downloads at most 3 MB (${bytes} bytes)`);
+  const storage = await page.evaluate(() => Module.korandel.stats.storage);
+  check(storage === 'kept', `the game directory is kept in IndexedDB (${storage})`);
+
+  // ---- 2. One year from the keyboard ----
+  // Information, Statistics, settings page 1: buy the first three groups (the third, market
+  // prices, is published without a lag); Esc back to the top.
+  await press('Enter', 'Enter', 'Enter');
+  const beforeBuy = await pixels(0, 0, maxX, maxY);
+  await press('Enter');
+  check((await pixels(0, 0, maxX, maxY)) !== beforeBuy, 'buying a statistics group changes the page');
+  await press('ArrowDown', 'Enter', 'ArrowDown', 'Enter');
+  await press('Escape', 'Escape', 'Escape', 'ArrowLeft');
+  // Policy: grid 1, the first stage, grid 2, the second stage.
+  await press('Enter', 'Enter', 'Enter');
+  await grid(['62', '64', '40', '1.25', '3.5', '0.75', '80']);
+  await press('Escape', 'ArrowDown', 'Enter');
+  await press('Escape', 'ArrowDown', 'Enter', 'Enter');
+  await grid(['32', '20', '30', '120', '1.05', '1.05', '0.95', '0']);
+  await press('Escape', 'ArrowDown', 'Enter');
+  await press('Escape', 'Escape');
+  const record = await readGameFile('histout.bin');
+  check(record && record.length === 2829, `one year played: histout.bin holds one record (${record ? record.length : 'none'} bytes)`);
+  const afterYear = await yearLabel();
+  check(afterYear !== startLabel, 'the year label moved on after the year');
+  await checkMainMenu('after the year');
+  const keyToFrame = await page.evaluate(() => Module.korandel.stats.keyToFrame);
+  figures.push(`key to frame over ${keyToFrame.length} keys: median ${percentile(keyToFrame, 0.5).toFixed(2)} ms, ` +
+               `p90 ${percentile(keyToFrame, 0.9).toFixed(2)} ms, max ${Math.max(...keyToFrame).toFixed(2)} ms ` +
+               '(key event to the canvas updated, stage runs included)');
+  const slow = await page.evaluate(() => Module.korandel.stats.slowKeys);
+  figures.push('keys over 1 ms (key code, ms): ' + JSON.stringify(slow));
+
+  // ---- 3. Print the tables (Information, tables, print all) and download lpt1.txt ----
+  // Up on a top box opens its menu at the last item (the tables); its second item prints.
+  await press('ArrowRight', 'ArrowUp', 'Enter', 'ArrowDown');
+  if (process.env.KORANDEL_WEB_DEBUG) await page.screenshot({ path: path.join(outDir, 'web_debug_print.png') });
+  await press('Enter');
+  if (process.env.KORANDEL_WEB_DEBUG) await page.screenshot({ path: path.join(outDir, 'web_debug_print2.png') });
+  await press('Escape', 'Escape');
+  const printed = await readGameFile('lpt1.txt');
+  check(printed && printed.length > 100, `tables printed to lpt1.txt (${printed ? printed.length : 0} bytes)`);
+  await page.click('#print-download');
+  const got = await waitForDownload('lpt1.txt');
+  check(got !== null, 'the bar downloads lpt1.txt');
+  if (got) {
+    const text = got.toString('latin1');
+    const lines = text.split('\r\n');
+    check(text.endsWith('\r\n') && !/[^\r]\n/.test(text) && !/\r(?!\n)/.test(text),
+          `lpt1.txt has CR LF line ends (${lines.length - 1} lines)`);
+    check(got.length === Buffer.from(await page.evaluate(() =>
+      Array.from(Module.korandel.withCrLf(Module.FS.readFile('/game/lpt1.txt'))))).length,
+          'the download holds every printed line');
+  }
+
+  // ---- 4. Saved runs: save, reload, load ----
+  let savedLabel = null;
+  if (haveSavedRuns) {
+    // Runs, save: the name typed, Enter.
+    await press('Escape', 'ArrowRight', 'ArrowRight');
+    await press('Enter', 'Enter');
+    for (const c of 'web1') await press(c);
+    await press('Enter');
+    await press('Escape');
+    savedLabel = await yearLabel();
+    const dmp = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+    check(dmp.includes('web1'), `the run is saved as web1 (${dmp.join(', ') || 'no runs'})`);
+  } else {
+    console.log('skip the save and load steps: the saved-run screens are not in these sources');
+  }
+
+  // ---- 5. Reload: the files are still there ----
+  await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
+  await page.reload({ waitUntil: 'load' });
+  await waitForMainMenu();
+  await checkMainMenu('after the reload');
+  const kept = await readGameFile('lpt1.txt');
+  check(kept && printed && kept.length === printed.length, 'lpt1.txt survives the reload');
+  if (haveSavedRuns) {
+    const runs = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+    check(runs.includes('web1'), 'the saved run survives the reload');
+    await press('ArrowRight', 'Enter', 'ArrowDown', 'Enter');
+    await page.screenshot({ path: path.join(outDir, 'web_load.png') });
+    await press('Enter');
+    await press('Escape', 'Escape');
+    check((await yearLabel()) === savedLabel, 'the loaded run shows the saved year');
+  }
+
+  // ---- 6. A chart ----
+  if (haveCharts) {
+    // Information, results: the first group, its first table as a chart.
+    await press('ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowRight');
+    await press('Enter', 'ArrowDown', 'Enter');
+    await press('Enter');
+    const before = await pixels(0, 0, maxX, maxY);
+    await press('ArrowRight', 'ArrowRight', 'Enter');
+    await page.screenshot({ path: path.join(outDir, 'web_chart.png') });
+    check((await pixels(0, 0, maxX, maxY)) !== before, 'the chart is drawn');
+    await press('Escape', 'Escape', 'Escape', 'Escape');
+  } else {
+    console.log('skip the chart step: the results screen and charts are not in these sources');
+  }
+
+  // ---- 7. Import and export of saved runs through the bar ----
+  const importDir = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-import-'));
+  const dump = Buffer.alloc(59224, 7);
+  const records = Buffer.alloc(2829 * 2, 9);
+  fs.writeFileSync(path.join(importDir, 'imp2.dmp'), dump);
+  fs.writeFileSync(path.join(importDir, 'imp2.bin'), records);
+  fs.writeFileSync(path.join(importDir, 'toolongname.dmp'), dump);
+  const input = await page.$('#import');
+  await input.uploadFile(path.join(importDir, 'imp2.dmp'), path.join(importDir, 'imp2.bin'),
+                         path.join(importDir, 'toolongname.dmp'));
+  await page.waitForFunction(() => /Imported/.test(document.getElementById('bar-status').textContent),
+                             { timeout: timeout });
+  const imported = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+  check(imported.includes('imp2') && !imported.includes('toolongname'),
+        `import keeps a run with a name the game lists and refuses others (${imported.join(', ')})`);
+  await page.select('#runs', 'imp2');
+  await page.click('#export');
+  const zip = await waitForDownload('imp2.zip');
+  check(zip && zip.includes(dump) && zip.includes(records) && zip.includes(Buffer.from('imp2.dmp')),
+        'export gives the run\'s .dmp and .bin in one zip');
+  // The zip goes back in under another name: the entries' names are what count.
+  if (zip) {
+    fs.writeFileSync(path.join(importDir, 'class.zip'), zip);
+    await page.evaluate(() => Module.FS.unlink('/game/runs/imp2.dmp'));
+    await input.uploadFile(path.join(importDir, 'class.zip'));
+    await page.waitForFunction(() => Module.korandel.savedRuns().some((r) => r.name === 'imp2'),
+                               { timeout: timeout });
+    const back = await readGameFile('runs/imp2.dmp');
+    check(back && Buffer.from(back).equals(dump), 'a zip made by Export imports back unchanged');
+  }
+
+  // ---- 8. Failures the player can read ----
+  const noStorage = await openPage(() => {
+    Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+  });
+  page = noStorage;
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForMainMenu();
+  const storageText = await page.$eval('#message', (e) => e.textContent);
+  check(/refused to keep/.test(storageText) && /Export run/.test(storageText),
+        'without IndexedDB the page says the files are not kept, and the game runs');
+  await noStorage.close();
+  const noWasm = await openPage(() => { delete window.WebAssembly; });
+  page = noWasm;
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('message').textContent.length > 0,
+                             { timeout: timeout });
+  const wasmText = await page.$eval('#message', (e) => e.textContent);
+  check(/needs WebAssembly/.test(wasmText), 'without WebAssembly the page says so');
+  check(!(await page.evaluate(() => 'Module' in window)), 'without WebAssembly the game is not loaded');
+  await noWasm.close();
+
+  check(pageErrors.length === 0, `no errors on the page (${pageErrors.join(' | ')})`);
+} catch (error) {
+  failures++;
+  console.log('FAIL ' + (error && error.stack ? error.stack : error));
+  if (page) {
+    try { await page.screenshot({ path: path.join(outDir, 'web_failure.png') }); } catch (e) { /* gone */ }
+  }
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(downloads, { recursive: true, force: true });
+}
+
+for (const f of figures) console.log('figure: ' + f);
+fs.writeFileSync(path.join(outDir, 'web_figures.txt'), figures.join('\n') + '\n');
+console.log(`${passes} passed, ${failures} failed`);
+process.exit(failures ? 1 : 0);
