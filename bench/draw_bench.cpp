@@ -2,7 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/graph.h"
-#include "shell/draw.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
 #include "shell/state.h"
 
 namespace {
@@ -11,16 +12,16 @@ void OpenVga() {
   int16_t driver = platform::kVga;
   int16_t mode = platform::kVgaHigh;
   platform::OpenGraph(driver, mode);
-  shell::graphDriver = driver;
-  shell::maxX = static_cast<int16_t>(platform::MaxX());
-  shell::maxY = static_cast<int16_t>(platform::MaxY());
+  screen::graphDriver = driver;
+  screen::maxX = static_cast<int16_t>(platform::MaxX());
+  screen::maxY = static_cast<int16_t>(platform::MaxY());
 }
 
 void BM_FullScreenDrawBoxSolid(benchmark::State& state) {
   OpenVga();
   platform::SetColour(7);
   for (auto _ : state) {
-    shell::DrawBox(0, shell::maxX, 0, shell::maxY, 1, false);
+    screen::DrawBox(0, screen::maxX, 0, screen::maxY, 1, false);
     benchmark::ClobberMemory();
   }
   platform::CloseGraph();
@@ -31,8 +32,8 @@ BENCHMARK(BM_FullScreenDrawBoxSolid)->Unit(benchmark::kMicrosecond);
 void BM_FullScreenBoxPatterned(benchmark::State& state) {
   OpenVga();
   platform::SetColour(7);
-  const int x2 = shell::maxX;
-  const int y2 = shell::maxY;
+  const int x2 = screen::maxX;
+  const int y2 = screen::maxY;
   const platform::Point corners[5] = {{0, 0}, {x2, 0}, {x2, y2}, {0, y2}, {0, 0}};
   for (auto _ : state) {
     platform::DrawPolygon(5, corners);

@@ -12,8 +12,9 @@
 #include "model/state.h"
 #include "platform/files.h"
 #include "platform/graph.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
 #include "storage/history.h"
 
 namespace {
@@ -34,7 +35,7 @@ ShippedStart LoadShippedEconomy() {
     platform::CopyFile(std::string(KORANDEL_SOURCE_DIR) + "/data/" + name, dir + "/" + name);
   }
   if (chdir(dir.c_str()) != 0) return {};
-  shell::LoadTextResources();
+  screen::LoadTextResources();
   dynamics::LoadParameters();
   dynamics::randomMode = "repeatable";
   storage::OpenHistoryFiles();
@@ -57,8 +58,8 @@ void OneYear(benchmark::State& bench) {
     int16_t driver = platform::kVga, mode = platform::kVgaHigh;
     platform::OpenGraph(driver, mode);
   }
-  shell::maxX = static_cast<int16_t>(page ? platform::MaxX() : 639);
-  shell::maxY = static_cast<int16_t>(page ? platform::MaxY() : 479);
+  screen::maxX = static_cast<int16_t>(page ? platform::MaxX() : 639);
+  screen::maxY = static_cast<int16_t>(page ? platform::MaxY() : 479);
   const ShippedStart start = LoadShippedEconomy();
   const dynamics::GridValues first = dynamics::DecisionsInState(1, 0);
   dynamics::GridValues second = dynamics::DecisionsInState(2, 0);

@@ -5,19 +5,21 @@
 
 #include <string>
 
+#include "model/cells.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "screen/draw.h"
+#include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/grids.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
 #include "shell/year_run.h"
+#include "statistics/tables.h"
 #include "tests/storage/game_dir.h"
 
 namespace {
@@ -52,8 +54,8 @@ bool StartMenus() {
   shell::ResetShellState();
   shell::ResetMenuState();
   shell::InitGraphics();
-  shell::LoadTextResources();
-  shell::menuTextStyle = shell::TextStyle{1, 11, 23, 26};
+  screen::LoadTextResources();
+  shell::menuTextStyle = screen::TextStyle{1, 11, 23, 26};
   shell::FitGridTextStyle();
   shell::SetYearLabels(2031);
   return true;
@@ -116,7 +118,7 @@ void BuyEveryGroup() {
   for (int page = 1; page <= 2; ++page) {
     const int last = page == 1 ? 8 : 7;
     for (int row = 2; row <= last; ++row) {
-      shell::GridCell(2, page, 3, row) = shell::markB.view();
+      model::GridCell(2, page, 3, row) = model::markB.view();
     }
   }
   shell::infoChosen = true;
@@ -126,7 +128,7 @@ void BuyEveryGroup() {
 void RepeatLastYear() {
   for (int page = 1; page <= 2; ++page) {
     for (int row = 1; row <= 9; ++row) {
-      shell::GridCell(1, page, 6, row) = shell::GridCell(1, page, 5, row);
+      model::GridCell(1, page, 6, row) = model::GridCell(1, page, 5, row);
     }
   }
 }
@@ -146,7 +148,7 @@ void BM_SecondStageRun(benchmark::State& state) {
     shell::menuLevel2 = 1;
     shell::RunFirstStage();
     // Nothing of the stock released: the allocations of last year may exceed this year's stock.
-    for (int row : {2, 3, 4, 8}) shell::GridCell(1, 2, 6, row) = "    1";
+    for (int row : {2, 3, 4, 8}) model::GridCell(1, 2, 6, row) = "    1";
     shell::menuLevel2 = 2;
     shell::UpdateStockRemainder(2);
     state.ResumeTiming();

@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "batch/sim_run.h"
 #include "dynamics/random.h"
 #include "model/state.h"
 #include "platform/files.h"
 #include "storage/history.h"
 #include "tests/storage/game_dir.h"
-#include "tools/sim_run.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ void BM_SimYears(benchmark::State& state) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;
   }
-  sim::StartGame();
+  batch::StartGame();
   const auto startState = model::state;
   const uint16_t startYear = model::currentYear;
   const auto startLabel = model::yearLabelShown;
@@ -39,8 +39,8 @@ void BM_SimYears(benchmark::State& state) {
       played = 0;
       state.ResumeTiming();
     }
-    const sim::YearReport report = sim::PlayYear(nullptr);
-    if (report.outcome != sim::YearOutcome::kPlayed) {
+    const batch::YearReport report = batch::PlayYear(nullptr);
+    if (report.outcome != batch::YearOutcome::kPlayed) {
       state.SkipWithError("a status-quo year was not played");
       break;
     }

@@ -4,11 +4,11 @@
 
 #include <string>
 
+#include "batch/sim_run.h"
 #include "dynamics/parameters.h"
 #include "platform/files.h"
 #include "storage/history.h"
 #include "tests/storage/game_dir.h"
-#include "tools/sim_run.h"
 
 namespace {
 
@@ -18,9 +18,9 @@ void BM_StartUp(benchmark::State& state) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;
   }
-  sim::StartGame();
+  batch::StartGame();
   for (auto _ : state) {
-    dynamics::LoadRunOptions(false);
+    storage::LoadRunOptions(false);
     benchmark::ClobberMemory();
   }
   storage::CloseHistoryFiles();

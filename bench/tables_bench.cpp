@@ -5,11 +5,12 @@
 
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
-#include "model/chart_store.h"
+#include "model/cells.h"
 #include "model/state.h"
-#include "model/tables.h"
+#include "screen/text_resources.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 
 namespace {
 
@@ -17,27 +18,27 @@ void SetUpYear() {
   char previous[4096];
   if (getcwd(previous, sizeof previous) == nullptr) return;
   if (chdir(KORANDEL_SOURCE_DIR "/data") != 0) return;
-  shell::LoadTextResources();
+  screen::LoadTextResources();
   if (chdir(previous) != 0) return;
   model::ResetState();
   dynamics::ResetParameters();
   for (int s = 0; s < 13; ++s) dynamics::groupLag[s] = static_cast<int16_t>(s % 3);
   shell::ResetShellState();
-  shell::gridText = new platform::Array<shell::GridBranch, 1, 2>{};
-  shell::markA = " " + std::string(shell::HeadingText(36).view()) + " ";
-  shell::markB = " " + std::string(shell::HeadingText(37).view()) + " ";
+  model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
+  model::markA = " " + std::string(screen::HeadingText(36).view()) + " ";
+  model::markB = " " + std::string(screen::HeadingText(37).view()) + " ";
   for (int n = 1; n <= 13; ++n) {
-    shell::GridCell(2, n < 8 ? 1 : 2, 3, n < 8 ? n + 1 : n - 6) = shell::markB.view();
+    model::GridCell(2, n < 8 ? 1 : 2, 3, n < 8 ? n + 1 : n - 6) = model::markB.view();
   }
   for (int l = -4; l <= 0; ++l) {
     double* reals = model::Reals(model::state[l]);
     for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 10.0 + (i * 37 + l * 11) % 997;
   }
-  model::AllocateChartStore();
-  model::AllocateTableText();
-  model::ResetChartStore();
-  model::ClearTableLines();
-  model::ResetTableSelection();
+  statistics::AllocateChartStore();
+  statistics::AllocateTableText();
+  statistics::ResetChartStore();
+  statistics::ClearTableLines();
+  statistics::ResetTableSelection();
   model::yearLabelShown = "1990";
   dynamics::randomSeed = 12345;
 }
@@ -46,8 +47,8 @@ void BM_PublishTables(benchmark::State& state) {
   SetUpYear();
   const int stage = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    model::PublishTables(stage);
-    benchmark::DoNotOptimize(model::tableLines);
+    statistics::PublishTables(stage);
+    benchmark::DoNotOptimize(statistics::tableLines);
   }
   shell::ResetShellState();
 }

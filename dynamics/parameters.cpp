@@ -5,8 +5,7 @@
 #include "dynamics/random.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "shell/text_resources.h"
-#include "storage/history.h"
+#include "screen/text_resources.h"
 
 namespace dynamics {
 
@@ -227,10 +226,10 @@ void LoadParameters() {
   platform::Array<platform::FixedString<5>, 0, 2> regions{};
   platform::Array<platform::FixedString<10>, 0, 2> goods{};
   platform::Array<platform::FixedString<24>, 0, 9> indicators{};
-  for (int k = 0; k < 8; ++k) groups[k] = shell::HeadingText(346 + k).view();
-  for (int g = 0; g < 3; ++g) regions[g] = shell::HeadingText(354 + g).view();
-  for (int m = 0; m < 3; ++m) goods[m] = shell::HeadingText(357 + m).view();
-  for (int i = 0; i < 10; ++i) indicators[i] = shell::HeadingText(360 + i).view();
+  for (int k = 0; k < 8; ++k) groups[k] = screen::HeadingText(346 + k).view();
+  for (int g = 0; g < 3; ++g) regions[g] = screen::HeadingText(354 + g).view();
+  for (int m = 0; m < 3; ++m) goods[m] = screen::HeadingText(357 + m).view();
+  for (int i = 0; i < 10; ++i) indicators[i] = screen::HeadingText(360 + i).view();
 
   const Coefficients coefficients = ReadParameterFile();
 
@@ -243,7 +242,7 @@ void LoadParameters() {
   for (int k = 1; k <= 3; ++k) model::state[0].naturalInput[k] = coefficients.naturalInput[k];
 }
 
-void LoadRunOptions(bool stateOnly) {
+void ReadRunOptions() {
   platform::TextFile file;
   platform::OpenTextRead(file, kRunOptionsFile);
   const std::string directory = platform::ReadLabel(file, 255);
@@ -258,9 +257,6 @@ void LoadRunOptions(bool stateOnly) {
     SeedFromClock();
     NextUniform();
   }
-  storage::OpenHistoryFiles();
-  LoadParameters();
-  storage::ReplayHistory(stateOnly, false);
 }
 
 void ResetParameters() {

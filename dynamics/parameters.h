@@ -48,9 +48,9 @@ extern platform::Array<int16_t, 0, 12> groupLag;
 extern double commonParam;
 extern PerGood energyContent;
 
-// Reads destin.txt, seeds the generator when the mode asks for it, opens the history files,
-// reads the parameters and replays the base history.
-void LoadRunOptions(bool stateOnly);
+// Reads destin.txt and seeds the generator when the mode asks for it. The whole start of a run
+// (the options, the history files, the parameters and the replay) is storage::LoadRunOptions.
+void ReadRunOptions();
 // Fills the name lists from the heading resources, then reads parmfile.txt.
 void LoadParameters();
 // Every option and coefficient back to zero / empty (tests).

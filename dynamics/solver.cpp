@@ -7,8 +7,8 @@
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
 #include "dynamics/supply.h"
-#include "shell/draw.h"
-#include "shell/state.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
 
 namespace dynamics {
 
@@ -56,23 +56,23 @@ double Clamp(double r) {
 
 // The progress frame and its bar, in the lower middle of the screen.
 void DrawProgressFrame() {
-  const int maxX = shell::maxX;
-  const int maxY = shell::maxY;
-  shell::DrawBox(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16, 0, true);
+  const int maxX = screen::maxX;
+  const int maxY = screen::maxY;
+  screen::DrawBox(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16, 0, true);
 }
 
 void DrawProgress(int step, int steps) {
-  const int maxX = shell::maxX;
-  const int maxY = shell::maxY;
+  const int maxX = screen::maxX;
+  const int maxY = screen::maxY;
   const int x1 = maxX / 8 + static_cast<int>(std::round((step - 1) * 0.75 * maxX / steps));
   const int x2 = maxX / 8 + static_cast<int>(std::round(step * 0.75 * maxX / steps));
-  shell::DrawBox(x1, x2, 12 * maxY / 16, 13 * maxY / 16, 1, false);
+  screen::DrawBox(x1, x2, 12 * maxY / 16, 13 * maxY / 16, 1, false);
 }
 
 void ClearProgressFrame() {
-  const int maxX = shell::maxX;
-  const int maxY = shell::maxY;
-  shell::ClearArea(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16);
+  const int maxX = screen::maxX;
+  const int maxY = screen::maxY;
+  screen::ClearArea(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16);
 }
 
 // Last year's consumer prices and spending back from the copies taken before the steps.

@@ -3,16 +3,19 @@
 #include <string>
 
 #include "dynamics/parameters.h"
-#include "model/chart_store.h"
-#include "model/tables.h"
+#include "model/cells.h"
 #include "platform/format.h"
-#include "shell/draw.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/grids.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
 #include "shell/title.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
+#include "storage/history.h"
 
 namespace shell {
 
@@ -23,12 +26,15 @@ constexpr int kNotBoughtHeading = 41;
 
 // Column 2 of the settings pages: the cost heading, the price of each group and the budget.
 void FillSettingsCosts() {
-  for (int page = 1; page <= 2; ++page) GridCell(2, page, 2, 1) = HeadingText(kCostHeading).view();
+  for (int page = 1; page <= 2; ++page)
+    model::GridCell(2, page, 2, 1) = screen::HeadingText(kCostHeading).view();
   auto price = [](double value) { return platform::FormatReal(value, 7, 0); };
-  for (int row = 2; row <= 8; ++row) GridCell(2, 1, 2, row) = price(dynamics::groupParam[row - 2]);
-  GridCell(2, 1, 2, 9) = price(dynamics::commonParam);
-  for (int row = 2; row <= 7; ++row) GridCell(2, 2, 2, row) = price(dynamics::groupParam[row + 5]);
-  GridCell(2, 2, 2, 8) = price(dynamics::commonParam);
+  for (int row = 2; row <= 8; ++row)
+    model::GridCell(2, 1, 2, row) = price(dynamics::groupParam[row - 2]);
+  model::GridCell(2, 1, 2, 9) = price(dynamics::commonParam);
+  for (int row = 2; row <= 7; ++row)
+    model::GridCell(2, 2, 2, row) = price(dynamics::groupParam[row + 5]);
+  model::GridCell(2, 2, 2, 8) = price(dynamics::commonParam);
 }
 
 }  // namespace
@@ -36,21 +42,23 @@ void FillSettingsCosts() {
 void StartGame() {
   ShowTitle();
 
-  model::AllocateChartStore();
-  model::AllocateTableText();
-  model::ResetChartStore();
-  model::ClearTableLines();
-  model::ReadTableHeads();
+  statistics::AllocateChartStore();
+  statistics::AllocateTableText();
+  statistics::ResetChartStore();
+  statistics::ClearTableLines();
+  statistics::ReadTableHeads();
 
-  LoadTextResources();
-  dynamics::LoadRunOptions(false);
+  screen::LoadTextResources();
+  storage::LoadRunOptions(false);
   FillDecisionHistory();
 
-  for (auto& status : model::groupStatus) status = HeadingText(kNotBoughtHeading).view();
-  model::tableOn.Fill(true);
+  for (auto& status : statistics::groupStatus)
+    status = screen::HeadingText(kNotBoughtHeading).view();
+  statistics::tableOn.Fill(true);
   RebuildMarkers();
   FillSettingsCosts();
-  menuTextStyle = IsColourAdapter() ? TextStyle{1, 11, 23, 26} : TextStyle{0, 1, 1, 1};
+  menuTextStyle =
+      screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26} : screen::TextStyle{0, 1, 1, 1};
 
   ClearBelowTitle();
   ShowCredits();
@@ -62,12 +70,14 @@ void FitGridTextStyle() {
   int longest = 0;
   for (int page = 1; page <= 2; ++page) {
     const int rows = page == 1 ? 9 : 8;
-    const int band = 3 * maxY / 40;
+    const int band = 3 * screen::maxY / 40;
     for (int i = 2; i <= rows; ++i) {
-      const HeadingString& heading = HeadingText(MenuPathIndex(2, 1, page, i));
+      const screen::HeadingString& heading =
+          screen::HeadingText(screen::MenuPathIndex(2, 1, page, i));
       if (heading.length() > longest) {
         longest = heading.length();
-        FitTextStyle(heading, 0, maxX / 3, band * (page - 1), band * page, gridTextStyle);
+        screen::FitTextStyle(heading, 0, screen::maxX / 3, band * (page - 1), band * page,
+                             gridTextStyle);
       }
     }
   }

@@ -5,18 +5,21 @@
 #include <string>
 
 #include "dynamics/decisions.h"
-#include "model/display.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/presenter.h"
-#include "shell/draw.h"
-#include "shell/help_line.h"
+#include "screen/beep.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
+#include "shell/table_display.h"
 
 namespace shell {
 
@@ -36,16 +39,16 @@ struct GridLayout {
 
 GridLayout LayoutOf(int page) {
   GridLayout layout{};
-  layout.y0 = maxY / 5;
-  layout.w = maxX / 9;
+  layout.y0 = screen::maxY / 5;
+  layout.w = screen::maxX / 9;
   layout.rows = page == 1 ? 9 : 10;
-  layout.h = (maxY - layout.y0) / (layout.rows + 1) - 1;
+  layout.h = (screen::maxY - layout.y0) / (layout.rows + 1) - 1;
   layout.editRows = page == 1 ? dynamics::kFirstGridTypedRows : dynamics::kSecondGridTypedRows;
   return layout;
 }
 
-CellText& Cell(int page, int row) {
-  return GridCell(1, page, kCurrentColumn, row);
+model::CellText& Cell(int page, int row) {
+  return model::GridCell(1, page, kCurrentColumn, row);
 }
 
 void DefaultFont() {
@@ -65,17 +68,17 @@ void RepaintCell(int page, int row) {
 
 // A cell box of the grid with its text (kind 4 colours, no shadow).
 void GridBox(int x1, int x2, int y1, int y2, std::string_view text) {
-  DrawBox(x1, x2, y1, y2, boxColour, false);
-  platform::DrawText(textX, textY, text);
+  screen::DrawBox(x1, x2, y1, y2, boxColour, false);
+  platform::DrawText(screen::textX, screen::textY, text);
 }
 
 // A refused entry: the beep, the message in the cell and on the help line, and a wait for the
 // key that the next read then takes.
 void RefuseCell(int page, int row, int helpLevel2) {
-  model::Beep();
-  Cell(page, row) = HeadingText(kNotANumberHeading).view();
+  screen::Beep();
+  Cell(page, row) = screen::HeadingText(kNotANumberHeading).view();
   RepaintCell(page, row);
-  ShowHelpLine(4, helpLevel2, 0, 0);
+  screen::ShowHelpLine(4, helpLevel2, 0, 0);
   WaitUntilKeyWaiting();
 }
 
@@ -127,7 +130,7 @@ void FillDecisionHistory() {
       const dynamics::GridValues values = dynamics::DecisionsInState(page, -lag);
       for (int row = 1; row <= rows; ++row) {
         const dynamics::DecisionCell& cell = dynamics::DecisionCellOf(page, row);
-        GridCell(1, page, column, row) =
+        model::GridCell(1, page, column, row) =
             platform::FormatReal(values[row], cell.width, cell.decimals);
       }
     }
@@ -138,22 +141,23 @@ void DecisionScreen() {
   const int page = menuLevel2;
   const GridLayout g = LayoutOf(page);
   if (page == 2) UpdateStockRemainder(2);
-  if (!IsColourAdapter()) DefaultFont();
+  if (!screen::IsColourAdapter()) DefaultFont();
   SetMenuColours(4);
 
   GridBox(0, 4 * g.w, g.y0, g.y0 + g.h,
-          HeadingText(MenuPathIndex(menuLevel1, page, menuLevel3, 1)));
+          screen::HeadingText(screen::MenuPathIndex(menuLevel1, page, menuLevel3, 1)));
   DefaultFont();
   for (int c = 2; c <= kCurrentColumn; ++c) {
-    GridBox((c + 2) * g.w, (c + 3) * g.w, g.y0, g.y0 + g.h, yearLabels[c - 1]);
+    GridBox((c + 2) * g.w, (c + 3) * g.w, g.y0, g.y0 + g.h, model::yearLabels[c - 1]);
   }
   for (int s = 2; s <= g.rows; ++s) {
     const int y1 = g.y0 + (s - 1) * g.h;
-    ApplyTextStyle(gridTextStyle);
-    GridBox(0, 4 * g.w, y1, y1 + g.h, HeadingText(MenuPathIndex(menuLevel1, page, menuLevel3, s)));
+    screen::ApplyTextStyle(gridTextStyle);
+    GridBox(0, 4 * g.w, y1, y1 + g.h,
+            screen::HeadingText(screen::MenuPathIndex(menuLevel1, page, menuLevel3, s)));
     DefaultFont();
     for (int c = 2; c <= kCurrentColumn; ++c) {
-      GridBox((c + 2) * g.w, (c + 3) * g.w, y1, y1 + g.h, GridCell(1, page, c, s - 1));
+      GridBox((c + 2) * g.w, (c + 3) * g.w, y1, y1 + g.h, model::GridCell(1, page, c, s - 1));
     }
   }
 
@@ -162,16 +166,16 @@ void DecisionScreen() {
   do {
     MoveHighlight(4, 3 * g.w, g.w, g.y0 + g.h, g.h, 0, kCurrentColumn, kCurrentColumn, 1,
                   g.editRows, gridColumn, menuLevel4);
-    if (IsColourAdapter()) {
+    if (screen::IsColourAdapter()) {
       platform::SetUserCharSize(5, 11, 4, 11);
       platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
     } else {
       DefaultFont();
     }
-    ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4 + 1);
+    screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4 + 1);
     DefaultFont();
     ReadCommandKey();
-    if (keyChar.empty() && keyDeltaY == 0 && keyEscape.empty()) model::Beep();
+    if (keyChar.empty() && keyDeltaY == 0 && keyEscape.empty()) screen::Beep();
     if (!keyChar.empty()) {
       const int row = menuLevel4;
       EditNumberCell(8 * g.w, g.y0 + row * g.h);
@@ -186,13 +190,13 @@ void DecisionScreen() {
       }
     }
   } while (keyEscape.empty());
-  ClearArea(0, maxX, maxY / 5, 22 * maxY / 24 - 1);
+  screen::ClearArea(0, screen::maxX, screen::maxY / 5, 22 * screen::maxY / 24 - 1);
 }
 
 void EditNumberCell(int x, int y) {
   const int page = menuLevel2;
   const GridLayout g = LayoutOf(page);
-  CellText& cell = GridCell(1, page, gridColumn, menuLevel4);
+  model::CellText& cell = model::GridCell(1, page, gridColumn, menuLevel4);
   std::string buffer(cell.view().substr(0, 6));
   if (!IsNumber(buffer)) buffer.assign(1, ' ');
   do {
@@ -207,7 +211,7 @@ void EditNumberCell(int x, int y) {
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
     platform::DrawText(x + g.w / 2, y + g.h / 2, cell);
     ReadCommandKey();
-    if (keyChar.empty() && keyDeltaY == 0 && keyEnter.empty()) model::Beep();
+    if (keyChar.empty() && keyDeltaY == 0 && keyEnter.empty()) screen::Beep();
   } while (keyEnter.empty() && keyDeltaY == 0);
   if (!IsNumber(buffer)) RefuseCell(page, menuLevel4, 1);
 }

@@ -1,16 +1,20 @@
 #include "shell/menu.h"
 
-#include "model/display.h"
-#include "model/tables.h"
+#include "model/cells.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "shell/draw.h"
+#include "screen/beep.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
 #include "shell/grids.h"
-#include "shell/help_line.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
+#include "shell/status_line.h"
+#include "shell/table_display.h"
 #include "shell/year_run.h"
+#include "statistics/tables.h"
 
 namespace shell {
 
@@ -40,25 +44,25 @@ bool Moved() {
 void DrawCellText(int kind, int col, int row) {
   switch (kind) {
     case 1:
-      DrawHeading(col, 0, 0, 0);
+      screen::DrawHeading(col, 0, 0, 0);
       break;
     case 2:
-      DrawHeading(col, row, 0, 0);
+      screen::DrawHeading(col, row, 0, 0);
       break;
     case 3:
-      DrawHeading(menuLevel1, menuLevel2, row, 0);
+      screen::DrawHeading(menuLevel1, menuLevel2, row, 0);
       break;
     case 4:
       if (menuLevel1 == 1) {
-        platform::DrawText(textX, textY, GridCell(1, menuLevel2, col, row));
+        platform::DrawText(screen::textX, screen::textY, model::GridCell(1, menuLevel2, col, row));
       } else if (menuLevel1 == 2 && menuLevel2 == 1) {
-        platform::DrawText(textX, textY, GridCell(2, menuLevel3, col, row));
+        platform::DrawText(screen::textX, screen::textY, model::GridCell(2, menuLevel3, col, row));
       } else if (menuLevel1 == 2 && menuLevel2 == 2) {
-        platform::DrawText(textX, textY, model::groupStatus[row]);
+        platform::DrawText(screen::textX, screen::textY, statistics::groupStatus[row]);
       }
       break;
     case 5:
-      DrawHeading(menuLevel1, menuLevel2, 1, col);
+      screen::DrawHeading(menuLevel1, menuLevel2, 1, col);
       break;
     default:
       break;
@@ -68,18 +72,19 @@ void DrawCellText(int kind, int col, int row) {
 // ---- The three menu levels ----
 
 int MenuWidth() {
-  return maxX / 4;
+  return screen::maxX / 4;
 }
 int SubMenuStep() {
-  return maxY / 4 - maxY / 6;
+  return screen::maxY / 4 - screen::maxY / 6;
 }
 int Level3Top() {
-  return maxY / 4 + maxY / 20;
+  return screen::maxY / 4 + screen::maxY / 20;
 }
 
 void TopBox(int i, int colour) {
   const int w = MenuWidth();
-  DrawBox(w * (i - 1) + 10, w * i - 10, 2 * maxY / 11, maxY / 4, colour, true);
+  screen::DrawBox(w * (i - 1) + 10, w * i - 10, 2 * screen::maxY / 11, screen::maxY / 4, colour,
+                  true);
 }
 
 void Redraw(bool top, bool level2, bool level3) {
@@ -118,12 +123,12 @@ void DispatchLevel3() {
       }
       break;
     case 231:
-      model::ShowAllTables();
+      shell::ShowAllTables();
       yearCompleted = firstRunDone;
       Redraw(true, true, true);
       break;
     case 232:
-      model::PrintAllTables();
+      shell::PrintAllTables();
       Redraw(true, true, true);
       break;
     default:
@@ -138,18 +143,18 @@ void Level3Loop() {
   menuColumn = 1;
   UpdateStatusLine(menuLevel1, menuLevel3, menuLevel4);
   DrawLevel3Menu();
-  const int x0 = (maxX / 8) * menuLevel1;
+  const int x0 = (screen::maxX / 8) * menuLevel1;
   const int y3 = Level3Top();
   const int step = SubMenuStep();
   do {
     MoveHighlight(3, x0, MenuWidth(), y3, step, 0, 1, 1, 1, 2, menuColumn, menuLevel3);
-    ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, 0);
+    screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, 0);
     ReadCommandKey();
-    if (keyDeltaY == 0 && keyEnter.empty() && keyEscape.empty()) model::Beep();
+    if (keyDeltaY == 0 && keyEnter.empty() && keyEscape.empty()) screen::Beep();
     if (!keyEnter.empty()) DispatchLevel3();
   } while (keyEscape.empty());
   menuLevel3 = 0;
-  ClearArea(x0, x0 + MenuWidth(), y3, y3 + level3ItemCount * step);
+  screen::ClearArea(x0, x0 + MenuWidth(), y3, y3 + level3ItemCount * step);
 }
 
 void DispatchLevel2() {
@@ -177,11 +182,11 @@ void Level2Loop() {
   DrawSubMenu();
   const int count = level2ItemCount[menuLevel1];
   while (keyDeltaX == 0) {
-    MoveHighlight(2, 0, MenuWidth(), maxY / 4, SubMenuStep(), 10, 1, 4, 1, count, menuLevel1,
-                  menuLevel2);
-    ShowHelpLine(menuLevel1, menuLevel2, 0, 0);
+    MoveHighlight(2, 0, MenuWidth(), screen::maxY / 4, SubMenuStep(), 10, 1, 4, 1, count,
+                  menuLevel1, menuLevel2);
+    screen::ShowHelpLine(menuLevel1, menuLevel2, 0, 0);
     ReadCommandKey();
-    if (!Moved() && keyEnter.empty() && keyEscape.empty()) model::Beep();
+    if (!Moved() && keyEnter.empty() && keyEscape.empty()) screen::Beep();
     if (!keyEscape.empty()) return;
     if (!keyEnter.empty()) DispatchLevel2();
   }
@@ -193,8 +198,8 @@ void OpenLevel2() {
   if (l1 == 4) return;
   Level2Loop();
   const int w = MenuWidth();
-  ClearArea(w * (l1 - 1) + 10, w * l1 - 10, maxY / 4 + 1,
-            maxY / 4 + SubMenuStep() * level2ItemCount[l1]);
+  screen::ClearArea(w * (l1 - 1) + 10, w * l1 - 10, screen::maxY / 4 + 1,
+                    screen::maxY / 4 + SubMenuStep() * level2ItemCount[l1]);
   TopBox(l1, 1);
 }
 
@@ -244,7 +249,7 @@ void ReadCommandKey() {
 }
 
 void SetMenuColours(int kind) {
-  if (!IsEgaVga()) {
+  if (!screen::IsEgaVga()) {
     boxColour = 0;
     highlightColour = 1;
     textColour = 1;
@@ -263,8 +268,8 @@ void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, i
   SetMenuColours(kind);
   int c = col;
   int r = row;
-  DrawBox(x0 + (c - 1) * xStep + margin, x0 + c * xStep - margin, y0 + (r - 1) * yStep,
-          y0 + r * yStep, boxColour, false);
+  screen::DrawBox(x0 + (c - 1) * xStep + margin, x0 + c * xStep - margin, y0 + (r - 1) * yStep,
+                  y0 + r * yStep, boxColour, false);
   DrawCellText(kind, c, r);
 
   c += keyDeltaX;
@@ -274,8 +279,8 @@ void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, i
   if (r > rowMax) r = rowMin;
   if (r < rowMin) r = rowMax;
 
-  DrawBox(x0 + (c - 1) * xStep + margin, x0 + c * xStep - margin, y0 + (r - 1) * yStep,
-          y0 + r * yStep, highlightColour, false);
+  screen::DrawBox(x0 + (c - 1) * xStep + margin, x0 + c * xStep - margin, y0 + (r - 1) * yStep,
+                  y0 + r * yStep, highlightColour, false);
   platform::SetColour(0);
   DrawCellText(kind, c, r);
 
@@ -285,8 +290,8 @@ void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, i
 }
 
 void ApplyMenuTextStyle() {
-  if (IsColourAdapter()) {
-    ApplyTextStyle(menuTextStyle);
+  if (screen::IsColourAdapter()) {
+    screen::ApplyTextStyle(menuTextStyle);
   } else {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   }
@@ -297,7 +302,7 @@ void DrawTopMenu() {
   for (int i = 1; i <= level1ItemCount; ++i) {
     ApplyMenuTextStyle();
     TopBox(i, boxColour);
-    DrawHeading(i, 0, 0, 0);
+    screen::DrawHeading(i, 0, 0, 0);
   }
 }
 
@@ -307,22 +312,22 @@ void DrawSubMenu() {
   const int step = SubMenuStep();
   const int l1 = menuLevel1;
   for (int j = 1; j <= level2ItemCount[l1]; ++j) {
-    DrawBox(w * (l1 - 1) + 10, w * l1 - 10, maxY / 4 + (j - 1) * step, maxY / 4 + j * step,
-            boxColour, true);
+    screen::DrawBox(w * (l1 - 1) + 10, w * l1 - 10, screen::maxY / 4 + (j - 1) * step,
+                    screen::maxY / 4 + j * step, boxColour, true);
     ApplyMenuTextStyle();
-    DrawHeading(l1, j, 0, 0);
+    screen::DrawHeading(l1, j, 0, 0);
   }
 }
 
 void DrawLevel3Menu() {
   SetMenuColours(3);
-  const int x = (maxX / 8) * menuLevel1;
+  const int x = (screen::maxX / 8) * menuLevel1;
   const int y3 = Level3Top();
   const int step = SubMenuStep();
   for (int k = 1; k <= level3ItemCount; ++k) {
-    DrawBox(x, x + MenuWidth(), y3 + (k - 1) * step, y3 + k * step, boxColour, true);
+    screen::DrawBox(x, x + MenuWidth(), y3 + (k - 1) * step, y3 + k * step, boxColour, true);
     ApplyMenuTextStyle();
-    DrawHeading(menuLevel1, menuLevel2, k, 0);
+    screen::DrawHeading(menuLevel1, menuLevel2, k, 0);
   }
 }
 
@@ -333,13 +338,14 @@ void MainMenu() {
   menuLevel4 = 0;
   menuLevel1 = 2;
   const int w = MenuWidth();
-  const int y0 = 2 * maxY / 11;
+  const int y0 = 2 * screen::maxY / 11;
   for (;;) {
     UpdateStatusLine(menuLevel1, menuLevel3, menuLevel4);
-    MoveHighlight(1, 0, w, y0, maxY / 4 - y0, 10, 1, level1ItemCount, 1, 1, menuLevel1, menuColumn);
-    ShowHelpLine(menuLevel1, 0, 0, 0);
+    MoveHighlight(1, 0, w, y0, screen::maxY / 4 - y0, 10, 1, level1ItemCount, 1, 1, menuLevel1,
+                  menuColumn);
+    screen::ShowHelpLine(menuLevel1, 0, 0, 0);
     ReadCommandKey();
-    if (!Moved() && keyEnter.empty()) model::Beep();
+    if (!Moved() && keyEnter.empty()) screen::Beep();
     if (!keyEnter.empty() && menuLevel1 == level1ItemCount) break;
     if (!keyEnter.empty() || keyDeltaY != 0) OpenLevel2();
     menuLevel2 = 0;

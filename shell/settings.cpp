@@ -4,16 +4,19 @@
 #include <string_view>
 
 #include "dynamics/parameters.h"
-#include "model/display.h"
+#include "model/cells.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
-#include "shell/draw.h"
+#include "screen/beep.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/grids.h"
-#include "shell/help_line.h"
 #include "shell/menu.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
+#include "shell/table_display.h"
 
 namespace shell {
 
@@ -38,9 +41,9 @@ struct PageLayout {
 
 PageLayout CurrentLayout() {
   PageLayout layout;
-  layout.y0 = maxY / 4 + 5;
-  layout.w = maxX / (shownLastColumn + 2);
-  layout.h = (maxY - layout.y0 - 1) / 10;
+  layout.y0 = screen::maxY / 4 + 5;
+  layout.w = screen::maxX / (shownLastColumn + 2);
+  layout.h = (screen::maxY - layout.y0 - 1) / 10;
   return layout;
 }
 
@@ -67,7 +70,8 @@ void CopySummaryRow(int fromPage, int toPage) {
   const int fromRow = SettingsSummaryRow(fromPage);
   const int toRow = SettingsSummaryRow(toPage);
   for (int c = kCostColumn; c <= kLastSummaryColumn; ++c) {
-    GridCell(kSettingsBranch, toPage, c, toRow) = GridCell(kSettingsBranch, fromPage, c, fromRow);
+    model::GridCell(kSettingsBranch, toPage, c, toRow) =
+        model::GridCell(kSettingsBranch, fromPage, c, fromRow);
   }
 }
 
@@ -86,8 +90,9 @@ int LagOfRow(int page, int row) {
 // Writes the remaining budget and the spending of one year back as numbers.
 void WriteSummary(int page, int column, double budget, double spent) {
   const int summaryRow = SettingsSummaryRow(page);
-  GridCell(kSettingsBranch, page, column, summaryRow) = platform::FormatReal(spent, 7, 0);
-  GridCell(kSettingsBranch, page, kCostColumn, summaryRow) = platform::FormatReal(budget, 7, 0);
+  model::GridCell(kSettingsBranch, page, column, summaryRow) = platform::FormatReal(spent, 7, 0);
+  model::GridCell(kSettingsBranch, page, kCostColumn, summaryRow) =
+      platform::FormatReal(budget, 7, 0);
 }
 
 struct Money {
@@ -98,15 +103,15 @@ struct Money {
 
 Money ReadMoney(int page, int column, int row) {
   const int summaryRow = SettingsSummaryRow(page);
-  return Money{CellValue(GridCell(kSettingsBranch, page, kCostColumn, row)),
-               CellValue(GridCell(kSettingsBranch, page, kCostColumn, summaryRow)),
-               CellValue(GridCell(kSettingsBranch, page, column, summaryRow))};
+  return Money{CellValue(model::GridCell(kSettingsBranch, page, kCostColumn, row)),
+               CellValue(model::GridCell(kSettingsBranch, page, kCostColumn, summaryRow)),
+               CellValue(model::GridCell(kSettingsBranch, page, column, summaryRow))};
 }
 
 // Box and centred text of one cell, the outline and text in the current drawing colour.
 void DrawCell(int x1, int x2, int y1, int y2, int fill, std::string_view text) {
-  DrawBox(x1, x2, y1, y2, fill, false);
-  platform::DrawText(textX, textY, text);
+  screen::DrawBox(x1, x2, y1, y2, fill, false);
+  platform::DrawText(screen::textX, screen::textY, text);
 }
 
 void DrawGridCell(const PageLayout& layout, int column, int row, std::string_view text) {
@@ -119,7 +124,7 @@ void DefaultFontSizeOne() {
 }
 
 void HelpLineStyle() {
-  if (!IsColourAdapter()) {
+  if (!screen::IsColourAdapter()) {
     DefaultFontSizeOne();
   } else {
     platform::SetUserCharSize(5, 11, 4, 11);
@@ -134,19 +139,19 @@ int SettingsSummaryRow(int page) {
 }
 
 void RebuildMarkers() {
-  markA = Joined(Joined(" ", HeadingText(36)), " ");
-  markB = Joined(Joined(" ", HeadingText(37)), " ");
+  model::markA = Joined(Joined(" ", screen::HeadingText(36)), " ");
+  model::markB = Joined(Joined(" ", screen::HeadingText(37)), " ");
 }
 
 SettingsOutcome RequestGroup(int page, int column, int row) {
   CheckCell(page, column, row);
   const int lag = LagOfRow(page, row);
   CopySummaryRow(OtherPage(page), page);
-  if (TextResourcesLoaded()) RebuildMarkers();
-  const std::string a = markA.str();
-  const std::string b = markB.str();
+  if (screen::TextResourcesLoaded()) RebuildMarkers();
+  const std::string a = model::markA.str();
+  const std::string b = model::markB.str();
 
-  CellText& cell = GridCell(kSettingsBranch, page, column, row);
+  model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
   if (!(cell.empty() || cell == b)) {
     CopySummaryRow(page, OtherPage(page));
     infoChosen = true;
@@ -158,7 +163,7 @@ SettingsOutcome RequestGroup(int page, int column, int row) {
   if (money.budget - money.price < 0) return SettingsOutcome::kOverBudget;
 
   cell = Joined(cell, a);
-  CellText& partner = GridCell(kSettingsBranch, page, column + lag, row);
+  model::CellText& partner = model::GridCell(kSettingsBranch, page, column + lag, row);
   partner = Joined(partner, b);
   if (cell == Joined(Joined(b, a), b)) cell = Joined(a, b);  // lag 0 on an available year
 
@@ -174,13 +179,13 @@ SettingsOutcome CancelGroup(int page, int column, int row) {
   CheckCell(page, column, row);
   const int lag = LagOfRow(page, row);
   CopySummaryRow(OtherPage(page), page);
-  if (TextResourcesLoaded()) RebuildMarkers();
-  const std::string a = markA.str();
-  const std::string b = markB.str();
+  if (screen::TextResourcesLoaded()) RebuildMarkers();
+  const std::string a = model::markA.str();
+  const std::string b = model::markB.str();
   const std::string availableAndRequested = Joined(b, a);
   const std::string requestedAndAvailable = Joined(a, b);
 
-  CellText& cell = GridCell(kSettingsBranch, page, column, row);
+  model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
   if (!(cell == availableAndRequested || cell == requestedAndAvailable || cell == a)) {
     return SettingsOutcome::kNothingToCancel;
   }
@@ -194,7 +199,7 @@ SettingsOutcome CancelGroup(int page, int column, int row) {
   } else {
     cell = "";
   }
-  CellText& partner = GridCell(kSettingsBranch, page, column + lag, row);
+  model::CellText& partner = model::GridCell(kSettingsBranch, page, column + lag, row);
   if (partner == availableAndRequested || partner == requestedAndAvailable) {
     partner = a;
   } else {
@@ -212,7 +217,7 @@ void EditSettingsCell(int x, int y) {
   const SettingsOutcome outcome =
       keyDelete ? CancelGroup(page, column, row) : RequestGroup(page, column, row);
   if (outcome == SettingsOutcome::kOverBudget) {
-    model::Beep();
+    screen::Beep();
     return;
   }
   if (outcome != SettingsOutcome::kRequested && outcome != SettingsOutcome::kCancelled) return;
@@ -224,12 +229,13 @@ void EditSettingsCell(int x, int y) {
     platform::SetColour(textColour);
     const int px = x + lag * layout.w;
     DrawCell(px, px + layout.w, y, y + layout.h, boxColour,
-             GridCell(kSettingsBranch, page, column + lag, row));
+             model::GridCell(kSettingsBranch, page, column + lag, row));
   }
   platform::SetColour(textColour);
-  DrawBox(x, x + layout.w, y, y + layout.h, highlightColour, false);
+  screen::DrawBox(x, x + layout.w, y, y + layout.h, highlightColour, false);
   platform::SetColour(0);
-  platform::DrawText(textX, textY, GridCell(kSettingsBranch, page, column, row));
+  platform::DrawText(screen::textX, screen::textY,
+                     model::GridCell(kSettingsBranch, page, column, row));
   platform::SetColour(textColour);
 }
 
@@ -244,29 +250,29 @@ void SettingsScreen(int lastColumn, int rows) {
   ApplyMenuTextStyle();
   SetMenuColours(4);
   platform::SetColour(textColour);
-  DrawBox(0, 3 * w, layout.y0, layout.y0 + layout.h, boxColour, false);
-  DrawHeading(menuLevel1, menuLevel2, menuLevel3, 1);
+  screen::DrawBox(0, 3 * w, layout.y0, layout.y0 + layout.h, boxColour, false);
+  screen::DrawHeading(menuLevel1, menuLevel2, menuLevel3, 1);
   DrawCell(3 * w, 4 * w, layout.y0, layout.y0 + layout.h, boxColour,
-           GridCell(kSettingsBranch, 1, kCostColumn, 1));
+           model::GridCell(kSettingsBranch, 1, kCostColumn, 1));
   DefaultFontSizeOne();
   for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
-    DrawGridCell(layout, c, 1, yearLabels[c + 2]);
+    DrawGridCell(layout, c, 1, model::yearLabels[c + 2]);
   }
   // The cost column with the budget, and the spending of each year.
   for (int r = 2; r <= summaryRow; ++r) {
-    DrawGridCell(layout, kCostColumn, r, GridCell(kSettingsBranch, page, kCostColumn, r));
+    DrawGridCell(layout, kCostColumn, r, model::GridCell(kSettingsBranch, page, kCostColumn, r));
   }
   for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
-    DrawGridCell(layout, c, summaryRow, GridCell(kSettingsBranch, page, c, summaryRow));
+    DrawGridCell(layout, c, summaryRow, model::GridCell(kSettingsBranch, page, c, summaryRow));
   }
   // Row headings and the markers.
-  ApplyTextStyle(gridTextStyle);
+  screen::ApplyTextStyle(gridTextStyle);
   for (int r = 2; r <= summaryRow; ++r) {
-    DrawBox(0, 3 * w, RowTop(layout, r), RowTop(layout, r) + layout.h, boxColour, false);
-    DrawHeading(menuLevel1, menuLevel2, menuLevel3, r);
+    screen::DrawBox(0, 3 * w, RowTop(layout, r), RowTop(layout, r) + layout.h, boxColour, false);
+    screen::DrawHeading(menuLevel1, menuLevel2, menuLevel3, r);
     if (r == summaryRow) continue;
     for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
-      DrawGridCell(layout, c, r, GridCell(kSettingsBranch, page, c, r));
+      DrawGridCell(layout, c, r, model::GridCell(kSettingsBranch, page, c, r));
     }
   }
 
@@ -276,23 +282,23 @@ void SettingsScreen(int lastColumn, int rows) {
     MoveHighlight(4, 2 * w, w, layout.y0, layout.h, 0, kFirstYearColumn, lastColumn, 2,
                   summaryRow - 1, gridColumn, menuLevel4);
     HelpLineStyle();
-    ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4);
+    screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4);
     ReadCommandKey();
     const bool moves = keyDeltaX != 0 || keyDeltaY != 0;
-    if (!keyConfirm && !moves && keyEscape.empty()) model::Beep();
-    ApplyTextStyle(gridTextStyle);
+    if (!keyConfirm && !moves && keyEscape.empty()) screen::Beep();
+    screen::ApplyTextStyle(gridTextStyle);
     if (keyConfirm) {
       EditSettingsCell(ColumnLeft(layout, gridColumn), RowTop(layout, menuLevel4));
       DefaultFontSizeOne();
       platform::SetColour(textColour);
       DrawGridCell(layout, kCostColumn, summaryRow,
-                   GridCell(kSettingsBranch, page, kCostColumn, summaryRow));
+                   model::GridCell(kSettingsBranch, page, kCostColumn, summaryRow));
       DrawGridCell(layout, gridColumn, summaryRow,
-                   GridCell(kSettingsBranch, page, gridColumn, summaryRow));
-      ApplyTextStyle(gridTextStyle);
+                   model::GridCell(kSettingsBranch, page, gridColumn, summaryRow));
+      screen::ApplyTextStyle(gridTextStyle);
     }
   } while (keyEscape.empty());
-  ClearArea(0, maxX, layout.y0, 22 * maxY / 24 - 1);
+  screen::ClearArea(0, screen::maxX, layout.y0, 22 * screen::maxY / 24 - 1);
 }
 
 }  // namespace shell

@@ -6,11 +6,13 @@
 // price of each group and, on the summary row, the remaining budget; columns 3..7 the current
 // year and the four years after it (rows of groups hold markers, the summary row the amount
 // spent in that year); columns 8..11 later years that only receive availability markers.
-// A cell holds "", markA (requested this year), markB (available this year), markA markB or
-// markB markA.
+// A cell holds "", markA (requested this year), markB (available this year),
+// markA markB or markB markA.
 #pragma once
 
 #include <cstdint>
+
+#include "model/cells.h"
 
 namespace shell {
 
@@ -31,15 +33,16 @@ int SettingsSummaryRow(int page);
 // The request and cancel logic of one cell, without drawing or sound, so that the batch runner
 // buys statistics exactly as a player does in the grids. page 1..2, column 3..7 (the year
 // columns on the screen), row 2 .. summary row - 1 (the group of the row); anything else is
-// run-time error 201. A request marks the cell with markA and the cell groupLag years on with
-// markB, takes the price out of the budget and adds it to the year's spending; a cancellation
-// undoes that. Both keep the summary rows of the two pages equal. Every outcome except
+// run-time error 201. A request marks the cell with markA and the cell groupLag years on
+// with markB, takes the price out of the budget and adds it to the year's spending; a
+// cancellation undoes that. Both keep the summary rows of the two pages equal. Every outcome except
 // kNothingToCancel and kOverBudget sets infoChosen. The markers are rebuilt from heading
 // records 36 and 37 when the text resources are loaded.
 SettingsOutcome RequestGroup(int page, int column, int row);
 SettingsOutcome CancelGroup(int page, int column, int row);
 
-// markA := " " + heading record 36 + " ", markB := the same with record 37, each cut to 5.
+// markA := " " + heading record 36 + " ", markB := the same with record 37, each cut
+// to 5.
 void RebuildMarkers();
 
 // Draws a page and runs its editing loop until Esc: (7, 9) for page 1, (7, 8) for page 2. The

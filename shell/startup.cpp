@@ -3,14 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "model/cells.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
+#include "statistics/tables.h"
 
 namespace shell {
 
@@ -41,29 +44,29 @@ void InitGraphics() {
     }
   }
 
-  graphDriver = platform::kDetect;
-  graphMode = 0;
-  platform::OpenGraph(graphDriver, graphMode);
+  screen::graphDriver = platform::kDetect;
+  screen::graphMode = 0;
+  platform::OpenGraph(screen::graphDriver, screen::graphMode);
   if (platform::GraphResult() != platform::kGrOk) {
-    FailGraphics("graphics init error: ", graphDriver);
+    FailGraphics("graphics init error: ", screen::graphDriver);
   }
 
-  maxX = static_cast<int16_t>(platform::MaxX());
-  maxY = static_cast<int16_t>(platform::MaxY());
+  screen::maxX = static_cast<int16_t>(platform::MaxX());
+  screen::maxY = static_cast<int16_t>(platform::MaxY());
   platform::SetColour(7);
 
-  delete gridText;
-  gridText = new platform::Array<GridBranch, 1, 2>{};  // every cell starts empty
+  delete model::gridText;
+  model::gridText = new platform::Array<model::GridBranch, 1, 2>{};  // every cell starts empty
 
-  model::tableOn.Fill(true);
+  statistics::tableOn.Fill(true);
 
-  firstRunDoneText = "NO";
+  model::firstRunDoneText = "NO";
   infoChosen = firstGridTouched = firstRunDone = yearCompleted = false;
 
   menuLevel1 = 1;
   menuLevel2 = 0;
   menuLevel4 = 0;
-  blockYear = 1;
+  model::blockYear = 1;
   level1ItemCount = 4;
   level2ItemCount = {{2, 3, 2, 0}};
   level3ItemCount = 2;
@@ -71,17 +74,17 @@ void InitGraphics() {
 }
 
 void SetYearLabels(uint16_t year) {
-  yearLabels[5] = platform::FormatInteger(year, 4);
+  model::yearLabels[5] = platform::FormatInteger(year, 4);
   for (int i = 1; i <= 4; ++i) {
-    yearLabels[5 + i] = platform::FormatInteger(year + i, 4);
-    yearLabels[5 - i] = platform::FormatInteger(year - i, 4);
+    model::yearLabels[5 + i] = platform::FormatInteger(year + i, 4);
+    model::yearLabels[5 - i] = platform::FormatInteger(year - i, 4);
   }
 }
 
 namespace {
 
 void YearLabelStyle() {
-  if (IsColourAdapter()) {
+  if (screen::IsColourAdapter()) {
     platform::SetUserCharSize(1, 1, 1, 1);
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
   } else {
@@ -92,16 +95,16 @@ void YearLabelStyle() {
 }  // namespace
 
 void ShowYearLabel(int k) {
-  const int x = 5 * maxX / 6;
-  const int y = maxY / 15;
+  const int x = 5 * screen::maxX / 6;
+  const int y = screen::maxY / 15;
   platform::SetColour(0);
   YearLabelStyle();
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
   platform::DrawText(x, y, model::yearLabelShown);  // erases the label shown before
   platform::SetColour(7);
-  model::yearLabelShown = yearLabels[k];
+  model::yearLabelShown = model::yearLabels[k];
   platform::DrawText(x, y, model::yearLabelShown);
-  if (IsColourAdapter()) {
+  if (screen::IsColourAdapter()) {
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
   } else {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
@@ -115,7 +118,7 @@ void InitYearLabels() {
 
 void ShutDown() {
   platform::CloseGraph();
-  FreeTextResources();
+  screen::FreeTextResources();
   platform::EndProgram(0);
 }
 

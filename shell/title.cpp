@@ -7,7 +7,8 @@
 #include "platform/fixed_string.h"
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
-#include "shell/draw.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
 #include "shell/state.h"
 
 namespace shell {
@@ -51,44 +52,44 @@ void ShowTitle() {
   const platform::FixedString<60> titleHelp2 = ReadRecordText<60>("HELPFIL1.TXT", 15);
 
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  if (!IsColourAdapter()) {
+  if (!screen::IsColourAdapter()) {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 4);
-    platform::DrawText(maxX / 3, 0, kProductName);
+    platform::DrawText(screen::maxX / 3, 0, kProductName);
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 2);
     platform::SetTextJustify(platform::kCentreText, platform::kTopText);
-    platform::DrawText(maxX / 2, 3 * maxY / 4, titleLine);
-    platform::DrawText(maxX / 2, maxY / 4, titleHelp1);
+    platform::DrawText(screen::maxX / 2, 3 * screen::maxY / 4, titleLine);
+    platform::DrawText(screen::maxX / 2, screen::maxY / 4, titleHelp1);
   } else {
     // Double height; the width is one and a half times, so that the eight letters end before
     // the year label at the top right and the corner credits keep their room on the left.
     platform::SetUserCharSize(3, 2, 2, 1);
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
-    platform::DrawText(maxX / 4, 0, kProductName);
+    platform::DrawText(screen::maxX / 4, 0, kProductName);
     UserSize(1, 1);
     platform::SetTextJustify(platform::kCentreText, platform::kTopText);
-    if (IsEgaVga()) platform::SetColour(4);
-    platform::DrawText(maxX / 2, 3 * maxY / 4, titleLine);
-    if (IsEgaVga()) platform::SetColour(7);
-    platform::DrawText(maxX / 2, 2 * maxY / 8, titleHelp1);
+    if (screen::IsEgaVga()) platform::SetColour(4);
+    platform::DrawText(screen::maxX / 2, 3 * screen::maxY / 4, titleLine);
+    if (screen::IsEgaVga()) platform::SetColour(7);
+    platform::DrawText(screen::maxX / 2, 2 * screen::maxY / 8, titleHelp1);
     platform::SetUserCharSize(1, 2, 1, 2);
   }
 
-  if (IsColourAdapter()) {
+  if (screen::IsColourAdapter()) {
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
   } else {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   }
-  platform::DrawText(maxX / 2, 6 * maxY / 16, titleHelp2);
-  platform::DrawText(maxX / 2, 7 * maxY / 16, kTitleCredits[0]);
-  platform::DrawText(maxX / 2, 8 * maxY / 16, kTitleCredits[1]);
+  platform::DrawText(screen::maxX / 2, 6 * screen::maxY / 16, titleHelp2);
+  platform::DrawText(screen::maxX / 2, 7 * screen::maxY / 16, kTitleCredits[0]);
+  platform::DrawText(screen::maxX / 2, 8 * screen::maxY / 16, kTitleCredits[1]);
 }
 
 void ClearBelowTitle() {
-  ClearArea(0, maxX, maxY / 4, maxY);
+  screen::ClearArea(0, screen::maxX, screen::maxY / 4, screen::maxY);
 }
 
 void ShowCredits() {
-  if (IsColourAdapter()) {
+  if (screen::IsColourAdapter()) {
     platform::SetUserCharSize(2, 5, 1, 3);
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
   } else {
@@ -96,7 +97,7 @@ void ShowCredits() {
   }
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   for (int i = 0; i < 3; ++i) {
-    platform::DrawText(maxX / 30, (2 * i + 1) * (maxY / 40), kCornerCredits[i]);
+    platform::DrawText(screen::maxX / 30, (2 * i + 1) * (screen::maxY / 40), kCornerCredits[i]);
   }
 }
 

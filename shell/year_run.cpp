@@ -7,20 +7,23 @@
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
-#include "model/display.h"
+#include "model/cells.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/runtime_error.h"
-#include "shell/draw.h"
+#include "screen/beep.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/grids.h"
-#include "shell/help_line.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
+#include "shell/table_display.h"
+#include "statistics/tables.h"
 #include "storage/history.h"
 
 namespace shell {
@@ -28,16 +31,16 @@ namespace shell {
 namespace {
 
 int BoxLeft() {
-  return maxX / 5;
+  return screen::maxX / 5;
 }
 int BoxRight() {
-  return maxX / 5 + maxX / 6;
+  return screen::maxX / 5 + screen::maxX / 6;
 }
 int BoxTop() {
-  return (maxY - maxY / 5) / 2;
+  return (screen::maxY - screen::maxY / 5) / 2;
 }
 int BoxBottom() {
-  return BoxTop() + (maxY - maxY / 4) / 10;
+  return BoxTop() + (screen::maxY - screen::maxY / 4) / 10;
 }
 
 dynamics::GridValues CurrentColumn(int page) {
@@ -45,7 +48,7 @@ dynamics::GridValues CurrentColumn(int page) {
   values.Fill(0);
   const int rows = page == 1 ? dynamics::kFirstGridRows : dynamics::kSecondGridRows;
   for (int row = 1; row <= rows; ++row) {
-    values[row] = CellValue(GridCell(1, page, kCurrentColumn, row));
+    values[row] = CellValue(model::GridCell(1, page, kCurrentColumn, row));
   }
   return values;
 }
@@ -53,49 +56,49 @@ dynamics::GridValues CurrentColumn(int page) {
 // The refusal of a run: the box turns red (or the foreground colour on two-colour screens)
 // with message 99, the help line explains, and the key that dismisses it is left for the menu.
 void RefuseRun(int helpA, int helpB, int helpC, int helpD) {
-  model::Beep();
-  DrawMessageBox(IsEgaVga() ? 4 : 1);
+  screen::Beep();
+  DrawMessageBox(screen::IsEgaVga() ? 4 : 1);
   platform::SetColour(0);
-  DrawHeading(3, 0, 2, 2);
-  ShowHelpLine(helpA, helpB, helpC, helpD);
+  screen::DrawHeading(3, 0, 2, 2);
+  screen::ShowHelpLine(helpA, helpB, helpC, helpD);
   WaitUntilKeyWaiting();
   ClearMessageBox();
 }
 
 void ShowRunBox() {
-  ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, 1);
+  screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, 1);
   DrawMessageBox(5);
-  DrawHeading(menuLevel1, menuLevel2, menuLevel3, 1);
+  screen::DrawHeading(menuLevel1, menuLevel2, menuLevel3, 1);
 }
 
 }  // namespace
 
 void EndUnsolvedYear() {
-  model::Beep();
-  const int x1 = maxX / 5;
-  const int x2 = maxX - maxX / 5;
+  screen::Beep();
+  const int x1 = screen::maxX / 5;
+  const int x2 = screen::maxX - screen::maxX / 5;
   const int y1 = BoxTop();
-  const int y2 = y1 + maxY / 6;
-  DrawBox(x1, x2, y1, y2, IsEgaVga() ? 4 : 1, true);
-  platform::SetColour(IsEgaVga() ? 15 : 0);
+  const int y2 = y1 + screen::maxY / 6;
+  screen::DrawBox(x1, x2, y1, y2, screen::IsEgaVga() ? 4 : 1, true);
+  platform::SetColour(screen::IsEgaVga() ? 15 : 0);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
   const int line = platform::TextHeight("M") * 2;
-  platform::DrawText(textX, textY - line, "The markets of this year");
-  platform::DrawText(textX, textY, "could not be solved.");
-  platform::DrawText(textX, textY + line, "Press a key: the game ends.");
+  platform::DrawText(screen::textX, screen::textY - line, "The markets of this year");
+  platform::DrawText(screen::textX, screen::textY, "could not be solved.");
+  platform::DrawText(screen::textX, screen::textY + line, "Press a key: the game ends.");
   platform::ReadKey();
   platform::CloseGraph();
-  FreeTextResources();
+  screen::FreeTextResources();
   throw platform::ProgramExit{kUnsolvedYearExit};
 }
 
 void DrawMessageBox(int colour) {
-  DrawBox(BoxLeft(), BoxRight(), BoxTop(), BoxBottom(), colour, true);
+  screen::DrawBox(BoxLeft(), BoxRight(), BoxTop(), BoxBottom(), colour, true);
 }
 
 void ClearMessageBox() {
-  ClearArea(BoxLeft(), BoxRight(), BoxTop(), BoxBottom());
+  screen::ClearArea(BoxLeft(), BoxRight(), BoxTop(), BoxBottom());
 }
 
 void RunFirstStage() {
@@ -108,9 +111,9 @@ void RunFirstStage() {
   ApplyFirstStageDecisions();
   dynamics::SupplyStep(model::yearLabelShown, false);
   ShowStockAvailable();
-  model::PublishTables(0);
+  statistics::PublishTables(0);
   ClearMessageBox();
-  firstRunDoneText = "YES";
+  model::firstRunDoneText = "YES";
   firstRunDone = true;
   firstGridTouched = true;
   yearCompleted = false;
@@ -128,11 +131,11 @@ void RunSecondStage() {
   }
   ApplySecondStageDecisions();
   if (!dynamics::SolveYear()) EndUnsolvedYear();
-  model::PublishTables(1);
+  statistics::PublishTables(1);
   storage::AppendYearRecord();
   AdvanceYear();
   ClearMessageBox();
-  firstRunDoneText = "NO";
+  model::firstRunDoneText = "NO";
   firstRunDone = false;
   firstGridTouched = false;
   yearCompleted = true;
@@ -148,18 +151,19 @@ void ApplySecondStageDecisions() {
 
 void ShowStockAvailable() {
   dynamics::SetStockAvailable();
-  GridCell(1, 2, kCurrentColumn, 9) = platform::FormatReal(model::state[0].stockRelease[0], 5, 0);
+  model::GridCell(1, 2, kCurrentColumn, 9) =
+      platform::FormatReal(model::state[0].stockRelease[0], 5, 0);
 }
 
 void AdvanceYear() {
-  if (blockYear == 5) {
-    blockYear = 1;
+  if (model::blockYear == 5) {
+    model::blockYear = 1;
     infoChosen = false;
     const std::string budget = platform::FormatReal(dynamics::commonParam, 6, 0);
-    GridCell(2, 1, 2, 9) = budget;
-    GridCell(2, 2, 2, 8) = budget;
+    model::GridCell(2, 1, 2, 9) = budget;
+    model::GridCell(2, 2, 2, 8) = budget;
   } else {
-    ++blockYear;
+    ++model::blockYear;
   }
 
   const std::string label(model::yearLabelShown.view());
@@ -171,10 +175,12 @@ void AdvanceYear() {
   // as it moves: a marker left standing there would come back in every later year.
   for (int page = 1; page <= 2; ++page) {
     for (int row = 1; row <= 10; ++row) {
-      for (int c = 1; c <= 10; ++c) GridCell(1, page, c, row) = GridCell(1, page, c + 1, row);
-      for (int c = 3; c <= 10; ++c) GridCell(2, page, c, row) = GridCell(2, page, c + 1, row);
-      GridCell(1, page, 11, row) = "";
-      GridCell(2, page, 11, row) = "";
+      for (int c = 1; c <= 10; ++c)
+        model::GridCell(1, page, c, row) = model::GridCell(1, page, c + 1, row);
+      for (int c = 3; c <= 10; ++c)
+        model::GridCell(2, page, c, row) = model::GridCell(2, page, c + 1, row);
+      model::GridCell(1, page, 11, row) = "";
+      model::GridCell(2, page, 11, row) = "";
     }
   }
 }

@@ -4,12 +4,12 @@
 
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
-#include "model/chart_store.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 #include "storage/year_record.h"
 
 namespace storage {
@@ -76,7 +76,7 @@ namespace {
 void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYears) {
   uint16_t baseYear = 0;
   if (!keepYears) baseYear = static_cast<uint16_t>(platform::GetDate().year - 10);
-  model::ResetTableSelection();
+  statistics::ResetTableSelection();
   uint16_t offset = 0;
   int count = 0;
   for (const YearRecord& record : records) {
@@ -95,10 +95,10 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
       dynamics::SeedForYear(model::currentYear);
       model::yearLabelShown = model::YearText(model::currentYear);
       for (int t = 0; t < model::kTables; ++t) {
-        if (!model::tableOn[t]) continue;
-        model::ScrollTable(t);
-        model::WriteTableRow(t);
-        model::UpdateChartStore(t);
+        if (!statistics::tableOn[t]) continue;
+        statistics::ScrollTable(t);
+        statistics::WriteTableRow(t);
+        statistics::UpdateChartStore(t);
       }
     }
   }
@@ -106,7 +106,7 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
   model::yearLabelShown = model::YearText(model::currentYear);
   if (!stateOnly) {
     for (int s = 1; s <= model::kStatisticsGroups; ++s)
-      model::groupStatus[s] = shell::HeadingText(41).view();
+      statistics::groupStatus[s] = screen::HeadingText(41).view();
     if (dynamics::randomMode == "non-repeatable") {
       dynamics::SeedFromClock();
       dynamics::NextUniform();
@@ -159,6 +159,13 @@ void LoadRunRecords(const std::string& fileName, bool keepYears) {
 void CloseHistoryFiles() {
   if (RecordFileIsOpen(historyIn)) platform::CloseRecordFile(historyIn);
   if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
+}
+
+void LoadRunOptions(bool stateOnly) {
+  dynamics::ReadRunOptions();
+  OpenHistoryFiles();
+  dynamics::LoadParameters();
+  ReplayHistory(stateOnly, false);
 }
 
 }  // namespace storage

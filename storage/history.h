@@ -15,6 +15,9 @@ extern platform::RecordFile historyIn;
 extern platform::RecordFile historyOut;
 extern std::string historyInName;
 
+// Reads destin.txt (seeding the generator when the mode asks for it), opens the history
+// files, reads the parameters and replays the base history.
+void LoadRunOptions(bool stateOnly);
 void OpenHistoryFiles();
 void AppendYearRecord();
 void ReadYearRecord();

@@ -1,7 +1,7 @@
 #include "storage/year_record.h"
 
 #include "model/state.h"
-#include "model/tables.h"
+#include "statistics/tables.h"
 #include "storage/real48.h"
 
 namespace storage {
@@ -11,7 +11,8 @@ YearRecord recordBuffer{};
 void PackYearRecordInto(YearRecord& record) {
   const double* reals = model::Reals(model::state[0]);
   for (int i = 0; i < model::kRealsPerSlice; ++i) EncodeReal48(reals[i], &record.items[6 * i]);
-  for (int t = 0; t < model::kTables; ++t) record[kTableOnOffset + t] = model::tableOn[t] ? 1 : 0;
+  for (int t = 0; t < model::kTables; ++t)
+    record[kTableOnOffset + t] = statistics::tableOn[t] ? 1 : 0;
   record[kYearOffset] = static_cast<uint8_t>(model::currentYear & 0xFF);
   record[kYearOffset + 1] = static_cast<uint8_t>(model::currentYear >> 8);
   record[kStatusOffset] = static_cast<uint8_t>(model::statusMessageNo & 0xFF);
@@ -24,7 +25,7 @@ void UnpackYearRecordFrom(const YearRecord& record) {
   }
   double* reals = model::Reals(model::state[0]);
   for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = DecodeReal48(&record.items[6 * i]);
-  for (int t = 0; t < model::kTables; ++t) model::tableOn[t] = record[kTableOnOffset + t] == 1;
+  for (int t = 0; t < model::kTables; ++t) statistics::tableOn[t] = record[kTableOnOffset + t] == 1;
   model::currentYear = static_cast<uint16_t>(record[kYearOffset] | (record[kYearOffset + 1] << 8));
   model::statusMessageNo =
       static_cast<uint16_t>(record[kStatusOffset] | (record[kStatusOffset + 1] << 8));

@@ -8,9 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "batch/sim_run.h"
+#include "model/state.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "tools/sim_run.h"
+#include "shell/year_run.h"
+#include "storage/history.h"
 
 namespace {
 
@@ -53,7 +56,7 @@ void Usage(std::FILE* out) {
                "  --help            this text\n"
                "\n"
                "Columns of the decisions file (grid, row: meaning):\n");
-  for (const dynamics::DecisionCell* cell : sim::DecisionColumns()) {
+  for (const dynamics::DecisionCell* cell : batch::DecisionColumns()) {
     std::fprintf(out, "  %-28s grid %d, row %d%s\n", cell->column, cell->grid, cell->row,
                  cell->row <= dynamics::kRequiredRows ? " (must not be 0)" : "");
   }
@@ -87,9 +90,9 @@ bool ParseGroups(const std::string& text, std::vector<int>& groups) {
     return true;
   }
   bool wanted[14] = {};
-  for (const std::string_view item : sim::SplitCells(text)) {
+  for (const std::string_view item : batch::SplitCells(text)) {
     double value = 0;
-    if (!sim::ParseNumber(item, value) || value != static_cast<int>(value) || value < 1 ||
+    if (!batch::ParseNumber(item, value) || value != static_cast<int>(value) || value < 1 ||
         value > 13) {
       return false;
     }
@@ -151,13 +154,13 @@ void WriteState(const Options& options, const std::string& rows) {
 }
 
 // Plays the years; the rows of the state file grow in `state`. Returns 0 or the exit code.
-int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& decisions, long years,
-              std::string& state, std::vector<std::pair<int, std::string>>& tableRows) {
+int PlayYears(const Options& options, const std::vector<batch::YearDecisions>& decisions,
+              long years, std::string& state, std::vector<std::pair<int, std::string>>& tableRows) {
   const bool keepRows = !options.tablesCsvFile.empty();
-  sim::YearDecisions statusQuo;
+  batch::YearDecisions statusQuo;
   try {
     for (long y = 0; y < years; ++y) {
-      for (const sim::BuyReport& bought : sim::BuyStatistics(options.buy)) {
+      for (const batch::BuyReport& bought : batch::BuyStatistics(options.buy)) {
         if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
           std::fprintf(stderr,
                        "korandel-sim: year %s: statistics group %d refused, the information "
@@ -167,18 +170,18 @@ int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& dec
       }
       // The status quo repeats what was decided the year before, rows the stock refused
       // included; the first year takes the last historical year's decisions from the state.
-      if (decisions.empty() && y > 0) statusQuo = sim::DecisionsOfLastYear();
-      const sim::YearDecisions* row = !decisions.empty() ? &decisions[y]
-                                      : y > 0            ? &statusQuo
-                                                         : nullptr;
-      const sim::YearReport report = sim::PlayYear(row, keepRows ? &tableRows : nullptr);
-      if (report.outcome == sim::YearOutcome::kMissingDecision) {
+      if (decisions.empty() && y > 0) statusQuo = batch::DecisionsOfLastYear();
+      const batch::YearDecisions* row = !decisions.empty() ? &decisions[y]
+                                        : y > 0            ? &statusQuo
+                                                           : nullptr;
+      const batch::YearReport report = batch::PlayYear(row, keepRows ? &tableRows : nullptr);
+      if (report.outcome == batch::YearOutcome::kMissingDecision) {
         std::fprintf(stderr,
                      "korandel-sim: year %u: last year's %s is 0, which the year's run refuses\n",
                      report.year, report.missingColumn);
         return kBadArguments;
       }
-      if (report.outcome == sim::YearOutcome::kNotSolved) {
+      if (report.outcome == batch::YearOutcome::kNotSolved) {
         std::fprintf(stderr, "year %u could not be solved\n", report.year);
         return kYearNotSolved;
       }
@@ -188,7 +191,7 @@ int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& dec
                      "stock and were refused\n",
                      report.year, report.refusedRows);
       }
-      if (!options.stateFile.empty()) sim::AppendStateRow(report.year, state);
+      if (!options.stateFile.empty()) batch::AppendStateRow(report.year, state);
     }
   } catch (const platform::RuntimeError&) {
     WriteState(options, state);  // the years played before the error are kept
@@ -199,14 +202,14 @@ int PlayYears(const Options& options, const std::vector<sim::YearDecisions>& dec
 
 int Run(const Options& options) {
   // The decisions file is read and checked in full before anything is written.
-  std::vector<sim::YearDecisions> decisions;
+  std::vector<batch::YearDecisions> decisions;
   if (!options.decisionsFile.empty()) {
     if (!platform::FileExists(options.decisionsFile)) {
       return BadArguments(options.decisionsFile + ": no such file");
     }
     const std::vector<uint8_t> bytes = platform::ReadBinaryFile(options.decisionsFile);
     std::string error;
-    if (!sim::ParseDecisions(
+    if (!batch::ParseDecisions(
             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), decisions,
             error)) {
       return BadArguments(options.decisionsFile + ", " + error);
@@ -221,16 +224,16 @@ int Run(const Options& options) {
   }
 
   platform::InstallFloatingPointTraps();
-  sim::StartGame();
+  batch::StartGame();
   std::string state;
-  if (!options.stateFile.empty()) state = sim::StateHeader();
+  if (!options.stateFile.empty()) state = batch::StateHeader();
   std::vector<std::pair<int, std::string>> tableRows;
-  if (!options.tablesCsvFile.empty()) sim::CollectAllRows(tableRows);
+  if (!options.tablesCsvFile.empty()) batch::CollectAllRows(tableRows);
   const int code = PlayYears(options, decisions, years, state, tableRows);
   WriteState(options, state);
-  if (!options.tablesFile.empty()) platform::WriteTextFile(options.tablesFile, sim::TablesText());
+  if (!options.tablesFile.empty()) platform::WriteTextFile(options.tablesFile, batch::TablesText());
   if (!options.tablesCsvFile.empty()) {
-    platform::WriteTextFile(options.tablesCsvFile, sim::TableRowsCsv(tableRows));
+    platform::WriteTextFile(options.tablesCsvFile, batch::TableRowsCsv(tableRows));
   }
   if (code != 0) return code;
   storage::CloseHistoryFiles();

@@ -30,10 +30,10 @@
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
+#include "statistics/tables.h"
 #include "storage/year_record.h"
 
 namespace {
@@ -290,7 +290,7 @@ int Run(int argc, char** argv) {
     }
   }
 
-  shell::LoadTextResources();
+  screen::LoadTextResources();
   dynamics::LoadParameters();
   dynamics::ResetSolver();
 
@@ -306,7 +306,7 @@ int Run(int argc, char** argv) {
   }
 
   dynamics::randomMode = "repeatable";
-  model::tableOn.Fill(true);
+  statistics::tableOn.Fill(true);
   model::statusMessageNo = kStatusAfterYear;
   std::vector<uint8_t> bytes;
   for (int i = 0; i < kHistoryYears; ++i, ++year) {

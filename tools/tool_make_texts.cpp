@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "model/table_texts.h"
 #include "platform/runtime_error.h"
+#include "statistics/table_texts.h"
 
 int main(int argc, char** argv) {
   if (argc > 3) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   const std::string output = argc > 2 ? argv[2] : "data";
   try {
     std::vector<std::string> errors;
-    if (!model::MakeTextFiles(sources, output, errors)) {
+    if (!statistics::MakeTextFiles(sources, output, errors)) {
       for (const std::string& error : errors) std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }

@@ -7,10 +7,10 @@
 
 #include "dynamics/random.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
+#include "statistics/tables.h"
 #include "storage/history.h"
 #include "tests/storage/game_dir.h"
 
@@ -103,13 +103,13 @@ class ParametersTest : public ::testing::Test {
     ResetParameters();
     model::ResetState();
     testing_support::WriteTextResources();
-    shell::LoadTextResources();
+    screen::LoadTextResources();
     lines_ = ParameterLines();
     ASSERT_EQ(lines_.size(), 142u);
   }
   void TearDown() override {
     storage::CloseHistoryFiles();
-    shell::FreeTextResources();
+    screen::FreeTextResources();
     ResetParameters();
     model::ResetState();
     platform::OverrideDate(std::nullopt);
@@ -271,7 +271,7 @@ class RunOptionsTest : public ParametersTest {
     ParametersTest::SetUp();
     WriteParameters(lines_);
     platform::WriteTextFile("histhis.bin", "");  // an empty base history
-    model::AllocateTableText();
+    statistics::AllocateTableText();
     platform::OverrideTime(platform::Time{10, 20, 30, 40});
     platform::OverrideDate(platform::Date{2024, 5, 1, 3});
   }
@@ -279,7 +279,7 @@ class RunOptionsTest : public ParametersTest {
 
 TEST_F(RunOptionsTest, ReadsDirectoryAndModeAndEverythingBehind) {
   platform::WriteTextFile("destin.txt", "runs  \nrepeatable\n");
-  LoadRunOptions(false);
+  storage::LoadRunOptions(false);
   EXPECT_EQ(saveDirectory, "runs  ");  // trailing blanks kept
   EXPECT_EQ(randomMode, "repeatable");
   EXPECT_EQ(stockLossRate, 0.05);
@@ -301,14 +301,14 @@ TEST_F(RunOptionsTest, OnlyNonRepeatableSeedsFromTheClock) {
   for (const auto& c : cases) {
     platform::WriteTextFile("destin.txt", std::string("runs\n") + c.mode + "\n");
     randomSeed = 4242;
-    LoadRunOptions(false);
+    storage::LoadRunOptions(false);
     EXPECT_EQ(randomSeed, c.seed) << c.mode;
   }
 }
 
 TEST_F(RunOptionsTest, ModeIsCutAtFourteenCharacters) {
   platform::WriteTextFile("destin.txt", "runs\nnon-repeatable but longer\n");
-  LoadRunOptions(true);
+  storage::LoadRunOptions(true);
   EXPECT_EQ(randomMode, "non-repeatable");
 }
 
@@ -319,7 +319,7 @@ TEST_F(RunOptionsTest, MissingFilesAreErrorTwo) {
     platform::WriteTextFile("histhis.bin", "");  // an empty base history
     platform::RemoveFile(missing);
     try {
-      LoadRunOptions(false);
+      storage::LoadRunOptions(false);
       ADD_FAILURE() << missing;
     } catch (const platform::RuntimeError& e) {
       EXPECT_EQ(e.code, platform::kFileNotFound) << missing;

@@ -15,7 +15,7 @@
 #include "dynamics/random.h"
 #include "model/state.h"
 #include "platform/files.h"
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
 #include "storage/history.h"
 
 namespace econ_test {
@@ -39,7 +39,7 @@ class ShippedEconomy {
     dynamics::ResetParameters();
     dynamics::ResetSolver();
     dynamics::randomSeed = 0;
-    shell::LoadTextResources();
+    screen::LoadTextResources();
     dynamics::LoadParameters();
     dynamics::randomMode = "repeatable";
     storage::OpenHistoryFiles();
@@ -47,7 +47,7 @@ class ShippedEconomy {
   }
   ~ShippedEconomy() {
     storage::CloseHistoryFiles();
-    shell::FreeTextResources();
+    screen::FreeTextResources();
     for (const std::string& name : platform::FindFiles(".", "*")) platform::RemoveFile(name);
     if (chdir(home_.c_str()) == 0 && !path_.empty()) rmdir(path_.c_str());
   }

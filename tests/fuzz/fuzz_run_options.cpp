@@ -1,29 +1,29 @@
 // destin.txt and histhis.bin: the run options and the base history, read and replayed as at
 // start-up. The first byte chooses the file the rest of the input becomes.
 #include "dynamics/parameters.h"
-#include "model/chart_store.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/runtime_error.h"
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 #include "storage/history.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   fuzz::EnterGameDirectory();
-  if (!shell::TextResourcesLoaded()) shell::LoadTextResources();
-  if (model::tableLines == nullptr) {
-    model::AllocateChartStore();
-    model::AllocateTableText();
+  if (!screen::TextResourcesLoaded()) screen::LoadTextResources();
+  if (statistics::tableLines == nullptr) {
+    statistics::AllocateChartStore();
+    statistics::AllocateTableText();
   }
-  model::ResetChartStore();
-  model::ClearTableLines();
+  statistics::ResetChartStore();
+  statistics::ClearTableLines();
   model::ResetState();
   const char* name = (data[0] & 1) ? "histhis.bin" : "destin.txt";
   fuzz::PutFile(name, data + 1, size - 1);
   try {
-    dynamics::LoadRunOptions(false);
+    storage::LoadRunOptions(false);
   } catch (const platform::RuntimeError&) {
   }
   storage::CloseHistoryFiles();

@@ -5,20 +5,24 @@
 #include <string>
 
 #include "dynamics/parameters.h"
-#include "model/tables.h"
+#include "model/cells.h"
 #include "platform/clock.h"
 #include "platform/format.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/grids.h"
 #include "shell/startup.h"
 #include "shell/year_run.h"
 #include "shell_fixture.h"
+#include "statistics/tables.h"
 #include "storage/history.h"
 #include "tests/storage/game_dir.h"
 
 namespace {
 
 using namespace shelltest;
-using shell::GridCell;
+using model::GridCell;
 
 // The shipped data in a scratch game directory, and the game started on a page of `mode` as
 // far as the main menu.
@@ -49,7 +53,7 @@ class GameTest : public ::testing::Test {
     if (!started_) return;
     storage::CloseHistoryFiles();
     platform::CloseGraph();
-    shell::FreeTextResources();
+    screen::FreeTextResources();
     shell::ResetShellState();
     shell::ResetMenuState();
     model::ResetState();
@@ -72,28 +76,29 @@ TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   Begin(kVgaMode);
   if (!started_) return;
   EXPECT_EQ(model::yearLabelShown.view(), "2031");
-  EXPECT_EQ(shell::yearLabels[1].view(), "2027");
-  EXPECT_TRUE(shell::yearLabels[10].empty());
-  EXPECT_EQ(shell::menuTextStyle, (shell::TextStyle{1, 11, 23, 26}));
-  EXPECT_NE(shell::gridTextStyle, (shell::TextStyle{0, 0, 0, 0}));
-  EXPECT_EQ(shell::markA.view(), (" " + shell::HeadingText(36).str() + " ").substr(0, 5));
-  EXPECT_EQ(shell::markB.view(), (" " + shell::HeadingText(37).str() + " ").substr(0, 5));
-  for (int g = 1; g <= 13; ++g) EXPECT_EQ(model::groupStatus[g].view(), shell::HeadingText(41));
-  for (int t = 0; t <= 22; ++t) EXPECT_TRUE(model::tableOn[t]);
+  EXPECT_EQ(model::yearLabels[1].view(), "2027");
+  EXPECT_TRUE(model::yearLabels[10].empty());
+  EXPECT_EQ(shell::menuTextStyle, (screen::TextStyle{1, 11, 23, 26}));
+  EXPECT_NE(shell::gridTextStyle, (screen::TextStyle{0, 0, 0, 0}));
+  EXPECT_EQ(model::markA.view(), (" " + screen::HeadingText(36).str() + " ").substr(0, 5));
+  EXPECT_EQ(model::markB.view(), (" " + screen::HeadingText(37).str() + " ").substr(0, 5));
+  for (int g = 1; g <= 13; ++g)
+    EXPECT_EQ(statistics::groupStatus[g].view(), screen::HeadingText(41));
+  for (int t = 0; t <= 22; ++t) EXPECT_TRUE(statistics::tableOn[t]);
   const std::string budget = platform::FormatReal(dynamics::commonParam, 7, 0);
   EXPECT_EQ(GridCell(2, 1, 2, 9).view(), budget);
   EXPECT_EQ(GridCell(2, 2, 2, 8).view(), budget);
   EXPECT_EQ(GridCell(2, 1, 2, 2).view(), platform::FormatReal(dynamics::groupParam[0], 7, 0));
   EXPECT_EQ(GridCell(2, 2, 2, 7).view(), platform::FormatReal(dynamics::groupParam[12], 7, 0));
-  EXPECT_EQ(GridCell(2, 2, 2, 1).view(), shell::HeadingText(35).view().substr(0, 15));
+  EXPECT_EQ(GridCell(2, 2, 2, 1).view(), screen::HeadingText(35).view().substr(0, 15));
   for (int c = 2; c <= 5; ++c) EXPECT_FALSE(GridCell(1, 1, c, 1).empty()) << "history " << c;
-  EXPECT_EQ(platform::GetPixel(shell::maxX / 2, shell::maxY / 2), 0) << "below the title";
+  EXPECT_EQ(platform::GetPixel(screen::maxX / 2, screen::maxY / 2), 0) << "below the title";
 }
 
 TEST_F(GameTest, CgaMenusUseTheBitmapFont) {
   Begin(kCgaMode);
   if (!started_) return;
-  EXPECT_EQ(shell::menuTextStyle, (shell::TextStyle{0, 1, 1, 1}));
+  EXPECT_EQ(shell::menuTextStyle, (screen::TextStyle{0, 1, 1, 1}));
 }
 
 TEST_F(GameTest, AYearInTwoStages) {
@@ -107,7 +112,7 @@ TEST_F(GameTest, AYearInTwoStages) {
   shell::menuLevel2 = 1;
   shell::RunFirstStage();
   ASSERT_TRUE(shell::firstRunDone);
-  EXPECT_EQ(shell::firstRunDoneText.view(), "YES");
+  EXPECT_EQ(model::firstRunDoneText.view(), "YES");
   EXPECT_TRUE(shell::firstGridTouched);
   EXPECT_EQ(Beeps(), 0);
   const double stock = model::state[0].officialStock[0][0] + model::state[0].officialStock[0][1] +
@@ -122,9 +127,9 @@ TEST_F(GameTest, AYearInTwoStages) {
   shell::RunSecondStage();
   EXPECT_FALSE(shell::firstRunDone);
   EXPECT_TRUE(shell::yearCompleted);
-  EXPECT_EQ(shell::firstRunDoneText.view(), "NO");
+  EXPECT_EQ(model::firstRunDoneText.view(), "NO");
   EXPECT_EQ(model::yearLabelShown.view(), "2032");
-  EXPECT_EQ(shell::blockYear, 2);
+  EXPECT_EQ(model::blockYear, 2);
   EXPECT_EQ(GridCell(1, 2, 5, 1).view(), typed) << "this year's column became history";
   EXPECT_TRUE(GridCell(1, 2, 6, 1).empty());
   EXPECT_EQ(platform::ReadBinaryFile("histout.bin").size() % 2829, 0u);

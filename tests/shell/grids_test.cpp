@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "model/cells.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell_fixture.h"
@@ -9,7 +13,7 @@
 namespace {
 
 using namespace shelltest;
-using shell::GridCell;
+using model::GridCell;
 
 class GridTest : public ShellTest {
  protected:
@@ -21,12 +25,12 @@ class GridTest : public ShellTest {
     shell::menuLevel3 = 1;
     shell::SetYearLabels(2030);
   }
-  static shell::CellText& Current(int page, int row) { return GridCell(1, page, 6, row); }
+  static model::CellText& Current(int page, int row) { return GridCell(1, page, 6, row); }
   // A pixel just inside the top-left corner of the current column's cell of grid row `row`.
   static int CellPixel(int page, int row) {
-    const int y0 = shell::maxY / 5;
-    const int h = (shell::maxY - y0) / ((page == 1 ? 9 : 10) + 1) - 1;
-    return platform::GetPixel(8 * (shell::maxX / 9) + 2, y0 + row * h + 2);
+    const int y0 = screen::maxY / 5;
+    const int h = (screen::maxY - y0) / ((page == 1 ? 9 : 10) + 1) - 1;
+    return platform::GetPixel(8 * (screen::maxX / 9) + 2, y0 + row * h + 2);
   }
 };
 
@@ -83,7 +87,7 @@ TEST_F(GridTest, RefusedEntryShowsItsMessageAndWaitsForAKey) {
   Keys("1.2.3\r");
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
   EXPECT_EQ(Current(1, 1).view(), "H101");
-  EXPECT_EQ(shell::lastHelpIndex, 8);
+  EXPECT_EQ(screen::lastHelpIndex, 8);
   EXPECT_EQ(Beeps(), 1);
 }
 
@@ -99,7 +103,7 @@ TEST_F(GridTest, MovementEndsTheEntryAndMovesTheCursor) {
   EXPECT_EQ(shell::menuLevel4, 1);
   EXPECT_EQ(CellPixel(1, 1), 3) << "highlight of the grid cursor";
   EXPECT_EQ(CellPixel(1, 2), 8);
-  EXPECT_EQ(shell::lastHelpIndex, shell::MenuPathIndex(1, 1, 1, 2));
+  EXPECT_EQ(screen::lastHelpIndex, screen::MenuPathIndex(1, 1, 1, 2));
 }
 
 TEST_F(GridTest, AllocationTotalFollowsTheFirstThreeRows) {
@@ -141,7 +145,7 @@ TEST_F(GridTest, AllocationsAboveTheStockAreRefused) {
   Keys("50\r");
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
   EXPECT_EQ(Current(2, 3).view(), "H101") << "the cell that overdrew the stock";
-  EXPECT_EQ(shell::lastHelpIndex, 12);
+  EXPECT_EQ(screen::lastHelpIndex, 12);
   EXPECT_EQ(Beeps(), 1);
   // The remainder without the refused cell is written once the message is dismissed.
   Open(kVgaMode, 2);
@@ -167,7 +171,7 @@ TEST_F(GridTest, RemainderIsTheStockBeforeAnyAllocation) {
   Esc();
   shell::DecisionScreen();
   EXPECT_EQ(Current(2, 9).view(), "  250");
-  EXPECT_EQ(platform::GetPixel(shell::maxX / 2, shell::maxY / 2), 0) << "the grid is cleared";
+  EXPECT_EQ(platform::GetPixel(screen::maxX / 2, screen::maxY / 2), 0) << "the grid is cleared";
 }
 
 TEST_F(GridTest, HistoryColumnsComeFromTheLags) {

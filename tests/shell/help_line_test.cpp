@@ -1,7 +1,9 @@
-#include "shell/help_line.h"
+#include "screen/help_line.h"
 
 #include <gtest/gtest.h>
 
+#include "screen/screen.h"
+#include "shell/status_line.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -11,27 +13,27 @@ using namespace shelltest;
 class HelpLineTest : public ShellTest {
  protected:
   // A pixel of the help band and one of the status band, marked so that a redraw shows.
-  static int HelpY() { return 22 * shell::maxY / 24 + 1; }
-  static int StatusY() { return 23 * shell::maxY / 24 + 1; }
-  static void Mark(int y) { platform::PutPixel(shell::maxX - 2, y, 5); }
-  static bool Marked(int y) { return platform::GetPixel(shell::maxX - 2, y) == 5; }
+  static int HelpY() { return 22 * screen::maxY / 24 + 1; }
+  static int StatusY() { return 23 * screen::maxY / 24 + 1; }
+  static void Mark(int y) { platform::PutPixel(screen::maxX - 2, y, 5); }
+  static bool Marked(int y) { return platform::GetPixel(screen::maxX - 2, y) == 5; }
 };
 
 TEST_F(HelpLineTest, RepeatedAndBlankRecordsLeaveTheLineStanding) {
   Start(kVgaMode);
-  shell::ShowHelpLine(2, 1, 0, 0);  // record 6
-  EXPECT_EQ(shell::lastHelpIndex, 6);
+  screen::ShowHelpLine(2, 1, 0, 0);  // record 6
+  EXPECT_EQ(screen::lastHelpIndex, 6);
   Mark(HelpY());
-  shell::ShowHelpLine(2, 1, 0, 0);
+  screen::ShowHelpLine(2, 1, 0, 0);
   EXPECT_TRUE(Marked(HelpY())) << "the same record is not drawn again";
-  shell::ShowHelpLine(kBlankHelp, 0, 0, 0);
-  shell::ShowHelpLine(kEmptyHelp, 0, 0, 0);
+  screen::ShowHelpLine(kBlankHelp, 0, 0, 0);
+  screen::ShowHelpLine(kEmptyHelp, 0, 0, 0);
   EXPECT_TRUE(Marked(HelpY())) << "a blank or empty record leaves the text standing";
-  EXPECT_EQ(shell::lastHelpIndex, 6);
-  shell::ShowHelpLine(3, 0, 0, 0);
+  EXPECT_EQ(screen::lastHelpIndex, 6);
+  screen::ShowHelpLine(3, 0, 0, 0);
   EXPECT_FALSE(Marked(HelpY())) << "another record clears the band";
-  EXPECT_EQ(shell::lastHelpIndex, 3);
-  EXPECT_TRUE(platform::GetPixel(shell::maxX - 2, StatusY() + 2) == 0);
+  EXPECT_EQ(screen::lastHelpIndex, 3);
+  EXPECT_TRUE(platform::GetPixel(screen::maxX - 2, StatusY() + 2) == 0);
 }
 
 TEST_F(HelpLineTest, StatusMessagesAndTheirRecords) {
@@ -39,7 +41,7 @@ TEST_F(HelpLineTest, StatusMessagesAndTheirRecords) {
   const int records[12] = {0, 40, 76, 112, 16, 52, 88, 124, 28, 64, 100, 136};
   for (int k = 1; k <= 11; ++k) {
     shell::ShowStatusMessage(k);
-    EXPECT_EQ(shell::lastStatusIndex, records[k]) << "message " << k;
+    EXPECT_EQ(screen::lastStatusIndex, records[k]) << "message " << k;
     EXPECT_EQ(model::statusMessageNo, k);
   }
   Mark(StatusY());
@@ -71,7 +73,7 @@ TEST_F(HelpLineTest, StatusLineFollowsTheCycleFlags) {
   shell::infoChosen = false;
   model::statusMessageNo = 3;
   shell::UpdateStatusLine(2, 0, 4);
-  EXPECT_EQ(shell::lastStatusIndex, 136);
+  EXPECT_EQ(screen::lastStatusIndex, 136);
   EXPECT_EQ(model::statusMessageNo, 3);
   shell::UpdateStatusLine(1, 1, 0);
   EXPECT_EQ(model::statusMessageNo, 1) << "top item 1 keeps the cycle's message";

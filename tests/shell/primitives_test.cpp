@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/runtime_error.h"
-#include "shell/draw.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "tests/shell/shell_fixture.h"
@@ -38,7 +40,7 @@ TEST_F(PrimitivesTest, BoxWithShadowOnVga) {
   OpenCleanMode(platform::kVga, platform::kVgaHigh);
   PaintPage(2);
   platform::SetColour(7);
-  shell::DrawBox(100, 200, 50, 80, 4, true);
+  screen::DrawBox(100, 200, 50, 80, 4, true);
   // Shadow offset: maxX div 160 = 3 across, maxY div 96 = 4 down.
   const struct {
     int x, y, colour;
@@ -50,8 +52,8 @@ TEST_F(PrimitivesTest, BoxWithShadowOnVga) {
   for (const auto& f : facts) {
     EXPECT_EQ(platform::GetPixel(f.x, f.y), f.colour) << f.x << "," << f.y;
   }
-  EXPECT_EQ(shell::textX, 150);
-  EXPECT_EQ(shell::textY, 65);
+  EXPECT_EQ(screen::textX, 150);
+  EXPECT_EQ(screen::textY, 65);
   EXPECT_EQ(platform::GetColour(), 7) << "the drawing colour is left as it was";
 }
 
@@ -59,19 +61,19 @@ TEST_F(PrimitivesTest, BoxAtTheEdgesIsClippedNotShifted) {
   OpenCleanMode(platform::kVga, platform::kVgaHigh);
   PaintPage(2);
   platform::SetColour(7);
-  shell::DrawBox(600, 639, 440, 479, 1, true);
+  screen::DrawBox(600, 639, 440, 479, 1, true);
   EXPECT_EQ(platform::GetPixel(639, 460), 7);
   EXPECT_EQ(platform::GetPixel(620, 479), 7);
   EXPECT_EQ(platform::GetPixel(620, 460), 1);
   EXPECT_EQ(platform::GetPixel(599, 460), 2);
-  EXPECT_EQ(shell::textX, 619);
+  EXPECT_EQ(screen::textX, 619);
 }
 
 TEST_F(PrimitivesTest, ClearAreaBlanksTheShadowToo) {
   OpenCleanMode(platform::kEga, platform::kEgaHigh);
   PaintPage(5);
   platform::SetColour(3);
-  shell::ClearArea(10, 110, 20, 60);
+  screen::ClearArea(10, 110, 20, 60);
   // EGA: maxX div 160 = 3, maxY div 96 = 3.
   for (int x = 13; x <= 113; x += 4) EXPECT_EQ(platform::GetPixel(x, 63), 0) << x;
   EXPECT_EQ(platform::GetPixel(10, 20), 0);
@@ -93,41 +95,41 @@ TEST_F(PrimitivesTest, AdapterTests) {
   };
   for (const auto& c : cases) {
     OpenCleanMode(c.driver, c.mode);
-    EXPECT_EQ(shell::IsColourAdapter(), c.colour) << c.driver;
-    EXPECT_EQ(shell::IsEgaVga(), c.egaVga) << c.driver;
+    EXPECT_EQ(screen::IsColourAdapter(), c.colour) << c.driver;
+    EXPECT_EQ(screen::IsEgaVga(), c.egaVga) << c.driver;
     platform::CloseGraph();
   }
 }
 
 TEST_F(PrimitivesTest, FitTextStyleOfATextThatAlreadyFits) {
   OpenCleanMode(platform::kVga, platform::kVgaHigh);
-  shell::TextStyle style{};
-  shell::FitTextStyle("Hi", 0, 30000, 0, 30000, style);
-  EXPECT_EQ(style, (shell::TextStyle{platform::kTriplexFont, 11, 1, 1}));
+  screen::TextStyle style{};
+  screen::FitTextStyle("Hi", 0, 30000, 0, 30000, style);
+  EXPECT_EQ(style, (screen::TextStyle{platform::kTriplexFont, 11, 1, 1}));
 
   OpenCleanMode(platform::kCga, platform::kCgaHigh);
-  shell::FitTextStyle("Hi", 0, 30000, 0, 30000, style);
-  EXPECT_EQ(style, (shell::TextStyle{platform::kSmallFont, 5, 1, 1}));
+  screen::FitTextStyle("Hi", 0, 30000, 0, 30000, style);
+  EXPECT_EQ(style, (screen::TextStyle{platform::kSmallFont, 5, 1, 1}));
 }
 
 TEST_F(PrimitivesTest, FitTextStyleGrowsDivisorsUntilTheTextFits) {
   OpenCleanMode(platform::kVga, platform::kVgaHigh);
   const std::string text = "Transfers";
   // The width at which the divisor 3 leaves exactly 8 pixels to spare.
-  shell::ApplyTextStyle({platform::kTriplexFont, 11, 3, 1});
+  screen::ApplyTextStyle({platform::kTriplexFont, 11, 3, 1});
   const int width3 = platform::TextWidth(text) + 8;
-  shell::ApplyTextStyle({platform::kTriplexFont, 11, 4, 1});
+  screen::ApplyTextStyle({platform::kTriplexFont, 11, 4, 1});
   ASSERT_LT(platform::TextWidth(text) + 8, width3);
-  shell::TextStyle style{};
-  shell::FitTextStyle(text, 0, width3, 0, 30000, style);
+  screen::TextStyle style{};
+  screen::FitTextStyle(text, 0, width3, 0, 30000, style);
   EXPECT_EQ(style.divX, 4) << "width + 8 equal to the box grows the divisor once more";
   EXPECT_EQ(style.divY, 1);
 
   // A shallow box grows the vertical divisor until three text heights fit.
-  shell::FitTextStyle(text, 0, 30000, 0, 40, style);
-  shell::ApplyTextStyle(style);
+  screen::FitTextStyle(text, 0, 30000, 0, 40, style);
+  screen::ApplyTextStyle(style);
   EXPECT_GT(40, platform::TextHeight(text) * 3);
-  shell::ApplyTextStyle({platform::kTriplexFont, 11, 1, static_cast<int16_t>(style.divY - 1)});
+  screen::ApplyTextStyle({platform::kTriplexFont, 11, 1, static_cast<int16_t>(style.divY - 1)});
   EXPECT_LE(40, platform::TextHeight(text) * 3);
 }
 
@@ -137,8 +139,8 @@ TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
   shell::InitYearLabels();
   const char* expected[] = {"",     "1996", "1997", "1998", "1999",
                             "2000", "2001", "2002", "2003", "2004"};
-  for (int k = 1; k <= 9; ++k) EXPECT_EQ(shell::yearLabels[k], expected[k]) << k;
-  EXPECT_TRUE(shell::yearLabels[10].empty());
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(model::yearLabels[k], expected[k]) << k;
+  EXPECT_TRUE(model::yearLabels[10].empty());
   EXPECT_EQ(model::yearLabelShown, "2000");
   // The label is drawn in light grey around (5 maxX div 6, maxY div 15).
   int lit = 0;
@@ -173,15 +175,15 @@ TEST_F(PrimitivesTest, InitGraphicsCreatesTheShellState) {
   shell::ResetShellState();
   platform::headless::Reset();
   shell::InitGraphics();
-  EXPECT_EQ(shell::graphDriver, platform::kVga);
-  EXPECT_EQ(shell::maxX, 639);
-  EXPECT_EQ(shell::maxY, 479);
+  EXPECT_EQ(screen::graphDriver, platform::kVga);
+  EXPECT_EQ(screen::maxX, 639);
+  EXPECT_EQ(screen::maxY, 479);
   EXPECT_EQ(platform::GetColour(), 7);
-  ASSERT_NE(shell::gridText, nullptr);
-  EXPECT_TRUE(shell::GridCell(2, 2, 11, 10).empty());
-  EXPECT_EQ(shell::firstRunDoneText, "NO");
+  ASSERT_NE(model::gridText, nullptr);
+  EXPECT_TRUE(model::GridCell(2, 2, 11, 10).empty());
+  EXPECT_EQ(model::firstRunDoneText, "NO");
   EXPECT_EQ(shell::level2ItemCount[2], 3);
-  EXPECT_EQ(shell::blockYear, 1);
+  EXPECT_EQ(model::blockYear, 1);
 }
 
 }  // namespace

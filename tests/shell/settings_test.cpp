@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dynamics/parameters.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -15,18 +16,19 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/runtime_error.h"
-#include "shell/draw.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/grids.h"
-#include "shell/help_line.h"
 #include "shell/menu.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
 #include "shell/year_run.h"
 #include "tests/storage/game_dir.h"
 
 namespace {
 
-using shell::GridCell;
+using model::GridCell;
 using shell::SettingsOutcome;
 
 // Heading record i reads "Statistics of group <i>" and help record i "help <i>", except the
@@ -56,7 +58,7 @@ class SettingsTest : public ::testing::Test {
     ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
     ASSERT_EQ(chdir(directory_.c_str()), 0);
     WriteTextResources();
-    shell::LoadTextResources();
+    screen::LoadTextResources();
     StartClean();
   }
 
@@ -68,7 +70,7 @@ class SettingsTest : public ::testing::Test {
     dynamics::ResetParameters();
     platform::headless::Reset();
     platform::ResetKeyboard();
-    shell::gridText = new platform::Array<shell::GridBranch, 1, 2>{};
+    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
     shell::RebuildMarkers();
     dynamics::commonParam = 1000;
     for (int g = 0; g <= 12; ++g) {
@@ -84,7 +86,7 @@ class SettingsTest : public ::testing::Test {
       }
       GridCell(2, page, 2, summary) = "   1000";
     }
-    for (int k = 1; k <= 9; ++k) shell::yearLabels[k] = std::to_string(1995 + k);
+    for (int k = 1; k <= 9; ++k) model::yearLabels[k] = std::to_string(1995 + k);
     model::yearLabelShown = "2000";
   }
 
@@ -92,7 +94,7 @@ class SettingsTest : public ::testing::Test {
     if (platform::GraphIsOpen()) platform::CloseGraph();
     shell::ResetShellState();
     shell::ResetMenuState();
-    shell::FreeTextResources();
+    screen::FreeTextResources();
     dynamics::ResetParameters();
     platform::headless::Reset();
     platform::ResetKeyboard();
@@ -248,22 +250,22 @@ struct Adapter {
 class SettingsScreenTest : public SettingsTest, public ::testing::WithParamInterface<Adapter> {
  protected:
   void OpenPage(int page) {
-    shell::graphDriver = GetParam().driver;
-    shell::graphMode = GetParam().mode;
-    platform::OpenGraph(shell::graphDriver, shell::graphMode);
+    screen::graphDriver = GetParam().driver;
+    screen::graphMode = GetParam().mode;
+    platform::OpenGraph(screen::graphDriver, screen::graphMode);
     ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
-    shell::maxX = static_cast<int16_t>(platform::MaxX());
-    shell::maxY = static_cast<int16_t>(platform::MaxY());
-    shell::menuTextStyle =
-        shell::IsColourAdapter() ? shell::TextStyle{1, 11, 23, 26} : shell::TextStyle{0, 1, 1, 1};
-    shell::FitTextStyle("Statistics of group 342", 0, shell::maxX / 3, 0, 3 * shell::maxY / 40,
-                        shell::gridTextStyle);
+    screen::maxX = static_cast<int16_t>(platform::MaxX());
+    screen::maxY = static_cast<int16_t>(platform::MaxY());
+    shell::menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
+                                                     : screen::TextStyle{0, 1, 1, 1};
+    screen::FitTextStyle("Statistics of group 342", 0, screen::maxX / 3, 0, 3 * screen::maxY / 40,
+                         shell::gridTextStyle);
     shell::menuLevel1 = 2;
     shell::menuLevel2 = 1;
     shell::menuLevel3 = static_cast<int16_t>(page);
-    y0_ = shell::maxY / 4 + 5;
-    w_ = shell::maxX / 9;
-    h_ = (shell::maxY - y0_ - 1) / 10;
+    y0_ = screen::maxY / 4 + 5;
+    w_ = screen::maxX / 9;
+    h_ = (screen::maxY - y0_ - 1) / 10;
   }
 
   // Runs the page until its script of keys runs out (the screen still standing) or it ends.
@@ -299,8 +301,8 @@ class SettingsScreenTest : public SettingsTest, public ::testing::WithParamInter
     return false;
   }
   bool ShowsText(int column, int row) const { return HasText(Pixels(column, row)); }
-  int Highlight() const { return shell::IsEgaVga() ? 3 : 1; }
-  int BoxFill() const { return shell::IsEgaVga() ? 8 : 0; }
+  int Highlight() const { return screen::IsEgaVga() ? 3 : 1; }
+  int BoxFill() const { return screen::IsEgaVga() ? 8 : 0; }
 
   int y0_ = 0, w_ = 0, h_ = 0;
 };
@@ -330,7 +332,7 @@ TEST_P(SettingsScreenTest, DrawsThePageAndMovesTheCursorWithWrapping) {
   EXPECT_FALSE(ShowsText(3, 8)) << "nothing spent yet";
   EXPECT_FALSE(ShowsText(4, 4)) << "no request yet";
   // Nothing is drawn below the summary row of page 2.
-  EXPECT_FALSE(HasText(Region(0, shell::maxX, y0_ + 8 * h_ + 1, y0_ + 9 * h_)));
+  EXPECT_FALSE(HasText(Region(0, screen::maxX, y0_ + 8 * h_ + 1, y0_ + 9 * h_)));
   EXPECT_EQ(shell::infoChosen, false);
 }
 
@@ -365,8 +367,8 @@ TEST_P(SettingsScreenTest, EnterRequestsDeleteCancelsEscLeaves) {
   EXPECT_EQ(GridCell(2, 1, 3, 2), "");
   EXPECT_EQ(GridCell(2, 1, 2, 9), "    800");
   EXPECT_EQ(GridCell(2, 1, 3, 9), "      0");
-  for (int y = y0_; y < 22 * shell::maxY / 24; y += 3) {
-    for (int x = 0; x <= shell::maxX; x += 5)
+  for (int y = y0_; y < 22 * screen::maxY / 24; y += 3) {
+    for (int x = 0; x <= screen::maxX; x += 5)
       ASSERT_EQ(platform::GetPixel(x, y), 0) << x << "," << y;
   }
 }
@@ -416,7 +418,7 @@ TEST_P(SettingsScreenTest, TheFifthYearEndRenewsTheBudget) {
   OpenPage(1);
   ASSERT_EQ(shell::RequestGroup(1, 3, 2), SettingsOutcome::kRequested);
   ASSERT_EQ(shell::RequestGroup(1, 4, 3), SettingsOutcome::kRequested);
-  shell::blockYear = 5;
+  model::blockYear = 5;
   shell::AdvanceYear();  // the year end of the fifth second-stage run
   EXPECT_FALSE(shell::infoChosen);
   EXPECT_EQ(shell::CellValue(GridCell(2, 1, 2, 9)), 1000);

@@ -11,18 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "model/cells.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/runtime_error.h"
-#include "shell/draw.h"
-#include "shell/help_line.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/menu.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
+#include "statistics/tables.h"
 
 namespace shelltest {
 
@@ -31,8 +33,8 @@ inline constexpr int kBlankHelp = 400;
 inline constexpr int kEmptyHelp = 401;
 
 inline std::vector<uint8_t> ResourceFile(int capacity, const std::string& prefix) {
-  std::vector<uint8_t> bytes(static_cast<size_t>(capacity + 1) * shell::kResourceRecords, 0);
-  for (int i = 1; i <= shell::kResourceRecords; ++i) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(capacity + 1) * screen::kResourceRecords, 0);
+  for (int i = 1; i <= screen::kResourceRecords; ++i) {
     std::string text = prefix + std::to_string(i);
     if (prefix == "help " && i == kBlankHelp) text = " ";
     if (prefix == "help " && i == kEmptyHelp) text = "";
@@ -61,12 +63,12 @@ inline void WriteTextResources() {
 inline void OpenMode(int16_t driver, int16_t mode) {
   platform::headless::Reset();
   platform::ResetKeyboard();
-  shell::graphDriver = driver;
-  shell::graphMode = mode;
-  platform::OpenGraph(shell::graphDriver, shell::graphMode);
+  screen::graphDriver = driver;
+  screen::graphMode = mode;
+  platform::OpenGraph(screen::graphDriver, screen::graphMode);
   ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
-  shell::maxX = static_cast<int16_t>(platform::MaxX());
-  shell::maxY = static_cast<int16_t>(platform::MaxY());
+  screen::maxX = static_cast<int16_t>(platform::MaxX());
+  screen::maxY = static_cast<int16_t>(platform::MaxY());
   platform::SetColour(7);
 }
 
@@ -127,16 +129,16 @@ class ShellTest : public ::testing::Test {
     EnterScratchDir("shell-test-game");
     WriteTextResources();
     OpenMode(mode.driver, mode.mode);
-    shell::LoadTextResources();
-    shell::gridText = new platform::Array<shell::GridBranch, 1, 2>{};
-    shell::menuTextStyle =
-        shell::IsColourAdapter() ? shell::TextStyle{1, 11, 23, 26} : shell::TextStyle{0, 1, 1, 1};
-    shell::gridTextStyle = shell::TextStyle{1, 11, 23, 26};
-    shell::firstRunDoneText = "NO";
+    screen::LoadTextResources();
+    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
+    shell::menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
+                                                     : screen::TextStyle{0, 1, 1, 1};
+    shell::gridTextStyle = screen::TextStyle{1, 11, 23, 26};
+    model::firstRunDoneText = "NO";
   }
   void TearDown() override {
     platform::CloseGraph();
-    shell::FreeTextResources();
+    screen::FreeTextResources();
     shell::ResetShellState();
     shell::ResetMenuState();
     model::ResetState();

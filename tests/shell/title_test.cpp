@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/screen.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -26,8 +27,8 @@ class TitleTest : public ShellTest {
 
 TEST_F(TitleTest, NameTitleLineAndWhatStaysAfterLoading) {
   shell::ShowTitle();
-  const int maxX = shell::maxX;
-  const int maxY = shell::maxY;
+  const int maxX = screen::maxX;
+  const int maxY = screen::maxY;
   EXPECT_EQ(Count(0, 0, 158, 50), 0) << "the name starts at x = 159";
   EXPECT_GT(Count(159, 0, maxX, 50), 100) << "the name at double size";
   EXPECT_EQ(Count(0, 0, maxX, 358, 4), 0) << "nothing red above the title line";
@@ -45,8 +46,8 @@ TEST_F(TitleTest, TheTwoColourScreenUsesTheBitmapFont) {
   platform::CloseGraph();
   OpenMode(platform::kCga, platform::kCgaHigh);
   shell::ShowTitle();
-  EXPECT_EQ(Count(0, 0, shell::maxX / 3 - 1, 31), 0);
-  EXPECT_GT(Count(shell::maxX / 3, 0, shell::maxX, 31), 100) << "the name at size 4";
+  EXPECT_EQ(Count(0, 0, screen::maxX / 3 - 1, 31), 0);
+  EXPECT_GT(Count(screen::maxX / 3, 0, screen::maxX, 31), 100) << "the name at size 4";
 }
 
 TEST_F(TitleTest, MissingOrShortTextFilesAreInputOutputErrors) {

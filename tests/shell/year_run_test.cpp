@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "dynamics/parameters.h"
+#include "model/cells.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/grids.h"
 #include "shell/startup.h"
+#include "shell/status_line.h"
 #include "shell_fixture.h"
 
 namespace {
 
 using namespace shelltest;
-using shell::GridCell;
+using model::GridCell;
 
 class YearRunTest : public ShellTest {
  protected:
@@ -26,7 +31,7 @@ class YearRunTest : public ShellTest {
     for (int row = 1; row <= rows; ++row) GridCell(1, page, 6, row) = " 5";
   }
   static int BoxPixel() {
-    return platform::GetPixel(shell::maxX / 5 + 3, (shell::maxY - shell::maxY / 5) / 2 + 3);
+    return platform::GetPixel(screen::maxX / 5 + 3, (screen::maxY - screen::maxY / 5) / 2 + 3);
   }
   void TearDown() override {
     dynamics::ResetParameters();
@@ -52,11 +57,11 @@ TEST_F(YearRunTest, FirstStageRefusesAGridWithAMissingRow) {
     Enter();  // the key that dismisses the box
     shell::RunFirstStage();
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(shell::lastHelpIndex, 99);
+    EXPECT_EQ(screen::lastHelpIndex, 99);
     EXPECT_TRUE(platform::KeyPressed()) << "the key is left for the menu";
     EXPECT_EQ(BoxPixel(), 0) << "the box is cleared";
     EXPECT_FALSE(shell::firstRunDone);
-    EXPECT_EQ(shell::firstRunDoneText.view(), "NO");
+    EXPECT_EQ(model::firstRunDoneText.view(), "NO");
     EXPECT_EQ(model::state[0].inputAllocation[1], 0) << "nothing reaches the model";
     platform::CloseGraph();
   }
@@ -66,7 +71,7 @@ TEST_F(YearRunTest, ErrorBoxWaitsInRedWithRecord99) {
   Begin(1);
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::RunFirstStage(); }));
   EXPECT_EQ(BoxPixel(), 4);
-  EXPECT_EQ(shell::lastHelpIndex, 99);
+  EXPECT_EQ(screen::lastHelpIndex, 99);
 }
 
 TEST_F(YearRunTest, SecondFirstStageRunDoesNothing) {
@@ -75,7 +80,7 @@ TEST_F(YearRunTest, SecondFirstStageRunDoesNothing) {
   shell::firstRunDone = true;
   shell::RunFirstStage();
   EXPECT_EQ(Beeps(), 0);
-  EXPECT_EQ(shell::lastHelpIndex, 0) << "nothing is drawn";
+  EXPECT_EQ(screen::lastHelpIndex, 0) << "nothing is drawn";
   EXPECT_EQ(BoxPixel(), 0);
   EXPECT_EQ(model::state[0].inputAllocation[1], 0);
 }
@@ -99,7 +104,7 @@ TEST_F(YearRunTest, SecondStageNeedsTheFirstAndAFullGrid) {
     Enter();
     shell::RunSecondStage();
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(shell::lastHelpIndex, c.help);
+    EXPECT_EQ(screen::lastHelpIndex, c.help);
     EXPECT_EQ(shell::firstRunDone, c.firstRunDone);
     EXPECT_FALSE(shell::yearCompleted);
     EXPECT_EQ(model::state[0].transferLevel, 0);
@@ -144,7 +149,7 @@ TEST_F(YearRunTest, StockAvailableIsTheOfficialStockOfAllRegions) {
 
 TEST_F(YearRunTest, AdvanceYearShiftsTheGridsAndTheLabel) {
   Begin(2);
-  shell::blockYear = 2;
+  model::blockYear = 2;
   shell::infoChosen = true;
   for (int page = 1; page <= 2; ++page) {
     for (int c = 1; c <= 11; ++c) {
@@ -153,10 +158,10 @@ TEST_F(YearRunTest, AdvanceYearShiftsTheGridsAndTheLabel) {
     }
   }
   shell::AdvanceYear();
-  EXPECT_EQ(shell::blockYear, 3);
+  EXPECT_EQ(model::blockYear, 3);
   EXPECT_TRUE(shell::infoChosen);
   EXPECT_EQ(model::yearLabelShown.view(), "2031");
-  EXPECT_EQ(shell::yearLabels[1].view(), "2027");
+  EXPECT_EQ(model::yearLabels[1].view(), "2027");
   for (int page = 1; page <= 2; ++page) {
     SCOPED_TRACE(page);
     EXPECT_EQ(GridCell(1, page, 1, 3).view(), "2");
@@ -174,12 +179,12 @@ TEST_F(YearRunTest, AdvanceYearShiftsTheGridsAndTheLabel) {
 TEST_F(YearRunTest, FifthYearOpensANewInformationPeriod) {
   Begin(2);
   dynamics::commonParam = 480.4;
-  shell::blockYear = 5;
+  model::blockYear = 5;
   shell::infoChosen = true;
   GridCell(2, 1, 2, 9) = "     12";
   GridCell(2, 2, 2, 8) = "     12";
   shell::AdvanceYear();
-  EXPECT_EQ(shell::blockYear, 1);
+  EXPECT_EQ(model::blockYear, 1);
   EXPECT_FALSE(shell::infoChosen);
   EXPECT_EQ(GridCell(2, 1, 2, 9).view(), "   480");
   EXPECT_EQ(GridCell(2, 2, 2, 8).view(), "   480");
@@ -204,7 +209,7 @@ TEST_F(YearRunTest, AnUnsolvedYearTellsThePlayerAndEndsWithItsOwnCode) {
   EXPECT_EQ(code, shell::kUnsolvedYearExit);
   EXPECT_EQ(code, 9);
   EXPECT_FALSE(platform::KeyPressed()) << "the key is taken";
-  EXPECT_FALSE(shell::TextResourcesLoaded());
+  EXPECT_FALSE(screen::TextResourcesLoaded());
 }
 
 }  // namespace

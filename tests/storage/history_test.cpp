@@ -6,12 +6,12 @@
 
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
-#include "model/chart_store.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 #include "storage/year_record.h"
 #include "tests/storage/game_dir.h"
 
@@ -25,8 +25,8 @@ YearRecord RecordOf(uint16_t year, std::vector<int> tablesOn = {}) {
   model::Slice& now = model::state[0];
   double* reals = model::Reals(now);
   for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = year + i / 1000.0;
-  for (int t = 0; t < model::kTables; ++t) model::tableOn[t] = false;
-  for (int t : tablesOn) model::tableOn[t] = true;
+  for (int t = 0; t < model::kTables; ++t) statistics::tableOn[t] = false;
+  for (int t : tablesOn) statistics::tableOn[t] = true;
   model::currentYear = year;
   model::statusMessageNo = 3;
   YearRecord record{};
@@ -52,12 +52,12 @@ class HistoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testing_support::WriteTextResources();
-    shell::LoadTextResources();
+    screen::LoadTextResources();
     dynamics::ResetParameters();
-    model::AllocateTableText();
-    model::AllocateChartStore();
-    model::ClearTableLines();
-    model::ResetChartStore();
+    statistics::AllocateTableText();
+    statistics::AllocateChartStore();
+    statistics::ClearTableLines();
+    statistics::ResetChartStore();
     platform::OverrideDate(platform::Date{2024, 3, 1, 5});
     platform::OverrideTime(platform::Time{9, 8, 7, 6});
     WriteHistory({1980, 1981, 1982});
@@ -67,8 +67,8 @@ class HistoryTest : public ::testing::Test {
   void TearDown() override {
     CloseHistoryFiles();
     model::ResetState();
-    model::ResetTableSelection();
-    shell::FreeTextResources();
+    statistics::ResetTableSelection();
+    screen::FreeTextResources();
     dynamics::ResetParameters();
     platform::OverrideDate(std::nullopt);
     platform::OverrideTime(std::nullopt);
@@ -147,11 +147,11 @@ TEST_F(HistoryTest, EachYearWritesRowsOnlyToTheTablesItSwitchedOn) {
   std::vector<YearRecord> records = {RecordOf(1980, {0, 4}), RecordOf(1981, {4})};
   platform::WriteBinaryFile(kBaseHistoryFile, Bytes(records));
   ReplayHistory(false, false);
-  EXPECT_EQ(model::FirstFreeLine(0), model::FirstFreeLine(4) - 1);
-  EXPECT_EQ(model::FirstFreeLine(1), 1);
-  EXPECT_FALSE(model::tableOn[0]);  // the switches of the last record stay in force
-  EXPECT_TRUE(model::tableOn[4]);
-  for (int s = 1; s <= 13; ++s) EXPECT_EQ(model::groupStatus[s], "available");
+  EXPECT_EQ(statistics::FirstFreeLine(0), statistics::FirstFreeLine(4) - 1);
+  EXPECT_EQ(statistics::FirstFreeLine(1), 1);
+  EXPECT_FALSE(statistics::tableOn[0]);  // the switches of the last record stay in force
+  EXPECT_TRUE(statistics::tableOn[4]);
+  for (int s = 1; s <= 13; ++s) EXPECT_EQ(statistics::groupStatus[s], "available");
 }
 
 TEST_F(HistoryTest, EmptyHistoryOnlyMovesTheYearOn) {
@@ -159,7 +159,7 @@ TEST_F(HistoryTest, EmptyHistoryOnlyMovesTheYearOn) {
   model::currentYear = 1999;
   ReplayHistory(false, false);
   EXPECT_EQ(model::currentYear, 2000);
-  for (int t = 0; t < model::kTables; ++t) EXPECT_EQ(model::FirstFreeLine(t), 1) << t;
+  for (int t = 0; t < model::kTables; ++t) EXPECT_EQ(statistics::FirstFreeLine(t), 1) << t;
 }
 
 // A broken base history is refused before anything changes.
@@ -188,10 +188,10 @@ TEST_F(HistoryTest, BrokenHistoryIsRefusedWhole) {
     platform::WriteBinaryFile(kBaseHistoryFile, c.bytes);
     model::ResetState();
     model::currentYear = 1234;
-    model::tableOn[7] = true;
+    statistics::tableOn[7] = true;
     EXPECT_EQ(ErrorCodeOf([] { ReplayHistory(false, false); }), c.code) << c.what;
     EXPECT_EQ(model::currentYear, 1234) << c.what;
-    EXPECT_TRUE(model::tableOn[7]) << c.what;
+    EXPECT_TRUE(statistics::tableOn[7]) << c.what;
     EXPECT_EQ(model::state[-1].externalBalance, 0) << c.what;
   }
 }

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/runtime_error.h"
+#include "statistics/tables.h"
 #include "storage/real48.h"
 #include "storage/year_record.h"
 #include "tests/storage/game_dir.h"
@@ -80,7 +80,7 @@ class YearRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     model::ResetState();
-    model::tableOn.Fill(false);
+    statistics::tableOn.Fill(false);
   }
 };
 
@@ -106,8 +106,8 @@ TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
   s.naturalInput[2] = 525.0;       // E7
   s.nutritionMeanB[7] = 99.0;      // E10
   s.officialSalesQty[2] = 1234.5;  // F0
-  model::tableOn[0] = true;
-  model::tableOn[22] = true;
+  statistics::tableOn[0] = true;
+  statistics::tableOn[22] = true;
   model::currentYear = 2014;
   model::statusMessageNo = 0x0102;
   storage::PackYearRecord();
@@ -145,7 +145,7 @@ TEST_F(YearRecordTest, UnpackRestoresSlotZeroBitForBitAndLeavesOlderSlots) {
   double* reals = model::Reals(model::state[0]);
   for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = (i + 1) * 1.125 - 200.0;
   model::state[-1].foreignReserves = 42.0;
-  model::tableOn[5] = true;
+  statistics::tableOn[5] = true;
   model::currentYear = 1999;
   model::statusMessageNo = 7;
   storage::PackYearRecord();
@@ -153,12 +153,12 @@ TEST_F(YearRecordTest, UnpackRestoresSlotZeroBitForBitAndLeavesOlderSlots) {
 
   model::ResetState();
   model::state[-1].foreignReserves = 42.0;
-  model::tableOn.Fill(false);
+  statistics::tableOn.Fill(false);
   storage::UnpackYearRecord();
   EXPECT_EQ(std::memcmp(&model::state[0], &packed, sizeof packed), 0);
   EXPECT_EQ(model::state[-1].foreignReserves, 42.0);
-  EXPECT_TRUE(model::tableOn[5]);
-  EXPECT_FALSE(model::tableOn[4]);
+  EXPECT_TRUE(statistics::tableOn[5]);
+  EXPECT_FALSE(statistics::tableOn[4]);
   EXPECT_EQ(model::currentYear, 1999);
   EXPECT_EQ(model::statusMessageNo, 7);
   EXPECT_EQ(model::yearLabelShown, "1999");

@@ -1,9 +1,9 @@
-// The help line and the status line at the bottom of the screen.
+// The headings of boxes, and the help line and the status line at the bottom of the screen.
 #pragma once
 
 #include <cstdint>
 
-namespace shell {
+namespace screen {
 
 extern int16_t lastHelpIndex;
 extern int16_t lastStatusIndex;
@@ -11,7 +11,5 @@ extern int16_t lastStatusIndex;
 void DrawHeading(int a, int b, int c, int d);
 void ShowHelpLine(int a, int b, int c, int d);
 void ShowStatusLine(int a, int b, int c);
-void ShowStatusMessage(int k);
-void UpdateStatusLine(int l1, int l3, int l4);
 
-}  // namespace shell
+}  // namespace screen

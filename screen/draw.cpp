@@ -1,9 +1,9 @@
-#include "shell/draw.h"
+#include "screen/draw.h"
 
 #include "platform/graph.h"
-#include "shell/state.h"
+#include "screen/screen.h"
 
-namespace shell {
+namespace screen {
 
 int16_t textX = 0;
 int16_t textY = 0;
@@ -74,4 +74,4 @@ void FitTextStyle(std::string_view text, int x1, int x2, int y1, int y2, TextSty
   }
 }
 
-}  // namespace shell
+}  // namespace screen

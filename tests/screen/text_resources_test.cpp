@@ -1,4 +1,4 @@
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "platform/runtime_error.h"
 #include "tests/storage/game_dir.h"
 
-namespace shell {
+namespace screen {
 namespace {
 
 using testing_support::WriteResourceFile;
@@ -73,4 +73,4 @@ TEST_F(TextResourcesTest, MissingOrShortFilesEndWithAnInputOutputError) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace screen

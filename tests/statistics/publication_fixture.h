@@ -11,12 +11,12 @@
 
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
-#include "model/chart_store.h"
+#include "model/cells.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/format.h"
-#include "shell/state.h"
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 
 namespace tablestest {
 
@@ -25,7 +25,7 @@ inline void LoadShippedTexts() {
   char previous[4096];
   ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
   ASSERT_EQ(chdir(KORANDEL_SOURCE_DIR "/data"), 0);
-  shell::LoadTextResources();
+  screen::LoadTextResources();
   ASSERT_EQ(chdir(previous), 0);
 }
 
@@ -67,30 +67,30 @@ class PublicationTest : public ::testing::Test {
     LoadShippedTexts();
     model::ResetState();
     dynamics::ResetParameters();
-    shell::ResetShellState();
-    shell::gridText = new platform::Array<shell::GridBranch, 1, 2>{};
-    shell::markA = " " + std::string(shell::HeadingText(36).view()) + " ";
-    shell::markB = " " + std::string(shell::HeadingText(37).view()) + " ";
-    model::AllocateChartStore();
-    model::AllocateTableText();
-    model::ResetChartStore();
-    model::ClearTableLines();
-    model::ResetTableScratch();
-    model::ResetTableSelection();
+    model::ResetCells();
+    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
+    model::markA = " " + std::string(screen::HeadingText(36).view()) + " ";
+    model::markB = " " + std::string(screen::HeadingText(37).view()) + " ";
+    statistics::AllocateChartStore();
+    statistics::AllocateTableText();
+    statistics::ResetChartStore();
+    statistics::ClearTableLines();
+    statistics::ResetTableScratch();
+    statistics::ResetTableSelection();
     model::yearLabelShown = "1990";
     dynamics::randomSeed = kSeed;
   }
-  void TearDown() override { shell::ResetShellState(); }
+  void TearDown() override { model::ResetCells(); }
 
   // The current-year cell of statistics group n (1..13) in the information settings.
-  static shell::CellText& GroupCell(int n) {
-    return n < 8 ? shell::GridCell(2, 1, 3, n + 1) : shell::GridCell(2, 2, 3, n - 6);
+  static model::CellText& GroupCell(int n) {
+    return n < 8 ? model::GridCell(2, 1, 3, n + 1) : model::GridCell(2, 2, 3, n - 6);
   }
-  static void MakeAvailable(int n) { GroupCell(n) = shell::markB.view(); }
+  static void MakeAvailable(int n) { GroupCell(n) = model::markB.view(); }
   static void MakeAllAvailable() {
     for (int n = 1; n <= model::kStatisticsGroups; ++n) MakeAvailable(n);
   }
-  static std::string Line(int t, int line) { return (*model::tableLines)[t][line].str(); }
+  static std::string Line(int t, int line) { return (*statistics::tableLines)[t][line].str(); }
   static std::string Label(int t, int line) { return Line(t, line).substr(2, 4); }
 };
 

@@ -1,4 +1,4 @@
-#include "model/tables.h"
+#include "statistics/tables.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
-#include "model/chart_store.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/runtime_error.h"
 #include "publication_fixture.h"
-#include "shell/state.h"
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
+#include "statistics/chart_store.h"
 
 namespace {
 
@@ -31,13 +31,13 @@ TEST_F(PublicationTest, EleventhRowScrollsLinesUpAndTakesLineTen) {
   for (int i = 1; i <= 11; ++i) {
     model::yearLabelShown = std::to_string(1980 + i);
     model::state[0].foreignReserves = i;
-    model::ScrollTable(20);
-    model::WriteTableRow(20);
+    statistics::ScrollTable(20);
+    statistics::WriteTableRow(20);
     if (i <= 10) {
-      EXPECT_EQ(model::lastRowLine, i);
+      EXPECT_EQ(statistics::lastRowLine, i);
     }
   }
-  EXPECT_EQ(model::lastRowLine, 10);
+  EXPECT_EQ(statistics::lastRowLine, 10);
   for (int line = 1; line <= 10; ++line) {
     EXPECT_EQ(Label(20, line), std::to_string(1981 + line)) << "line " << line;
     EXPECT_EQ(Cells(Line(20, line), std::vector<int>(7, 9))[6], Cell(line + 1, 9, 1));
@@ -45,9 +45,9 @@ TEST_F(PublicationTest, EleventhRowScrollsLinesUpAndTakesLineTen) {
 }
 
 TEST_F(PublicationTest, ScrollLeavesATableWithAFreeLastLineAlone) {
-  (*model::tableLines)[3][1] = "first";
-  (*model::tableLines)[3][9] = "ninth";
-  model::ScrollTable(3);
+  (*statistics::tableLines)[3][1] = "first";
+  (*statistics::tableLines)[3][9] = "ninth";
+  statistics::ScrollTable(3);
   EXPECT_EQ(Line(3, 1), "first");
   EXPECT_EQ(Line(3, 9), "ninth");
   EXPECT_EQ(Line(3, 10), " ");
@@ -68,10 +68,10 @@ TEST_F(PublicationTest, FirstFreeLineIsTheFirstLineOfOneBlank) {
       {{}, {1, 2}, 3},
   };
   for (const Case& c : cases) {
-    model::ClearTableLines();
-    for (const int line : c.used) (*model::tableLines)[7][line] = "  1990 row";
-    for (const int line : c.empty) (*model::tableLines)[7][line] = "";
-    EXPECT_EQ(model::FirstFreeLine(7), c.expected);
+    statistics::ClearTableLines();
+    for (const int line : c.used) (*statistics::tableLines)[7][line] = "  1990 row";
+    for (const int line : c.empty) (*statistics::tableLines)[7][line] = "";
+    EXPECT_EQ(statistics::FirstFreeLine(7), c.expected);
   }
 }
 
@@ -86,7 +86,7 @@ TEST(YearLabel, ConvertsAddsAndCuts) {
       {"", 5, "5"},         {"9999", 5, "1000"}, {"1990", -2000, "-10"}, {"-12", 0, "-12"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(model::YearLabel(c.text, c.offset), c.expected) << c.text << " " << c.offset;
+    EXPECT_EQ(statistics::YearLabel(c.text, c.offset), c.expected) << c.text << " " << c.offset;
   }
 }
 
@@ -95,16 +95,16 @@ TEST(YearLabel, ConvertsAddsAndCuts) {
 TEST_F(PublicationTest, StageZeroRowShowsTheLaggedSlotUnderTheLaggedYear) {
   // Table 8 (group 8, stage 0): input allocations at the lag slot, the input price at slot 0.
   for (const int lag : {1, 2}) {
-    model::ClearTableLines();
+    statistics::ClearTableLines();
     dynamics::groupLag[7] = static_cast<int16_t>(lag);
     for (int l = -4; l <= 0; ++l) {
       model::state[l].inputAllocation[1] = 100.0 - 10.0 * l;
       model::state[l].inputPrice = 5.0 - l;
     }
     MakeAvailable(8);
-    model::PublishTables(0);
-    ASSERT_TRUE(model::tableOn[8]);
-    EXPECT_FALSE(model::tableOn[9]) << "table 9 is published in the second stage";
+    statistics::PublishTables(0);
+    ASSERT_TRUE(statistics::tableOn[8]);
+    EXPECT_FALSE(statistics::tableOn[9]) << "table 9 is published in the second stage";
     EXPECT_EQ(Label(8, 1), std::to_string(1990 - lag));
     const auto cells = Cells(Line(8, 1), kEight9);
     EXPECT_EQ(cells[0], Cell(100.0 + 10.0 * lag, 9, 1));
@@ -116,7 +116,7 @@ TEST_F(PublicationTest, StageOneRowAfterTheShiftShowsThisYearUnderLastYearsLabel
   // Table 9 (group 8, stage 1) is written after the solver has aged the state.
   for (const int lag : {1, 2}) {
     model::ResetState();
-    model::ClearTableLines();
+    statistics::ClearTableLines();
     model::yearLabelShown = "1990";
     dynamics::groupLag[7] = static_cast<int16_t>(lag);
     model::state[-1].officialSalesQty[0] = 300;  // last year
@@ -124,7 +124,7 @@ TEST_F(PublicationTest, StageOneRowAfterTheShiftShowsThisYearUnderLastYearsLabel
     model::state[0].transferLevel = 7;
     model::ShiftLags();
     MakeAvailable(8);
-    model::PublishTables(1);
+    statistics::PublishTables(1);
     EXPECT_EQ(Label(9, 1), std::to_string(1990 - lag));
     const auto cells = Cells(Line(9, 1), std::vector<int>(9, 8));
     EXPECT_EQ(cells[0], Cell(lag == 1 ? 400 : 300, 8, 0));
@@ -142,12 +142,12 @@ TEST_F(PublicationTest, LaggedGroupDrawsInCellOrderAndReadsSlotZeroForOfficialSa
   model::state[-2].soldOfficially[2][2] = 999.0;
   MakeAvailable(1);
   const std::vector<double> f = Factors(kSeed, Repeat(0.025, 32));
-  model::PublishTables(1);
+  statistics::PublishTables(1);
   EXPECT_EQ(Label(0, 1), "1988");
   EXPECT_EQ(Label(3, 1), "1988");
   EXPECT_EQ(Cells(Line(0, 1), kEight9)[0], Cell(50.0 * f[0], 9, 1));
   EXPECT_EQ(Cells(Line(3, 1), kEight9)[7], Cell(80.0 * f[31], 9, 1));
-  for (int t = 0; t <= 4; ++t) EXPECT_TRUE(model::tableOn[t]);
+  for (int t = 0; t <= 4; ++t) EXPECT_TRUE(statistics::tableOn[t]);
   const uint32_t seedAfterPass = dynamics::randomSeed;
   dynamics::randomSeed = kSeed;
   for (int i = 0; i < 32; ++i) dynamics::NoiseFactor(0.025);
@@ -158,7 +158,7 @@ TEST_F(PublicationTest, LagOutsideZeroToFourIsARangeError) {
   for (const int lag : {-1, 5}) {
     dynamics::groupLag[9] = static_cast<int16_t>(lag);
     try {
-      model::WriteTableRow(20);
+      statistics::WriteTableRow(20);
       ADD_FAILURE() << "lag " << lag << " accepted";
     } catch (const platform::RuntimeError& error) {
       EXPECT_EQ(error.code, 201);
@@ -181,7 +181,7 @@ TEST_F(PublicationTest, PercentCellsGetTheSignOnlyWhenThereIsRoom) {
   s.nutritionMeanA[6] = 10.0;
   s.nutritionMeanA[7] = 30.0;
   s.nutritionShortfallA[1] = 0.25 / f[3];
-  model::WriteTableRow(17);
+  statistics::WriteTableRow(17);
   const auto cells = Cells(Line(17, 1), std::vector<int>(6, 9));
   EXPECT_EQ(cells[0], "    98.3%");
   EXPECT_EQ(cells[1], "1234567.8");
@@ -190,7 +190,7 @@ TEST_F(PublicationTest, PercentCellsGetTheSignOnlyWhenThereIsRoom) {
 
   dynamics::groupLag[10] = 0;
   s.interestRate = 0.075;
-  model::WriteTableRow(21);
+  statistics::WriteTableRow(21);
   EXPECT_EQ(Cells(Line(21, 1), std::vector<int>(7, 9))[5], "     7.5%");
 }
 
@@ -219,13 +219,13 @@ TEST_F(PublicationTest, ExactTablesShowTheirCellsInCatalogueOrder) {
   s.cashInterest = 7.0;
   s.budgetBalance = 8.0;
   s.governmentCash = 9.0;
-  model::WriteTableRow(9);
+  statistics::WriteTableRow(9);
   EXPECT_EQ(Line(9, 1),
             "  1989      10      11      12      21      22    1.50    2.50    0.00      23");
-  model::WriteTableRow(13);
+  statistics::WriteTableRow(13);
   EXPECT_EQ(Line(13, 1),
             "  1989       30       30        0       60        4        5        6       15");
-  model::WriteTableRow(19);
+  statistics::WriteTableRow(19);
   EXPECT_EQ(Line(19, 1),
             "  1987     1.2   -2.3     3.0     4.0      5     -7      7.0      8.0      9.0");
 }
@@ -237,7 +237,7 @@ TEST_F(PublicationTest, ZeroDivisorsShowZero) {
   s.nutritionMeanB[1] = 90.0;
   s.nutritionShortfallB[6] = 0.5;
   MakeAllAvailable();
-  model::PublishTables(1);
+  statistics::PublishTables(1);
   for (const auto& cell : Cells(Line(4, 1), kEight9)) EXPECT_EQ(cell, "      0.0");
   for (const auto& cell : Cells(Line(13, 1), kEight9)) EXPECT_EQ(cell, "        0");
   for (const int t : {17, 18}) {
@@ -259,7 +259,7 @@ TEST_F(PublicationTest, YieldsAndCityPopulationRepeatTheValuesDrawnEarlierInTheP
   std::vector<double> sds = Repeat(0.025, 32);
   for (int k = 0; k < 8; ++k) sds.push_back(0.015);
   const std::vector<double> f = Factors(kSeed, sds);
-  model::PublishTables(1);
+  statistics::PublishTables(1);
 
   const auto yields = Cells(Line(4, 1), kEight9);
   EXPECT_EQ(yields[0], Cell((50.0 * f[16]) / (20.0 * f[0]), 9, 1));
@@ -288,15 +288,15 @@ TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
   MakeAllAvailable();
   for (int s = 0; s < 13; ++s) dynamics::groupLag[s] = static_cast<int16_t>(s % 3);
   for (const int stage : {0, 1}) {
-    model::ClearTableLines();
+    statistics::ClearTableLines();
     dynamics::randomSeed = kSeed;
-    model::PublishTables(stage);
-    const auto first = *model::tableLines;
+    statistics::PublishTables(stage);
+    const auto first = *statistics::tableLines;
     const uint32_t seedAfter = dynamics::randomSeed;
-    model::ClearTableLines();
+    statistics::ClearTableLines();
     dynamics::randomSeed = kSeed;
-    model::PublishTables(stage);
-    EXPECT_TRUE(first == *model::tableLines) << "stage " << stage;
+    statistics::PublishTables(stage);
+    EXPECT_TRUE(first == *statistics::tableLines) << "stage " << stage;
     EXPECT_EQ(dynamics::randomSeed, seedAfter);
     EXPECT_NE(seedAfter, kSeed);
   }
@@ -305,25 +305,25 @@ TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
 // ---- Selection ----
 
 TEST_F(PublicationTest, UnavailableGroupKeepsItsLinesAndStatus) {
-  (*model::tableLines)[0][1] = "  1985 an old row";
-  GroupCell(1) = shell::markA.view();  // requested this year, not yet available
+  (*statistics::tableLines)[0][1] = "  1985 an old row";
+  GroupCell(1) = model::markA.view();  // requested this year, not yet available
   MakeAvailable(2);
   MakeAvailable(5);  // table 14 is a first-stage table
-  model::PublishTables(1);
+  statistics::PublishTables(1);
   EXPECT_EQ(Line(0, 1), "  1985 an old row");
   EXPECT_EQ(Line(0, 2), " ");
-  EXPECT_FALSE(model::tableOn[0]);
-  EXPECT_EQ(model::groupStatus[1], shell::HeadingText(42).view());
-  EXPECT_TRUE(model::tableOn[5]);
-  EXPECT_EQ(model::groupStatus[2], shell::HeadingText(41).view());
+  EXPECT_FALSE(statistics::tableOn[0]);
+  EXPECT_EQ(statistics::groupStatus[1], screen::HeadingText(42).view());
+  EXPECT_TRUE(statistics::tableOn[5]);
+  EXPECT_EQ(statistics::groupStatus[2], screen::HeadingText(41).view());
   EXPECT_EQ(Label(5, 1), "1990");
-  EXPECT_FALSE(model::tableOn[14]);
-  EXPECT_EQ(model::groupStatus[5], shell::HeadingText(42).view());
+  EXPECT_FALSE(statistics::tableOn[14]);
+  EXPECT_EQ(statistics::groupStatus[5], screen::HeadingText(42).view());
 }
 
 TEST_F(PublicationTest, OnlyTheAvailabilityMarkersSwitchATableOn) {
-  const std::string a(shell::markA.view());
-  const std::string b(shell::markB.view());
+  const std::string a(model::markA.view());
+  const std::string b(model::markB.view());
   struct Case {
     std::string text;
     bool on;
@@ -332,25 +332,26 @@ TEST_F(PublicationTest, OnlyTheAvailabilityMarkersSwitchATableOn) {
                         {"", false}, {b + b, false}, {b.substr(1), false}, {b + " ", false}};
   for (const Case& c : cases) {
     GroupCell(12) = c.text;  // table 22, stage 0
-    model::SelectTables(0);
-    EXPECT_EQ(model::tableOn[22], c.on) << "'" << c.text << "'";
-    EXPECT_EQ(model::groupStatus[12], shell::HeadingText(c.on ? 41 : 42).view());
+    statistics::SelectTables(0);
+    EXPECT_EQ(statistics::tableOn[22], c.on) << "'" << c.text << "'";
+    EXPECT_EQ(statistics::groupStatus[12], screen::HeadingText(c.on ? 41 : 42).view());
   }
 }
 
 TEST_F(PublicationTest, ResetSelectionRestoresTheFixedMapAndStages) {
-  model::tableOn.Fill(true);
-  model::tableStage.Fill(7);
-  model::tableGroup.Fill(0);
-  model::ResetTableSelection();
+  statistics::tableOn.Fill(true);
+  statistics::tableStage.Fill(7);
+  statistics::tableGroup.Fill(0);
+  statistics::ResetTableSelection();
   const int groups[23] = {1, 1, 1, 1, 1, 2, 2, 2, 8, 8, 7, 7, 13, 13, 5, 6, 3, 4, 4, 9, 10, 11, 12};
   for (int t = 0; t < 23; ++t) {
-    EXPECT_FALSE(model::tableOn[t]);
-    EXPECT_EQ(model::tableGroup[t], groups[t]) << t;
+    EXPECT_FALSE(statistics::tableOn[t]);
+    EXPECT_EQ(statistics::tableGroup[t], groups[t]) << t;
     const bool stageZero = t == 8 || t == 12 || t == 14 || t == 15 || t == 22;
-    EXPECT_EQ(model::tableStage[t], stageZero ? 0 : 1) << t;
+    EXPECT_EQ(statistics::tableStage[t], stageZero ? 0 : 1) << t;
   }
-  for (int n = 1; n <= 13; ++n) EXPECT_EQ(model::groupStatus[n], shell::HeadingText(42).view());
+  for (int n = 1; n <= 13; ++n)
+    EXPECT_EQ(statistics::groupStatus[n], screen::HeadingText(42).view());
 }
 
 }  // namespace

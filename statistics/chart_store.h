@@ -8,7 +8,7 @@
 #include "platform/checked.h"
 #include "platform/fixed_string.h"
 
-namespace model {
+namespace statistics {
 
 extern platform::Array<int16_t, 0, 22> tableHeadCount;
 extern platform::Array<platform::FixedString<30>, 0, 22> tableTitle;
@@ -58,4 +58,4 @@ void UpdateChartStore(int t);
 // Headings back to empty (tests; tableHeads stays allocated).
 void ResetTableHeads();
 
-}  // namespace model
+}  // namespace statistics

@@ -1,4 +1,4 @@
-#include "model/display.h"
+#include "shell/table_display.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "model/chart_store.h"
-#include "model/tables.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
-#include "shell/draw.h"
-#include "shell/help_line.h"
+#include "screen/beep.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/state.h"
-#include "shell/text_resources.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 #include "tests/storage/game_dir.h"
 
 namespace {
@@ -46,20 +48,20 @@ class DisplayTest : public ::testing::Test {
     ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
     ASSERT_EQ(chdir(directory_.c_str()), 0);
     WriteTextResources();
-    shell::LoadTextResources();
+    screen::LoadTextResources();
     shell::ResetShellState();
     platform::headless::Reset();
     platform::ResetKeyboard();
     platform::OverridePrinterStatus(std::nullopt);
-    model::AllocateTableText();
-    model::ClearTableLines();
-    model::ResetTableSelection();
+    statistics::AllocateTableText();
+    statistics::ClearTableLines();
+    statistics::ResetTableSelection();
     for (int t = 0; t <= 22; ++t) {
-      model::tableHeadCount[t] = 2;
-      (*model::tableHeads)[t][1] = "table " + std::to_string(t);
-      (*model::tableHeads)[t][2] = "head " + std::to_string(t) + ".2";
+      statistics::tableHeadCount[t] = 2;
+      (*statistics::tableHeads)[t][1] = "table " + std::to_string(t);
+      (*statistics::tableHeads)[t][2] = "head " + std::to_string(t) + ".2";
     }
-    model::lastKey = 0;
+    shell::lastKey = 0;
   }
 
   void TearDown() override {
@@ -69,7 +71,7 @@ class DisplayTest : public ::testing::Test {
     platform::headless::Reset();
     platform::ResetKeyboard();
     shell::ResetShellState();
-    shell::FreeTextResources();
+    screen::FreeTextResources();
     for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", platform::kPrinterCaptureFile}) {
       platform::RemoveFile(name);
     }
@@ -79,18 +81,18 @@ class DisplayTest : public ::testing::Test {
 
   static void Open(int16_t driver, int16_t mode) {
     if (platform::GraphIsOpen()) platform::CloseGraph();
-    shell::graphDriver = driver;
-    shell::graphMode = mode;
-    platform::OpenGraph(shell::graphDriver, shell::graphMode);
+    screen::graphDriver = driver;
+    screen::graphMode = mode;
+    platform::OpenGraph(screen::graphDriver, screen::graphMode);
     ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
-    shell::maxX = static_cast<int16_t>(platform::MaxX());
-    shell::maxY = static_cast<int16_t>(platform::MaxY());
+    screen::maxX = static_cast<int16_t>(platform::MaxX());
+    screen::maxY = static_cast<int16_t>(platform::MaxY());
     platform::SetColour(7);
   }
 
   // Shows table t and stops while it waits for its key.
   static void ShowWaiting(int t) {
-    EXPECT_THROW(model::ShowTable(t), platform::headless::KeysExhausted);
+    EXPECT_THROW(shell::ShowTable(t), platform::headless::KeysExhausted);
   }
 
   static std::string Capture() {
@@ -104,7 +106,7 @@ class DisplayTest : public ::testing::Test {
 };
 
 TEST_F(DisplayTest, BeepIsATenthOfASecondAtOneKilohertz) {
-  model::Beep();
+  screen::Beep();
   EXPECT_EQ(platform::headless::TonesPlayed(), (std::vector<int>{1000, 0}));
   EXPECT_EQ(platform::headless::PausedMilliseconds(), 100);
 }
@@ -134,33 +136,33 @@ TEST_F(DisplayTest, HeadingAndRowPositions) {
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "driver " << k.driver << ", " << k.headCount << " lines");
     Open(k.driver, k.mode);
-    model::tableHeadCount[3] = static_cast<int16_t>(k.headCount);
+    statistics::tableHeadCount[3] = static_cast<int16_t>(k.headCount);
     for (int line = 1; line <= k.headCount; ++line) {
-      (*model::tableHeads)[3][line] = "heading line " + std::to_string(line);
+      (*statistics::tableHeads)[3][line] = "heading line " + std::to_string(line);
     }
-    (*model::tableLines)[3][1] = "  1990    12.5";
-    (*model::tableLines)[3][10] = "  1999    99.0";
-    shell::lastStatusIndex = 0;
+    (*statistics::tableLines)[3][1] = "  1990    12.5";
+    (*statistics::tableLines)[3][10] = "  1999    99.0";
+    screen::lastStatusIndex = 0;
     ShowWaiting(3);
     const std::vector<uint8_t> shown = Page();
 
     // The same page drawn at the expected positions.
     Open(k.driver, k.mode);
-    const int maxX = shell::maxX;
-    const int maxY = shell::maxY;
-    shell::DrawBox(0, maxX, 2 * maxY / 11, maxY, k.boxColour, false);
+    const int maxX = screen::maxX;
+    const int maxY = screen::maxY;
+    screen::DrawBox(0, maxX, 2 * maxY / 11, maxY, k.boxColour, false);
     platform::SetColour(0);
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
     for (int line = 1; line <= k.headCount; ++line) {
-      platform::DrawText(maxX / 2, k.headingY[line - 1], (*model::tableHeads)[3][line]);
+      platform::DrawText(maxX / 2, k.headingY[line - 1], (*statistics::tableHeads)[3][line]);
     }
     platform::DrawText(maxX / 2, k.rowY0 + k.rowStep, "  1990    12.5");
     platform::DrawText(maxX / 2, k.rowY0 + 10 * k.rowStep, "  1999    99.0");
-    shell::lastStatusIndex = 0;
-    shell::ShowStatusLine(2, 1, 0);
+    screen::lastStatusIndex = 0;
+    screen::ShowStatusLine(2, 1, 0);
     EXPECT_TRUE(Page() == shown);
-    EXPECT_EQ(shell::lastStatusIndex, 24);
+    EXPECT_EQ(screen::lastStatusIndex, 24);
   }
 }
 
@@ -171,7 +173,7 @@ TEST_F(DisplayTest, TheKeyEndsTheTableAndClearsItsArea) {
   } cases[] = {{0, 'q'}, {platform::kScanDown, 0}, {27, 27}};
   for (const auto& k : cases) {
     Open(platform::kVga, platform::kVgaHigh);
-    (*model::tableLines)[7][1] = "  1990     1";
+    (*statistics::tableLines)[7][1] = "  1990     1";
     if (k.scanCode == 0) {
       platform::headless::PushKeys("q");
     } else if (k.scanCode == 27) {
@@ -179,18 +181,18 @@ TEST_F(DisplayTest, TheKeyEndsTheTableAndClearsItsArea) {
     } else {
       platform::headless::PushExtended(k.scanCode);
     }
-    model::ShowTable(7);
-    EXPECT_EQ(model::lastKey, k.lastKey);
+    shell::ShowTable(7);
+    EXPECT_EQ(shell::lastKey, k.lastKey);
     EXPECT_EQ(platform::headless::PendingKeys(), 0) << "an extended key is taken whole";
     EXPECT_FALSE(platform::KeyPressed());
     const std::vector<uint8_t> page = Page();
     for (size_t i = 0; i < page.size(); ++i) ASSERT_EQ(page[i], 0) << "pixel " << i;
     EXPECT_EQ(platform::GetColour(), 7);
-    EXPECT_EQ(shell::lastStatusIndex, 0) << "the status line must be drawn again";
+    EXPECT_EQ(screen::lastStatusIndex, 0) << "the status line must be drawn again";
   }
   Open(platform::kCga, platform::kCgaHigh);
   platform::headless::PushKeys("q");
-  model::ShowTable(7);
+  shell::ShowTable(7);
   EXPECT_EQ(platform::GetColour(), 1);
 }
 
@@ -198,7 +200,7 @@ TEST_F(DisplayTest, ShowAllTablesWithNoTableOnDrawsNothing) {
   Open(platform::kVga, platform::kVgaHigh);
   platform::headless::PushKeys("a");
   const int presented = platform::headless::PresentCount();
-  model::ShowAllTables();
+  shell::ShowAllTables();
   EXPECT_EQ(platform::headless::PendingKeys(), 1);
   EXPECT_EQ(platform::headless::PresentCount(), presented);
   const std::vector<uint8_t> page = Page();
@@ -207,10 +209,10 @@ TEST_F(DisplayTest, ShowAllTablesWithNoTableOnDrawsNothing) {
 
 TEST_F(DisplayTest, ShowAllTablesGoesGroupByGroupUntilEsc) {
   // Table 8 is in group 8, table 14 in group 5, table 0 in group 1.
-  for (int t : {8, 14, 0}) model::tableOn[t] = true;
+  for (int t : {8, 14, 0}) statistics::tableOn[t] = true;
   Open(platform::kVga, platform::kVgaHigh);
   platform::headless::PushKeys("a");
-  EXPECT_THROW(model::ShowAllTables(), platform::headless::KeysExhausted);
+  EXPECT_THROW(shell::ShowAllTables(), platform::headless::KeysExhausted);
   const std::vector<uint8_t> second = Page();
   Open(platform::kVga, platform::kVgaHigh);
   ShowWaiting(14);
@@ -220,24 +222,24 @@ TEST_F(DisplayTest, ShowAllTablesGoesGroupByGroupUntilEsc) {
   platform::headless::PushKeys(
       "a\x1b"
       "b");
-  model::ShowAllTables();
-  EXPECT_EQ(model::lastKey, 27);
+  shell::ShowAllTables();
+  EXPECT_EQ(shell::lastKey, 27);
   EXPECT_EQ(platform::headless::PendingKeys(), 1) << "Esc on the second table ends the run";
 
   platform::headless::ClearKeys();
   platform::headless::PushKeys("abcd");
-  model::ShowAllTables();
+  shell::ShowAllTables();
   EXPECT_EQ(platform::headless::PendingKeys(), 1) << "three tables, one key each";
 }
 
 TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
   // Table 0 (group 1) has two rows; table 5 (group 2) never got one; table 14 (group 5).
-  (*model::tableLines)[0][1] = "  1990     5.0";
-  (*model::tableLines)[0][2] = "  1991     6.0";
-  model::tableHeadCount[5] = 3;
-  (*model::tableHeads)[5][3] = "head 5.3";
-  (*model::tableLines)[14][10] = "  1999     7";
-  for (int t : {14, 5, 0}) model::tableOn[t] = true;
+  (*statistics::tableLines)[0][1] = "  1990     5.0";
+  (*statistics::tableLines)[0][2] = "  1991     6.0";
+  statistics::tableHeadCount[5] = 3;
+  (*statistics::tableHeads)[5][3] = "head 5.3";
+  (*statistics::tableLines)[14][10] = "  1999     7";
+  for (int t : {14, 5, 0}) statistics::tableOn[t] = true;
   const std::string table0 = "table 0\nhead 0.2\n  1990     5.0\n  1991     6.0\n \n \n \n \n";
   const std::string table5 = "table 5\nhead 5.2\nhead 5.3\n \n \n \n \n";
   const std::string table14 = "table 14\nhead 14.2\n  1999     7\n \n \n \n \n";
@@ -261,27 +263,27 @@ TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
     platform::headless::Reset();
     platform::OverridePrinterStatus(k.status);
     platform::headless::PushKeys("xy");
-    shell::lastHelpIndex = shell::lastStatusIndex = 0;
+    screen::lastHelpIndex = screen::lastStatusIndex = 0;
 
-    model::PrintAllTables();
+    shell::PrintAllTables();
     EXPECT_EQ(Capture(), k.printed);
     EXPECT_EQ(static_cast<int>(platform::headless::TonesPlayed().size()), k.tonesPlayed);
     const bool refused = k.printed.empty();
     EXPECT_EQ(platform::headless::PendingKeys(), refused ? 1 : 2)
         << "a refused table waits for one key, and the run stops";
-    EXPECT_EQ(shell::lastHelpIndex, refused ? 202 : 0);
-    EXPECT_EQ(shell::lastStatusIndex, refused ? 24 : 0);
+    EXPECT_EQ(screen::lastHelpIndex, refused ? 202 : 0);
+    EXPECT_EQ(screen::lastStatusIndex, refused ? 24 : 0);
   }
 }
 
 TEST_F(DisplayTest, PrintTableAppendsToTheCapture) {
   Open(platform::kVga, platform::kVgaHigh);
-  model::PrintTable(22);
-  model::PrintTable(22);
+  shell::PrintTable(22);
+  shell::PrintTable(22);
   const std::string once = "table 22\nhead 22.2\n \n \n \n \n";
   EXPECT_EQ(Capture(), once + once);
-  EXPECT_EQ(model::PrinterStatus(1), platform::kPrinterReady);
-  EXPECT_EQ(model::PrinterStatus(2), 0) << "there is no second printer";
+  EXPECT_EQ(shell::PrinterStatus(1), platform::kPrinterReady);
+  EXPECT_EQ(shell::PrinterStatus(2), 0) << "there is no second printer";
 }
 
 }  // namespace

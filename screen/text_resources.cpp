@@ -1,4 +1,4 @@
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
 
 #include <memory>
 #include <string>
@@ -9,9 +9,9 @@
 #include "platform/checked.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "shell/help_line.h"
+#include "screen/help_line.h"
 
-namespace shell {
+namespace screen {
 
 namespace {
 
@@ -75,4 +75,4 @@ const HelpString& HelpText(int i) {
   return (*helpTable)[i];
 }
 
-}  // namespace shell
+}  // namespace screen

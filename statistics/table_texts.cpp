@@ -1,4 +1,4 @@
-#include "model/table_texts.h"
+#include "statistics/table_texts.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +8,9 @@
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 
-namespace model {
+namespace statistics {
+
+using namespace model;
 
 namespace {
 
@@ -299,4 +301,4 @@ bool MakeTextFiles(std::string_view sourceDirectory, std::string_view outputDire
   return true;
 }
 
-}  // namespace model
+}  // namespace statistics

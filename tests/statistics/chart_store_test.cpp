@@ -1,4 +1,4 @@
-#include "model/chart_store.h"
+#include "statistics/chart_store.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,10 +8,10 @@
 
 #include "dynamics/parameters.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "publication_fixture.h"
+#include "statistics/tables.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ TEST(ChartStoreNumbering, TablesMapToTheirStores) {
   const int tableOfStore[20] = {16, 13, 22, 12, 14, 15, 19, 20, 21, 0,
                                 1,  2,  3,  4,  5,  6,  7,  10, 18, 17};
   for (int k = 0; k < 20; ++k) {
-    EXPECT_EQ(model::TableOfChartStore(k), tableOfStore[k]);
-    EXPECT_EQ(model::ChartStoreOfTable(tableOfStore[k]), k);
+    EXPECT_EQ(statistics::TableOfChartStore(k), tableOfStore[k]);
+    EXPECT_EQ(statistics::ChartStoreOfTable(tableOfStore[k]), k);
   }
-  for (const int t : {8, 9, 11}) EXPECT_EQ(model::ChartStoreOfTable(t), -1);
+  for (const int t : {8, 9, 11}) EXPECT_EQ(statistics::ChartStoreOfTable(t), -1);
 }
 
 TEST_F(PublicationTest, ThreePublicationsFillTheLastThreePositions) {
@@ -35,11 +35,11 @@ TEST_F(PublicationTest, ThreePublicationsFillTheLastThreePositions) {
     model::yearLabelShown = std::to_string(year);
     model::state[0].budgetBalance = year;
     model::state[0].governmentCash = -year;
-    model::UpdateChartStore(19);
+    statistics::UpdateChartStore(19);
   }
-  const model::SeriesStore& store = model::chartData->series[6];
-  const auto& labels = (*model::seriesLabels)[6];
-  EXPECT_EQ(model::chartPointCount[19], 3);
+  const statistics::SeriesStore& store = statistics::chartData->series[6];
+  const auto& labels = (*statistics::seriesLabels)[6];
+  EXPECT_EQ(statistics::chartPointCount[19], 3);
   for (int j = 1; j <= 7; ++j) {
     EXPECT_EQ(store[1][j], 0.0);
     EXPECT_EQ(labels[j], " ");
@@ -62,11 +62,11 @@ TEST_F(PublicationTest, TwelfthPublicationKeepsTheLastTen) {
     model::state[-1].officialSalesValue[0][0] = 6 * i;
     model::state[-1].officialSellingPrice[0][0] = 2;  // price 0 elsewhere: quotient 0
     model::state[-1].officialSalesValue[0][1] = 7;
-    model::UpdateChartStore(13);
+    statistics::UpdateChartStore(13);
   }
-  const model::SeriesStore& store = model::chartData->series[1];
-  const auto& labels = (*model::seriesLabels)[1];
-  EXPECT_EQ(model::chartPointCount[13], 10);
+  const statistics::SeriesStore& store = statistics::chartData->series[1];
+  const auto& labels = (*statistics::seriesLabels)[1];
+  EXPECT_EQ(statistics::chartPointCount[13], 10);
   EXPECT_EQ(labels[1], "2002") << "position 1 holds the third publication";
   EXPECT_EQ(labels[10], "2011");
   EXPECT_EQ(store[1][1], 9.0);
@@ -79,9 +79,9 @@ TEST_F(PublicationTest, SeriesFourOfTheCottonStoreStaysZero) {
   dynamics::groupLag[11] = 0;
   model::state[0].officialPurchasesByRegion[2][0] = 3;
   model::state[0].officialPurchasesByRegion[2][1] = 4;
-  model::UpdateChartStore(22);
-  model::UpdateChartStore(22);
-  const model::SeriesStore& store = model::chartData->series[2];
+  statistics::UpdateChartStore(22);
+  statistics::UpdateChartStore(22);
+  const statistics::SeriesStore& store = statistics::chartData->series[2];
   EXPECT_EQ(store[3][10], 7.0);
   EXPECT_EQ(store[3][9], 7.0);
   EXPECT_EQ(store[4][9], 0.0);
@@ -97,13 +97,13 @@ TEST_F(PublicationTest, SnapshotsHoldTrueValuesAndTheFamilyLabel) {
       s.soldToMarket[m][k] = 0.5;
     }
   }
-  model::UpdateChartStore(3);
-  const model::SnapshotStore& store = model::chartData->snapshot[12];
+  statistics::UpdateChartStore(3);
+  const statistics::SnapshotStore& store = statistics::chartData->snapshot[12];
   const double expected[9] = {1.5, 3.5, 2.5, 11.5, 13.5, 12.5, 21.5, 23.5, 22.5};
   for (int i = 1; i <= 9; ++i) EXPECT_EQ(store[i], expected[i - 1]) << i;
   EXPECT_EQ(store[10], 0.0);
-  EXPECT_EQ(model::snapshotLabel[0], "1988");
-  EXPECT_EQ(model::snapshotLabel[1], " ");
+  EXPECT_EQ(statistics::snapshotLabel[0], "1988");
+  EXPECT_EQ(statistics::snapshotLabel[1], " ");
 
   // Table 17: population-weighted shortfalls of the three pairs, in percent; a pair without
   // people stores 0.
@@ -114,12 +114,12 @@ TEST_F(PublicationTest, SnapshotsHoldTrueValuesAndTheFamilyLabel) {
   now.nutritionShortfallA[1] = 0.2;
   now.nutritionShortfallA[0] = 0.6;
   now.nutritionShortfallA[6] = 0.9;  // groups 6 and 7 have no people
-  model::UpdateChartStore(17);
-  const model::SnapshotStore& nutrition = model::chartData->snapshot[19];
+  statistics::UpdateChartStore(17);
+  const statistics::SnapshotStore& nutrition = statistics::chartData->snapshot[19];
   EXPECT_DOUBLE_EQ(nutrition[1], 30.0);
   EXPECT_EQ(nutrition[2], 0.0);
   EXPECT_EQ(nutrition[3], 0.0);
-  EXPECT_EQ(model::snapshotLabel[3], "1990");
+  EXPECT_EQ(statistics::snapshotLabel[3], "1990");
 }
 
 TEST_F(PublicationTest, PublishingFillsTheStoresOfTheTablesOnOnly) {
@@ -127,10 +127,11 @@ TEST_F(PublicationTest, PublishingFillsTheStoresOfTheTablesOnOnly) {
   model::state[0].inputAllocation[1] = 9;
   MakeAvailable(7);  // tables 10, 11
   MakeAvailable(8);  // tables 8, 9: no chart store
-  model::PublishTables(1);
-  EXPECT_EQ(model::chartData->snapshot[17][1], 55.0) << "true value, without the draw";
-  EXPECT_EQ(model::snapshotLabel[2], "1990");
-  for (int k = 0; k < 9; ++k) EXPECT_EQ(model::chartPointCount[model::TableOfChartStore(k)], 0);
+  statistics::PublishTables(1);
+  EXPECT_EQ(statistics::chartData->snapshot[17][1], 55.0) << "true value, without the draw";
+  EXPECT_EQ(statistics::snapshotLabel[2], "1990");
+  for (int k = 0; k < 9; ++k)
+    EXPECT_EQ(statistics::chartPointCount[statistics::TableOfChartStore(k)], 0);
 }
 
 TEST_F(PublicationTest, ResetEmptiesEveryStore) {
@@ -139,20 +140,20 @@ TEST_F(PublicationTest, ResetEmptiesEveryStore) {
     double* reals = model::Reals(model::state[l]);
     for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 1.0 + i % 5;
   }
-  model::PublishTables(0);
-  model::PublishTables(1);
-  model::ResetChartStore();
+  statistics::PublishTables(0);
+  statistics::PublishTables(1);
+  statistics::ResetChartStore();
   for (int k = 0; k < 9; ++k) {
     for (int s = 1; s <= 10; ++s) {
-      for (int j = 1; j <= 10; ++j) EXPECT_EQ(model::chartData->series[k][s][j], 0.0);
+      for (int j = 1; j <= 10; ++j) EXPECT_EQ(statistics::chartData->series[k][s][j], 0.0);
     }
-    for (int j = 1; j <= 10; ++j) EXPECT_EQ((*model::seriesLabels)[k][j], " ");
+    for (int j = 1; j <= 10; ++j) EXPECT_EQ((*statistics::seriesLabels)[k][j], " ");
   }
   for (int k = 9; k < 20; ++k) {
-    for (int j = 1; j <= 10; ++j) EXPECT_EQ(model::chartData->snapshot[k][j], 0.0);
+    for (int j = 1; j <= 10; ++j) EXPECT_EQ(statistics::chartData->snapshot[k][j], 0.0);
   }
-  for (int f = 0; f < 4; ++f) EXPECT_EQ(model::snapshotLabel[f], " ");
-  for (int t = 0; t < 23; ++t) EXPECT_EQ(model::chartPointCount[t], 0);
+  for (int f = 0; f < 4; ++f) EXPECT_EQ(statistics::snapshotLabel[f], " ");
+  for (int t = 0; t < 23; ++t) EXPECT_EQ(statistics::chartPointCount[t], 0);
 }
 
 // ---- tabheads.txt ----
@@ -163,8 +164,8 @@ class TableHeadsTest : public ::testing::Test {
     char pattern[] = "/tmp/korandel-tabheads-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     directory_ = pattern;
-    model::AllocateTableText();
-    model::ResetTableHeads();
+    statistics::AllocateTableText();
+    statistics::ResetTableHeads();
   }
   void TearDown() override {
     platform::RemoveFile(Path());
@@ -179,7 +180,7 @@ class TableHeadsTest : public ::testing::Test {
   }
   int ErrorOfReading() {
     try {
-      model::ReadTableHeadsFrom(Path());
+      statistics::ReadTableHeadsFrom(Path());
     } catch (const platform::RuntimeError& error) {
       return error.code;
     }
@@ -196,14 +197,14 @@ TEST_F(TableHeadsTest, ReadsCountTitleUnitAndLinesWithTheirCapacities) {
       "  Year  first\r\n" +
       longLine + "\r\n\r\n");
   ASSERT_EQ(ErrorOfReading(), 0);
-  EXPECT_EQ(model::tableHeadCount[0], 3);
-  EXPECT_EQ(model::tableTitle[0], " Crops and more words than thi");
-  EXPECT_EQ(model::tableUnit[0], "a unit line that is longer tha");
-  EXPECT_EQ((*model::tableHeads)[0][1], "  Year  first");
-  EXPECT_EQ((*model::tableHeads)[0][2], longLine.substr(0, 80));
-  EXPECT_EQ((*model::tableHeads)[0][3], "");
-  EXPECT_EQ(model::tableTitle[22], " Table 22");
-  EXPECT_EQ(model::tableHeadCount[22], 0);
+  EXPECT_EQ(statistics::tableHeadCount[0], 3);
+  EXPECT_EQ(statistics::tableTitle[0], " Crops and more words than thi");
+  EXPECT_EQ(statistics::tableUnit[0], "a unit line that is longer tha");
+  EXPECT_EQ((*statistics::tableHeads)[0][1], "  Year  first");
+  EXPECT_EQ((*statistics::tableHeads)[0][2], longLine.substr(0, 80));
+  EXPECT_EQ((*statistics::tableHeads)[0][3], "");
+  EXPECT_EQ(statistics::tableTitle[22], " Table 22");
+  EXPECT_EQ(statistics::tableHeadCount[22], 0);
 }
 
 TEST_F(TableHeadsTest, BadFilesEndWithTheirRuntimeErrors) {

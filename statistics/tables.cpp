@@ -1,17 +1,19 @@
-#include "model/tables.h"
+#include "statistics/tables.h"
 
 #include <new>
 
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
-#include "model/chart_store.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/format.h"
 #include "platform/runtime_error.h"
-#include "shell/state.h"
-#include "shell/text_resources.h"
+#include "screen/text_resources.h"
+#include "statistics/chart_store.h"
 
-namespace model {
+namespace statistics {
+
+using namespace model;
 
 platform::Array<platform::Array<TableLine, 1, 10>, 0, 22>* tableLines = nullptr;
 platform::Array<bool, 0, 22> tableOn{};
@@ -247,8 +249,8 @@ void AppendCells(int t, int lag, std::string& row) {
 
 // Whether an information-settings cell marks its group as available this year.
 bool MarksAvailable(std::string_view text) {
-  const std::string a(shell::markA.view());
-  const std::string b(shell::markB.view());
+  const std::string a(model::markA.view());
+  const std::string b(model::markB.view());
   return text == b + a || text == a + b || text == b;
 }
 
@@ -268,7 +270,7 @@ int TableLag(int t) {
 
 void ResetTableSelection() {
   for (int n = 1; n <= kStatisticsGroups; ++n)
-    groupStatus[n] = shell::HeadingText(kRecordNotAvailable).view();
+    groupStatus[n] = screen::HeadingText(kRecordNotAvailable).view();
   for (int t = 0; t < kTables; ++t) {
     tableStage[t] = 1;
     tableOn[t] = false;
@@ -284,12 +286,12 @@ void SelectTables(int stage) {
     const int n = tableGroup[t];
     const int page = n < 8 ? 1 : 2;
     const int row = n < 8 ? n + 1 : n - 6;
-    if (MarksAvailable(shell::GridCell(2, page, 3, row).view())) {
+    if (MarksAvailable(model::GridCell(2, page, 3, row).view())) {
       tableOn[t] = true;
-      groupStatus[n] = shell::HeadingText(kRecordAvailable).view();
+      groupStatus[n] = screen::HeadingText(kRecordAvailable).view();
     } else {
       tableOn[t] = false;
-      groupStatus[n] = shell::HeadingText(kRecordNotAvailable).view();
+      groupStatus[n] = screen::HeadingText(kRecordNotAvailable).view();
     }
   }
 }
@@ -389,4 +391,4 @@ void ResetTableScratch() {
   lastRowLine = 1;
 }
 
-}  // namespace model
+}  // namespace statistics

@@ -6,7 +6,7 @@
 
 #include "platform/fixed_string.h"
 
-namespace shell {
+namespace screen {
 
 inline constexpr int kResourceRecords = 432;
 using HeadingString = platform::FixedString<34>;
@@ -23,4 +23,4 @@ inline int MenuPathIndex(int a, int b, int c, int d) {
   return a + 4 * b + 12 * c + 36 * d;
 }
 
-}  // namespace shell
+}  // namespace screen

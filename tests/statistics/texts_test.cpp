@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "dynamics/parameters.h"
-#include "model/chart_store.h"
 #include "model/state.h"
-#include "model/table_texts.h"
-#include "model/tables.h"
 #include "platform/files.h"
 #include "publication_fixture.h"
+#include "statistics/chart_store.h"
+#include "statistics/table_texts.h"
+#include "statistics/tables.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ std::string RecordText(const std::vector<uint8_t>& bytes, int size, int i, int& 
 TEST(ShippedTexts, EqualWhatTheGeneratorMakes) {
   TempDir out;
   std::vector<std::string> errors;
-  ASSERT_TRUE(model::MakeTextFiles(kSources, out.path(), errors)) << errors.front();
+  ASSERT_TRUE(statistics::MakeTextFiles(kSources, out.path(), errors)) << errors.front();
   for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt"}) {
     EXPECT_TRUE(platform::ReadBinaryFile(out.File(name)) ==
                 platform::ReadBinaryFile(platform::JoinPath(kData, name)))
@@ -153,15 +153,15 @@ TEST(ShippedTexts, ShortTextsFitTheirBoxesAndLists) {
 using TableHeadings = tablestest::PublicationTest;
 
 TEST_F(TableHeadings, LinesLineUpWithTheRows) {
-  model::ReadTableHeadsFrom(kData + "/tabheads.txt");
+  statistics::ReadTableHeadsFrom(kData + "/tabheads.txt");
   for (int t = 0; t < 23; ++t) {
-    const int n = model::tableHeadCount[t];
+    const int n = statistics::tableHeadCount[t];
     ASSERT_GE(n, 3) << "table " << t;
     ASSERT_LE(n, 11);
-    EXPECT_EQ(model::tableTitle[t][0], ' ');
-    EXPECT_GT(model::tableTitle[t].length(), 1);
-    EXPECT_FALSE(model::tableUnit[t].empty());
-    model::WriteTableRow(t);
+    EXPECT_EQ(statistics::tableTitle[t][0], ' ');
+    EXPECT_GT(statistics::tableTitle[t].length(), 1);
+    EXPECT_FALSE(statistics::tableUnit[t].empty());
+    statistics::WriteTableRow(t);
     const std::string row = Line(t, 1);
     std::vector<size_t> cellEnds;  // the last character of the year label and of each cell
     for (size_t i = 0; i < row.size(); ++i) {
@@ -169,7 +169,7 @@ TEST_F(TableHeadings, LinesLineUpWithTheRows) {
     }
     std::set<size_t> labelled;
     for (int k = 3; k <= n; ++k) {
-      const std::string line((*model::tableHeads)[t][k].view());
+      const std::string line((*statistics::tableHeads)[t][k].view());
       ASSERT_EQ(line.size(), row.size()) << "table " << t << " line " << k;
       if (line.find('-') != std::string::npos) {
         // A group line: a label sits in dashes that start one blank after the end of a cell
@@ -227,7 +227,7 @@ class BrokenSources : public ::testing::Test {
   }
   void ExpectRefused(const std::string& why) {
     std::vector<std::string> errors;
-    EXPECT_FALSE(model::MakeTextFiles(sources_.path(), out_.path(), errors));
+    EXPECT_FALSE(statistics::MakeTextFiles(sources_.path(), out_.path(), errors));
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().find(why), std::string::npos) << errors.front();
     EXPECT_FALSE(platform::FileExists(out_.File("HEADFIL1.TXT"))) << "nothing is written";

@@ -1,17 +1,21 @@
-#include "model/display.h"
+#include "shell/table_display.h"
 
-#include "model/chart_store.h"
-#include "model/tables.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "platform/runtime_error.h"
 #include "platform/sound.h"
-#include "shell/draw.h"
-#include "shell/help_line.h"
+#include "screen/beep.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
 #include "shell/state.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 
-namespace model {
+namespace shell {
+
+using namespace statistics;
 
 char lastKey = 0;
 
@@ -44,7 +48,7 @@ int HeadingOffset(int k, int n) {
     if (k == n - 1) d = 3;
     if (k == n) d = -2;
   }
-  if (!shell::IsColourAdapter()) {
+  if (!screen::IsColourAdapter()) {
     if (d == 3) d = 2;
     if (d == -2) d = -1;
   }
@@ -53,45 +57,39 @@ int HeadingOffset(int k, int n) {
 
 }  // namespace
 
-void Beep() {
-  platform::Sound(1000);
-  platform::Delay(100);
-  platform::NoSound();
-}
-
 void ShowTable(int t) {
   platform::CheckRange(t, 0, 22, "table number");
   CheckTablesAllocated();
-  const int maxX = shell::maxX;
-  const int maxY = shell::maxY;
-  const int colour = shell::IsEgaVga() ? 7 : 1;
-  const int top = 2 * maxY / 11;
+  const int colour = screen::IsEgaVga() ? 7 : 1;
+  const int top = 2 * screen::maxY / 11;
 
-  shell::DrawBox(0, maxX, top, maxY, colour, false);
+  screen::DrawBox(0, screen::maxX, top, screen::maxY, colour, false);
   // The box covers the help and status lines: they must be drawn again.
-  shell::lastHelpIndex = 0;
-  shell::lastStatusIndex = 0;
+  screen::lastHelpIndex = 0;
+  screen::lastStatusIndex = 0;
   platform::SetColour(0);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
-  shell::textX = static_cast<int16_t>(maxX / 2);
+  screen::textX = static_cast<int16_t>(screen::maxX / 2);
 
   const int n = tableHeadCount[t];
   for (int k = 1; k <= n; ++k) {
-    shell::textY = static_cast<int16_t>(top + HeadingOffset(k, n) + ((maxY / 2 - top) * k) / n);
-    platform::DrawText(shell::textX, shell::textY, (*tableHeads)[t][k]);
+    screen::textY =
+        static_cast<int16_t>(top + HeadingOffset(k, n) + ((screen::maxY / 2 - top) * k) / n);
+    platform::DrawText(screen::textX, screen::textY, (*tableHeads)[t][k]);
   }
   for (int k = 1; k <= 10; ++k) {
-    shell::textY = static_cast<int16_t>(maxY / 2 + ((maxY - maxY / 2) / 12) * k);
-    platform::DrawText(shell::textX, shell::textY, (*tableLines)[t][k]);
+    screen::textY =
+        static_cast<int16_t>(screen::maxY / 2 + ((screen::maxY - screen::maxY / 2) / 12) * k);
+    platform::DrawText(screen::textX, screen::textY, (*tableLines)[t][k]);
   }
-  shell::ShowStatusLine(2, 1, 0);
+  screen::ShowStatusLine(2, 1, 0);
 
   lastKey = ReadWholeKey();
 
-  shell::ClearArea(0, maxX, top, maxY);
-  shell::lastHelpIndex = 0;
-  shell::lastStatusIndex = 0;
+  screen::ClearArea(0, screen::maxX, top, screen::maxY);
+  screen::lastHelpIndex = 0;
+  screen::lastStatusIndex = 0;
   platform::SetColour(colour);
 }
 
@@ -115,7 +113,7 @@ void PrintTable(int t) {
   platform::CheckRange(t, 0, 22, "table number");
   CheckTablesAllocated();
   if ((PrinterStatus(1) & kPrinterReadyBits) == kPrinterReadyBits) {
-    shell::DrawHeading(2, 2, 1, 4);
+    screen::DrawHeading(2, 2, 1, 4);
     platform::PrinterOpen();
     for (int k = 1; k <= tableHeadCount[t]; ++k) platform::PrinterWriteLine((*tableHeads)[t][k]);
     for (int k = 1; k <= 10; ++k) {
@@ -126,11 +124,11 @@ void PrintTable(int t) {
     platform::PrinterClose();
     return;
   }
-  platform::SetColour(shell::IsEgaVga() ? 7 : 0);
-  Beep();
-  shell::DrawHeading(2, 2, 1, 5);
-  shell::ShowHelpLine(2, 2, 1, 5);
-  shell::ShowStatusLine(2, 1, 0);
+  platform::SetColour(screen::IsEgaVga() ? 7 : 0);
+  screen::Beep();
+  screen::DrawHeading(2, 2, 1, 5);
+  screen::ShowHelpLine(2, 2, 1, 5);
+  screen::ShowStatusLine(2, 1, 0);
   ReadWholeKey();
 }
 
@@ -144,4 +142,4 @@ void PrintAllTables() {
   }
 }
 
-}  // namespace model
+}  // namespace shell

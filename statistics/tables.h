@@ -9,7 +9,7 @@
 #include "platform/checked.h"
 #include "platform/fixed_string.h"
 
-namespace model {
+namespace statistics {
 
 using TableLine = platform::FixedString<80>;
 
@@ -49,6 +49,6 @@ int TableLag(int t);
 void ResetTableScratch();
 // (X[a] * population[a] + X[b] * population[b]) / (population[a] + population[b]) at lag
 // slot `slot`; 0 when both populations are 0.
-double PopulationWeightedMean(const PerGroup& value, int a, int b, int slot);
+double PopulationWeightedMean(const model::PerGroup& value, int a, int b, int slot);
 
-}  // namespace model
+}  // namespace statistics

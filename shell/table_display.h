@@ -1,14 +1,12 @@
-// Table display and printing, and the warning beep.
+// Table display and printing.
 #pragma once
 
 #include <cstdint>
 
-namespace model {
+namespace shell {
 
 extern char lastKey;  // the key that ended the last ShowTable (0 for an extended key)
 
-// 1000 Hz for 100 ms, then silence: the answer of every screen to a key it refuses.
-void Beep();
 // Draws table t (headings, then its ten lines) on the lower part of the screen, waits for one
 // key, keeps it in lastKey and clears the area again.
 void ShowTable(int t);
@@ -23,4 +21,4 @@ void PrintTable(int t);
 // not exactly 144.
 void PrintAllTables();
 
-}  // namespace model
+}  // namespace shell

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace model {
+namespace statistics {
 
 inline constexpr int kTextRecords = 432;
 inline constexpr int kHeadingCapacity = 34;
@@ -49,4 +49,4 @@ std::string TableHeadsText(const std::vector<TableSource>& tables);
 bool MakeTextFiles(std::string_view sourceDirectory, std::string_view outputDirectory,
                    std::vector<std::string>& errors);
 
-}  // namespace model
+}  // namespace statistics

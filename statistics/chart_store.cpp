@@ -1,14 +1,16 @@
-#include "model/chart_store.h"
+#include "statistics/chart_store.h"
 
 #include <new>
 #include <string>
 
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "statistics/tables.h"
 
-namespace model {
+namespace statistics {
+
+using namespace model;
 
 platform::Array<int16_t, 0, 22> tableHeadCount{};
 platform::Array<platform::FixedString<30>, 0, 22> tableTitle{};
@@ -264,4 +266,4 @@ void UpdateChartStore(int t) {
   if (chartPointCount[t] < 10) ++chartPointCount[t];
 }
 
-}  // namespace model
+}  // namespace statistics

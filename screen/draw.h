@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace shell {
+namespace screen {
 
 struct TextStyle {
   int16_t font;
@@ -26,4 +26,4 @@ bool IsEgaVga();
 void ApplyTextStyle(const TextStyle& style);
 void FitTextStyle(std::string_view text, int x1, int x2, int y1, int y2, TextStyle& style);
 
-}  // namespace shell
+}  // namespace screen

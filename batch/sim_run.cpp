@@ -1,6 +1,4 @@
-// The batch runner's engine: the decisions file, the game's start in a game directory, one
-// played year, and the rows of the state file. korandel-sim and the benchmarks use it.
-#pragma once
+#include "batch/sim_run.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,35 +12,22 @@
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
-#include "model/chart_store.h"
 #include "model/state.h"
-#include "model/tables.h"
 #include "platform/files.h"
+#include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
-#include "shell/text_resources.h"
 #include "shell/year_run.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 #include "storage/history.h"
 
-namespace sim {
+namespace batch {
 
-// The decisions of one year: the typed rows of both grids.
-struct YearDecisions {
-  dynamics::GridValues first{};
-  dynamics::GridValues second{};
-};
+namespace {
 
-// The columns a decisions file must have: the typed cells of both grids.
-inline std::vector<const dynamics::DecisionCell*> DecisionColumns() {
-  std::vector<const dynamics::DecisionCell*> columns;
-  for (const dynamics::DecisionCell& cell : dynamics::decisionCells) {
-    if (cell.kind == dynamics::DecisionKind::kTyped) columns.push_back(&cell);
-  }
-  return columns;
-}
-
-inline std::string_view Trim(std::string_view text) {
+std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
     text.remove_suffix(1);
@@ -50,7 +35,17 @@ inline std::string_view Trim(std::string_view text) {
   return text;
 }
 
-inline std::vector<std::string_view> SplitCells(std::string_view line) {
+}  // namespace
+
+std::vector<const dynamics::DecisionCell*> DecisionColumns() {
+  std::vector<const dynamics::DecisionCell*> columns;
+  for (const dynamics::DecisionCell& cell : dynamics::decisionCells) {
+    if (cell.kind == dynamics::DecisionKind::kTyped) columns.push_back(&cell);
+  }
+  return columns;
+}
+
+std::vector<std::string_view> SplitCells(std::string_view line) {
   std::vector<std::string_view> cells;
   size_t start = 0;
   while (true) {
@@ -62,19 +57,14 @@ inline std::vector<std::string_view> SplitCells(std::string_view line) {
   return cells;
 }
 
-// A decimal number and nothing else.
-inline bool ParseNumber(std::string_view text, double& value) {
+bool ParseNumber(std::string_view text, double& value) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
   return ec == std::errc() && ptr == end && std::isfinite(value);
 }
 
-// Reads the text of a decisions file: a header of column names (every typed decision cell,
-// in any order; a `year` column is allowed and ignored), then one row per year. On a problem
-// `error` names the line and the column and nothing is returned.
-inline bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years,
-                           std::string& error) {
+bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, std::string& error) {
   years.clear();
   std::vector<std::string_view> lines;
   size_t start = 0;
@@ -158,25 +148,12 @@ inline bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& ye
   return true;
 }
 
-// The game's start in the current directory on a page that is never shown (the headless
-// presenter): the page is opened, then everything the game does before its main menu — the
-// table stores and headings, the text resources, the run options with the parameters and the
-// replay of the base history, the grids, the markers and the prices of the statistics groups.
-inline void StartGame() {
+void StartGame() {
   shell::InitGraphics();
   shell::StartGame();
 }
 
-// The statistics groups (1..13) bought every year, in group order, and what happened.
-struct BuyReport {
-  int group = 0;
-  shell::SettingsOutcome outcome = shell::SettingsOutcome::kRequested;
-};
-
-// Requests the groups for the current year in the information-settings grids, as a player
-// does: group s is row s + 1 of page 1 (groups 1..7) or row s - 6 of page 2 (groups 8..13),
-// in the column of the current year.
-inline std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups) {
+std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups) {
   std::vector<BuyReport> reports;
   for (const int group : groups) {
     const int page = group <= 7 ? 1 : 2;
@@ -186,11 +163,10 @@ inline std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups) {
   return reports;
 }
 
-// The newest row of every table that got one in the last publication pass.
-inline void CollectNewRows(std::vector<std::pair<int, std::string>>& rows) {
+void CollectNewRows(std::vector<std::pair<int, std::string>>& rows) {
   for (int t = 0; t < model::kTables; ++t) {
-    if (!model::tableOn[t]) continue;
-    const auto& lines = (*model::tableLines)[t];
+    if (!statistics::tableOn[t]) continue;
+    const auto& lines = (*statistics::tableLines)[t];
     for (int line = 10; line >= 1; --line) {
       if (lines[line] != std::string_view(" ")) {
         rows.emplace_back(t, lines[line].str());
@@ -200,26 +176,23 @@ inline void CollectNewRows(std::vector<std::pair<int, std::string>>& rows) {
   }
 }
 
-// Every row the tables hold now, table by table (at the start: the historical years).
-inline void CollectAllRows(std::vector<std::pair<int, std::string>>& rows) {
+void CollectAllRows(std::vector<std::pair<int, std::string>>& rows) {
   for (int t = 0; t < model::kTables; ++t) {
-    const auto& lines = (*model::tableLines)[t];
+    const auto& lines = (*statistics::tableLines)[t];
     for (int line = 1; line <= 10; ++line) {
       if (lines[line] != std::string_view(" ")) rows.emplace_back(t, lines[line].str());
     }
   }
 }
 
-// The tables as the screen shows them: each table's heading lines, then its rows, then a
-// blank line.
-inline std::string TablesText() {
+std::string TablesText() {
   std::string text;
   for (int t = 0; t < model::kTables; ++t) {
-    for (int k = 1; k <= model::tableHeadCount[t]; ++k) {
-      text += (*model::tableHeads)[t][k].view();
+    for (int k = 1; k <= statistics::tableHeadCount[t]; ++k) {
+      text += (*statistics::tableHeads)[t][k].view();
       text += '\n';
     }
-    const auto& lines = (*model::tableLines)[t];
+    const auto& lines = (*statistics::tableLines)[t];
     for (int line = 1; line <= 10; ++line) {
       if (lines[line] == std::string_view(" ")) continue;
       text += lines[line].view();
@@ -230,8 +203,7 @@ inline std::string TablesText() {
   return text;
 }
 
-// One CSV line per table row: the table, the year label, then the cells.
-inline std::string TableRowsCsv(const std::vector<std::pair<int, std::string>>& rows) {
+std::string TableRowsCsv(const std::vector<std::pair<int, std::string>>& rows) {
   std::string text = "table,year,cells...\n";
   for (const auto& [t, line] : rows) {
     text += std::to_string(t);
@@ -249,30 +221,17 @@ inline std::string TableRowsCsv(const std::vector<std::pair<int, std::string>>& 
   return text;
 }
 
-enum class YearOutcome { kPlayed, kNotSolved, kMissingDecision };
-
-struct YearReport {
-  YearOutcome outcome = YearOutcome::kPlayed;
-  uint16_t year = 0;
-  int refusedRows = 0;  // second-grid rows refused for overdrawing the official stock
-  const char* missingColumn = nullptr;
-};
-
-// Plays the year in yearLabelShown as the two run actions of the game do, with the given
-// decisions, or with last year's (the status quo) when there are none: both publication
-// passes of the tables, the record of the year and the move to the next year included. The
-// new table rows are added to `newRows` when it is given.
-// The decisions the last played year was asked to take, before the stock refused any row.
-inline YearDecisions& LastDecisions() {
+YearDecisions& LastDecisions() {
   static YearDecisions last;
   return last;
 }
-inline YearDecisions DecisionsOfLastYear() {
+
+YearDecisions DecisionsOfLastYear() {
   return LastDecisions();
 }
 
-inline YearReport PlayYear(const YearDecisions* decisions,
-                           std::vector<std::pair<int, std::string>>* newRows = nullptr) {
+YearReport PlayYear(const YearDecisions* decisions,
+                    std::vector<std::pair<int, std::string>>* newRows) {
   YearReport report;
   YearDecisions year;
   if (decisions != nullptr) {
@@ -296,7 +255,7 @@ inline YearReport PlayYear(const YearDecisions* decisions,
   dynamics::SupplyStep(model::yearLabelShown, false);
   report.year = model::currentYear;
   dynamics::SetStockAvailable();
-  model::PublishTables(0);
+  statistics::PublishTables(0);
   if (newRows != nullptr) CollectNewRows(*newRows);
   report.refusedRows = dynamics::SettleStockRemainder(year.second);
   dynamics::ApplySecondStageDecisions(year.second);
@@ -304,22 +263,20 @@ inline YearReport PlayYear(const YearDecisions* decisions,
     report.outcome = YearOutcome::kNotSolved;
     return report;
   }
-  model::PublishTables(1);
+  statistics::PublishTables(1);
   if (newRows != nullptr) CollectNewRows(*newRows);
   storage::AppendYearRecord();
   shell::AdvanceYear();
   return report;
 }
 
-// The state file: `year`, then every value of slot 0 in storage order.
-inline std::string StateHeader() {
+std::string StateHeader() {
   std::string line = "year";
   for (int i = 0; i < model::kRealsPerSlice; ++i) line += "," + dynamics::StateValueName(i);
   return line + "\n";
 }
 
-// One row of the state file for a played year (slot 0 after the year, shortest exact form).
-inline void AppendStateRow(uint16_t year, std::string& out) {
+void AppendStateRow(uint16_t year, std::string& out) {
   out += std::to_string(year);
   const double* reals = model::Reals(model::state[0]);
   char buffer[32];
@@ -331,4 +288,4 @@ inline void AppendStateRow(uint16_t year, std::string& out) {
   out += '\n';
 }
 
-}  // namespace sim
+}  // namespace batch

@@ -1,0 +1,91 @@
+// The batch runner's engine: the decisions file, the game's start in a game directory, one
+// played year, and the rows of the state file. korandel-sim and the benchmarks use it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dynamics/decisions.h"
+#include "shell/settings.h"
+
+namespace batch {
+
+// The decisions of one year: the typed rows of both grids.
+struct YearDecisions {
+  dynamics::GridValues first{};
+  dynamics::GridValues second{};
+};
+
+// The columns a decisions file must have: the typed cells of both grids.
+std::vector<const dynamics::DecisionCell*> DecisionColumns();
+
+std::vector<std::string_view> SplitCells(std::string_view line);
+
+// A decimal number and nothing else.
+bool ParseNumber(std::string_view text, double& value);
+
+// Reads the text of a decisions file: a header of column names (every typed decision cell,
+// in any order; a `year` column is allowed and ignored), then one row per year. On a problem
+// `error` names the line and the column and nothing is returned.
+bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, std::string& error);
+
+// The game's start in the current directory on a page that is never shown (the headless
+// presenter): the page is opened, then everything the game does before its main menu — the
+// table stores and headings, the text resources, the run options with the parameters and the
+// replay of the base history, the grids, the markers and the prices of the statistics groups.
+void StartGame();
+
+// The statistics groups (1..13) bought every year, in group order, and what happened.
+struct BuyReport {
+  int group = 0;
+  shell::SettingsOutcome outcome = shell::SettingsOutcome::kRequested;
+};
+
+// Requests the groups for the current year in the information-settings grids, as a player
+// does: group s is row s + 1 of page 1 (groups 1..7) or row s - 6 of page 2 (groups 8..13),
+// in the column of the current year.
+std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups);
+
+// The newest row of every table that got one in the last publication pass.
+void CollectNewRows(std::vector<std::pair<int, std::string>>& rows);
+
+// Every row the tables hold now, table by table (at the start: the historical years).
+void CollectAllRows(std::vector<std::pair<int, std::string>>& rows);
+
+// The tables as the screen shows them: each table's heading lines, then its rows, then a
+// blank line.
+std::string TablesText();
+
+// One CSV line per table row: the table, the year label, then the cells.
+std::string TableRowsCsv(const std::vector<std::pair<int, std::string>>& rows);
+
+enum class YearOutcome { kPlayed, kNotSolved, kMissingDecision };
+
+struct YearReport {
+  YearOutcome outcome = YearOutcome::kPlayed;
+  uint16_t year = 0;
+  int refusedRows = 0;  // second-grid rows refused for overdrawing the official stock
+  const char* missingColumn = nullptr;
+};
+
+// The decisions the last played year was asked to take, before the stock refused any row.
+YearDecisions& LastDecisions();
+YearDecisions DecisionsOfLastYear();
+
+// Plays the year in yearLabelShown as the two run actions of the game do, with the given
+// decisions, or with last year's (the status quo) when there are none: both publication
+// passes of the tables, the record of the year and the move to the next year included. The
+// new table rows are added to `newRows` when it is given.
+YearReport PlayYear(const YearDecisions* decisions,
+                    std::vector<std::pair<int, std::string>>* newRows = nullptr);
+
+// The state file: `year`, then every value of slot 0 in storage order.
+std::string StateHeader();
+
+// One row of the state file for a played year (slot 0 after the year, shortest exact form).
+void AppendStateRow(uint16_t year, std::string& out);
+
+}  // namespace batch

@@ -1,0 +1,45 @@
+#include "screen/help_line.h"
+
+#include "platform/graph.h"
+#include "screen/draw.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
+
+namespace screen {
+
+int16_t lastHelpIndex = 0;
+int16_t lastStatusIndex = 0;
+
+namespace {
+
+// One of the two bottom lines: record r of the help table in the band from yTop to yBottom,
+// unless it is blank or already standing there.
+void ShowBottomLine(int r, int16_t& lastIndex, int yTop, int yBottom) {
+  const HelpString& text = HelpText(r);
+  if (text.empty() || text == " " || r == lastIndex) return;
+  if (IsColourAdapter()) {
+    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+  } else {
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  }
+  ClearArea(0, maxX, yTop, yBottom);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  platform::DrawText(maxX / 60, yTop, text);
+  lastIndex = static_cast<int16_t>(r);
+}
+
+}  // namespace
+
+void DrawHeading(int a, int b, int c, int d) {
+  platform::DrawText(textX, textY, HeadingText(MenuPathIndex(a, b, c, d)));
+}
+
+void ShowHelpLine(int a, int b, int c, int d) {
+  ShowBottomLine(MenuPathIndex(a, b, c, d), lastHelpIndex, 22 * maxY / 24, 23 * maxY / 24 - 3);
+}
+
+void ShowStatusLine(int a, int b, int c) {
+  ShowBottomLine(4 + 4 * a + 12 * b + 36 * c, lastStatusIndex, 23 * maxY / 24, maxY);
+}
+
+}  // namespace screen

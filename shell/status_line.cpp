@@ -1,0 +1,39 @@
+#include "shell/status_line.h"
+
+#include "model/state.h"
+#include "screen/help_line.h"
+#include "shell/state.h"
+
+namespace shell {
+
+using screen::ShowStatusLine;
+
+void ShowStatusMessage(int k) {
+  model::statusMessageNo = static_cast<uint16_t>(k);
+  ShowStatusLine(0, k / 4, k % 4);
+}
+
+void UpdateStatusLine(int l1, int l3, int l4) {
+  if ((l3 != 0 || l4 != 0) && l1 > 1) {
+    // Below the top menu of the later items: message 11, while the number of the cycle's
+    // message, which travels with the year record, stays as it was.
+    const uint16_t previous = model::statusMessageNo;
+    ShowStatusMessage(11);
+    model::statusMessageNo = previous;
+    return;
+  }
+  if (!infoChosen) {
+    ShowStatusMessage(1);
+    return;
+  }
+  int k = 0;
+  if (!firstGridTouched && !firstRunDone && !yearCompleted) k = 2;
+  if (firstGridTouched && !firstRunDone && !yearCompleted) k = 3;
+  if (firstRunDone && !yearCompleted) k = 4;
+  if (firstGridTouched && firstRunDone && yearCompleted) k = 5;
+  if (!firstGridTouched && firstRunDone && yearCompleted) k = 6;
+  if (!firstGridTouched && !firstRunDone && yearCompleted) k = 7;
+  if (k != 0) ShowStatusMessage(k);  // (touched, not run, completed) leaves the line as it is
+}
+
+}  // namespace shell

@@ -1,0 +1,10 @@
+// The status message of the yearly cycle: which message the status line shows for the cycle
+// flags and the menu position, kept in the model state so that it travels with the year record.
+#pragma once
+
+namespace shell {
+
+void ShowStatusMessage(int k);
+void UpdateStatusLine(int l1, int l3, int l4);
+
+}  // namespace shell
