@@ -25,7 +25,8 @@ Module.korandel = (function () {
   // What the tests and a curious player can read: the time from the page's start to the first
   // wait for a key, each key's time to its frame, and whether the game waits for a key now.
   const stats = { firstKeyWaitAt: 0, keyWaits: 0, presents: 0, keyToFrame: [], slowKeys: [],
-                  waitingForKey: false, storage: 'starting', persisted: 0 };
+                  waitingForKey: false, storage: 'starting', persisted: 0,
+                  tones: 0, bells: 0 };
 
   function showMessage(text) {
     messageBox.textContent = text;
@@ -227,9 +228,11 @@ Module.korandel = (function () {
     }
     if (hz <= 0) return;
     if (!audio || audio.state !== 'running') {
+      stats.bells++;
       bell();
       return;
     }
+    stats.tones++;
     const gain = audio.createGain();
     gain.gain.value = 0.06;
     gain.connect(audio.destination);

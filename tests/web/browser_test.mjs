@@ -237,6 +237,35 @@ try {
   const storage = await page.evaluate(() => Module.korandel.stats.storage);
   check(storage === 'kept', `the game directory is kept in IndexedDB (${storage})`);
 
+  // Ctrl+F5: the picture as a PNG at the display aspect; Alt+Enter: full screen and back.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('F5');
+  await page.keyboard.up('Control');
+  let png = null;
+  for (let i = 0; i < 100 && !png; i++) {
+    const name = fs.readdirSync(downloads).find((n) => /^korandel_.*\.png$/.test(n));
+    if (name) png = fs.readFileSync(path.join(downloads, name));
+    else await new Promise((r) => setTimeout(r, 50));
+  }
+  check(png && png.subarray(1, 4).toString() === 'PNG' && png.readUInt32BE(16) === 640 &&
+        png.readUInt32BE(20) === 480, 'Ctrl+F5 downloads the picture as a 640x480 PNG');
+  check(await page.evaluate(() => Module.korandel.stats.waitingForKey && !Module.korandel.hasKey()),
+        'Ctrl+F5 does not reach the game');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  const full = await page.waitForFunction(() => document.fullscreenElement &&
+                                                document.fullscreenElement.id === 'screen',
+                                          { timeout: 5000 }).then(() => true, () => false);
+  check(full, 'Alt+Enter shows the game full screen');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  const back = await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 })
+    .then(() => true, () => false);
+  check(back, 'Alt+Enter again leaves full screen');
+  await idle();
+
   // ---- 2. One year from the keyboard ----
   // Information, Statistics, settings page 1: buy the first three groups (the third, market
   // prices, is published without a lag); Esc back to the top.
@@ -245,7 +274,12 @@ try {
   await press('Enter');
   check((await pixels(0, 0, maxX, maxY)) !== beforeBuy, 'buying a statistics group changes the page');
   await press('ArrowDown', 'Enter', 'ArrowDown', 'Enter');
-  await press('Escape', 'Escape', 'Escape', 'ArrowLeft');
+  // A key the settings page refuses beeps: a tone, or the visual bell where audio is blocked.
+  const beeps = () => page.evaluate(() => Module.korandel.stats.tones + Module.korandel.stats.bells);
+  const beepsBefore = await beeps();
+  await press('Escape', 'ArrowLeft');
+  check((await beeps()) > beepsBefore, 'a refused key beeps');
+  await press('Escape', 'Escape', 'ArrowLeft');
   // Policy: grid 1, the first stage, grid 2, the second stage.
   await press('Enter', 'Enter', 'Enter');
   await grid(['62', '64', '40', '1.25', '3.5', '0.75', '80']);
