@@ -273,10 +273,11 @@ Module.korandel = (function () {
   function storageProblem(what, error) {
     storageFailed = true;
     stats.storage = 'failed';
-    const reason = error && (error.name || error.message) ? ' (' + (error.name || '') +
-                   (error.message ? ': ' + error.message : '') + ')' : '';
-    showMessage(what + reason + ' You can go on playing, but what is not kept is lost when ' +
-                'this page closes: use "Export run" to keep a saved run as files.');
+    const detail = error ? [error.name, error.message].filter(Boolean).join(': ')
+                                                      .replace(/\.$/, '') : '';
+    showMessage(what + (detail ? ' (' + detail + ')' : '') + '. You can go on playing, but ' +
+                'what is not kept is lost when this page closes: use "Export run" to keep a ' +
+                'saved run as files.');
   }
 
   function persistIfChanged() {
@@ -294,12 +295,17 @@ Module.korandel = (function () {
         const full = error.name === 'QuotaExceededError' || /quota/i.test(String(error.message));
         storageProblem(full
           ? 'The browser\'s storage for this page is full: the last saved runs and printed ' +
-            'tables could not be kept.'
-          : 'The browser refused to keep the game\'s files.', error);
+            'tables could not be kept'
+          : 'The browser refused to keep the game\'s files', error);
       } else {
         lastSignature = now;
         stats.persisted++;
-        if (!storageFailed) stats.storage = 'kept';
+        if (storageFailed) {
+          // Room again: what was not kept is kept now.
+          storageFailed = false;
+          showMessage('');
+        }
+        stats.storage = 'kept';
       }
       refreshRuns();
       if (syncAgain) {
@@ -667,7 +673,7 @@ Module.onAbort = (what) => {
 Module.preRun = (Module.preRun || []).concat([() => {
   FS.mkdir('/game');
   const refused = 'This browser refused to keep the game\'s files (saved runs, printed tables) ' +
-                  'in its storage.';
+                  'in its storage';
   // Reading indexedDB itself throws where the browser forbids storage for this page.
   let available = false;
   let why = null;

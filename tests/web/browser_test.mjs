@@ -280,23 +280,44 @@ try {
   await press('Escape', 'ArrowLeft');
   check((await beeps()) > beepsBefore, 'a refused key beeps');
   await press('Escape', 'Escape', 'ArrowLeft');
-  // Policy: grid 1, the first stage, grid 2, the second stage.
-  await press('Enter', 'Enter', 'Enter');
-  await grid(['62', '64', '40', '1.25', '3.5', '0.75', '80']);
-  await press('Escape', 'ArrowDown', 'Enter');
-  await press('Escape', 'ArrowDown', 'Enter', 'Enter');
-  await grid(['32', '20', '30', '120', '1.05', '1.05', '0.95', '0']);
-  await press('Escape', 'ArrowDown', 'Enter');
-  await press('Escape', 'Escape');
-  const record = await readGameFile('histout.bin');
-  check(record && record.length === 2829, `one year played: histout.bin holds one record (${record ? record.length : 'none'} bytes)`);
-  const afterYear = await yearLabel();
-  check(afterYear !== startLabel, 'the year label moved on after the year');
-  await checkMainMenu('after the year');
-  const keyToFrame = await page.evaluate(() => Module.korandel.stats.keyToFrame);
-  figures.push(`key to frame over ${keyToFrame.length} keys: median ${percentile(keyToFrame, 0.5).toFixed(2)} ms, ` +
-               `p90 ${percentile(keyToFrame, 0.9).toFixed(2)} ms, max ${Math.max(...keyToFrame).toFixed(2)} ms ` +
-               '(key event to the canvas updated, stage runs included)');
+  // Policy: grid 1, the first stage, grid 2, the second stage; twice, as the first year runs
+  // code the browser compiles on its first call.
+  const timing = (from) => page.evaluate((from) => Module.korandel.stats.keyToFrame.slice(from), from);
+  const keyCount = () => page.evaluate(() => Module.korandel.stats.keyToFrame.length);
+  const summary = (values) => `median ${percentile(values, 0.5).toFixed(2)} ms, p90 ` +
+    `${percentile(values, 0.9).toFixed(2)} ms, max ${Math.max(...values).toFixed(2)} ms`;
+  const stageKeys = [];
+  async function stage() {
+    const at = await keyCount();
+    await press('Enter');
+    stageKeys.push(...(await timing(at)).slice(0, 1));
+  }
+  const yearLabels = [];
+  for (let year = 1; year <= 2; year++) {
+    const from = await keyCount();
+    const stagesBefore = stageKeys.length;
+    await press('Enter', 'Enter', 'Enter');
+    await grid(['62', '64', '40', '1.25', '3.5', '0.75', '80']);
+    await press('Escape', 'ArrowDown');
+    await stage();
+    await press('Escape', 'ArrowDown', 'Enter', 'Enter');
+    await grid(['32', '20', '30', '120', '1.05', '1.05', '0.95', '0']);
+    await press('Escape', 'ArrowDown');
+    await stage();
+    await press('Escape', 'Escape');
+    yearLabels.push(await yearLabel());
+    const all = await timing(from);
+    const stages = stageKeys.slice(stagesBefore);
+    figures.push(`key to frame, year ${year}${year === 1 ? ' (first calls compiled)' : ''}: ` +
+                 `${all.length} keys, ${summary(all)}; the two stage runs ` +
+                 stages.map((v) => v.toFixed(2) + ' ms').join(' and '));
+    const record = await readGameFile('histout.bin');
+    check(record && record.length === 2829 * year,
+          `year ${year} played: histout.bin holds ${year} record(s) (${record ? record.length : 'no'} bytes)`);
+  }
+  check(yearLabels[0] !== startLabel && yearLabels[1] !== yearLabels[0],
+        'the year label moves on with each year');
+  await checkMainMenu('after two years');
   const slow = await page.evaluate(() => Module.korandel.stats.slowKeys);
   figures.push('keys over 1 ms (key code, ms): ' + JSON.stringify(slow));
 
@@ -402,6 +423,28 @@ try {
   }
 
   // ---- 8. Failures the player can read ----
+  // Storage full: IndexedDB refuses every write as over its quota (headless Chromium's quota
+  // cannot be made small), then a file changes and the game waits for a key.
+  await page.evaluate(() => {
+    window.realPut = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+    Module.FS.writeFile('/game/lpt1.txt', 'one more line\n', { flags: 'a' });
+  });
+  await press('ArrowRight');
+  const fullText = await page.waitForFunction(
+    () => /storage for this page is full/.test(document.getElementById('message').textContent),
+    { timeout: timeout }).then(() => page.$eval('#message', (e) => e.textContent), () => '');
+  check(fullText !== '', `a full storage is reported on the page ("${fullText.slice(0, 70)}...")`);
+  await page.screenshot({ path: path.join(outDir, 'web_storage_full.png') });
+  await page.evaluate(() => { IDBObjectStore.prototype.put = window.realPut; });
+  await press('ArrowLeft');
+  const cleared = await page.waitForFunction(
+    () => document.getElementById('message').textContent === '', { timeout: timeout })
+    .then(() => true, () => false);
+  check(cleared, 'with room again the files are kept and the message goes');
+
   const noStorage = await openPage(() => {
     Object.defineProperty(window, 'indexedDB', { get: () => undefined });
   });
