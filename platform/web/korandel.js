@@ -702,4 +702,9 @@ Module.preRun = (Module.preRun || []).concat([() => {
     finish(error);
   }
 }]);
-Module.onRuntimeInitialized = () => Module.korandel.prepareGameDirectory();
+// A page that embeds the game may set its own onRuntimeInitialized: it runs after the game
+// directory is ready, before the game starts.
+Module.onRuntimeInitialized = ((own) => () => {
+  Module.korandel.prepareGameDirectory();
+  if (typeof own === 'function') own();
+})(Module.onRuntimeInitialized);

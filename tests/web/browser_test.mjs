@@ -465,6 +465,39 @@ try {
   check(!(await page.evaluate(() => 'Module' in window)), 'without WebAssembly the game is not loaded');
   await noWasm.close();
 
+  // A division by zero (a household size of 0 in parmfile.txt) ends the game with run-time
+  // error 200 at the division, as the desktop game's trap does, and writes no year.
+  const zeroSize = await openPage(() => {
+    window.Module = {
+      onRuntimeInitialized: () => {
+        const text = new TextDecoder().decode(Module.FS.readFile('/game/parmfile.txt'));
+        Module.FS.writeFile('/game/parmfile.txt',
+                            text.replace(/^(Landless north .*\s)5\.5$/m, '$10'));
+      },
+    };
+  });
+  page = zeroSize;
+  await page.goto(url, { waitUntil: 'load' });
+  const stopped = await page.waitForFunction(
+    () => /Runtime error/.test(document.getElementById('message').textContent) ||
+          (window.Module && Module.korandel && Module.korandel.stats.waitingForKey),
+    { timeout: timeout }).then(() => page.$eval('#message', (e) => e.textContent));
+  if (!/Runtime error/.test(stopped)) {
+    // Start-up does not divide by the household size: the first stage does.
+    await press('ArrowLeft', 'Enter', 'Enter', 'Enter');
+    await grid(['62', '64', '40', '1.25', '3.5', '0.75', '80']);
+    await press('Escape', 'ArrowDown');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /Runtime error/.test(document.getElementById('message').textContent),
+                               { timeout: timeout }).catch(() => {});
+  }
+  const fault = await page.$eval('#message', (e) => e.textContent);
+  check(/Runtime error 200 at dynamics\/[a-z_]+\.cpp:\d+/.test(fault),
+        `a division by zero stops the game with run-time error 200 at the division ("${fault}")`);
+  const history = await readGameFile('histout.bin');
+  check(!history || history.length === 0, 'and no year is written');
+  await zeroSize.close();
+
   check(pageErrors.length === 0, `no errors on the page (${pageErrors.join(' | ')})`);
 } catch (error) {
   failures++;
