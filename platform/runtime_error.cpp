@@ -12,6 +12,13 @@
 #include <cstring>
 #include <new>
 
+#if defined(__EMSCRIPTEN__)
+// The browser build tells its page how the program ended (platform/web/korandel.js).
+// clang-format off
+EM_JS(void, korandel_web_ended, (int code), { if (Module.korandel) Module.korandel.ended(code); });
+// clang-format on
+#endif
+
 namespace platform {
 
 void RaiseRuntimeError(int code, std::string_view place) {
@@ -71,7 +78,7 @@ int ExitCodeOfCurrentException() {
   const int code = ExitCodeOfException();
 #if defined(__EMSCRIPTEN__)
   // In the browser the program's end is shown on the page, which stays open.
-  EM_ASM({ if (Module.korandel) Module.korandel.ended($0); }, code);
+  korandel_web_ended(code);
 #endif
   return code;
 }

@@ -69,8 +69,7 @@ void __ubsan_handle_divrem_overflow(const DivisionData* data, uintptr_t dividend
   DivisionByZero(data, dividend);
 }
 
-void __ubsan_handle_divrem_overflow_abort(const DivisionData* data, uintptr_t dividend,
-                                          uintptr_t) {
+void __ubsan_handle_divrem_overflow_abort(const DivisionData* data, uintptr_t dividend, uintptr_t) {
   DivisionByZero(data, dividend);
 }
 
