@@ -20,7 +20,7 @@
 #include "shell/state.h"
 #include "shell/year_run.h"
 #include "statistics/tables.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
 
 namespace {
 

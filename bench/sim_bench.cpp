@@ -9,14 +9,15 @@
 #include "model/state.h"
 #include "platform/files.h"
 #include "storage/history.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 // Every 30 years the run goes back to the state after start-up, with an empty histout.bin,
 // so that the benchmark measures the economy the game ships with rather than a far future.
 void BM_SimYears(benchmark::State& state) {
-  testing_support::GameDir dir;
+  testing_support::ScratchWorkDir dir;
   if (!testing_support::CopyShippedData()) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;

@@ -8,12 +8,13 @@
 #include "dynamics/parameters.h"
 #include "platform/files.h"
 #include "storage/history.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 void BM_StartUp(benchmark::State& state) {
-  testing_support::GameDir dir;
+  testing_support::ScratchWorkDir dir;
   if (!testing_support::CopyShippedData()) {
     state.SkipWithError("the shipped data files are not all in data/ yet");
     return;

@@ -7,7 +7,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev
           hershey-fonts-data console-setup-linux libgtest-dev libbenchmark-dev)
 web=(emscripten node-acorn python3)
 case "${1:-}" in
-  --test) packages+=(xvfb xauth xdotool matchbox-window-manager clang "${web[@]}" chromium) ;;
+  --test) packages+=(xvfb xauth xdotool x11-utils x11-apps matchbox-window-manager clang
+                     "${web[@]}" chromium) ;;
   --web) packages+=("${web[@]}") ;;
 esac
 # npm comes with some builds of node; Debian's own is installed only where there is none.

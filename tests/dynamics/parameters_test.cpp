@@ -12,7 +12,8 @@
 #include "screen/text_resources.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace dynamics {
 namespace {
@@ -118,7 +119,7 @@ class ParametersTest : public ::testing::Test {
   // Line n of the layout, counted from 1.
   std::string& Line(int n) { return lines_[n - 1]; }
 
-  testing_support::GameDir dir_;
+  testing_support::ScratchWorkDir dir_;
   std::vector<std::string> lines_;
 };
 
@@ -212,16 +213,8 @@ TEST_F(ParametersTest, NarrowLabelSwallowsTheStartOfTheNumber) {
 TEST_F(ParametersTest, LagMustStartBehindThirteenCharacters) {
   Line(123) = Label("statistics group 0", 39) + "100 lag 3";  // label eats " lag 3" and more
   WriteParameters(lines_);
-  EXPECT_THROW(
-      {
-        try {
-          LoadParameters();
-        } catch (const platform::RuntimeError& e) {
-          EXPECT_EQ(e.code, platform::kInvalidNumericFormat);
-          throw;
-        }
-      },
-      platform::RuntimeError);
+  EXPECT_EQ(testing_support::ErrorCodeOf([] { LoadParameters(); }),
+            platform::kInvalidNumericFormat);
 }
 
 // A failing read leaves every coefficient of the earlier load in force.
@@ -251,12 +244,7 @@ TEST_F(ParametersTest, FailuresEndWithTheirErrorAndApplyNothing) {
     } else {
       WriteParameters(lines);
     }
-    try {
-      LoadParameters();
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const platform::RuntimeError& e) {
-      EXPECT_EQ(e.code, c.code) << c.what;
-    }
+    EXPECT_EQ(testing_support::ErrorCodeOf([] { LoadParameters(); }), c.code) << c.what;
     EXPECT_EQ(transferRate[0], 10) << c.what;
     EXPECT_EQ(stockLossRate, 0.05) << c.what;
     EXPECT_EQ(model::state[0].naturalInput[1], 1.5) << c.what;
@@ -318,12 +306,9 @@ TEST_F(RunOptionsTest, MissingFilesAreErrorTwo) {
     WriteParameters(lines_);
     platform::WriteTextFile("histhis.bin", "");  // an empty base history
     platform::RemoveFile(missing);
-    try {
-      storage::LoadRunOptions(false);
-      ADD_FAILURE() << missing;
-    } catch (const platform::RuntimeError& e) {
-      EXPECT_EQ(e.code, platform::kFileNotFound) << missing;
-    }
+    EXPECT_EQ(testing_support::ErrorCodeOf([] { storage::LoadRunOptions(false); }),
+              platform::kFileNotFound)
+        << missing;
   }
 }
 

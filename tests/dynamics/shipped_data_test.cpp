@@ -30,7 +30,12 @@ TEST(ShippedHistory, EqualsWhatTheGeneratorWrites) {
   const auto generated = platform::ReadBinaryFile("generated.bin");
   const auto shipped = platform::ReadBinaryFile("histhis.bin");
   EXPECT_EQ(generated.size(), 10u * 2829);
-  EXPECT_TRUE(generated == shipped) << "regenerate data/histhis.bin with make-history";
+  EXPECT_TRUE(generated == shipped)
+      << "The model no longer reproduces the shipped base history. Most often this is a fault "
+         "in the code that plays a year (a lag, an index, a region): find the change that moved "
+         "it and run the model's own tests first. Write a new data/histhis.bin with "
+         "make-history only for a change that is meant to change the history, and say so in "
+         "its commit.";
 }
 
 // The ranges seen over a run, printed for the calibration note.

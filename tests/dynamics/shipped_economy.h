@@ -4,9 +4,6 @@
 // directory; the directory and its files go when the fixture ends.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <string>
 
 #include "dynamics/decisions.h"
@@ -17,6 +14,7 @@
 #include "platform/files.h"
 #include "screen/text_resources.h"
 #include "storage/history.h"
+#include "tests/support/scratch_dir.h"
 
 namespace econ_test {
 
@@ -26,15 +24,10 @@ inline const char* const kDataFiles[] = {"parmfile.txt", "destin.txt", "histhis.
 class ShippedEconomy {
  public:
   ShippedEconomy() {
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) != nullptr) home_ = buffer;
-    char pattern[] = "/tmp/korandel-econmodel-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
     for (const char* name : kDataFiles) {
       platform::CopyFile(platform::JoinPath(std::string(KORANDEL_SOURCE_DIR) + "/data", name),
-                         platform::JoinPath(path_, name));
+                         name);
     }
-    if (chdir(path_.c_str()) != 0) path_.clear();
     model::ResetState();
     dynamics::ResetParameters();
     dynamics::ResetSolver();
@@ -48,15 +41,12 @@ class ShippedEconomy {
   ~ShippedEconomy() {
     storage::CloseHistoryFiles();
     screen::FreeTextResources();
-    for (const std::string& name : platform::FindFiles(".", "*")) platform::RemoveFile(name);
-    if (chdir(home_.c_str()) == 0 && !path_.empty()) rmdir(path_.c_str());
   }
   ShippedEconomy(const ShippedEconomy&) = delete;
   ShippedEconomy& operator=(const ShippedEconomy&) = delete;
 
  private:
-  std::string home_;
-  std::string path_;
+  testing_support::ScratchWorkDir dir_;
 };
 
 // The decisions of the last year in the state, as the grids start from them.

@@ -201,4 +201,87 @@ TEST(SolveYear, ReportsAMarketThatDoesNotClearAndLeavesTheYearUnshifted) {
   EXPECT_EQ(state[0].production[0][1], now.production[0][1]);  // the harvest stays
 }
 
+// ---- Worked examples with values by hand ----
+
+TEST(ComputeIncomes, CropIncomeOfGoodsZeroAndOneWithTheTradeMarginAndTransfers) {
+  model::ResetState();
+  dynamics::ResetParameters();
+  dynamics::ResetSolver();
+  model::Slice& now = state[0];
+  model::Slice& last = state[-1];
+  // Trade margin: (1.5 - 1) * 8 + (1.25 - 1) * 40 = 14.
+  dynamics::valueFactor[0] = 1.5;
+  dynamics::valueFactor[1] = 1.25;
+  dynamics::valueFactor[2] = 9;  // good 2 earns no margin
+  now.nationalProduction[0] = 8;
+  now.nationalProduction[1] = 40;
+  now.nationalProduction[2] = 1000;
+  now.transferLevel = 20;
+  last.transferLevel = 999;
+  // Group 1 grows goods 0 and 1 (crop income 30 and 10; good 2's 1000 does not count), the
+  // others grow nothing.
+  now.cropIncome[0][1] = 30;
+  now.cropIncome[1][1] = 10;
+  now.cropIncome[2][1] = 1000;
+  const double households[8] = {7, 4, 2, 2, 2, 2, 2, 7};
+  const double share[8] = {0.25, 0.5, 0, 0, 0, 0, 0.25, 0};
+  const double transfer[8] = {0.5, 0.1, 0, 0, 0, 0, 0, 0.05};
+  for (int k = 0; k < 8; ++k) {
+    now.households[k] = households[k];
+    last.households[k] = 1;
+    dynamics::incomeShare[k] = share[k];
+    dynamics::transferRate[k] = transfer[k];
+    last.householdIncome[k] = 10;
+    now.householdIncome[k] = 0;  // as StartSolve leaves it
+  }
+  dynamics::ComputeIncomes();
+  // By hand: crops / households + share * margin / households + rate * transfers.
+  const double expected[8] = {
+      0.25 * 14 / 7 + 0.5 * 20,            // 10.5
+      40.0 / 4 + 0.5 * 14 / 4 + 0.1 * 20,  // 13.75
+      0,
+      0,
+      0,
+      0,
+      0.25 * 14 / 2,  // 1.75
+      0.05 * 20,      // 1
+  };
+  EXPECT_DOUBLE_EQ(now.tradeMargin, 14);
+  for (int k = 0; k < 8; ++k) {
+    EXPECT_DOUBLE_EQ(now.householdIncome[k], expected[k]) << "group " << k;
+    EXPECT_DOUBLE_EQ(dynamics::incomeGrowth[k], expected[k] / 10 - 1) << "group " << k;
+  }
+  EXPECT_DOUBLE_EQ(dynamics::maxChange, 1.0) << "the groups left with nothing";
+}
+
+TEST(UpdateConsumerPrices, OfficialAndMarketPricesWeightedByTheirSalesValues) {
+  model::ResetState();
+  dynamics::ResetSolver();
+  model::Slice& now = state[0];
+  model::Slice& last = state[-1];
+  // Region g: official price 2, sales value 30; market price 4 + g, demand value 10 * (g + 1).
+  for (int g = 0; g < 3; ++g) {
+    now.officialSellingPrice[0][g] = 2;
+    now.officialSalesValue[0][g] = 30;
+    now.marketPrice[0][g] = 4 + g;
+    now.marketDemandValue[0][g] = 10 * (g + 1);
+    now.marketPrice[1][g] = 3 + g;
+    now.officialSellingPrice[1][g] = 100;  // good 1 is never sold officially
+    now.officialSalesValue[1][g] = 100;
+    last.consumerPrice[0][g] = 2;
+    last.consumerPrice[1][g] = 2;
+  }
+  dynamics::priceChange[2][1] = 5;
+  dynamics::UpdateConsumerPrices();
+  // (2 * 30 + 4 * 10) / 40 = 2.5; (2 * 30 + 5 * 20) / 50 = 3.2; (2 * 30 + 6 * 30) / 60 = 4.
+  const double good0[3] = {2.5, 3.2, 4.0};
+  for (int g = 0; g < 3; ++g) {
+    EXPECT_DOUBLE_EQ(now.consumerPrice[0][g], good0[g]) << "region " << g;
+    EXPECT_DOUBLE_EQ(now.consumerPrice[1][g], 3 + g) << "region " << g;
+    EXPECT_DOUBLE_EQ(dynamics::priceChange[0][g], good0[g] / 2 - 1) << "region " << g;
+    EXPECT_DOUBLE_EQ(dynamics::priceChange[1][g], (3.0 + g) / 2 - 1) << "region " << g;
+    EXPECT_EQ(dynamics::priceChange[2][g], 0) << "region " << g;
+  }
+}
+
 }  // namespace

@@ -226,4 +226,143 @@ TEST(DrawExogenous, WithoutDrawsKeepsLastYearAndTouchesNoGenerator) {
   EXPECT_EQ(state[0].naturalInput[1], first.naturalInput[1]);
 }
 
+// ---- Worked examples with values by hand ----
+
+// Every slot of every real a value that no rule of the year should read: a rule that reads a
+// slot or an index it should not gives a number far from the worked one.
+void FillWithDecoys() {
+  model::ResetState();
+  dynamics::ResetParameters();
+  for (int l = -4; l <= 0; ++l) {
+    double* reals = model::Reals(state[l]);
+    for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 1e6 + 1000.0 * i - 77.0 * l;
+  }
+}
+
+TEST(UpdateStocks, EachRegionKeepsItsOwnUnsoldStockLessLossesAndAddsItsOwnIntake) {
+  FillWithDecoys();
+  dynamics::stockLossRate = 0.25;
+  model::Slice& now = state[0];
+  model::Slice& last = state[-1];
+  last.officialUnsold[0][0] = 100;  // good 0, last year's unsold stock of each region
+  last.officialUnsold[0][1] = 200;
+  last.officialUnsold[0][2] = 400;
+  now.officialPurchasesByRegion[0][0] = 11;  // this year's official purchases
+  now.officialPurchasesByRegion[0][1] = 22;
+  now.importQty[0] = 5;  // region 2 has no producers: imports refill it
+  const model::GoodByRegion before = now.officialStock;
+  dynamics::UpdateStocks();
+  EXPECT_EQ(now.officialStock[0][0], 0.75 * 100 + 11);  // 86
+  EXPECT_EQ(now.officialStock[0][1], 0.75 * 200 + 22);  // 172
+  EXPECT_EQ(now.officialStock[0][2], 0.75 * 400 + 5);   // 305
+  for (int m = 1; m < 3; ++m) {
+    for (int g = 0; g < 3; ++g) {
+      EXPECT_EQ(now.officialStock[m][g], before[m][g]) << "only good 0 is stocked";
+    }
+  }
+}
+
+TEST(UpdateExpectations, RecentThreeYearsOverTheThreeBeforeAndLastYearsSalesMix) {
+  FillWithDecoys();
+  // Market prices of the years -4..0 (slot 0 holds last year's again after the shift, here a
+  // decoy): the expectation moves by (p[-3] + p[-2] + p[-1]) / (p[-4] + p[-3] + p[-2]).
+  const double prices[5] = {1, 2, 3, 5, 11};  // slots -4, -3, -2, -1, 0
+  for (int m = 0; m < 3; ++m) {
+    for (int g = 0; g < 3; ++g) {
+      for (int l = -4; l <= 0; ++l) state[l].marketPrice[m][g] = (m + 1) * prices[l + 4];
+      state[-1].expectedPrice[m][g] = 3.0 * (g + 1);
+      state[0].expectedPrice[m][g] = 42;
+    }
+  }
+  // Ratio (2 + 3 + 5) / (1 + 2 + 3) = 5/3 whatever the good: last year's 3, 6 become 5, 10.
+  model::Slice& now = state[0];
+  model::Slice& last = state[-1];
+  now.officialBuyingPrice[0] = 2;
+  now.officialBuyingPrice[2] = 7;
+  const double sold[4] = {0, 30, 12, 6}, toMarket[4] = {0, 10, 4, 18};
+  for (int k = 1; k <= 3; ++k) {
+    last.soldOfficially[0][k] = sold[k];
+    last.soldToMarket[0][k] = toMarket[k];
+    last.production[0][k] = sold[k] + toMarket[k];
+  }
+  dynamics::UpdateExpectations();
+  for (int m = 0; m < 3; ++m) {
+    EXPECT_DOUBLE_EQ(now.expectedPrice[m][0], 5.0);
+    EXPECT_DOUBLE_EQ(now.expectedPrice[m][1], 10.0);
+    EXPECT_EQ(now.expectedPrice[m][2], 42) << "region 2 keeps its expectation";
+  }
+  // Good 0 at last year's mix: group 1 in region 0, (30 * 2 + 5 * 10) / 40; groups 2 and 3 in
+  // region 1, (12 * 2 + 10 * 4) / 16 and (6 * 2 + 10 * 18) / 24.
+  EXPECT_DOUBLE_EQ(now.producerPrice[0][1], 110.0 / 40);
+  EXPECT_DOUBLE_EQ(now.producerPrice[0][2], 64.0 / 16);
+  EXPECT_DOUBLE_EQ(now.producerPrice[0][3], 192.0 / 24);
+  EXPECT_DOUBLE_EQ(now.producerPrice[1][1], 5.0);
+  EXPECT_DOUBLE_EQ(now.producerPrice[1][2], 10.0);
+  EXPECT_DOUBLE_EQ(now.producerPrice[1][3], 10.0);
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(now.producerPrice[2][k], 7);
+}
+
+TEST(UpdateExpectations, EachYearLookedBackOnHasItsWeight) {
+  // One year's price doubled at a time, from a flat history of 1 with last year's expectation
+  // 6: years -3 and -2 are in both sums, year -1 only above the line, year -4 only below it,
+  // and this year's slot in neither.
+  struct Case {
+    int slot;
+    double expected;
+  };
+  const Case cases[] = {{-4, 6.0 * 3 / 4}, {-3, 6.0}, {-2, 6.0}, {-1, 6.0 * 4 / 3}, {0, 6.0}};
+  for (const Case& c : cases) {
+    FillWithDecoys();
+    for (int l = -4; l <= 0; ++l) state[l].marketPrice[0][0] = l == c.slot ? 2 : 1;
+    state[-1].expectedPrice[0][0] = 6;
+    dynamics::UpdateExpectations();
+    EXPECT_DOUBLE_EQ(state[0].expectedPrice[0][0], c.expected) << "slot " << c.slot;
+  }
+}
+
+TEST(DrawExogenous, TrendsTimesTheYearsFactorsInTheirOrderAndTheNaturalInput) {
+  FillWithDecoys();
+  dynamics::randomMode = "repeatable";
+  model::currentYear = 2031;
+  // Weighted trend (V[-3] + 2 V[-2] + 3 V[-1]) / 6: 1, 2, 4 give 17/6; years -4 and 0 decoys.
+  const auto history = [](auto field) {
+    state[-3].*field = 1;
+    state[-2].*field = 2;
+    state[-1].*field = 4;
+  };
+  for (int m = 0; m < 3; ++m) {
+    for (int l = -3; l <= -1; ++l) state[l].worldPrice[m] = (m + 1) * (1 << (l + 3));
+  }
+  history(&model::Slice::inputWorldPrice);
+  history(&model::Slice::interestRate);
+  history(&model::Slice::exchangeRate);
+  history(&model::Slice::handlingCost);
+  state[-1].foreignReserves = 5000;  // the exchange rate falls by exp(-5000 / 10000)
+  state[0].foreignReserves = 90000;
+
+  // The factors as the generator gives them for the year, in the order of the series.
+  dynamics::SeedForYear(2031);
+  double f[8];
+  for (int i = 0; i < 5; ++i) f[i] = dynamics::NoiseFactor(0.1);
+  f[5] = dynamics::NoiseFactor(0.05);
+  f[6] = dynamics::NoiseFactor(0.05);
+  const double w = dynamics::SkewedFactor(0.4);
+  const double u = dynamics::NextUniform();
+  dynamics::randomSeed = 1;
+
+  dynamics::DrawExogenous(false);
+  const model::Slice& now = state[0];
+  const double trend = 17.0 / 6;
+  for (int m = 0; m < 3; ++m) EXPECT_DOUBLE_EQ(now.worldPrice[m], f[m] * (m + 1) * trend) << m;
+  EXPECT_DOUBLE_EQ(now.inputWorldPrice, f[3] * trend);
+  EXPECT_DOUBLE_EQ(now.interestRate, f[4] * trend);
+  EXPECT_DOUBLE_EQ(now.exchangeRate, std::exp(-0.5) * f[5] * trend);
+  EXPECT_DOUBLE_EQ(now.handlingCost, f[6] * trend * 1.05);
+  EXPECT_DOUBLE_EQ(now.naturalInput[1], 525 * w);
+  EXPECT_DOUBLE_EQ(now.naturalInput[3], 900 * (1 + (w - 1) * u));
+  EXPECT_DOUBLE_EQ(now.naturalInput[2], now.naturalInput[3]);
+  EXPECT_EQ(now.naturalInput[0], state[-1].naturalInput[0] - 77.0)
+      << "group 0 draws no natural input";
+}
+
 }  // namespace

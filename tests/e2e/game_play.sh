@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
-# Plays three years of the real game under Xvfb, as a player would, with xdotool: buys
-# statistics, fills both decision grids, runs both stages each year, shows and prints every
-# table and leaves through the last top item. Checks the exit code, the history of the run
-# (three records of 2829 bytes) and the printed tables, measures the time from the start of the
-# process to the main menu, and keeps screenshots (Ctrl+F5) in the build folder.
+# Plays three years of the real game under Xvfb, as a player would, with xdotool: buys the
+# statistics of groups 1, 2, 3 and 8 every year, fills both decision grids, runs both stages,
+# then shows and prints the tables and leaves through the last top item. Checks the exit code,
+# the history of the run (three records, each with the tables of the groups bought and
+# published that year), that the printed and the shown tables are exactly those of the bought
+# groups with a row for each year their statistics came out, and none of the groups not bought.
+# Every key waits for the window to change instead of sleeping. Measures the time from the
+# start of the process to the main menu, and keeps screenshots (Ctrl+F5) in the build folder.
 set -u
 build=$1
 src=$2
 game=$build/app/korandel
+lib=$src/tests/e2e/lib
+source "$lib/xvfb_session.sh"
 for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin; do
-  if [[ ! -f "$src/data/$f" ]]; then
-    echo "SKIP: data/$f is not shipped yet"
-    exit 0
-  fi
+  [[ -f "$src/data/$f" ]] || skip "data/$f is not shipped yet"
 done
-[[ -x "$game" ]] || { echo "FAIL: $game is not built"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+[[ -x "$game" ]] || fail "$game is not built"
 work=$(mktemp -d)
-fail() { echo "FAIL: $*"; exit 1; }
-
-source "$src/tests/e2e/xvfb_session.sh"
 trap 'xvfb_cleanup; rm -rf "$work"' EXIT
 dir=$work/game
 "$src/scripts/prepare-game-dir.sh" "$dir" >/dev/null
@@ -26,101 +29,204 @@ dir=$work/game
 start=$(date +%s.%N)
 (cd "$dir" && exec "$game" >"$work/stdout.txt" 2>&1) &
 pid=$!
-# The window is looked for without pause, so that the first capture is asked for at once: it
-# is taken when the main menu reads its first key.
-wid=""
-for _ in $(seq 1000); do
-  wid=$(xdotool search --onlyvisible --name KORANDEL 2>/dev/null | head -n 1)
-  [[ -n "$wid" ]] && break
-  sleep 0.01
-done
+wid=$(find_window KORANDEL)
 [[ -n "$wid" ]] || fail "no KORANDEL window appeared"
+# The first capture is asked for at once: it is taken when the main menu reads its first key.
+xdotool key --window "$wid" ctrl+F5
+shots=1
+wait_for_png "$dir/captures/korandel_0001.png" 20 || fail "no capture of the main menu"
+cp "$dir/captures/korandel_0001.png" "$build/e2e_play_title_menu.png"
+ready=$(date -r "$dir/captures/korandel_0001.png" +%s.%N)
+startup_ms=$(python3 -c "print(round(($ready - $start) * 1000))")
+echo "start to main menu: ${startup_ms} ms (upper bound: includes the capture)"
+echo "$startup_ms" >"$build/e2e_play_startup_ms.txt"
+xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 
-shots=0
-# shot NAME: Ctrl+F5, then the capture is kept as e2e_play_NAME.png in the build folder.
-shot() {
-  shots=$((shots + 1))
-  local file
-  file=$(printf '%s/captures/korandel_%04d.png' "$dir" "$shots")
-  xdotool key --window "$wid" ctrl+F5
-  wait_for_file "$file" 100 || fail "no capture for $1"
-  sleep 0.2
-  cp "$file" "$build/e2e_play_$1.png"
-}
+# keys KEY...: types the keys and waits until the window has shown their effect.
 keys() {
   kill -0 $pid 2>/dev/null || fail "the game ended early: $(cat "$work/stdout.txt")"
-  xdotool key --window "$wid" --delay 30 "$@"
-  sleep 0.15
+  local before
+  before=$(frame "$wid")
+  xdotool key --window "$wid" --delay 15 "$@"
+  settle "$wid" "$before" 10 || fail "the window did not change after: $*"
 }
-# number TEXT: types the characters of a number and confirms it with Enter.
+# capture NAME: Ctrl+F5; the picture is kept as e2e_play_NAME.png in the build folder and its
+# path is left in $captured.
+capture() {
+  shots=$((shots + 1))
+  captured=$(printf '%s/captures/korandel_%04d.png' "$dir" "$shots")
+  xdotool key --window "$wid" ctrl+F5
+  wait_for_png "$captured" || fail "no capture for $1"
+  cp "$captured" "$build/e2e_play_$1.png"
+}
+# number TEXT: the key names that type a number and confirm it with Enter.
 number() {
-  local text=$1 i c
+  local text=$1 i c out=()
   for ((i = 0; i < ${#text}; i++)); do
     c=${text:i:1}
     [[ $c == . ]] && c=period
-    keys "$c"
+    out+=("$c")
   done
-  keys Return
+  echo "${out[@]}" Return
 }
 # grid VALUE...: one value per row from the first, moving down after each.
 grid() {
   local v
   for v in "$@"; do
-    number "$v"
-    keys Down
+    # shellcheck disable=SC2046
+    keys $(number "$v") Down
   done
 }
 
-shot title_menu
-xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
-ready=$(date -r "$dir/captures/korandel_0001.png" +%s.%N)
-startup_ms=$(python3 -c "print(round(($ready - $start) * 1000))")
-echo "start to main menu: ${startup_ms} ms (upper bound: includes the capture)"
-echo "$startup_ms" >"$build/e2e_play_startup_ms.txt"
-
-# Statistics: 2.1.1, request the first three groups, then 2.1.2 the first one.
-keys Return
-shot menu_level2
-keys Return Return
-keys Return Down Return Down Return
-shot settings
-keys Escape Down Return Return Escape
-keys Escape Escape Left
+# Statistics, from top item 2: 2.1.1 buys groups 1, 2 and 3 (rows 2 to 4 of page 1), 2.1.2
+# group 8 (row 2 of page 2), each for this year; then back to the top row.
+buy() {
+  keys Return # the column of item 2
+  keys Return # the pair of 2.1
+  keys Return # page 1, on group 1 this year
+  [[ ${1:-} == shot ]] && capture settings_before
+  keys Return
+  keys Down Return
+  keys Down Return
+  [[ ${1:-} == shot ]] && capture settings
+  keys Escape
+  keys Down Return # page 2, on group 8
+  keys Return
+  keys Escape
+  keys Escape # the pair closes
+  keys Escape # the column closes
+}
 
 # Decisions close to the base history's last year, kept the same every year.
 first_grid=(62 64 40 1.25 3.5 0.75 80)
 second_grid=(32 20 30 120 1.05 1.05 0.95 0)
 for year in 1 2 3; do
-  keys Return Return Return # 1.1, its pair, grid 1
+  [[ $year -gt 1 ]] && keys Right # from top item 1 to item 2
+  if [[ $year -eq 1 ]]; then buy shot; else buy; fi
+  keys Left
+  keys Return # the column of item 1
+  keys Return # the pair of 1.1
+  keys Return # grid 1
   grid "${first_grid[@]}"
-  [[ $year -eq 1 ]] && shot grid1
-  keys Escape Down Return # the first-stage run
-  keys Escape Down Return Return # 1.2, its pair, grid 2
+  [[ $year -eq 1 ]] && capture grid1
+  keys Escape
+  keys Down Return # the first-stage run
+  keys Escape
+  keys Down Return # the pair of 1.2
+  keys Return      # grid 2
   grid "${second_grid[@]}"
-  [[ $year -eq 1 ]] && shot grid2
-  keys Escape Down Return # the second-stage run
-  sleep 0.5
-  keys Escape Escape
+  [[ $year -eq 1 ]] && capture grid2
+  keys Escape
+  keys Down Return # the second-stage run
+  keys Escape
+  keys Escape
 done
 
-# All tables (2.3.1): the first one captured, Esc ends the show; then print them (2.3.2).
-keys Right Up Return Return
-sleep 0.3
-shot table
+# All tables (2.3.1): each shown table captured, Space shows the next, the last one returns to
+# the menu; then print them (2.3.2) and leave through the last top item.
+keys Right
+keys Up     # the column of item 2 on its last box
+keys Return # the pair of 2.3
+keys Return # the first table
+shown=()
+for i in $(seq 1 24); do
+  capture "table_$i"
+  # A table fills the page below the menus in grey; between its first two rows, at the left
+  # edge, nothing else is drawn.
+  read -r w h < <(python3 "$lib/pngprobe.py" "$captured" size)
+  grey=$(python3 "$lib/pngprobe.py" "$captured" rgb 4 $((h / 2 + 30 * h / 480)))
+  [[ "$grey" == "170 170 170" ]] || break # the menu is back
+  shown+=("$captured")
+  keys space
+done
+cp "$captured" "$build/e2e_play_after_tables.png"
+keys Down Return # 2.3.2: print
 keys Escape
-keys Down Return
-sleep 0.5
-keys Escape Escape Right Right
+keys Escape
+keys Right
+keys Right
 xdotool key --window "$wid" Return 2>/dev/null # the game ends at this key
 
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
 kill -0 $pid 2>/dev/null && { kill $pid; fail "the game did not end"; }
 wait $pid
 code=$?
 [[ $code -eq 0 ]] || fail "exit code $code, output: $(cat "$work/stdout.txt")"
-size=$(stat -c %s "$dir/histout.bin" 2>/dev/null || echo 0)
-[[ $size -eq $((3 * 2829)) ]] || fail "histout.bin holds $size bytes, not three records"
 [[ -s "$dir/lpt1.txt" ]] || fail "nothing was printed to lpt1.txt"
-blank_runs=$(grep -c '^ *$' "$dir/lpt1.txt")
-[[ $blank_runs -ge 4 ]] || fail "lpt1.txt lacks the blank lines after a table"
+
+# What the player bought: groups 1, 2, 3 and 8 in each of the three years. A group bought in
+# year Y with a publication lag L is published in year Y + L with the row of year Y.
+python3 - "$dir" "$src/data" "$lib" "${shown[@]}" <<'PY' || fail "the tables do not show what was bought"
+import re, subprocess, sys
+
+game, data, lib, shown = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+bought = {1, 2, 3, 8}
+group_of = [1, 1, 1, 1, 1, 2, 2, 2, 8, 8, 7, 7, 13, 13, 5, 6, 3, 4, 4, 9, 10, 11, 12]
+stage_zero = {8, 12, 14, 15, 22}
+lags = [int(m) for m in re.findall(r"lag years: *(\d+)", open(data + "/parmfile.txt").read())]
+assert len(lags) == 13, lags
+
+# The headings of each table, as tabheads.txt gives them.
+lines = open(data + "/tabheads.txt", encoding="latin-1").read().replace("\r", "").split("\n")
+heads, at = [], 0
+for t in range(23):
+    count = int(lines[at].split()[0])
+    heads.append(lines[at + 2:at + 2 + count])
+    at += 2 + count
+
+history = open(game + "/histout.bin", "rb").read()
+assert len(history) == 3 * 2829, "histout.bin holds %d bytes, not three records" % len(history)
+years = [int.from_bytes(history[r * 2829 + 2825:r * 2829 + 2827], "little") for r in range(3)]
+first = years[0]
+assert years == [first, first + 1, first + 2], years
+
+def available(group, year):
+    return group in bought and year - lags[group - 1] >= first
+
+for r, year in enumerate(years):
+    on = list(history[r * 2829 + 2802:r * 2829 + 2825])
+    expected = [int(t not in stage_zero and available(group_of[t], year)) for t in range(23)]
+    assert on == expected, "year %d: tables on %s, expected %s" % (year, on, expected)
+
+# The printed tables: blocks of headings and rows, each followed by four lines of one blank.
+printed = open(game + "/lpt1.txt", encoding="latin-1").read().replace("\r", "").split("\n")
+blocks, block = [], []
+for line in printed:
+    block.append(line)
+    if block[-4:] == [" "] * 4:
+        blocks.append(block[:-4])
+        block = []
+last = years[-1]
+tables = [t for g in range(1, 14) for t in range(23)
+          if group_of[t] == g and t not in stage_zero and available(g, last)]
+assert len(blocks) == len(tables), "%d tables printed, expected %d" % (len(blocks), len(tables))
+for t, block in zip(tables, blocks):
+    count = len(heads[t])
+    assert [h.rstrip() for h in block[:count]] == [h.rstrip() for h in heads[t]], \
+        "printed block is not table %d: %s" % (t, block[:2])
+    rows = block[count:]
+    lag = lags[group_of[t] - 1]
+    played = [int(row[2:6]) for row in rows if int(row[2:6]) >= first]
+    expected = [y - lag for y in years if available(group_of[t], y)]
+    assert played == expected, "table %d shows the years %s, expected %s" % (t, played, expected)
+    print("table %2d (group %2d, lag %d): %2d rows, played years %s" % (t, group_of[t], lag,
+                                                                        len(rows), played))
+
+# The shown tables: the same tables in the same order, each with as many lines of text in its
+# rows as it has printed rows.
+assert len(shown) == len(tables), "%d tables shown, expected %d" % (len(shown), len(tables))
+for t, block, picture in zip(tables, blocks, shown):
+    w, h = (int(v) for v in subprocess.check_output(
+        [sys.executable, lib + "/pngprobe.py", picture, "size"]).split())
+    max_y = h - 1
+    bands = []
+    for k in range(1, 11):
+        y = max_y // 2 + ((max_y - max_y // 2) // 12) * k
+        bands += [str(y - 3), str(y + 3)]
+    dark = subprocess.check_output([sys.executable, lib + "/pngprobe.py", picture, "dark",
+                                    "8", str(w - 9)] + bands).split()
+    lines_shown = sum(1 for d in dark if int(d) > 0)
+    assert lines_shown == len(block) - len(heads[t]), \
+        "table %d shows %d rows, printed %d" % (t, lines_shown, len(block) - len(heads[t]))
+PY
 echo "PASS"

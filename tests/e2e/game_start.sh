@@ -18,31 +18,36 @@ code=$?
 [[ "$out" == "graphics init error: "* ]] || fail "unexpected line without a display: '$out'"
 
 # 2. Under Xvfb in a prepared game directory.
-source "$src/tests/e2e/xvfb_session.sh"
+source "$src/tests/e2e/lib/xvfb_session.sh"
+trap 'xvfb_cleanup; rm -rf "$work"' EXIT
+for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin; do
+  [[ -f "$src/data/$f" ]] || skip "data/$f is not shipped yet"
+done
 dir=$work/game
 "$src/scripts/prepare-game-dir.sh" "$dir" >/dev/null
 (cd "$dir" && exec "$game" >"$work/stdout.txt" 2>&1) &
 pid=$!
-wid=$(xdotool search --sync --onlyvisible --name KORANDEL 2>/dev/null | head -n 1)
+wid=$(find_window KORANDEL)
 [[ -n "$wid" ]] || fail "no KORANDEL window appeared"
-sleep 1.0
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
+# The capture is taken when the main menu reads its first key, so it shows the menu.
 xdotool key --window "$wid" ctrl+F5
-wait_for_file "$dir/captures/korandel_0001.png" 50 || fail "Ctrl+F5 wrote no capture"
+wait_for_png "$dir/captures/korandel_0001.png" 20 || fail "Ctrl+F5 wrote no capture"
 cp "$dir/captures/korandel_0001.png" "$build/e2e_game_start.png"
-read -r w h < <(python3 "$src/tests/e2e/pngprobe.py" "$dir/captures/korandel_0001.png" size)
+read -r w h < <(python3 "$src/tests/e2e/lib/pngprobe.py" "$dir/captures/korandel_0001.png" size)
 [[ "$w" -gt 0 && "$h" -gt 0 ]] || fail "capture unreadable"
 # The year label is centred at (5/6 of the width, 1/15 of the height).
-lit=$(python3 "$src/tests/e2e/pngprobe.py" "$dir/captures/korandel_0001.png" count \
+lit=$(python3 "$src/tests/e2e/lib/pngprobe.py" "$dir/captures/korandel_0001.png" count \
   $((w * 5 / 6 - 60)) $((h / 15 - 14)) $((w * 5 / 6 + 60)) $((h / 15 + 14)))
 [[ "$lit" -gt 20 ]] || fail "no year label at the top right ($lit lit pixels)"
-# Right, Right, Enter: the last top item (a single key ends the program before the menus).
-xdotool key --window "$wid" Right
-sleep 0.2
-xdotool key --window "$wid" Right
-sleep 0.2
+# Right, Right, Enter: the last top item, each key once the window has shown the one before.
+for key in Right Right; do
+  before=$(frame "$wid")
+  xdotool key --window "$wid" "$key"
+  settle "$wid" "$before" 10 || fail "the window did not change after $key"
+done
 xdotool key --window "$wid" Return
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
 kill -0 $pid 2>/dev/null && { kill $pid; fail "the game did not end"; }
 wait $pid
 code=$?

@@ -7,8 +7,8 @@ build=$1
 src=$2
 sim="$build/tools/korandel-sim"
 if [[ ! -f "$src/data/histhis.bin" || ! -f "$src/data/parmfile.txt" ]]; then
-  echo "skipped: the shipped economic data (data/histhis.bin, data/parmfile.txt) is not there yet"
-  exit 0
+  echo "SKIP: the shipped economic data (data/histhis.bin, data/parmfile.txt) is not there yet"
+  exit 77
 fi
 [[ -x "$sim" ]] || { echo "no $sim"; exit 1; }
 work=$(mktemp -d)

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  fuzz::EnterGameDirectory();
+  const fuzz::GameDirectory here;
   if (!screen::TextResourcesLoaded()) screen::LoadTextResources();
   if (statistics::tableLines == nullptr) {
     statistics::AllocateChartStore();

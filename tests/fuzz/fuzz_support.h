@@ -1,7 +1,8 @@
 // Support for the fuzz targets of the files the game reads: each target writes its input under
 // the file's name into a scratch game directory (made once per process, holding the shipped
-// data files) and runs the reader. A numbered run-time error is a proper answer to a bad file;
-// anything else (a crash, a sanitizer report, another exception) is a finding.
+// data files, removed when the process ends) and runs the reader there. A numbered run-time
+// error is a proper answer to a bad file; anything else (a crash, a sanitizer report, another
+// exception) is a finding.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 namespace fuzz {
 
-// Enters the scratch game directory, copying the shipped data files there the first time.
-void EnterGameDirectory();
+// The scratch game directory is the current directory while this object lives, so that the
+// fuzzer's own paths (a relative corpus folder) keep meaning what they meant between inputs.
+class GameDirectory {
+ public:
+  GameDirectory();
+
+ private:
+  testing_support::InsideDir inside_;
+};
+
 // Writes the input as the named file of the game directory.
 void PutFile(const char* name, const uint8_t* data, size_t size);
 // Puts the shipped copy of the named file back.

@@ -5,7 +5,7 @@
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::EnterGameDirectory();
+  const fuzz::GameDirectory here;
   if (statistics::tableHeads == nullptr) statistics::AllocateTableText();
   fuzz::PutFile("tabheads.txt", data, size);
   try {

@@ -4,7 +4,7 @@
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::EnterGameDirectory();
+  const fuzz::GameDirectory here;
   for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT"}) {
     fuzz::PutFile(name, data, size);
     try {

@@ -2,6 +2,7 @@
 
 #include "model/state.h"
 #include "platform/runtime_error.h"
+#include "tests/support/game_files.h"
 
 namespace {
 
@@ -51,14 +52,7 @@ TEST(LaggedState, RegionOfGroup) {
 }
 
 TEST(LaggedState, BadIndexesAreRangeErrors) {
-  const auto code = [](auto f) {
-    try {
-      f();
-    } catch (const platform::RuntimeError& e) {
-      return e.code;
-    }
-    return 0;
-  };
+  const auto code = [](auto f) { return testing_support::ErrorCodeOf(f); };
   EXPECT_EQ(code([] { return model::state[1].exchangeRate; }), platform::kRangeCheckError);
   EXPECT_EQ(code([] { return model::state[-5].exchangeRate; }), platform::kRangeCheckError);
   EXPECT_EQ(code([] { return model::state[0].population[8]; }), platform::kRangeCheckError);

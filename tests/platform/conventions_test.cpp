@@ -11,6 +11,7 @@
 #include "platform/fixed_string.h"
 #include "platform/format.h"
 #include "platform/runtime_error.h"
+#include "tests/support/game_files.h"
 
 namespace {
 
@@ -49,12 +50,8 @@ TEST(CheckedArray, IndexesOutsideTheirRangeAreError201) {
   EXPECT_EQ(lags.items[0], 1);
   EXPECT_EQ(lags.items[4], 5);
   for (long bad : {-5L, 1L, 1000000L}) {
-    try {
-      lags[bad] = 0;
-      ADD_FAILURE() << bad;
-    } catch (const platform::RuntimeError& e) {
-      EXPECT_EQ(e.code, platform::kRangeCheckError);
-    }
+    EXPECT_EQ(testing_support::ErrorCodeOf([&] { lags[bad] = 0; }), platform::kRangeCheckError)
+        << bad;
   }
   try {
     platform::CheckRange(14, 1, 13, "group");

@@ -12,7 +12,8 @@
 #include "platform/printer.h"
 #include "platform/runtime_error.h"
 #include "platform/sound.h"
-#include "scratch_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -95,12 +96,12 @@ TEST(ClockTest, OverridesAndTheSystemClock) {
   EXPECT_TRUE(time.hour >= 0 && time.hour < 24 && time.hundredths >= 0 && time.hundredths < 100);
 }
 
-class PrinterTest : public ScratchDir {
+class PrinterTest : public testing_support::ScratchDirTest {
  protected:
   void TearDown() override {
     PrinterClose();
     OverridePrinterStatus(std::nullopt);
-    ScratchDir::TearDown();
+    ScratchDirTest::TearDown();
   }
   static std::string Capture() {
     std::ifstream in(kPrinterCaptureFile);
@@ -127,12 +128,7 @@ TEST_F(PrinterTest, StatusAndFailures) {
   OverridePrinterStatus(0);
   EXPECT_EQ(PrinterPortStatus(), 0);
   OverridePrinterStatus(std::nullopt);
-  try {
-    PrinterWriteLine("never opened");
-    FAIL();
-  } catch (const RuntimeError& error) {
-    EXPECT_EQ(error.code, kFileNotOpen);
-  }
+  EXPECT_EQ(testing_support::ErrorCodeOf([] { PrinterWriteLine("never opened"); }), kFileNotOpen);
   std::filesystem::create_directory(kPrinterCaptureFile);  // a capture file that cannot be written
   EXPECT_EQ(PrinterPortStatus(), kPrinterError);
   EXPECT_THROW(PrinterOpen(), RuntimeError);

@@ -4,15 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "platform/runtime_error.h"
-#include "scratch_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace platform {
 namespace {
 
-class FilesTest : public ScratchDir {
+class FilesTest : public testing_support::ScratchDirTest {
  protected:
   TextFile OpenWith(const std::string& content) {
     WriteTextFile("input.txt", content);
@@ -22,14 +22,7 @@ class FilesTest : public ScratchDir {
   }
 };
 
-int ErrorCodeOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RuntimeError& error) {
-    return error.code;
-  }
-  return 0;
-}
+using testing_support::ErrorCodeOf;
 
 TEST_F(FilesTest, DataLineWithLabelNumbersAndComment) {
   // label 24, three numbers separated by several blanks and a tab, a comment after them.

@@ -5,7 +5,8 @@
 #include <string>
 
 #include "platform/runtime_error.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace screen {
 namespace {
@@ -17,7 +18,7 @@ using testing_support::ErrorCodeOf;
 class TextResourcesTest : public ::testing::Test {
  protected:
   void TearDown() override { FreeTextResources(); }
-  testing_support::GameDir dir_;
+  testing_support::ScratchWorkDir dir_;
 };
 
 TEST_F(TextResourcesTest, RecordsAreReadInOrderAndCutAtTheirCapacity) {

@@ -17,7 +17,7 @@
 #include "shell_fixture.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
 
 namespace {
 
@@ -26,11 +26,11 @@ using model::GridCell;
 
 // The shipped data in a scratch game directory, and the game started on a page of `mode` as
 // far as the main menu.
-class GameTest : public ::testing::Test {
+class GameTest : public testing_support::ScratchDirTest {
  protected:
+  void SetUp() override {}
   void Begin(const Mode& mode) {
-    EnterScratchDir("shell-test-shipped-game");
-    platform::RemoveFile("histout.bin");
+    EnterNewScratchDir();
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
     shell::ResetShellState();
     shell::ResetMenuState();
@@ -50,7 +50,7 @@ class GameTest : public ::testing::Test {
     started_ = true;
   }
   void TearDown() override {
-    if (!started_) return;
+    if (!started_) return ScratchDirTest::TearDown();
     storage::CloseHistoryFiles();
     platform::CloseGraph();
     screen::FreeTextResources();
@@ -61,7 +61,7 @@ class GameTest : public ::testing::Test {
     platform::OverrideDate(std::nullopt);
     platform::headless::Reset();
     platform::ResetKeyboard();
-    if (chdir(KORANDEL_BINARY_DIR) != 0) ADD_FAILURE() << "cannot leave the game directory";
+    ScratchDirTest::TearDown();
   }
   // Last year's decisions again in the current column of grid `page`.
   static void RepeatLastYear(int page) {
@@ -135,6 +135,133 @@ TEST_F(GameTest, AYearInTwoStages) {
   EXPECT_EQ(platform::ReadBinaryFile("histout.bin").size() % 2829, 0u);
   EXPECT_GE(platform::ReadBinaryFile("histout.bin").size(), 2829u);
   EXPECT_EQ(Beeps(), 0);
+}
+
+// ---- What the menu's actions do to the cycle ----
+
+struct CycleFlags {
+  bool infoChosen, firstGridTouched, firstRunDone, yearCompleted;
+  bool operator==(const CycleFlags&) const = default;
+};
+
+CycleFlags Flags() {
+  return {shell::infoChosen, shell::firstGridTouched, shell::firstRunDone, shell::yearCompleted};
+}
+void SetFlags(const CycleFlags& f) {
+  shell::infoChosen = f.infoChosen;
+  shell::firstGridTouched = f.firstGridTouched;
+  shell::firstRunDone = f.firstRunDone;
+  model::firstRunDoneText = f.firstRunDone ? "YES" : "NO";
+  shell::yearCompleted = f.yearCompleted;
+}
+std::ostream& operator<<(std::ostream& out, const CycleFlags& f) {
+  return out << "{info " << f.infoChosen << ", touched " << f.firstGridTouched << ", run "
+             << f.firstRunDone << ", completed " << f.yearCompleted << "}";
+}
+
+// The status message (1..11) whose record the status line shows now.
+int MessageShown() {
+  for (int k = 1; k <= 11; ++k) {
+    if (screen::lastStatusIndex == 4 + 12 * (k / 4) + 36 * (k % 4)) return k;
+  }
+  return 0;
+}
+
+// The keys from the freshly opened main menu (top item 2 highlighted) to a level-3 position,
+// ending with the Enter that chooses it.
+void KeysTo(int l1, int l2, int l3) {
+  if (l1 == 1) Left();
+  if (l2 == 1) Enter();  // opens the column on its first box
+  if (l2 == 2) Down();   // on its second
+  if (l2 == 3) Up();     // on its last
+  Enter();               // opens the pair on its first box
+  if (l3 == 2) Down();
+  Enter();
+}
+
+enum class Before { kNothing, kLastYearsFirstGrid, kFirstStageRun };
+
+struct DispatchCase {
+  const char* position;
+  Before prepare;
+  CycleFlags before;
+  const char* keysInAction;  // after the Enter that chose it, to the action's end
+  CycleFlags after;
+  int messageDuring;  // shown while the action waits for its first key; 0: the action shows none
+  int messageAfter;   // on the status line once the menu is back
+};
+
+constexpr bool T = true, F = false;
+
+// clang-format off
+const DispatchCase kDispatchCases[] = {
+    // {position, prepared by, flags before, keys in the action, flags after, message while the
+    // action waits, message after it}; flags {infoChosen, firstGridTouched, firstRunDone,
+    // yearCompleted}.
+    // Decision grids: message 9; an entry in grid 1 touches the year, one in grid 2 clears it.
+    {"1.1.1", Before::kNothing,             {T, F, F, F}, "5\r\x1b",    {T, T, F, F},  9,  3},
+    {"1.2.1", Before::kNothing,             {T, T, T, F}, "5\r\x1b",    {T, F, T, F},  9,  4},
+    // The first-stage run once a year (also after the year before was completed), the second
+    // after it; a refused run changes nothing.
+    {"1.1.2", Before::kLastYearsFirstGrid,  {T, F, F, F}, "",           {T, T, T, F},  0,  4},
+    {"1.1.2", Before::kLastYearsFirstGrid,  {T, F, F, T}, "",           {T, T, T, F},  0,  4},
+    {"1.1.2", Before::kNothing,             {T, T, T, F}, "",           {T, T, T, F},  0,  4},
+    {"1.2.2", Before::kFirstStageRun,       {T, T, T, F}, "",           {T, F, F, T},  0,  7},
+    {"1.2.2", Before::kNothing,             {T, F, F, F}, "5",          {T, F, F, F},  0,  2},
+    // Information settings: message 10; a request chooses the information; closed once the
+    // year's information is chosen and its first stage run.
+    {"2.1.1", Before::kNothing,             {F, F, F, F}, "\r\x1b",     {T, F, F, F}, 10, 11},
+    {"2.1.2", Before::kNothing,             {F, T, F, F}, "\r\x1b",     {T, T, F, F}, 10, 11},
+    {"2.1.2", Before::kNothing,             {T, F, T, F}, "",           {T, F, T, F},  0, 11},
+    // Showing the tables completes the year when its first stage has run; printing them
+    // changes nothing.
+    {"2.3.1", Before::kNothing,             {T, T, T, F}, "\x1b",       {T, T, T, T},  0, 11},
+    {"2.3.1", Before::kNothing,             {T, F, F, T}, "\x1b",       {T, F, F, F},  0, 11},
+    {"2.3.2", Before::kNothing,             {T, F, T, F}, "",           {T, F, T, F},  0, 11},
+};
+// clang-format on
+
+TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
+  for (const DispatchCase& c : kDispatchCases) {
+    const int l1 = c.position[0] - '0', l2 = c.position[2] - '0', l3 = c.position[4] - '0';
+    for (const bool toTheEnd : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.position << " from " << c.before
+                                      << (toTheEnd ? ", to the end" : ", at its first key"));
+      if (!toTheEnd && c.messageDuring == 0) continue;
+      Begin(kVgaMode);
+      if (!started_) return;
+      if (c.prepare != Before::kNothing) {
+        shell::menuLevel1 = 1;
+        shell::menuLevel2 = 1;
+        shell::menuLevel3 = 2;
+        RepeatLastYear(1);
+      }
+      if (c.prepare == Before::kFirstStageRun) {
+        shell::RunFirstStage();
+        ASSERT_TRUE(shell::firstRunDone);
+        RepeatLastYear(2);
+        for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
+        shell::menuLevel2 = 2;
+        shell::UpdateStockRemainder(2);
+      }
+      SetFlags(c.before);
+      shell::menuLevel2 = shell::menuLevel3 = 0;
+      KeysTo(l1, l2, l3);
+      if (toTheEnd) Keys(c.keysInAction);
+      ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
+      if (!toTheEnd) {
+        EXPECT_EQ(MessageShown(), c.messageDuring);
+        EXPECT_EQ(Flags(), c.before) << "nothing changes before the action's first key";
+      } else {
+        EXPECT_EQ(Flags(), c.after);
+        EXPECT_EQ(model::firstRunDoneText.view(), c.after.firstRunDone ? "YES" : "NO");
+        EXPECT_EQ(MessageShown(), c.messageAfter);
+        EXPECT_NE(shell::menuLevel3, 0) << "back in the level-3 pair";
+      }
+      TearDown();
+      started_ = false;
+    }
+  }
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "shell/settings.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -24,7 +22,8 @@
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "shell/year_run.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -49,14 +48,10 @@ const std::string kB = " A ";  // markB
 
 // Both pages as start-up leaves them: prices 100, 200, ... 1300 for groups 0..12, a budget of
 // 1000, nothing spent; group g has lag g % 3 unless a test says otherwise.
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public testing_support::ScratchDirTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korandel-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
-    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    ScratchDirTest::SetUp();
     WriteTextResources();
     screen::LoadTextResources();
     StartClean();
@@ -99,9 +94,7 @@ class SettingsTest : public ::testing::Test {
     platform::headless::Reset();
     platform::ResetKeyboard();
     model::ResetState();
-    for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT"}) platform::RemoveFile(name);
-    EXPECT_EQ(chdir(previous_), 0);
-    rmdir(directory_.c_str());
+    ScratchDirTest::TearDown();
   }
 
   static int Group(int page, int row) { return 7 * (page - 1) + row - 2; }
@@ -113,9 +106,6 @@ class SettingsTest : public ::testing::Test {
       text += GridCell(2, page, c, shell::SettingsSummaryRow(page)).str() + "|";
     return text;
   }
-
-  std::string directory_;
-  char previous_[4096] = {};
 };
 
 TEST_F(SettingsTest, RequestsMarkTheYearAndTheYearOfPublication) {
@@ -226,13 +216,11 @@ TEST_F(SettingsTest, CellsOutsideTheYearColumnsAndGroupRowsAreRangeErrors) {
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.page << "," << k.column << "," << k.row);
     for (bool cancel : {false, true}) {
-      try {
-        cancel ? shell::CancelGroup(k.page, k.column, k.row)
-               : shell::RequestGroup(k.page, k.column, k.row);
-        ADD_FAILURE() << "no error";
-      } catch (const platform::RuntimeError& error) {
-        EXPECT_EQ(error.code, platform::kRangeCheckError);
-      }
+      EXPECT_EQ(testing_support::ErrorCodeOf([&] {
+                  cancel ? shell::CancelGroup(k.page, k.column, k.row)
+                         : shell::RequestGroup(k.page, k.column, k.row);
+                }),
+                platform::kRangeCheckError);
     }
   }
   dynamics::groupLag[0] = 5;

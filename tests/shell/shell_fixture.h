@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +24,8 @@
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "statistics/tables.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace shelltest {
 
@@ -32,32 +33,14 @@ namespace shelltest {
 inline constexpr int kBlankHelp = 400;
 inline constexpr int kEmptyHelp = 401;
 
-inline std::vector<uint8_t> ResourceFile(int capacity, const std::string& prefix) {
-  std::vector<uint8_t> bytes(static_cast<size_t>(capacity + 1) * screen::kResourceRecords, 0);
-  for (int i = 1; i <= screen::kResourceRecords; ++i) {
-    std::string text = prefix + std::to_string(i);
-    if (prefix == "help " && i == kBlankHelp) text = " ";
-    if (prefix == "help " && i == kEmptyHelp) text = "";
-    uint8_t* slot = bytes.data() + static_cast<size_t>(i - 1) * (capacity + 1);
-    slot[0] = static_cast<uint8_t>(text.size());
-    std::copy(text.begin(), text.end(), slot + 1);
-  }
-  return bytes;
-}
-
-// A scratch game directory under the build tree, made the current directory. Each test process
-// has its own, since the tests of a build run in parallel.
-inline std::string EnterScratchDir(const std::string& name) {
-  const std::string dir =
-      std::string(KORANDEL_BINARY_DIR) + "/" + name + "-" + std::to_string(getpid());
-  platform::MakeDirectory(dir);
-  if (chdir(dir.c_str()) != 0) ADD_FAILURE() << "cannot enter " << dir;
-  return dir;
-}
-
 inline void WriteTextResources() {
-  platform::WriteBinaryFile("HEADFIL1.TXT", ResourceFile(34, "H"));
-  platform::WriteBinaryFile("HELPFIL1.TXT", ResourceFile(60, "help "));
+  testing_support::WriteResourceFile("HEADFIL1.TXT", 35, screen::kResourceRecords,
+                                     [](int i) { return "H" + std::to_string(i); });
+  testing_support::WriteResourceFile("HELPFIL1.TXT", 61, screen::kResourceRecords, [](int i) {
+    if (i == kBlankHelp) return std::string(" ");
+    if (i == kEmptyHelp) return std::string();
+    return "help " + std::to_string(i);
+  });
 }
 
 inline void OpenMode(int16_t driver, int16_t mode) {
@@ -119,14 +102,16 @@ inline void Esc() {
   Keys("\x1b");
 }
 
-// Everything a menu needs: a clean shell, our text resources, an open page.
-class ShellTest : public ::testing::Test {
+// Everything a menu needs: a clean shell, our text resources in a scratch folder of the test's
+// own, an open page.
+class ShellTest : public testing_support::ScratchDirTest {
  protected:
+  void SetUp() override {}
   void Start(const Mode& mode) {
     shell::ResetShellState();
     shell::ResetMenuState();
     model::ResetState();
-    EnterScratchDir("shell-test-game");
+    if (!scratch_) EnterNewScratchDir();
     WriteTextResources();
     OpenMode(mode.driver, mode.mode);
     screen::LoadTextResources();
@@ -144,7 +129,7 @@ class ShellTest : public ::testing::Test {
     model::ResetState();
     platform::headless::Reset();
     platform::ResetKeyboard();
-    if (chdir(KORANDEL_BINARY_DIR) != 0) ADD_FAILURE() << "cannot leave the scratch directory";
+    ScratchDirTest::TearDown();
   }
 };
 

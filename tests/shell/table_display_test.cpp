@@ -1,8 +1,6 @@
 #include "shell/table_display.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -20,7 +18,8 @@
 #include "shell/state.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -39,14 +38,10 @@ std::vector<uint8_t> Page() {
 
 // Every table has its title as heading line 1 ("table <t>") and heading lines "head <t>.<k>";
 // no table has rows until a test writes them.
-class DisplayTest : public ::testing::Test {
+class DisplayTest : public testing_support::ScratchDirTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korandel-display-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-    ASSERT_EQ(getcwd(previous_, sizeof previous_), previous_);
-    ASSERT_EQ(chdir(directory_.c_str()), 0);
+    ScratchDirTest::SetUp();
     WriteTextResources();
     screen::LoadTextResources();
     shell::ResetShellState();
@@ -72,11 +67,7 @@ class DisplayTest : public ::testing::Test {
     platform::ResetKeyboard();
     shell::ResetShellState();
     screen::FreeTextResources();
-    for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", platform::kPrinterCaptureFile}) {
-      platform::RemoveFile(name);
-    }
-    EXPECT_EQ(chdir(previous_), 0);
-    rmdir(directory_.c_str());
+    ScratchDirTest::TearDown();
   }
 
   static void Open(int16_t driver, int16_t mode) {
@@ -100,9 +91,6 @@ class DisplayTest : public ::testing::Test {
     const std::vector<uint8_t> bytes = platform::ReadBinaryFile(platform::kPrinterCaptureFile);
     return std::string(bytes.begin(), bytes.end());
   }
-
-  std::string directory_;
-  char previous_[4096] = {};
 };
 
 TEST_F(DisplayTest, BeepIsATenthOfASecondAtOneKilohertz) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "screen/screen.h"
 #include "shell_fixture.h"
+#include "tests/support/game_files.h"
 
 namespace {
 
@@ -71,13 +74,65 @@ TEST_F(TitleTest, MissingOrShortTextFilesAreInputOutputErrors) {
       bytes.resize(c.size);
       platform::WriteBinaryFile(c.file, bytes);
     }
-    int code = 0;
-    try {
-      shell::ShowTitle();
-    } catch (const platform::RuntimeError& error) {
-      code = error.code;
+    EXPECT_EQ(testing_support::ErrorCodeOf([] { shell::ShowTitle(); }), c.code);
+  }
+}
+
+// The title screen drawn with our text files, one record of one file replaced by `text`.
+std::vector<uint8_t> TitleWith(const char* file, int record, const std::string& text) {
+  const auto heading = [&](int i) {
+    return std::string(file) == "HEADFIL1.TXT" && i == record ? text : "H" + std::to_string(i);
+  };
+  const auto help = [&](int i) {
+    return std::string(file) == "HELPFIL1.TXT" && i == record ? text : "help " + std::to_string(i);
+  };
+  testing_support::WriteResourceFile("HEADFIL1.TXT", 35, 432, heading);
+  testing_support::WriteResourceFile("HELPFIL1.TXT", 61, 432, help);
+  platform::CloseGraph();
+  OpenMode(platform::kVga, platform::kVgaHigh);
+  shell::ShowTitle();
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y <= screen::maxY; ++y) {
+    for (int x = 0; x <= screen::maxX; ++x) pixels.push_back(platform::GetPixel(x, y));
+  }
+  return pixels;
+}
+
+// Whether two pictures differ inside the rows y1..y2, and outside them.
+std::pair<bool, bool> Differ(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int y1,
+                             int y2) {
+  const size_t w = screen::maxX + 1;
+  bool inside = false, outside = false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const int y = static_cast<int>(i / w);
+    (y >= y1 && y <= y2 ? inside : outside) |= a[i] != b[i];
+  }
+  return {inside, outside};
+}
+
+TEST_F(TitleTest, EachTitleTextIsItsOwnRecordAtItsOwnPlace) {
+  const int maxY = screen::maxY;
+  const struct {
+    const char* file;
+    int record;
+    int y1, y2;  // the rows the text is drawn in (VGA)
+  } cases[] = {
+      {"HEADFIL1.TXT", 13, 3 * maxY / 4, maxY},                // the title line
+      {"HELPFIL1.TXT", 13, 2 * maxY / 8, 6 * maxY / 16 - 1},   // the first line below the name
+      {"HELPFIL1.TXT", 15, 6 * maxY / 16, 7 * maxY / 16 - 1},  // the second, in the small size
+  };
+  const std::string other = "WWW MMM WWW MMM WWW";
+  const std::vector<uint8_t> base = TitleWith("", 0, "");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.file << " record " << c.record);
+    const auto [inside, outside] = Differ(base, TitleWith(c.file, c.record, other), c.y1, c.y2);
+    EXPECT_TRUE(inside) << "the record is drawn in its rows";
+    EXPECT_FALSE(outside) << "and nowhere else";
+    for (const int neighbour : {c.record - 1, c.record + 1}) {
+      if (neighbour == 13 || neighbour == 15) continue;
+      const auto [in, out] = Differ(base, TitleWith(c.file, neighbour, other), c.y1, c.y2);
+      EXPECT_FALSE(in || out) << "record " << neighbour << " is not on the title screen";
     }
-    EXPECT_EQ(code, c.code);
   }
 }
 

@@ -1,8 +1,6 @@
 #include "statistics/chart_store.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -12,6 +10,8 @@
 #include "platform/runtime_error.h"
 #include "publication_fixture.h"
 #include "statistics/tables.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -161,17 +161,10 @@ TEST_F(PublicationTest, ResetEmptiesEveryStore) {
 class TableHeadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/korandel-tabheads-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
     statistics::AllocateTableText();
     statistics::ResetTableHeads();
   }
-  void TearDown() override {
-    platform::RemoveFile(Path());
-    rmdir(directory_.c_str());
-  }
-  std::string Path() const { return directory_ + "/tabheads.txt"; }
+  std::string Path() const { return directory_.File("tabheads.txt"); }
   // `first` as the block of table 0, then tables 1..22 with no heading lines.
   void Write(const std::string& first) {
     std::string text = first;
@@ -179,14 +172,9 @@ class TableHeadsTest : public ::testing::Test {
     platform::WriteTextFile(Path(), text);
   }
   int ErrorOfReading() {
-    try {
-      statistics::ReadTableHeadsFrom(Path());
-    } catch (const platform::RuntimeError& error) {
-      return error.code;
-    }
-    return 0;
+    return testing_support::ErrorCodeOf([&] { statistics::ReadTableHeadsFrom(Path()); });
   }
-  std::string directory_;
+  testing_support::ScratchDir directory_;
 };
 
 TEST_F(TableHeadsTest, ReadsCountTitleUnitAndLinesWithTheirCapacities) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -17,16 +16,15 @@
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
+#include "tests/support/scratch_dir.h"
 
 namespace tablestest {
 
 // Loads HEADFIL1.TXT and HELPFIL1.TXT as shipped in data/.
 inline void LoadShippedTexts() {
-  char previous[4096];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  ASSERT_EQ(chdir(KORANDEL_SOURCE_DIR "/data"), 0);
+  const testing_support::InsideDir data(KORANDEL_SOURCE_DIR "/data");
+  ASSERT_TRUE(data.entered());
   screen::LoadTextResources();
-  ASSERT_EQ(chdir(previous), 0);
 }
 
 // The cells of a row line after its six-character year label, by their widths.

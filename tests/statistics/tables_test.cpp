@@ -13,6 +13,7 @@
 #include "publication_fixture.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "tests/support/game_files.h"
 
 namespace {
 
@@ -157,12 +158,8 @@ TEST_F(PublicationTest, LaggedGroupDrawsInCellOrderAndReadsSlotZeroForOfficialSa
 TEST_F(PublicationTest, LagOutsideZeroToFourIsARangeError) {
   for (const int lag : {-1, 5}) {
     dynamics::groupLag[9] = static_cast<int16_t>(lag);
-    try {
-      statistics::WriteTableRow(20);
-      ADD_FAILURE() << "lag " << lag << " accepted";
-    } catch (const platform::RuntimeError& error) {
-      EXPECT_EQ(error.code, 201);
-    }
+    EXPECT_EQ(testing_support::ErrorCodeOf([] { statistics::WriteTableRow(20); }), 201)
+        << "lag " << lag;
   }
 }
 

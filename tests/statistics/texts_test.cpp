@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -14,30 +12,14 @@
 #include "statistics/chart_store.h"
 #include "statistics/table_texts.h"
 #include "statistics/tables.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 const std::string kData = KORANDEL_SOURCE_DIR "/data";
 const std::string kSources = KORANDEL_SOURCE_DIR "/data/texts";
 
-class TempDir {
- public:
-  TempDir() {
-    char pattern[] = "/tmp/korandel-texts-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    for (const std::string& name : platform::FindFiles(path_, "*")) {
-      platform::RemoveFile(platform::JoinPath(path_, name));
-    }
-    rmdir(path_.c_str());
-  }
-  std::string File(const std::string& name) const { return platform::JoinPath(path_, name); }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testing_support::ScratchDir;
 
 int Menu(int a, int b, int c, int d) {
   return a + 4 * b + 12 * c + 36 * d;
@@ -92,7 +74,7 @@ std::string RecordText(const std::vector<uint8_t>& bytes, int size, int i, int& 
 }
 
 TEST(ShippedTexts, EqualWhatTheGeneratorMakes) {
-  TempDir out;
+  ScratchDir out;
   std::vector<std::string> errors;
   ASSERT_TRUE(statistics::MakeTextFiles(kSources, out.path(), errors)) << errors.front();
   for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt"}) {
@@ -232,8 +214,8 @@ class BrokenSources : public ::testing::Test {
     EXPECT_NE(errors.front().find(why), std::string::npos) << errors.front();
     EXPECT_FALSE(platform::FileExists(out_.File("HEADFIL1.TXT"))) << "nothing is written";
   }
-  TempDir sources_;
-  TempDir out_;
+  ScratchDir sources_;
+  ScratchDir out_;
 };
 
 TEST_F(BrokenSources, TextLongerThanItsRecord) {

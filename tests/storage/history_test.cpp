@@ -13,7 +13,8 @@
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
 #include "storage/year_record.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
 
 namespace storage {
 namespace {
@@ -74,7 +75,7 @@ class HistoryTest : public ::testing::Test {
     platform::OverrideTime(std::nullopt);
   }
 
-  testing_support::GameDir dir_;
+  testing_support::ScratchWorkDir dir_;
 };
 
 TEST_F(HistoryTest, OpeningCreatesAnEmptyRunHistory) {

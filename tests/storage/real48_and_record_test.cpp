@@ -10,7 +10,7 @@
 #include "statistics/tables.h"
 #include "storage/real48.h"
 #include "storage/year_record.h"
-#include "tests/storage/game_dir.h"
+#include "tests/support/game_files.h"
 
 namespace {
 

@@ -76,6 +76,7 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-chromium-'));
 const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-downloads-'));
+const importDir = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-import-'));
 const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
               '--disable-background-networking', '--disable-component-update', '--disable-sync',
               '--no-default-browser-check', '--disable-default-apps', '--mute-audio',
@@ -392,7 +393,6 @@ try {
   }
 
   // ---- 7. Import and export of saved runs through the bar ----
-  const importDir = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-import-'));
   const dump = Buffer.alloc(59224, 7);
   const records = Buffer.alloc(2829 * 2, 9);
   fs.writeFileSync(path.join(importDir, 'imp2.dmp'), dump);
@@ -510,6 +510,7 @@ try {
   server.close();
   fs.rmSync(profile, { recursive: true, force: true });
   fs.rmSync(downloads, { recursive: true, force: true });
+  fs.rmSync(importDir, { recursive: true, force: true });
 }
 
 for (const f of figures) console.log('figure: ' + f);

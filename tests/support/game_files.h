@@ -1,9 +1,7 @@
-// A scratch game directory for tests of the file readers: the test runs inside it, and the
-// fixture files are written through the platform layer.
+// The helpers the tests share for the files of a game folder: the run-time error an action
+// raises, resource files of length-byte records, our own heading and help texts, and the copy of
+// the shipped data files. Files are written through the platform layer into the current folder.
 #pragma once
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -13,29 +11,6 @@
 #include "platform/runtime_error.h"
 
 namespace testing_support {
-
-class GameDir {
- public:
-  GameDir() {
-    char buffer[4096];
-    if (getcwd(buffer, sizeof buffer) != nullptr) home_ = buffer;
-    char pattern[] = "/tmp/korandel-econio-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-    if (chdir(path_.c_str()) != 0) path_.clear();
-  }
-  ~GameDir() {
-    for (const std::string& name : platform::FindFiles(".", "*")) platform::RemoveFile(name);
-    if (chdir(home_.c_str()) == 0 && !path_.empty()) rmdir(path_.c_str());
-  }
-  GameDir(const GameDir&) = delete;
-  GameDir& operator=(const GameDir&) = delete;
-
-  const std::string& path() const { return path_; }
-
- private:
-  std::string home_;
-  std::string path_;
-};
 
 // The run-time error number the action raises, or 0 when it raises none.
 template <class F>

@@ -4,6 +4,9 @@ questions about its pixels, for the end-to-end scripts.
 
   pngprobe.py FILE size                     -> "W H"
   pngprobe.py FILE count X1 Y1 X2 Y2        -> number of non-black pixels in the rectangle
+  pngprobe.py FILE dark X1 X2 Y1 Y2 [Y1 Y2]  -> for each band of rows Y1..Y2 between columns
+                                               X1..X2, the number of black pixels, one a line
+  pngprobe.py FILE rgb X Y                   -> "R G B" of one pixel
 """
 import struct
 import sys
@@ -72,6 +75,14 @@ def main():
         x1, y1, x2, y2 = (int(v) for v in sys.argv[3:7])
         print(sum(1 for y in range(max(0, y1), min(height, y2 + 1))
                   for x in range(max(0, x1), min(width, x2 + 1)) if rgb(x, y) != (0, 0, 0)))
+    elif sys.argv[2] == "dark":
+        x1, x2 = int(sys.argv[3]), int(sys.argv[4])
+        bands = [int(v) for v in sys.argv[5:]]
+        for y1, y2 in zip(bands[0::2], bands[1::2]):
+            print(sum(1 for y in range(max(0, y1), min(height, y2 + 1))
+                      for x in range(max(0, x1), min(width, x2 + 1)) if rgb(x, y) == (0, 0, 0)))
+    elif sys.argv[2] == "rgb":
+        print(*rgb(int(sys.argv[3]), int(sys.argv[4])))
 
 
 if __name__ == "__main__":

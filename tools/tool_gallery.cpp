@@ -1,13 +1,14 @@
-// A sheet of every primitive, fill pattern and font per mode, written as a picture into the
-// build folder for a person to look at.
-#include <gtest/gtest.h>
-
+// gallery [FOLDER]: a sheet of every primitive, fill pattern and font for each of the VGA, EGA
+// and CGA pages, written as gallery_vga.png, gallery_ega.png and gallery_cga.png into FOLDER
+// (the current folder by default) for a person to look at. Exit code 1 when a page cannot be
+// opened or a picture not written.
+#include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "page_fixture.h"
 #include "platform/files.h"
 #include "platform/graph.h"
+#include "platform/headless.h"
 
 namespace platform {
 namespace {
@@ -125,7 +126,12 @@ void DrawSheet() {
   SetTextStyle(kDefaultFont, kHorizontal, 1);
 }
 
-TEST(GalleryTest, SheetPerMode) {
+}  // namespace
+}  // namespace platform
+
+int main(int argc, char** argv) {
+  using namespace platform;
+  const std::string folder = argc > 1 ? argv[1] : ".";
   struct Sheet {
     int16_t driver, mode;
     const char* name;
@@ -136,15 +142,19 @@ TEST(GalleryTest, SheetPerMode) {
     headless::Reset();
     int16_t driver = sheet.driver, mode = sheet.mode;
     OpenGraph(driver, mode);
-    ASSERT_EQ(GraphResult(), kGrOk);
+    if (GraphResult() != kGrOk) {
+      std::printf("cannot open the page for %s\n", sheet.name);
+      return 1;
+    }
     DrawSheet();
-    const std::string path = JoinPath(KORANDEL_BINARY_DIR, sheet.name);
-    ASSERT_TRUE(WritePagePng(path, true)) << path;
-    EXPECT_TRUE(FileExists(path));
+    const std::string path = JoinPath(folder, sheet.name);
+    if (!WritePagePng(path, true)) {
+      std::printf("cannot write %s\n", path.c_str());
+      return 1;
+    }
+    std::printf("%s\n", path.c_str());
     CloseGraph();
   }
   headless::Reset();
+  return 0;
 }
-
-}  // namespace
-}  // namespace platform
