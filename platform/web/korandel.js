@@ -24,7 +24,7 @@ Module.korandel = (function () {
 
   // What the tests and a curious player can read: the time from the page's start to the first
   // wait for a key, each key's time to its frame, and whether the game waits for a key now.
-  const stats = { firstKeyWaitAt: 0, keyWaits: 0, presents: 0, keyToFrame: [], slowKeys: [],
+  const stats = { firstPresentAt: 0, firstKeyWaitAt: 0, keyWaits: 0, presents: 0, keyToFrame: [], slowKeys: [],
                   waitingForKey: false, storage: 'starting', persisted: 0,
                   tones: 0, bells: 0 };
 
@@ -80,6 +80,7 @@ Module.korandel = (function () {
       const pixels = new Uint8ClampedArray(HEAPU8.buffer, pointer + first * width * 4,
                                            rows * width * 4);
       context.putImageData(new ImageData(pixels, width, rows), 0, first);
+      if (!stats.presents) stats.firstPresentAt = performance.now();
       stats.presents++;
     }
     if (keyStamp) {

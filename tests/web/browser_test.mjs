@@ -227,8 +227,10 @@ try {
   });
   await page.goto(url, { waitUntil: 'load' });
   await waitForMainMenu();
-  const loadToMenu = await page.evaluate(() => Module.korandel.stats.firstKeyWaitAt);
-  figures.push(`page load to the first key wait (main menu): ${loadToMenu.toFixed(0)} ms`);
+  const loadTimes = await page.evaluate(() => [Module.korandel.stats.firstPresentAt,
+                                               Module.korandel.stats.firstKeyWaitAt]);
+  figures.push(`page load to the first picture (the title): ${loadTimes[0].toFixed(0)} ms; ` +
+               `to the main menu waiting for a key: ${loadTimes[1].toFixed(0)} ms`);
   await checkMainMenu('start');
   await page.screenshot({ path: path.join(outDir, 'web_menu.png') });
   const startLabel = await yearLabel();
@@ -344,18 +346,22 @@ try {
           'the download holds every printed line');
   }
 
-  // ---- 4. Saved runs: save, reload, load ----
+  // ---- 4. Saved runs: save (menu 3.1), reload, load (menu 3.2) ----
+  // The top menu is on its second item, Information.
   let savedLabel = null;
+  let savedRecords = null;
   if (haveSavedRuns) {
-    // Runs, save: the name typed, Enter.
-    await press('Escape', 'ArrowRight', 'ArrowRight');
-    await press('Enter', 'Enter');
+    await press('ArrowRight', 'Enter', 'Enter');  // Runs, 3.1: the save screen
     for (const c of 'web1') await press(c);
+    await page.screenshot({ path: path.join(outDir, 'web_save.png') });
     await press('Enter');
-    await press('Escape');
     savedLabel = await yearLabel();
-    const dmp = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
-    check(dmp.includes('web1'), `the run is saved as web1 (${dmp.join(', ') || 'no runs'})`);
+    await press('Escape', 'ArrowLeft');
+    const runs = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+    check(runs.includes('web1'), `the run is saved as web1 (${runs.join(', ') || 'no runs'})`);
+    const dmp = await readGameFile('runs/web1.dmp');
+    check(dmp && dmp.length === 59224, `web1.dmp holds the run dump (${dmp ? dmp.length : 'no'} bytes)`);
+    savedRecords = await readGameFile('runs/web1.bin');
   } else {
     console.log('skip the save and load steps: the saved-run screens are not in these sources');
   }
@@ -363,31 +369,45 @@ try {
   // ---- 5. Reload: the files are still there ----
   await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
   await page.reload({ waitUntil: 'load' });
+  // This time a key as soon as the title shows: it ends the title's wait.
+  await page.waitForFunction(() => window.Module && Module.korandel &&
+                                   Module.korandel.stats.presents > 0, { timeout: timeout });
+  await page.keyboard.press('Escape');
   await waitForMainMenu();
+  const keyedMenu = await page.evaluate(() => Module.korandel.stats.firstKeyWaitAt);
+  figures.push(`reload to the main menu, a key pressed when the title shows: ${keyedMenu.toFixed(0)} ms`);
   await checkMainMenu('after the reload');
   const kept = await readGameFile('lpt1.txt');
   check(kept && printed && kept.length === printed.length, 'lpt1.txt survives the reload');
   if (haveSavedRuns) {
     const runs = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
     check(runs.includes('web1'), 'the saved run survives the reload');
-    await press('ArrowRight', 'Enter', 'ArrowDown', 'Enter');
+    await press('ArrowRight', 'Enter', 'ArrowDown', 'Enter');  // Runs, 3.2: the run list
     await page.screenshot({ path: path.join(outDir, 'web_load.png') });
     await press('Enter');
-    await press('Escape', 'Escape');
     check((await yearLabel()) === savedLabel, 'the loaded run shows the saved year');
+    await press('Escape', 'ArrowLeft');
+    const records = await readGameFile('histout.bin');
+    check(records && savedRecords && Buffer.from(records).equals(Buffer.from(savedRecords)),
+          `the loaded run's history is the saved web1.bin (${records ? records.length : 'no'} bytes)`);
+    await checkMainMenu('after the load');
   }
 
-  // ---- 6. A chart ----
+  // ---- 6. A chart: the results screen (menu 2.2), group 1, its first table's chart ----
   if (haveCharts) {
-    // Information, results: the first group, its first table as a chart.
-    await press('ArrowLeft', 'ArrowLeft', 'ArrowLeft', 'ArrowRight');
-    await press('Enter', 'ArrowDown', 'Enter');
-    await press('Enter');
-    const before = await pixels(0, 0, maxX, maxY);
+    await press('Enter', 'ArrowDown', 'Enter');  // Information, 2.2: the group list
+    await press('Enter');                        // group 1: its tables
+    const before = await colours(0, Math.floor(maxY / 4), maxX, maxY);
     await press('ArrowRight', 'ArrowRight', 'Enter');
     await page.screenshot({ path: path.join(outDir, 'web_chart.png') });
-    check((await pixels(0, 0, maxX, maxY)) !== before, 'the chart is drawn');
-    await press('Escape', 'Escape', 'Escape', 'Escape');
+    const after = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+    const lit = (c) => Object.entries(c).filter(([k]) => k !== '000000')
+      .reduce((n, [, v]) => n + v, 0);
+    check(lit(after) > lit(before) + 5000,
+          `the chart is drawn (${lit(before)} lit pixels before, ${lit(after)} with the chart)`);
+    await press(' ');
+    await press('Escape', 'Escape', 'Escape');
+    await checkMainMenu('after the chart');
   } else {
     console.log('skip the chart step: the results screen and charts are not in these sources');
   }
