@@ -83,11 +83,15 @@ const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
               '--disable-features=Translate,MediaRouter,OptimizationHints',
               '--user-data-dir=' + profile, '--remote-debugging-pipe'];
 if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                         pipe: true, ignoreDefaultArgs: true, args: args,
-                                         timeout: 60000 });
-const session = await browser.target().createCDPSession();
-await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+async function launch() {
+  const b = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                     pipe: true, ignoreDefaultArgs: true, args: args,
+                                     timeout: 60000 });
+  const session = await b.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  return b;
+}
+let browser = await launch();
 
 const timeout = 30000;
 const figures = [];
@@ -391,6 +395,21 @@ try {
     check(records && savedRecords && Buffer.from(records).equals(Buffer.from(savedRecords)),
           `the loaded run's history is the saved web1.bin (${records ? records.length : 'no'} bytes)`);
     await checkMainMenu('after the load');
+  }
+
+  // ---- 5b. A restart of the browser, the same profile: the files are still there ----
+  await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
+  await browser.close();
+  browser = await launch();
+  page = await openPage();
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForMainMenu();
+  const afterRestart = await readGameFile('lpt1.txt');
+  check(afterRestart && printed && afterRestart.length === printed.length,
+        'lpt1.txt survives a restart of the browser');
+  if (haveSavedRuns) {
+    const runs = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+    check(runs.includes('web1'), 'the saved run survives a restart of the browser');
   }
 
   // ---- 6. A chart: the results screen (menu 2.2), group 1, its first table's chart ----
