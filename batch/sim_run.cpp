@@ -14,8 +14,10 @@
 #include "dynamics/parameters.h"
 #include "model/state.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "screen/text_resources.h"
 #include "shell/game.h"
+#include "shell/grids.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/year_run.h"
@@ -57,15 +59,24 @@ std::vector<std::string_view> SplitCells(std::string_view line) {
   return cells;
 }
 
-bool ParseNumber(std::string_view text, double& value) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
+NumberRead ReadNumber(std::string_view text, double& value) {
+  if (text.empty() || text.front() == ' ' || !shell::IsNumber(text)) return NumberRead::kNotANumber;
+  return platform::ConvertReal(text, value) ? NumberRead::kNumber : NumberRead::kOutOfRange;
 }
 
-bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, std::string& error) {
-  years.clear();
+bool ParseNumber(std::string_view text, double& value) {
+  return ReadNumber(text, value) == NumberRead::kNumber;
+}
+
+namespace {
+
+bool ReadDecisionRows(std::string_view text, std::vector<YearDecisions>& years,
+                      std::string& error) {
+  // A spreadsheet's "CSV UTF-8" starts with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    text.remove_prefix(kByteOrderMark.size());
+  }
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < text.size()) {
@@ -74,14 +85,18 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
   }
-  while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
-  if (lines.empty()) {
+  // Blank lines (before the header, between rows, at the end) are passed over; the lines keep
+  // their numbers in the messages.
+  size_t headerLine = 0;
+  while (headerLine < lines.size() && Trim(lines[headerLine]).empty()) ++headerLine;
+  if (headerLine == lines.size()) {
     error = "line 1: the header row of column names is missing";
     return false;
   }
+  const std::string headerWhere = "line " + std::to_string(headerLine + 1);
 
   // Which decision cell each column of the file fills (nullptr: the ignored year column).
-  const std::vector<std::string_view> header = SplitCells(lines[0]);
+  const std::vector<std::string_view> header = SplitCells(lines[headerLine]);
   std::vector<const dynamics::DecisionCell*> cellOfColumn;
   for (size_t c = 0; c < header.size(); ++c) {
     const std::string name(header[c]);
@@ -89,15 +104,16 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
     if (name == "year") {
       cell = nullptr;
     } else if (cell == nullptr) {
-      error = "line 1, column " + std::to_string(c + 1) + ": unknown column \"" + name + "\"";
+      error =
+          headerWhere + ", column " + std::to_string(c + 1) + ": unknown column \"" + name + "\"";
       return false;
     } else if (cell->kind != dynamics::DecisionKind::kTyped) {
-      error = "line 1, column \"" + name + "\": computed by the grid, not a decision";
+      error = headerWhere + ", column \"" + name + "\": computed by the grid, not a decision";
       return false;
     }
     for (size_t earlier = 0; earlier < c; ++earlier) {
       if (header[earlier] == header[c]) {
-        error = "line 1, column \"" + name + "\": given twice";
+        error = headerWhere + ", column \"" + name + "\": given twice";
         return false;
       }
     }
@@ -107,12 +123,13 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
     bool found = false;
     for (const dynamics::DecisionCell* cell : cellOfColumn) found = found || cell == wanted;
     if (!found) {
-      error = std::string("line 1: missing column \"") + wanted->column + "\"";
+      error = headerWhere + ": missing column \"" + wanted->column + "\"";
       return false;
     }
   }
 
-  for (size_t l = 1; l < lines.size(); ++l) {
+  for (size_t l = headerLine + 1; l < lines.size(); ++l) {
+    if (Trim(lines[l]).empty()) continue;
     const std::string where = "line " + std::to_string(l + 1);
     const std::vector<std::string_view> cells = SplitCells(lines[l]);
     if (cells.size() != header.size()) {
@@ -128,8 +145,13 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
       if (cell == nullptr) continue;
       const std::string column = std::string(", column \"") + cell->column + "\": ";
       double value = 0;
-      if (!ParseNumber(cells[c], value)) {
+      const NumberRead read = ReadNumber(cells[c], value);
+      if (read == NumberRead::kNotANumber) {
         error = where + column + "\"" + std::string(cells[c]) + "\" is not a number";
+        return false;
+      }
+      if (read == NumberRead::kOutOfRange) {
+        error = where + column + "\"" + std::string(cells[c]) + "\" is too large a number";
         return false;
       }
       // The grid takes digits and a point only.
@@ -146,6 +168,16 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
     years.push_back(year);
   }
   return true;
+}
+
+}  // namespace
+
+bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, std::string& error) {
+  years.clear();
+  error.clear();
+  if (ReadDecisionRows(text, years, error)) return true;
+  years.clear();  // a file with a fault gives no years at all
+  return false;
 }
 
 void StartGame() {
@@ -231,7 +263,7 @@ YearDecisions DecisionsOfLastYear() {
 }
 
 YearReport PlayYear(const YearDecisions* decisions,
-                    std::vector<std::pair<int, std::string>>* newRows) {
+                    std::vector<std::pair<int, std::string>>* newRows, bool fitToStock) {
   YearReport report;
   YearDecisions year;
   if (decisions != nullptr) {
@@ -241,23 +273,28 @@ YearReport PlayYear(const YearDecisions* decisions,
     year.second = dynamics::DecisionsInState(2, -1);
   }
   LastDecisions() = year;
-  for (int grid = 1; grid <= 2; ++grid) {
-    const int row = dynamics::FirstMissingRow(grid == 1 ? year.first : year.second);
-    if (row != 0) {
-      report.outcome = YearOutcome::kMissingDecision;
-      report.missingColumn = dynamics::DecisionCellOf(grid, row).column;
-      report.year = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
-      return report;
-    }
-  }
+  report.year = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
+  auto refuse = [&](int grid, int row) {
+    report.outcome = YearOutcome::kRefused;
+    report.refusedGrid = grid;
+    report.refusedRow = row;
+    report.refusedColumn = dynamics::DecisionCellOf(grid, row).column;
+    return report;
+  };
 
+  // The first-stage run: refused while a row 1..6 of the first grid is 0.
+  if (const int row = dynamics::FirstMissingRow(year.first); row != 0) return refuse(1, row);
   dynamics::ApplyFirstStageDecisions(year.first);
   dynamics::SupplyStep(model::yearLabelShown, false);
   report.year = model::currentYear;
   dynamics::SetStockAvailable();
   statistics::PublishTables(0);
   if (newRows != nullptr) CollectNewRows(*newRows);
-  report.refusedRows = dynamics::SettleStockRemainder(year.second);
+  // The second grid takes its rows as the player types them: one that overdraws the stock is
+  // refused (0), or lowered to the stock left; then the second-stage run is refused while a
+  // row 1..6 is 0, a refused sales row included.
+  report.refusedRows = dynamics::SettleStockRemainder(year.second, fitToStock, &report.overdrawn);
+  if (const int row = dynamics::FirstMissingRow(year.second); row != 0) return refuse(2, row);
   dynamics::ApplySecondStageDecisions(year.second);
   if (!dynamics::SolveYear()) {
     report.outcome = YearOutcome::kNotSolved;

@@ -24,12 +24,15 @@ std::vector<const dynamics::DecisionCell*> DecisionColumns();
 
 std::vector<std::string_view> SplitCells(std::string_view line);
 
-// A decimal number and nothing else.
+// A decimal number and nothing else (an optional sign, digits, a fraction, an exponent).
+enum class NumberRead { kNumber, kNotANumber, kOutOfRange };
+NumberRead ReadNumber(std::string_view text, double& value);
 bool ParseNumber(std::string_view text, double& value);
 
 // Reads the text of a decisions file: a header of column names (every typed decision cell,
-// in any order; a `year` column is allowed and ignored), then one row per year. On a problem
-// `error` names the line and the column and nothing is returned.
+// in any order; a `year` column is allowed and ignored), then one row per year. A byte-order
+// mark at the start and blank lines are passed over. On a problem `error` names the line and
+// the column and nothing is returned.
 bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, std::string& error);
 
 // The game's start in the current directory on a page that is never shown (the headless
@@ -62,13 +65,19 @@ std::string TablesText();
 // One CSV line per table row: the table, the year label, then the cells.
 std::string TableRowsCsv(const std::vector<std::pair<int, std::string>>& rows);
 
-enum class YearOutcome { kPlayed, kNotSolved, kMissingDecision };
+enum class YearOutcome { kPlayed, kNotSolved, kRefused };
 
 struct YearReport {
   YearOutcome outcome = YearOutcome::kPlayed;
   uint16_t year = 0;
-  int refusedRows = 0;  // second-grid rows refused for overdrawing the official stock
-  const char* missingColumn = nullptr;
+  // Second-grid rows that overdrew the official stock: refused (0), or lowered to the stock
+  // left with fitToStock.
+  int refusedRows = 0;
+  std::vector<dynamics::StockOverdraw> overdrawn;
+  // kRefused: the grid (1 or 2) whose run the game refuses and the first row 1..6 that is 0.
+  int refusedGrid = 0;
+  int refusedRow = 0;
+  const char* refusedColumn = nullptr;
 };
 
 // The decisions the last played year was asked to take, before the stock refused any row.
@@ -76,11 +85,15 @@ YearDecisions& LastDecisions();
 YearDecisions DecisionsOfLastYear();
 
 // Plays the year in yearLabelShown as the two run actions of the game do, with the given
-// decisions, or with last year's (the status quo) when there are none: both publication
-// passes of the tables, the record of the year and the move to the next year included. The
-// new table rows are added to `newRows` when it is given.
+// decisions, or with last year's (the status quo) when there are none: the checks of both
+// runs, both publication passes of the tables, the record of the year and the move to the next
+// year included. A year the game refuses ends as kRefused: refused in its first stage, nothing
+// of it is played; refused in its second, its first stage stands and nothing is recorded.
+// `fitToStock` lowers a second-grid row that overdraws the stock to the stock left instead of
+// refusing it. The new table rows are added to `newRows` when it is given.
 YearReport PlayYear(const YearDecisions* decisions,
-                    std::vector<std::pair<int, std::string>>* newRows = nullptr);
+                    std::vector<std::pair<int, std::string>>* newRows = nullptr,
+                    bool fitToStock = false);
 
 // The state file: `year`, then every value of slot 0 in storage order.
 std::string StateHeader();

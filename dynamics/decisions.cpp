@@ -1,5 +1,6 @@
 #include "dynamics/decisions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -106,13 +107,16 @@ void SetStockAvailable() {
   now.stockRelease[0] = now.officialStock[0][0] + now.officialStock[0][1] + now.officialStock[0][2];
 }
 
-int SettleStockRemainder(GridValues& values) {
+int SettleStockRemainder(GridValues& values, bool fitToStock,
+                         std::vector<StockOverdraw>* overdrawn) {
   const double available = std::trunc(model::state[0].stockRelease[0]);
   double allocated = 0;
   int refused = 0;
   for (int row : {2, 3, 4, 8}) {
     if (available - (allocated + values[row]) < 0) {
-      values[row] = 0;
+      const double left = std::max(0.0, available - allocated);
+      if (overdrawn != nullptr) overdrawn->push_back({row, values[row], left});
+      values[row] = fitToStock ? left : 0;
       ++refused;
     }
     allocated += values[row];

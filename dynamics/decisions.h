@@ -23,6 +23,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/checked.h"
 
@@ -75,11 +76,20 @@ void ApplySecondStageDecisions(const GridValues& values);
 // The official stock of good 0 this year (summed over the regions) becomes stockRelease of
 // good 0, the figure the second grid starts from.
 void SetStockAvailable();
+// A row of grid 2 that would overdraw the stock: what was asked and the stock it had left.
+struct StockOverdraw {
+  int row;
+  double asked;
+  double left;
+};
+
 // Row 9 of grid 2: the whole part of this year's stockRelease of good 0 less rows 2, 3, 4 and
 // 8, rounded as the grid shows it. Taken in the order a player types them, a row that would
-// make the remainder negative is refused (set to 0) as the grid refuses it. Returns the number
-// of rows refused.
-int SettleStockRemainder(GridValues& values);
+// make the remainder negative is refused (set to 0) as the grid refuses it, or with `fitToStock`
+// lowered to the stock it has left, as a player would lower it. Returns the number of rows
+// refused or lowered; each is added to `overdrawn` when it is given.
+int SettleStockRemainder(GridValues& values, bool fitToStock = false,
+                         std::vector<StockOverdraw>* overdrawn = nullptr);
 
 // The names of the reals of a slice in storage order, as in `population[3]` or
 // `marketPrice[0][1]`.

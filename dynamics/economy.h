@@ -17,8 +17,11 @@ void SupplyStep(std::string_view yearText, bool noDraws);
 
 // Solves the regional markets in steps (drawing the progress bar), closes the year's accounts
 // and ends with ShiftLags. Returns false when the markets do not converge within the
-// iteration budget; the caller then tells the player and ends the program. The state is then
-// left as it was after the supply step, the year unsolved and not shifted.
+// iteration budget; the caller then tells the player and ends the program. The year is then
+// neither closed nor shifted, and slot 0 holds a partial solution: the incomes, official sales
+// quantities and selling prices and market supplies of the steps taken, and the prices and
+// demand of the step that failed. Slot -1 is last year's again (its consumer prices and
+// spending, which the steps use as their starting point, are put back).
 bool SolveYear();
 
 // The standard normal integral up to x, or beyond x when upper (algorithm AS 66).

@@ -5,6 +5,7 @@
 #include "dynamics/random.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "screen/beep.h"
 #include "screen/text_resources.h"
 
 namespace dynamics {
@@ -44,6 +45,7 @@ PerGood energyContent{};
 namespace {
 
 constexpr const char* kRunOptionsFile = "destin.txt";
+constexpr const char* kVisualBell = "visual bell";
 constexpr const char* kParameterFile = "parmfile.txt";
 
 // Everything parmfile.txt sets, read in full before any of it is put in force.
@@ -168,13 +170,7 @@ Coefficients ReadParameterFile() {
     platform::ReadLabel(file, 39);
     c.groupParam[s] = platform::ReadReal(file);
     platform::ReadLabel(file, 13);
-    const long lag = platform::ReadInteger(file);
-    // The lag is a 16-bit integer; a number beyond it cannot be stored and is refused as one
-    // that cannot be read.
-    if (lag < INT16_MIN || lag > INT16_MAX) {
-      platform::RaiseRuntimeError(platform::kInvalidNumericFormat, "parmfile.txt group lag");
-    }
-    c.groupLag[s] = static_cast<int16_t>(lag);
+    c.groupLag[s] = platform::ReadInteger16(file);
     platform::SkipLine(file);
   }
   SkipLines(file, 1);
@@ -249,7 +245,10 @@ void ReadRunOptions() {
   platform::SkipLine(file);
   const std::string mode = platform::ReadLabel(file, 14);
   platform::SkipLine(file);
+  // Line 3, which older files lack: "visual bell" flashes the status line instead of beeping.
+  const std::string bell = platform::ReadLabel(file, 14);
   platform::CloseText(file);
+  screen::visualBellAlways = bell == kVisualBell;
 
   saveDirectory = directory;
   randomMode = mode;
@@ -261,6 +260,7 @@ void ReadRunOptions() {
 
 void ResetParameters() {
   saveDirectory = "";
+  screen::visualBellAlways = false;
   randomMode = "";
   for (auto& name : groupNames) name = "";
   for (auto& name : regionNames) name = "";

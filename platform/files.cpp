@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/format.h"
 #include "platform/runtime_error.h"
 
 namespace platform {
@@ -202,8 +203,8 @@ double ReadReal(TextFile& file) {
   RequireOpen(file);
   const std::string text(NextNumberText(file));
   if (!IsRealSyntax(text)) RaiseRuntimeError(kInvalidNumericFormat, file.name);
-  const double value = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(value)) RaiseRuntimeError(kInvalidNumericFormat, file.name);
+  double value = 0;
+  if (!ConvertReal(text, value)) RaiseRuntimeError(kInvalidNumericFormat, file.name);
   return value;
 }
 
@@ -215,6 +216,12 @@ long ReadInteger(TextFile& file) {
   const long value = std::strtol(text.c_str(), nullptr, 10);
   if (errno == ERANGE) RaiseRuntimeError(kInvalidNumericFormat, file.name);
   return value;
+}
+
+int16_t ReadInteger16(TextFile& file) {
+  const long value = ReadInteger(file);
+  if (value < INT16_MIN || value > INT16_MAX) RaiseRuntimeError(kInvalidNumericFormat, file.name);
+  return static_cast<int16_t>(value);
 }
 
 void SkipLine(TextFile& file) {
@@ -309,6 +316,17 @@ void WriteRecord(RecordFile& file, const uint8_t* record) {
 bool FileExists(std::string_view path) {
   struct stat info {};
   return stat(PathString(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool DirectoryExists(std::string_view path) {
+  struct stat info {};
+  return stat(PathString(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void RequireFile(std::string_view path) {
+  struct stat info {};
+  if (stat(PathString(path).c_str(), &info) != 0) RaiseIo(errno, false, path);
+  if (!S_ISREG(info.st_mode)) RaiseRuntimeError(kFileAccessDenied, path);
 }
 
 std::vector<uint8_t> ReadBinaryFile(std::string_view path) {

@@ -29,8 +29,12 @@ bool TextEoln(const TextFile& file);  // at a line end or at the end of the file
 std::string ReadLabel(TextFile& file, int width);
 // Number read: skips blanks, tabs and line ends, then one decimal number up to the next blank,
 // tab or line end. 106 when it cannot be converted (or the file has ended).
+// A number beyond the range of a double (1e400) is 106 as well.
 double ReadReal(TextFile& file);
 long ReadInteger(TextFile& file);
+// An integer of a 16-bit field: 106 as well when it is outside -32768..32767, a number too
+// large for its integer (a range check of what the number means comes after).
+int16_t ReadInteger16(TextFile& file);
 // Skip: discards the rest of the current line and moves to the start of the next one.
 void SkipLine(TextFile& file);
 // The rest of the current line (without its end), then moves to the next line.
@@ -57,7 +61,12 @@ void ReadRecord(RecordFile& file, uint8_t* record);         // 100 at a short re
 void WriteRecord(RecordFile& file, const uint8_t* record);  // written through at once
 
 // ---- Whole files and directories ----
-bool FileExists(std::string_view path);
+bool FileExists(std::string_view path);  // a regular file
+bool DirectoryExists(std::string_view path);
+// A file that must be there before it is read: 2 when nothing has that name, 5 (access
+// denied) when it names a directory or anything else that is not a regular file, as a read
+// of it would say.
+void RequireFile(std::string_view path);
 std::vector<uint8_t> ReadBinaryFile(std::string_view path);  // run-time error on failure
 void WriteBinaryFile(std::string_view path, const std::vector<uint8_t>& bytes);
 void CopyFile(std::string_view from, std::string_view to);

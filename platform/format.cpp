@@ -1,8 +1,10 @@
 #include "platform/format.h"
 
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -72,6 +74,18 @@ std::string FormatInteger(long value, int width) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%*ld", width < 0 ? 0 : width, value);
   return buffer;
+}
+
+bool ConvertReal(std::string_view text, double& value) {
+  const std::string copy(text);
+  std::fenv_t saved;
+  std::feholdexcept(&saved);
+  const double converted = std::strtod(copy.c_str(), nullptr);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::fesetenv(&saved);
+  if (!std::isfinite(converted)) return false;
+  value = converted;
+  return true;
 }
 
 }  // namespace platform

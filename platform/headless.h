@@ -2,6 +2,7 @@
 // the frames presented, the pauses and the tones played.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace platform::headless {
 struct KeysExhausted {};
 
 void SetDisplayAvailable(bool available);
+void SetSoundAvailable(bool available);
 void PushKeys(std::string_view characters);  // plain characters, each as one key
 void PushExtended(int scanCode);             // an extended key: 0 then the scan code
 void ClearKeys();
@@ -19,6 +21,12 @@ int PendingKeys();               // keys left in the queue (an extended key coun
 int PresentCount();              // frames presented so far
 int PausedMilliseconds();        // the sum of all pauses (Delay) so far
 std::vector<int> TonesPlayed();  // every Tone() call (hz, 0 for silence)
-void Reset();                    // keys, display, counters and tones back to their start values
+// The presenter's clock, which otherwise runs only with the pauses.
+void AdvanceClock(int milliseconds);
+// With recording on, every frame presented is kept (a copy of the page); switching it on or
+// off forgets the frames kept.
+void RecordFrames(bool on);
+const std::vector<std::vector<uint8_t>>& Frames();
+void Reset();  // keys, display, clock, counters, tones and frames back to their start values
 
 }  // namespace platform::headless

@@ -3,6 +3,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/presenter.h"
+#include "platform/presenting.h"
 
 namespace platform {
 
@@ -29,7 +30,7 @@ bool TakeKey() {
 
 bool KeyPressed() {
   if (keyboard.pendingScan >= 0 || keyboard.haveKey) return true;
-  presenter::PresentPage();
+  PresentNow();
   return TakeKey();
 }
 
@@ -40,7 +41,7 @@ char ReadKey() {
     return scan;
   }
   if (!keyboard.haveKey) {
-    presenter::PresentPage();
+    PresentNow();
     while (!TakeKey()) presenter::WaitForEvent(250);
   }
   keyboard.haveKey = false;

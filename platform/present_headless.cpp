@@ -1,6 +1,7 @@
 // The headless presenter of the tests and tools: no window, keys from a scripted queue.
 #include <deque>
 
+#include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/presenter.h"
 
@@ -10,11 +11,15 @@ namespace {
 
 struct HeadlessState {
   bool displayAvailable = true;
+  bool soundAvailable = true;
   bool open = false;
   std::deque<int> keys;
   int presentCount = 0;
   int pausedMilliseconds = 0;
+  int64_t clock = 0;  // milliseconds: the pauses and what tests advance it by
   std::vector<int> tones;
+  bool recordFrames = false;
+  std::vector<std::vector<uint8_t>> frames;
 };
 
 HeadlessState state;
@@ -25,6 +30,10 @@ namespace headless {
 
 void SetDisplayAvailable(bool available) {
   state.displayAvailable = available;
+}
+
+void SetSoundAvailable(bool available) {
+  state.soundAvailable = available;
 }
 
 void PushKeys(std::string_view characters) {
@@ -55,6 +64,19 @@ std::vector<int> TonesPlayed() {
   return state.tones;
 }
 
+void AdvanceClock(int milliseconds) {
+  if (milliseconds > 0) state.clock += milliseconds;
+}
+
+void RecordFrames(bool on) {
+  state.recordFrames = on;
+  state.frames.clear();
+}
+
+const std::vector<std::vector<uint8_t>>& Frames() {
+  return state.frames;
+}
+
 void Reset() {
   state = HeadlessState{};
 }
@@ -78,7 +100,12 @@ void Close() {
 }
 
 void PresentPage() {
-  if (state.open) ++state.presentCount;
+  if (!state.open) return;
+  ++state.presentCount;
+  if (state.recordFrames && PageData() != nullptr) {
+    const uint8_t* page = PageData();
+    state.frames.emplace_back(page, page + static_cast<size_t>(PageWidth()) * PageHeight());
+  }
 }
 
 bool PollKey(int& key) {
@@ -93,11 +120,21 @@ void WaitForEvent(int) {
 }
 
 void Pause(int milliseconds) {
-  if (milliseconds > 0) state.pausedMilliseconds += milliseconds;
+  if (milliseconds <= 0) return;
+  state.pausedMilliseconds += milliseconds;
+  state.clock += milliseconds;
 }
 
 void Tone(int hz) {
   state.tones.push_back(hz > 0 ? hz : 0);
+}
+
+bool SoundAvailable() {
+  return state.soundAvailable;
+}
+
+int64_t Milliseconds() {
+  return state.clock;
 }
 
 }  // namespace presenter

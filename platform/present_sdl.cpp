@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cfenv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -88,9 +89,32 @@ bool StartVideo() {
 
 // ---- Sound: a square wave queued ahead of time, topped up while the program waits ----
 
+// Standard error sent to /dev/null for a while: the sound libraries under SDL (ALSA's above
+// all) write their complaints there when a machine has no sound card.
+struct QuietStandardError {
+  int saved = -1;
+  QuietStandardError() {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY);
+    if (null < 0) return;
+    saved = ::dup(STDERR_FILENO);
+    if (saved >= 0) ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+};
+
 bool StartAudio() {
   if (sdl.audioProbe >= 0) return sdl.audioProbe == 1;
   sdl.audioProbe = 0;
+  QuietStandardError quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   SDL_AudioSpec want{};
   want.freq = kSampleRate;
@@ -520,6 +544,18 @@ void Tone(int hz) {
   SDL_ClearQueuedAudio(sdl.audio);
   QueueTone(500);
   SDL_PauseAudioDevice(sdl.audio, 0);
+}
+
+bool SoundAvailable() {
+  HeldFloatingPointTraps held;
+  return StartAudio();
+}
+
+int64_t Milliseconds() {
+  static const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
 }
 
 }  // namespace platform::presenter

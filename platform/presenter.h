@@ -31,5 +31,12 @@ void WaitForEvent(int milliseconds);
 void Pause(int milliseconds);
 // Tone output: a square wave at hz, or silence for hz <= 0. Silence where there is no sound.
 void Tone(int hz);
+// True when tones can be heard. SDL opens the audio device on the first ask (or tone), with
+// the messages of the sound libraries held back, so that a machine without sound starts and
+// beeps quietly; headless: unless a test says otherwise.
+bool SoundAvailable();
+// Milliseconds of a clock that runs on its own: SDL the time since the start; headless only
+// the pauses (and what a test advances it by), so that a headless run never waits for it.
+int64_t Milliseconds();
 
 }  // namespace platform::presenter

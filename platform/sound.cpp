@@ -2,6 +2,7 @@
 #include "platform/sound.h"
 
 #include "platform/presenter.h"
+#include "platform/presenting.h"
 
 namespace platform {
 
@@ -14,8 +15,12 @@ void NoSound() {
 }
 
 void Delay(int milliseconds) {
-  presenter::PresentPage();
+  PresentNow();
   presenter::Pause(milliseconds);
+}
+
+bool SoundAvailable() {
+  return presenter::SoundAvailable();
 }
 
 }  // namespace platform

@@ -51,16 +51,16 @@ void ApplyTextStyle(const TextStyle& style) {
   platform::SetTextStyle(style.font, platform::kHorizontal, 0);
 }
 
+TextStyle FitStartingStyle() {
+  if (IsColourAdapter()) return TextStyle{platform::kTriplexFont, 11, 1, 1};
+  return TextStyle{platform::kSmallFont, 5, 1, 1};
+}
+
 void FitTextStyle(std::string_view text, int x1, int x2, int y1, int y2, TextStyle& style) {
   const int width = x2 - x1;
   const int height = y2 - y1;
-  int heightFactor = 2;
-  style = TextStyle{platform::kSmallFont, 5, 1, 1};
-  if (IsColourAdapter()) {
-    style.font = platform::kTriplexFont;
-    style.mult = 11;
-    heightFactor = 3;
-  }
+  const int heightFactor = IsColourAdapter() ? 3 : 2;
+  style = FitStartingStyle();
   // A box too small for any size would otherwise grow the divisors for ever: the divisors stop
   // at their largest value and the smallest size stands.
   constexpr int16_t kLargestDivisor = 32767;

@@ -15,6 +15,14 @@ struct TextStyle {
   bool operator==(const TextStyle&) const = default;
 };
 
+// A rectangle of the screen: x1 < x2, y1 < y2.
+struct Box {
+  int x1;
+  int x2;
+  int y1;
+  int y2;
+};
+
 // The centre of the last box drawn: text that belongs to a box is drawn here.
 extern int16_t textX;
 extern int16_t textY;
@@ -24,6 +32,9 @@ void ClearArea(int x1, int x2, int y1, int y2);
 bool IsColourAdapter();
 bool IsEgaVga();
 void ApplyTextStyle(const TextStyle& style);
+// The size FitTextStyle starts from and shrinks: "triplex" 11/1 on colour adapters, "small"
+// 5/1 otherwise.
+TextStyle FitStartingStyle();
 void FitTextStyle(std::string_view text, int x1, int x2, int y1, int y2, TextStyle& style);
 
 }  // namespace screen

@@ -30,16 +30,35 @@ void ShowBottomLine(int r, int16_t& lastIndex, int yTop, int yBottom) {
 
 }  // namespace
 
+Box HelpLineBand() {
+  return Box{maxX / 60, maxX, 22 * maxY / 24, 23 * maxY / 24 - 3};
+}
+
+Box StatusLineBand() {
+  return Box{maxX / 60, maxX, 23 * maxY / 24, maxY};
+}
+
+void ApplyScreenHelpStyle() {
+  if (IsColourAdapter()) {
+    platform::SetUserCharSize(5, 11, 4, 11);
+    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+  } else {
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  }
+}
+
 void DrawHeading(int a, int b, int c, int d) {
   platform::DrawText(textX, textY, HeadingText(MenuPathIndex(a, b, c, d)));
 }
 
 void ShowHelpLine(int a, int b, int c, int d) {
-  ShowBottomLine(MenuPathIndex(a, b, c, d), lastHelpIndex, 22 * maxY / 24, 23 * maxY / 24 - 3);
+  const Box band = HelpLineBand();
+  ShowBottomLine(MenuPathIndex(a, b, c, d), lastHelpIndex, band.y1, band.y2);
 }
 
 void ShowStatusLine(int a, int b, int c) {
-  ShowBottomLine(4 + 4 * a + 12 * b + 36 * c, lastStatusIndex, 23 * maxY / 24, maxY);
+  const Box band = StatusLineBand();
+  ShowBottomLine(4 + 4 * a + 12 * b + 36 * c, lastStatusIndex, band.y1, band.y2);
 }
 
 }  // namespace screen

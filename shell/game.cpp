@@ -5,6 +5,8 @@
 #include "dynamics/parameters.h"
 #include "model/cells.h"
 #include "platform/format.h"
+#include "platform/graph.h"
+#include "platform/presenting.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
@@ -22,6 +24,7 @@ namespace shell {
 namespace {
 
 constexpr int kCostHeading = 35;
+constexpr int kTitleMilliseconds = 1500;
 constexpr int kNotBoughtHeading = 41;
 
 // Column 2 of the settings pages: the cost heading, the price of each group and the budget.
@@ -41,6 +44,7 @@ void FillSettingsCosts() {
 
 void StartGame() {
   ShowTitle();
+  platform::StartHold();  // the title reaches the window before the files load
 
   statistics::AllocateChartStore();
   statistics::AllocateTableText();
@@ -60,6 +64,8 @@ void StartGame() {
   menuTextStyle =
       screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26} : screen::TextStyle{0, 1, 1, 1};
 
+  // The title stays at least kTitleMilliseconds, or until a key, which is taken.
+  platform::EndHoldOrKey(kTitleMilliseconds);
   ClearBelowTitle();
   ShowCredits();
   InitYearLabels();
@@ -67,15 +73,19 @@ void StartGame() {
 }
 
 void FitGridTextStyle() {
-  int longest = 0;
+  // The widest heading in pixels at the size the fitting starts from: counted in characters,
+  // a heading of wide letters would overrun its cell.
+  int widest = 0;
   for (int page = 1; page <= 2; ++page) {
     const int rows = page == 1 ? 9 : 8;
     const int band = 3 * screen::maxY / 40;
     for (int i = 2; i <= rows; ++i) {
       const screen::HeadingString& heading =
           screen::HeadingText(screen::MenuPathIndex(2, 1, page, i));
-      if (heading.length() > longest) {
-        longest = heading.length();
+      screen::ApplyTextStyle(screen::FitStartingStyle());
+      const int width = platform::TextWidth(heading);
+      if (width > widest) {
+        widest = width;
         screen::FitTextStyle(heading, 0, screen::maxX / 3, band * (page - 1), band * page,
                              gridTextStyle);
       }

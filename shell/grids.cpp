@@ -88,6 +88,18 @@ double CurrentValue(int page, int row) {
 
 }  // namespace
 
+screen::Box DecisionHeadingBox(int page, int row) {
+  const GridLayout g = LayoutOf(page);
+  const int y1 = g.y0 + (row - 1) * g.h;
+  return screen::Box{0, 4 * g.w, y1, y1 + g.h};
+}
+
+screen::Box DecisionCellBox(int page, int row) {
+  const GridLayout g = LayoutOf(page);
+  const int y = g.y0 + row * g.h;
+  return screen::Box{8 * g.w, 9 * g.w, y, y + g.h};
+}
+
 bool IsNumber(std::string_view text) {
   size_t i = 0;
   const size_t n = text.size();
@@ -112,10 +124,9 @@ bool IsNumber(std::string_view text) {
 }
 
 double CellValue(std::string_view text) {
-  if (!IsNumber(text)) return 0;
-  const std::string copy(text);
-  const double value = std::strtod(copy.c_str(), nullptr);
-  return std::isfinite(value) ? value : 0;
+  double value = 0;
+  if (!IsNumber(text) || !platform::ConvertReal(text, value)) return 0;
+  return value;
 }
 
 void WaitUntilKeyWaiting() {
@@ -166,12 +177,7 @@ void DecisionScreen() {
   do {
     MoveHighlight(4, 3 * g.w, g.w, g.y0 + g.h, g.h, 0, kCurrentColumn, kCurrentColumn, 1,
                   g.editRows, gridColumn, menuLevel4);
-    if (screen::IsColourAdapter()) {
-      platform::SetUserCharSize(5, 11, 4, 11);
-      platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
-    } else {
-      DefaultFont();
-    }
+    screen::ApplyScreenHelpStyle();
     screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4 + 1);
     DefaultFont();
     ReadCommandKey();

@@ -4,10 +4,18 @@
 
 #include <string_view>
 
+#include "screen/draw.h"
+
 namespace shell {
 
 // The current year's column of the decision grids; columns 2..5 hold the years before.
 inline constexpr int kCurrentColumn = 6;
+
+// The boxes of decision grid `page` on the screen: the heading of screen row `row` (1 the
+// grid's title, 2.. the rows of decisions) and the cell of the current column of grid row
+// `row`.
+screen::Box DecisionHeadingBox(int page, int row);
+screen::Box DecisionCellBox(int page, int row);
 
 // True when the text is a real in decimal notation after leading blanks: an optional sign, at
 // least one digit, optionally a point followed by at least one digit, optionally an exponent.

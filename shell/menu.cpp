@@ -82,9 +82,8 @@ int Level3Top() {
 }
 
 void TopBox(int i, int colour) {
-  const int w = MenuWidth();
-  screen::DrawBox(w * (i - 1) + 10, w * i - 10, 2 * screen::maxY / 11, screen::maxY / 4, colour,
-                  true);
+  const screen::Box box = TopMenuBox(i);
+  screen::DrawBox(box.x1, box.x2, box.y1, box.y2, colour, true);
 }
 
 void Redraw(bool top, bool level2, bool level3) {
@@ -297,6 +296,25 @@ void ApplyMenuTextStyle() {
   }
 }
 
+screen::Box TopMenuBox(int i) {
+  const int w = MenuWidth();
+  return screen::Box{w * (i - 1) + 10, w * i - 10, 2 * screen::maxY / 11, screen::maxY / 4};
+}
+
+screen::Box SubMenuBox(int l1, int j) {
+  const int w = MenuWidth();
+  const int step = SubMenuStep();
+  const int y0 = screen::maxY / 4;
+  return screen::Box{w * (l1 - 1) + 10, w * l1 - 10, y0 + (j - 1) * step, y0 + j * step};
+}
+
+screen::Box Level3MenuBox(int l1, int k) {
+  const int x = (screen::maxX / 8) * l1;
+  const int step = SubMenuStep();
+  const int y3 = Level3Top();
+  return screen::Box{x, x + MenuWidth(), y3 + (k - 1) * step, y3 + k * step};
+}
+
 void DrawTopMenu() {
   SetMenuColours(1);
   for (int i = 1; i <= level1ItemCount; ++i) {
@@ -308,12 +326,10 @@ void DrawTopMenu() {
 
 void DrawSubMenu() {
   SetMenuColours(2);
-  const int w = MenuWidth();
-  const int step = SubMenuStep();
   const int l1 = menuLevel1;
   for (int j = 1; j <= level2ItemCount[l1]; ++j) {
-    screen::DrawBox(w * (l1 - 1) + 10, w * l1 - 10, screen::maxY / 4 + (j - 1) * step,
-                    screen::maxY / 4 + j * step, boxColour, true);
+    const screen::Box box = SubMenuBox(l1, j);
+    screen::DrawBox(box.x1, box.x2, box.y1, box.y2, boxColour, true);
     ApplyMenuTextStyle();
     screen::DrawHeading(l1, j, 0, 0);
   }
@@ -321,11 +337,9 @@ void DrawSubMenu() {
 
 void DrawLevel3Menu() {
   SetMenuColours(3);
-  const int x = (screen::maxX / 8) * menuLevel1;
-  const int y3 = Level3Top();
-  const int step = SubMenuStep();
   for (int k = 1; k <= level3ItemCount; ++k) {
-    screen::DrawBox(x, x + MenuWidth(), y3 + (k - 1) * step, y3 + k * step, boxColour, true);
+    const screen::Box box = Level3MenuBox(menuLevel1, k);
+    screen::DrawBox(box.x1, box.x2, box.y1, box.y2, boxColour, true);
     ApplyMenuTextStyle();
     screen::DrawHeading(menuLevel1, menuLevel2, k, 0);
   }

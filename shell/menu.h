@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/fixed_string.h"
+#include "screen/draw.h"
 
 namespace shell {
 
@@ -27,6 +28,11 @@ void SetMenuColours(int kind);
 void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, int colMin,
                    int colMax, int rowMin, int rowMax, int16_t& col, int16_t& row);
 void ApplyMenuTextStyle();  // CGA: default font size 1; otherwise menuTextStyle
+// The boxes of the three menu levels: top item i (1..4), level-2 item j under top item l1,
+// level-3 item k under top item l1.
+screen::Box TopMenuBox(int i);
+screen::Box SubMenuBox(int l1, int j);
+screen::Box Level3MenuBox(int l1, int k);
 void DrawTopMenu();
 void DrawSubMenu();
 void DrawLevel3Menu();

@@ -1,7 +1,10 @@
 #include "shell/settings.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "dynamics/parameters.h"
 #include "model/cells.h"
@@ -119,20 +122,43 @@ void DrawGridCell(const PageLayout& layout, int column, int row, std::string_vie
   DrawCell(x, x + layout.w, RowTop(layout, row), RowTop(layout, row) + layout.h, boxColour, text);
 }
 
+// The help line's band starts above the bottom of page 1's summary row, so drawing the help
+// line wipes that row's lower edge: the cells' fill and outlines from the band down are drawn
+// again.
+void RepairSummaryRow(const PageLayout& layout, int summaryRow, int lastColumn) {
+  const int bottom = RowTop(layout, summaryRow) + layout.h;
+  const int top = std::max(screen::HelpLineBand().y1, RowTop(layout, summaryRow) + 1);
+  if (top > bottom) return;
+  std::vector<std::pair<int, int>> cells = {{0, 3 * layout.w}, {3 * layout.w, 4 * layout.w}};
+  for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
+    cells.emplace_back(ColumnLeft(layout, c), ColumnLeft(layout, c) + layout.w);
+  }
+  platform::SetFillStyle(platform::kSolidFill, boxColour);
+  platform::SetColour(textColour);
+  for (const auto& [x1, x2] : cells) {
+    if (top < bottom) platform::Bar(x1 + 1, top, x2 - 1, bottom - 1);
+    platform::DrawLine(x1, top, x1, bottom);
+    platform::DrawLine(x2, top, x2, bottom);
+    platform::DrawLine(x1, bottom, x2, bottom);
+  }
+}
+
 void DefaultFontSizeOne() {
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
 }
 
-void HelpLineStyle() {
-  if (!screen::IsColourAdapter()) {
-    DefaultFontSizeOne();
-  } else {
-    platform::SetUserCharSize(5, 11, 4, 11);
-    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
-  }
+}  // namespace
+
+screen::Box SettingsHeadingBox(int row) {
+  const PageLayout layout = CurrentLayout();
+  return screen::Box{0, 3 * layout.w, RowTop(layout, row), RowTop(layout, row) + layout.h};
 }
 
-}  // namespace
+screen::Box SettingsCellBox(int column, int row) {
+  const PageLayout layout = CurrentLayout();
+  const int x = column == kCostColumn ? 3 * layout.w : ColumnLeft(layout, column);
+  return screen::Box{x, x + layout.w, RowTop(layout, row), RowTop(layout, row) + layout.h};
+}
 
 int SettingsSummaryRow(int page) {
   return platform::CheckRange(page, 1, 2, "settings page") == 1 ? 9 : 8;
@@ -281,8 +307,10 @@ void SettingsScreen(int lastColumn, int rows) {
   do {
     MoveHighlight(4, 2 * w, w, layout.y0, layout.h, 0, kFirstYearColumn, lastColumn, 2,
                   summaryRow - 1, gridColumn, menuLevel4);
-    HelpLineStyle();
+    screen::ApplyScreenHelpStyle();
+    const int16_t helpBefore = screen::lastHelpIndex;
     screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4);
+    if (screen::lastHelpIndex != helpBefore) RepairSummaryRow(layout, summaryRow, lastColumn);
     ReadCommandKey();
     const bool moves = keyDeltaX != 0 || keyDeltaY != 0;
     if (!keyConfirm && !moves && keyEscape.empty()) screen::Beep();

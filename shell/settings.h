@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "model/cells.h"
+#include "screen/draw.h"
 
 namespace shell {
 
@@ -26,6 +27,12 @@ enum class SettingsOutcome {
   kCancelled,         // a request was taken back and its price returned to the budget
   kNothingToCancel,   // the cell held no request: nothing changed
 };
+
+// The boxes of a settings page as SettingsScreen(7, ...) draws them: the heading of screen row
+// `row` (1 the page's title, then the groups and the summary) and the cell of a column (2 the
+// cost column, 3..7 the years) on that row.
+screen::Box SettingsHeadingBox(int row);
+screen::Box SettingsCellBox(int column, int row);
 
 // The summary row of a page: 9 on page 1, 8 on page 2.
 int SettingsSummaryRow(int page);

@@ -111,6 +111,15 @@ void ShowYearLabel(int k) {
   }
 }
 
+screen::Box YearLabelBox() {
+  YearLabelStyle();
+  const int w = platform::TextWidth(model::yearLabelShown);
+  const int h = platform::TextHeight(model::yearLabelShown);
+  const int x = 5 * screen::maxX / 6;
+  const int y = screen::maxY / 15;
+  return screen::Box{x - w / 2, x - w / 2 + w, y - h / 2, y - h / 2 + h};
+}
+
 void InitYearLabels() {
   SetYearLabels(static_cast<uint16_t>(platform::GetDate().year));
   ShowYearLabel(5);

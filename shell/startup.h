@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "screen/draw.h"
+
 namespace shell {
 
 // Registers the drivers and fonts, opens the page and creates the shell's state. A failure
@@ -11,6 +13,8 @@ void InitGraphics();
 void SetYearLabels(uint16_t year);
 void ShowYearLabel(int k);
 void InitYearLabels();
+// Where the year label shown now lies on the screen.
+screen::Box YearLabelBox();
 // Closes the page, releases the text tables and ends the program with exit code 0.
 [[noreturn]] void ShutDown();
 

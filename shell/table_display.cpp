@@ -2,6 +2,7 @@
 
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/presenting.h"
 #include "platform/printer.h"
 #include "platform/runtime_error.h"
 #include "platform/sound.h"
@@ -9,7 +10,9 @@
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
+#include "shell/menu.h"
 #include "shell/state.h"
+#include "shell/year_run.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
 
@@ -37,6 +40,25 @@ char ReadWholeKey() {
   const char key = platform::ReadKey();
   if (key == 0 && platform::KeyPressed()) platform::ReadKey();
   return key;
+}
+
+// The message box of printing ("Printing..."), on the screen while tables go to the printer
+// and at least as long as a run's box.
+constexpr int kPrintingBoxMilliseconds = 300;
+bool printingBoxShown = false;
+
+void ShowPrintingBox() {
+  ApplyMenuTextStyle();
+  DrawMessageBox(5);
+  screen::DrawHeading(2, 2, 1, 4);
+  platform::StartHold();
+  printingBoxShown = true;
+}
+
+void ClearPrintingBox() {
+  platform::EndHold(kPrintingBoxMilliseconds);
+  ClearMessageBox();
+  printingBoxShown = false;
 }
 
 // The vertical offset of heading line k of n, which keeps odd lines a little apart from the
@@ -113,7 +135,8 @@ void PrintTable(int t) {
   platform::CheckRange(t, 0, 22, "table number");
   CheckTablesAllocated();
   if ((PrinterStatus(1) & kPrinterReadyBits) == kPrinterReadyBits) {
-    screen::DrawHeading(2, 2, 1, 4);
+    const bool ownBox = !printingBoxShown;
+    if (ownBox) ShowPrintingBox();
     platform::PrinterOpen();
     for (int k = 1; k <= tableHeadCount[t]; ++k) platform::PrinterWriteLine((*tableHeads)[t][k]);
     for (int k = 1; k <= 10; ++k) {
@@ -122,24 +145,39 @@ void PrintTable(int t) {
     }
     for (int k = 0; k < 4; ++k) platform::PrinterWriteLine(" ");
     platform::PrinterClose();
+    if (ownBox) ClearPrintingBox();
     return;
   }
-  platform::SetColour(screen::IsEgaVga() ? 7 : 0);
+  // Not ready: the box turns red with the message, the help line says what to do, and the box
+  // goes with the key.
+  const int colour = screen::IsEgaVga() ? 7 : 0;
+  platform::SetColour(colour);
   screen::Beep();
+  ApplyMenuTextStyle();
+  DrawMessageBox(screen::IsEgaVga() ? 4 : 1);
   screen::DrawHeading(2, 2, 1, 5);
   screen::ShowHelpLine(2, 2, 1, 5);
   screen::ShowStatusLine(2, 1, 0);
   ReadWholeKey();
+  ClearMessageBox();
+  printingBoxShown = false;
+  platform::SetColour(colour);
 }
 
 void PrintAllTables() {
+  // One printing box for all the tables printed.
+  ShowPrintingBox();
   for (int s = 1; s <= 13; ++s) {
     for (int t = 0; t <= 22; ++t) {
       if (tableGroup[t] != s || !tableOn[t]) continue;
       PrintTable(t);
-      if (PrinterStatus(1) != kPrinterExactlyReady) return;
+      if (PrinterStatus(1) != kPrinterExactlyReady) {
+        if (printingBoxShown) ClearPrintingBox();
+        return;
+      }
     }
   }
+  ClearPrintingBox();
 }
 
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/title.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
@@ -44,44 +45,118 @@ void UserSize(int mult, int div) {
   platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
 }
 
-}  // namespace
-
-void ShowTitle() {
-  const platform::FixedString<34> titleLine = ReadRecordText<34>("HEADFIL1.TXT", 13);
-  const platform::FixedString<60> titleHelp1 = ReadRecordText<60>("HELPFIL1.TXT", 13);
-  const platform::FixedString<60> titleHelp2 = ReadRecordText<60>("HELPFIL1.TXT", 15);
-
-  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+void ProductNameStyle() {
   if (!screen::IsColourAdapter()) {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 4);
-    platform::DrawText(screen::maxX / 3, 0, kProductName);
-    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 2);
-    platform::SetTextJustify(platform::kCentreText, platform::kTopText);
-    platform::DrawText(screen::maxX / 2, 3 * screen::maxY / 4, titleLine);
-    platform::DrawText(screen::maxX / 2, screen::maxY / 4, titleHelp1);
+  } else if (screen::maxY < 399) {
+    // Pages shorter than VGA's (EGA, Hercules, 3270): at double height the name would reach
+    // the top menu.
+    platform::SetUserCharSize(3, 2, 3, 2);
+    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
   } else {
     // Double height; the width is one and a half times, so that the eight letters end before
     // the year label at the top right and the corner credits keep their room on the left.
     platform::SetUserCharSize(3, 2, 2, 1);
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
-    platform::DrawText(screen::maxX / 4, 0, kProductName);
-    UserSize(1, 1);
-    platform::SetTextJustify(platform::kCentreText, platform::kTopText);
-    if (screen::IsEgaVga()) platform::SetColour(4);
-    platform::DrawText(screen::maxX / 2, 3 * screen::maxY / 4, titleLine);
-    if (screen::IsEgaVga()) platform::SetColour(7);
-    platform::DrawText(screen::maxX / 2, 2 * screen::maxY / 8, titleHelp1);
-    platform::SetUserCharSize(1, 2, 1, 2);
   }
+}
 
+int ProductNameX() {
+  return screen::IsColourAdapter() ? screen::maxX / 4 : screen::maxX / 3;
+}
+
+// The lines of the title screen below the name, in drawing order: the style, the point, the
+// colour on EGA and VGA (-1: unchanged) and the text. Every line is centred and top-justified.
+struct TitleLine {
+  void (*style)();
+  int x;
+  int y;
+  int colour;
+  std::string text;
+};
+
+void LargeLineStyle() {
   if (screen::IsColourAdapter()) {
+    UserSize(1, 1);
+  } else {
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 2);
+  }
+}
+
+void SmallLineStyle() {
+  if (screen::IsColourAdapter()) {
+    UserSize(1, 2);
+  } else {
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  }
+}
+
+std::vector<TitleLine> TitleLines() {
+  const platform::FixedString<34> titleLine = ReadRecordText<34>("HEADFIL1.TXT", 13);
+  const platform::FixedString<60> titleHelp1 = ReadRecordText<60>("HELPFIL1.TXT", 13);
+  const platform::FixedString<60> titleHelp2 = ReadRecordText<60>("HELPFIL1.TXT", 15);
+  const bool colour = screen::IsColourAdapter();
+  return {
+      {LargeLineStyle, screen::maxX / 2, 3 * screen::maxY / 4, 4, titleLine.str()},
+      {LargeLineStyle, screen::maxX / 2, colour ? 2 * screen::maxY / 8 : screen::maxY / 4, 7,
+       titleHelp1.str()},
+      {SmallLineStyle, screen::maxX / 2, 6 * screen::maxY / 16, -1, titleHelp2.str()},
+      {SmallLineStyle, screen::maxX / 2, 7 * screen::maxY / 16, -1, kTitleCredits[0]},
+      {SmallLineStyle, screen::maxX / 2, 8 * screen::maxY / 16, -1, kTitleCredits[1]},
+  };
+}
+
+void CornerCreditStyle() {
+  if (screen::IsColourAdapter()) {
+    platform::SetUserCharSize(2, 5, 1, 3);
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
   } else {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   }
-  platform::DrawText(screen::maxX / 2, 6 * screen::maxY / 16, titleHelp2);
-  platform::DrawText(screen::maxX / 2, 7 * screen::maxY / 16, kTitleCredits[0]);
-  platform::DrawText(screen::maxX / 2, 8 * screen::maxY / 16, kTitleCredits[1]);
+}
+
+}  // namespace
+
+void ShowTitle() {
+  const std::vector<TitleLine> lines = TitleLines();
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  ProductNameStyle();
+  platform::DrawText(ProductNameX(), 0, kProductName);
+  platform::SetTextJustify(platform::kCentreText, platform::kTopText);
+  for (const TitleLine& line : lines) {
+    line.style();
+    if (screen::IsEgaVga() && line.colour >= 0) platform::SetColour(line.colour);
+    platform::DrawText(line.x, line.y, line.text);
+  }
+}
+
+std::vector<PlacedText> TitleScreenTexts() {
+  std::vector<PlacedText> texts;
+  ProductNameStyle();
+  texts.push_back({screen::Box{ProductNameX(), ProductNameX() + platform::TextWidth(kProductName),
+                               0, platform::TextHeight(kProductName)},
+                   kProductName});
+  for (const TitleLine& line : TitleLines()) {
+    line.style();
+    const int w = platform::TextWidth(line.text);
+    texts.push_back({screen::Box{line.x - w / 2, line.x - w / 2 + w, line.y,
+                                 line.y + platform::TextHeight(line.text)},
+                     line.text});
+  }
+  return texts;
+}
+
+std::vector<PlacedText> CornerCreditTexts() {
+  std::vector<PlacedText> texts;
+  CornerCreditStyle();
+  for (int i = 0; i < 3; ++i) {
+    const int y = (2 * i + 1) * (screen::maxY / 40);
+    texts.push_back(
+        {screen::Box{screen::maxX / 30, screen::maxX / 30 + platform::TextWidth(kCornerCredits[i]),
+                     y, y + platform::TextHeight(kCornerCredits[i])},
+         kCornerCredits[i]});
+  }
+  return texts;
 }
 
 void ClearBelowTitle() {
@@ -89,12 +164,7 @@ void ClearBelowTitle() {
 }
 
 void ShowCredits() {
-  if (screen::IsColourAdapter()) {
-    platform::SetUserCharSize(2, 5, 1, 3);
-    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
-  } else {
-    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
-  }
+  CornerCreditStyle();
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   for (int i = 0; i < 3; ++i) {
     platform::DrawText(screen::maxX / 30, (2 * i + 1) * (screen::maxY / 40), kCornerCredits[i]);

@@ -1,6 +1,11 @@
 // The title screen shown while the data files load, and the credits that stay in the corner.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "screen/draw.h"
+
 namespace shell {
 
 // Reads heading record 13 and help records 13 and 15 straight from the text files and draws
@@ -10,5 +15,14 @@ void ShowTitle();
 void ClearBelowTitle();
 // The credits block in the top-left corner.
 void ShowCredits();
+
+// Where each text of the title screen (the name first) and of the corner credits lies, in the
+// size it is drawn in.
+struct PlacedText {
+  screen::Box box;
+  std::string text;
+};
+std::vector<PlacedText> TitleScreenTexts();
+std::vector<PlacedText> CornerCreditTexts();
 
 }  // namespace shell

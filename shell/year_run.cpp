@@ -12,6 +12,7 @@
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/presenting.h"
 #include "platform/runtime_error.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
@@ -29,6 +30,9 @@
 namespace shell {
 
 namespace {
+
+// A run is quick: its box stays this long, so that the player sees that it ran.
+constexpr int kRunBoxMilliseconds = 300;
 
 int BoxLeft() {
   return screen::maxX / 5;
@@ -66,9 +70,12 @@ void RefuseRun(int helpA, int helpB, int helpC, int helpD) {
 }
 
 void ShowRunBox() {
+  ApplyMenuTextStyle();
   screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, 1);
+  ApplyMenuTextStyle();
   DrawMessageBox(5);
   screen::DrawHeading(menuLevel1, menuLevel2, menuLevel3, 1);
+  platform::StartHold();
 }
 
 }  // namespace
@@ -93,6 +100,10 @@ void EndUnsolvedYear() {
   throw platform::ProgramExit{kUnsolvedYearExit};
 }
 
+screen::Box MessageBoxArea() {
+  return screen::Box{BoxLeft(), BoxRight(), BoxTop(), BoxBottom()};
+}
+
 void DrawMessageBox(int colour) {
   screen::DrawBox(BoxLeft(), BoxRight(), BoxTop(), BoxBottom(), colour, true);
 }
@@ -112,6 +123,7 @@ void RunFirstStage() {
   dynamics::SupplyStep(model::yearLabelShown, false);
   ShowStockAvailable();
   statistics::PublishTables(0);
+  platform::EndHold(kRunBoxMilliseconds);
   ClearMessageBox();
   model::firstRunDoneText = "YES";
   firstRunDone = true;
@@ -134,6 +146,7 @@ void RunSecondStage() {
   statistics::PublishTables(1);
   storage::AppendYearRecord();
   AdvanceYear();
+  platform::EndHold(kRunBoxMilliseconds);
   ClearMessageBox();
   model::firstRunDoneText = "NO";
   firstRunDone = false;

@@ -1,6 +1,8 @@
 // The two run actions of a simulated year and the move to the next year.
 #pragma once
 
+#include "screen/draw.h"
+
 namespace shell {
 
 void RunFirstStage();
@@ -19,7 +21,9 @@ inline constexpr int kUnsolvedYearExit = 9;  // no run-time error has this numbe
 // key is pressed the game ends with kUnsolvedYearExit. The year is not stored.
 [[noreturn]] void EndUnsolvedYear();
 
-// The message box of the runs (with shadow, in `colour`) and its area cleared again.
+// The message box of the runs (with shadow, in `colour`) and its area cleared again. Its
+// heading is drawn in the menus' text style.
+screen::Box MessageBoxArea();
 void DrawMessageBox(int colour);
 void ClearMessageBox();
 

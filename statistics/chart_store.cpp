@@ -194,9 +194,8 @@ void ReadTableHeadsFrom(std::string_view path) {
   platform::TextFile file;
   platform::OpenTextRead(file, path);
   for (int t = 0; t < kTables; ++t) {
-    const long n = platform::ReadInteger(file);
-    tableHeadCount[t] =
-        static_cast<int16_t>(platform::CheckRange(n, -32768, 32767, "tabheads.txt"));
+    const int16_t n = platform::ReadInteger16(file);
+    tableHeadCount[t] = n;
     tableTitle[t] = platform::ReadLabel(file, 30);
     platform::SkipLine(file);
     tableUnit[t] = platform::ReadLabel(file, 30);

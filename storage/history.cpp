@@ -53,9 +53,7 @@ void OpenHistoryFiles() {
   if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
   platform::CreateRecordFile(historyOut, kRunHistoryFile, kYearRecordSize);
   // The base history must be there from the start; ReplayHistory reads it.
-  if (!platform::FileExists(historyInName)) {
-    platform::RaiseRuntimeError(platform::kFileNotFound, historyInName);
-  }
+  platform::RequireFile(historyInName);
   recordBuffer.Fill(0);
 }
 
@@ -77,18 +75,28 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
   uint16_t baseYear = 0;
   if (!keepYears) baseYear = static_cast<uint16_t>(platform::GetDate().year - 10);
   statistics::ResetTableSelection();
-  uint16_t offset = 0;
-  int count = 0;
-  for (const YearRecord& record : records) {
-    ++count;
-    UseRecord(record);
-    if (!keepYears) {
-      // The first stored year becomes baseYear; every later one moves by the same amount.
-      if (count == 1 && model::currentYear != baseYear) {
-        offset = static_cast<uint16_t>(baseYear - model::currentYear);
-      }
-      model::currentYear = static_cast<uint16_t>(model::currentYear + offset);
+  // The first stored year becomes baseYear and every later one moves by the same amount.
+  // Records before the first that switches a table on only fill the lag slots (a lead-in that
+  // gives every published year its years before); they come before baseYear, so that the
+  // first year the tables show still lies ten years back.
+  size_t firstShown = 0;
+  for (size_t r = 0; r < records.size(); ++r) {
+    bool shows = false;
+    for (int t = 0; t < model::kTables; ++t) shows = shows || records[r][kTableOnOffset + t] != 0;
+    if (shows) {
+      firstShown = r;
+      break;
     }
+  }
+  uint16_t offset = 0;
+  if (!keepYears && !records.empty()) {
+    const YearRecord& first = records[firstShown];
+    const uint16_t year = static_cast<uint16_t>(first[kYearOffset] | first[kYearOffset + 1] << 8);
+    offset = static_cast<uint16_t>(baseYear - year);
+  }
+  for (const YearRecord& record : records) {
+    UseRecord(record);
+    if (!keepYears) model::currentYear = static_cast<uint16_t>(model::currentYear + offset);
     model::ShiftLags();
     if (!stateOnly) {
       // The measurement errors of a historical year are the same in every run.

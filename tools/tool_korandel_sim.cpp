@@ -2,6 +2,7 @@
 //
 // Run in a game directory. It loads the same files as the game, replays the base history and
 // plays years, writing histout.bin exactly as the game does; see Usage() for the options.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,9 +10,12 @@
 #include <vector>
 
 #include "batch/sim_run.h"
+#include "dynamics/decisions.h"
 #include "model/state.h"
 #include "platform/files.h"
+#include "platform/format.h"
 #include "platform/runtime_error.h"
+#include "screen/text_resources.h"
 #include "shell/year_run.h"
 #include "storage/history.h"
 
@@ -20,12 +24,14 @@ namespace {
 // Exit codes besides the run-time error numbers.
 constexpr int kBadArguments = 64;  // a bad command line or decisions file; nothing written
 constexpr int kYearNotSolved =
-    shell::kUnsolvedYearExit;  // the markets of a year could not be solved
+    shell::kUnsolvedYearExit;     // the markets of a year could not be solved
+constexpr int kYearRefused = 10;  // the game would refuse a year's run; the years before kept
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
+               "                    [--fit-stock]\n"
                "\n"
                "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
                "parmfile.txt, histhis.bin). Replays the base history as the game does at\n"
@@ -39,7 +45,8 @@ void Usage(std::FILE* out) {
                "                    year's decisions (the status quo)\n"
                "  --decisions FILE  play the decisions of a CSV file: a header row of column\n"
                "                    names, then one row per year; a \"year\" column may be\n"
-               "                    given and is ignored\n"
+               "                    given and is ignored; blank lines and the byte-order mark\n"
+               "                    of a spreadsheet's \"CSV UTF-8\" are passed over\n"
                "  --state FILE      write a CSV with one row per played year: \"year\", then\n"
                "                    every value of the state after the year, in storage order,\n"
                "                    named like population[3] or marketPrice[0][1]\n"
@@ -53,6 +60,10 @@ void Usage(std::FILE* out) {
                "                    screen shows them: heading lines, then the rows\n"
                "  --tables-csv FILE write one CSV line per table row of the run (the base\n"
                "                    history's rows first): table number, year, cells\n"
+               "  --fit-stock       lower a sales or export row that asks for more than the\n"
+               "                    official stock left to what is left, as a player would,\n"
+               "                    and say so on standard error (default: the row is refused\n"
+               "                    as the grid refuses it)\n"
                "  --help            this text\n"
                "\n"
                "Columns of the decisions file (grid, row: meaning):\n");
@@ -64,12 +75,16 @@ void Usage(std::FILE* out) {
                "Decisions are numbers of 0 or more. Row 9 of the second grid (stockRelease[0])\n"
                "is what is left of the official stock; a sales or export row that would make\n"
                "it negative is refused (set to 0), as the grid refuses it, with a warning.\n"
+               "Each year runs the game's checks of both stages: a stage whose rows 1 to 6\n"
+               "hold a 0 (a sales row refused for the stock included) is refused, as the game\n"
+               "refuses it, and the run ends there.\n"
                "\n"
                "Exit codes: 0 done; 64 a bad command line or decisions file (a message\n"
                "names the line and the column; nothing is written); 9 a year could not be\n"
-               "solved (the years before it are written); any other code is the game's\n"
-               "run-time error of that number (\"Runtime error N at PLACE\" on standard\n"
-               "output).\n");
+               "solved; 10 the game would refuse a year's run (the game's message, the year,\n"
+               "the grid and the row on standard error); after 9 and 10 the years before are\n"
+               "written; any other code is the game's run-time error of that number\n"
+               "(\"Runtime error N at PLACE\" on standard output).\n");
 }
 
 struct Options {
@@ -79,6 +94,7 @@ struct Options {
   std::vector<int> buy;  // statistics groups 1..13 in group order
   std::string tablesFile;
   std::string tablesCsvFile;
+  bool fitStock = false;
 };
 
 // "all", "none" or a comma-separated list of groups 1..13; false on anything else.
@@ -118,6 +134,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
       Usage(stdout);
       return 0;
     }
+    if (arg == "--fit-stock") {
+      options.fitStock = true;
+      continue;
+    }
     const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
                             arg == "--buy" || arg == "--tables" || arg == "--tables-csv";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
@@ -149,6 +169,35 @@ int ParseArguments(int argc, char** argv, Options& options) {
   return -1;
 }
 
+// Heading and help records of the game's refusals: a run refused, a row over the stock.
+constexpr int kRefusedHeading = 99;
+constexpr int kRefusedHelp = 99;
+constexpr int kOverStockHelp = 12;
+
+std::string Amount(double value) {
+  return platform::FormatReal(value, 0, value == std::trunc(value) ? 0 : 2);
+}
+
+// Every second-grid row that overdrew the stock, as the grid said it, and what became of it.
+void ReportOverdrawn(const batch::YearReport& report, bool fitStock) {
+  for (const dynamics::StockOverdraw& row : report.overdrawn) {
+    const char* column = dynamics::DecisionCellOf(2, row.row).column;
+    if (fitStock) {
+      std::fprintf(stderr,
+                   "korandel-sim: year %u: grid 2 row %d (%s) lowered from %s to %s, the stock "
+                   "left (--fit-stock)\n",
+                   report.year, row.row, column, Amount(row.asked).c_str(),
+                   Amount(row.left).c_str());
+    } else {
+      std::fprintf(stderr,
+                   "korandel-sim: year %u: grid 2 row %d (%s) = %s, more than the %s left, is "
+                   "refused (0): %s\n",
+                   report.year, row.row, column, Amount(row.asked).c_str(),
+                   Amount(row.left).c_str(), screen::HelpText(kOverStockHelp).str().c_str());
+    }
+  }
+}
+
 void WriteState(const Options& options, const std::string& rows) {
   if (!options.stateFile.empty()) platform::WriteTextFile(options.stateFile, rows);
 }
@@ -174,22 +223,23 @@ int PlayYears(const Options& options, const std::vector<batch::YearDecisions>& d
       const batch::YearDecisions* row = !decisions.empty() ? &decisions[y]
                                         : y > 0            ? &statusQuo
                                                            : nullptr;
-      const batch::YearReport report = batch::PlayYear(row, keepRows ? &tableRows : nullptr);
-      if (report.outcome == batch::YearOutcome::kMissingDecision) {
+      const batch::YearReport report =
+          batch::PlayYear(row, keepRows ? &tableRows : nullptr, options.fitStock);
+      ReportOverdrawn(report, options.fitStock);
+      if (report.outcome == batch::YearOutcome::kRefused) {
+        // The game's own words: the refusal box and its help line.
         std::fprintf(stderr,
-                     "korandel-sim: year %u: last year's %s is 0, which the year's run refuses\n",
-                     report.year, report.missingColumn);
-        return kBadArguments;
+                     "korandel-sim: year %u: the %s stage is refused at grid %d row %d (%s): "
+                     "%s: %s\n",
+                     report.year, report.refusedGrid == 1 ? "first" : "second", report.refusedGrid,
+                     report.refusedRow, report.refusedColumn,
+                     screen::HeadingText(kRefusedHeading).str().c_str(),
+                     screen::HelpText(kRefusedHelp).str().c_str());
+        return kYearRefused;
       }
       if (report.outcome == batch::YearOutcome::kNotSolved) {
         std::fprintf(stderr, "year %u could not be solved\n", report.year);
         return kYearNotSolved;
-      }
-      if (report.refusedRows > 0) {
-        std::fprintf(stderr,
-                     "korandel-sim: year %u: %d official sales or export rows exceeded the "
-                     "stock and were refused\n",
-                     report.year, report.refusedRows);
       }
       if (!options.stateFile.empty()) batch::AppendStateRow(report.year, state);
     }
@@ -204,6 +254,9 @@ int Run(const Options& options) {
   // The decisions file is read and checked in full before anything is written.
   std::vector<batch::YearDecisions> decisions;
   if (!options.decisionsFile.empty()) {
+    if (platform::DirectoryExists(options.decisionsFile)) {
+      return BadArguments(options.decisionsFile + ": a directory, not a decisions file");
+    }
     if (!platform::FileExists(options.decisionsFile)) {
       return BadArguments(options.decisionsFile + ": no such file");
     }

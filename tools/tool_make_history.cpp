@@ -4,9 +4,10 @@
 // directory, or data/): it reads the coefficients as the game does, builds the starting
 // scenario below into all five lag slots, plays six quiet years (no disturbances) under the
 // first historical decisions so that every lag holds values the model itself made, then plays
-// the ten historical years with the disturbances of repeatable mode and the decisions below,
-// and writes one record per historical year. data/history_scenario.md describes the same
-// scenario in words.
+// the ten historical years with the disturbances of repeatable mode and the decisions below.
+// It writes the last four quiet years with every table off (the lead-in that fills the lag
+// slots of the replay) and one record per historical year. data/history_scenario.md describes the
+// same scenario in words.
 //
 //   make-history [--report] [--continue N] [OUTPUT]
 //
@@ -42,6 +43,8 @@ using model::state;
 
 constexpr int kQuietYears = 6;
 constexpr int kHistoryYears = 10;
+// The quiet years written before the history, tables off: one for each lag slot.
+constexpr int kLeadInYears = 4;
 constexpr uint16_t kFirstHistoryYear = 2010;
 // After the second-stage run the status line asks the player to look at the results.
 constexpr uint16_t kStatusAfterYear = 7;
@@ -300,15 +303,24 @@ int Run(int argc, char** argv) {
   }
   dynamics::randomMode = "";
   uint16_t year = kFirstHistoryYear - kQuietYears;
+  // The last quiet years are written too, with every table off: replayed before the history
+  // they fill the lag slots, so that every published row of a historical year, whatever its
+  // publication lag, shows a year the model made.
+  std::vector<uint8_t> bytes;
+  statistics::tableOn.Fill(false);
+  model::statusMessageNo = kStatusAfterYear;
   for (int i = 0; i < kQuietYears; ++i, ++year) {
     PlayYear(year, kHistory[0], false);
     if (report) Report(year);
+    if (i >= kQuietYears - kLeadInYears) {
+      storage::YearRecord record{};
+      storage::PackYearRecordInto(record);
+      bytes.insert(bytes.end(), record.begin(), record.end());
+    }
   }
 
   dynamics::randomMode = "repeatable";
   statistics::tableOn.Fill(true);
-  model::statusMessageNo = kStatusAfterYear;
-  std::vector<uint8_t> bytes;
   for (int i = 0; i < kHistoryYears; ++i, ++year) {
     PlayYear(year, kHistory[i], true);
     if (report) Report(year);

@@ -119,6 +119,22 @@ TEST_F(DecisionsTest, StockRemainderRefusesRowsThatOverdrawTheStock) {
     EXPECT_EQ(SettleStockRemainder(v), c.refused) << c.q0 << " " << c.q1;
     EXPECT_EQ(v[9], c.remainder) << c.q0 << " " << c.q1;
   }
+  // Fitted to the stock: an overdrawn row is lowered to what is left, and each is reported.
+  GridValues v{};
+  v.Fill(1);
+  v[2] = 1200, v[3] = 200, v[4] = 300, v[8] = 600;
+  std::vector<StockOverdraw> overdrawn;
+  EXPECT_EQ(SettleStockRemainder(v, true, &overdrawn), 4);
+  EXPECT_EQ(v[2], 1000);
+  EXPECT_EQ(v[3], 0) << "nothing left after the first row";
+  EXPECT_EQ(v[9], 0);
+  ASSERT_EQ(overdrawn.size(), 4u);
+  EXPECT_EQ(overdrawn[0].row, 2);
+  EXPECT_EQ(overdrawn[0].asked, 1200);
+  EXPECT_EQ(overdrawn[0].left, 1000);
+  EXPECT_EQ(overdrawn[1].row, 3);
+  EXPECT_EQ(overdrawn[3].row, 8);
+  EXPECT_EQ(overdrawn[3].left, 0);
 }
 
 }  // namespace

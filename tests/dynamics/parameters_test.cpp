@@ -9,6 +9,7 @@
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "screen/beep.h"
 #include "screen/text_resources.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
@@ -292,6 +293,27 @@ TEST_F(RunOptionsTest, OnlyNonRepeatableSeedsFromTheClock) {
     storage::LoadRunOptions(false);
     EXPECT_EQ(randomSeed, c.seed) << c.mode;
   }
+}
+
+TEST_F(RunOptionsTest, LineThreeAsksForTheVisualBell) {
+  const struct {
+    const char* file;
+    bool visual;
+  } cases[] = {
+      {"runs\nrepeatable\nvisual bell\n", true},
+      {"runs\nrepeatable\nvisual bell\r\n", true},
+      {"runs\nrepeatable\nbeep\n", false},
+      {"runs\nrepeatable\n", false},  // files written before the setting
+      {"runs\nrepeatable", false},
+  };
+  for (const auto& c : cases) {
+    platform::WriteTextFile("destin.txt", c.file);
+    screen::visualBellAlways = !c.visual;
+    storage::LoadRunOptions(true);
+    EXPECT_EQ(screen::visualBellAlways, c.visual) << c.file;
+    EXPECT_EQ(randomMode, "repeatable");
+  }
+  screen::visualBellAlways = false;
 }
 
 TEST_F(RunOptionsTest, ModeIsCutAtFourteenCharacters) {

@@ -29,7 +29,7 @@ TEST(ShippedHistory, EqualsWhatTheGeneratorWrites) {
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
   const auto generated = platform::ReadBinaryFile("generated.bin");
   const auto shipped = platform::ReadBinaryFile("histhis.bin");
-  EXPECT_EQ(generated.size(), 10u * 2829);
+  EXPECT_EQ(generated.size(), 14u * 2829) << "four lead-in years and ten historical years";
   EXPECT_TRUE(generated == shipped)
       << "The model no longer reproduces the shipped base history. Most often this is a fault "
          "in the code that plays a year (a lag, an index, a region): find the change that moved "

@@ -6,7 +6,8 @@
 # published that year), that the printed and the shown tables are exactly those of the bought
 # groups with a row for each year their statistics came out, and none of the groups not bought.
 # Every key waits for the window to change instead of sleeping. Measures the time from the
-# start of the process to the main menu, and keeps screenshots (Ctrl+F5) in the build folder.
+# start of the process to the title on the screen, and keeps screenshots (Ctrl+F5) in the build
+# folder.
 set -u
 build=$1
 src=$2
@@ -31,15 +32,22 @@ start=$(date +%s.%N)
 pid=$!
 wid=$(find_window KORANDEL)
 [[ -n "$wid" ]] || fail "no KORANDEL window appeared"
-# The first capture is asked for at once: it is taken when the main menu reads its first key.
+# The first capture is asked for at once: it is taken as soon as the title is on the screen.
 xdotool key --window "$wid" ctrl+F5
 shots=1
-wait_for_png "$dir/captures/korandel_0001.png" 20 || fail "no capture of the main menu"
-cp "$dir/captures/korandel_0001.png" "$build/e2e_play_title_menu.png"
+wait_for_png "$dir/captures/korandel_0001.png" 20 || fail "no capture of the title"
+cp "$dir/captures/korandel_0001.png" "$build/e2e_play_title.png"
 ready=$(date -r "$dir/captures/korandel_0001.png" +%s.%N)
 startup_ms=$(python3 -c "print(round(($ready - $start) * 1000))")
-echo "start to main menu: ${startup_ms} ms (upper bound: includes the capture)"
+echo "start to the title on the screen: ${startup_ms} ms (upper bound: includes the capture)"
 echo "$startup_ms" >"$build/e2e_play_startup_ms.txt"
+# The title stays 1.5 s from when it was shown (a key would end it and be taken): the main menu
+# follows it.
+sleep 1.6
+xdotool key --window "$wid" ctrl+F5
+shots=2
+wait_for_png "$dir/captures/korandel_0002.png" 20 || fail "no capture of the main menu"
+cp "$dir/captures/korandel_0002.png" "$build/e2e_play_title_menu.png"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 
 # keys KEY...: types the keys and waits until the window has shown their effect.

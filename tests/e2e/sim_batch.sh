@@ -73,7 +73,47 @@ sed 's/$/\r/' d.csv >crlf.csv  # as a spreadsheet on another system saves it
 "$sim" --decisions crlf.csv 2>err.txt || fail "CRLF decisions file: exit $? ($(cat err.txt))"
 cmp -s histout.bin a.bin || fail "the CRLF decisions file played other years"
 
-# Bad input is refused with exit code 2 and a message naming the line and column, and the
+# From a spreadsheet: Excel's "CSV UTF-8" byte-order mark and blank lines between the rows.
+{ printf '\xEF\xBB\xBF'; sed -n 1p d.csv; echo; sed -n 2p d.csv; printf ' \r\n\n'; sed -n '3,$p' d.csv; echo; } >sheet.csv
+"$sim" --decisions sheet.csv 2>err.txt || fail "BOM and blank lines: exit $? ($(cat err.txt))"
+cmp -s histout.bin a.bin || fail "the spreadsheet's decisions file played other years"
+
+# A year the game would refuse ends the run with its own exit code: a sales row of year 2 asks
+# for more maize than the stock holds, the grid refuses it, and the second stage refuses the 0.
+edit_line() {  # edit_line CSV LINE COLUMN VALUE OUT
+  python3 - "$@" <<'PY'
+import sys
+src, line, column, value, out = sys.argv[1:]
+lines = open(src).read().splitlines()
+head = lines[0].split(",")
+cells = lines[int(line) - 1].split(",")
+cells[head.index(column)] = value
+lines[int(line) - 1] = ",".join(cells)
+open(out, "w").write("\n".join(lines) + "\n")
+PY
+}
+edit_line d.csv 3 'officialSalesQty[2]' 99999 overdraw.csv
+"$sim" --decisions overdraw.csv --state refused.csv >out.txt 2>err.txt
+code=$?
+[[ $code -eq 10 ]] || fail "a refused year: exit $code ($(cat err.txt))"
+year2=$(( $(date +%Y) + 1 ))
+grep -q "year $year2: grid 2 row 4 (officialSalesQty\[2\]) = 99999, more than the .* left, is refused" err.txt ||
+  fail "the refused row is not named: $(cat err.txt)"
+grep -q "year $year2: the second stage is refused at grid 2 row 4 (officialSalesQty\[2\]): $(sed -n '/^99|/s/^99|\([^|]*\)|.*/\1/p' "$src/data/texts/headings.txt")" err.txt ||
+  fail "the game's refusal is not said: $(cat err.txt)"
+[[ $(stat -c %s histout.bin) -eq $record ]] || fail "the year before the refused one is not kept"
+[[ $(wc -l <refused.csv) -eq 2 ]] || fail "the state file should hold the header and year 1"
+# --fit-stock lowers the row to the stock left, says so, and plays on.
+"$sim" --decisions overdraw.csv --fit-stock 2>err.txt || fail "--fit-stock: exit $? ($(cat err.txt))"
+grep -q "year $year2: grid 2 row 4 (officialSalesQty\[2\]) lowered from 99999 to [0-9]*, the stock left" err.txt ||
+  fail "--fit-stock does not say what it lowered: $(cat err.txt)"
+[[ $(stat -c %s histout.bin) -eq $((3 * record)) ]] || fail "--fit-stock did not play the three years"
+# An export row over the stock is refused as the grid refuses it, and the year is played.
+edit_line d.csv 3 'exportQty[0]' 99999 export.csv
+"$sim" --decisions export.csv 2>err.txt || fail "an export over the stock: exit $? ($(cat err.txt))"
+grep -q "year $year2: grid 2 row 8 (exportQty\[0\]) = 99999" err.txt || fail "the export refusal: $(cat err.txt)"
+
+# Bad input is refused with exit code 64 and a message naming the line and column, and the
 # previous histout.bin stays as it was.
 bad() {
   local what=$1 expect=$2
@@ -116,6 +156,10 @@ edit d.csv 'exportQty[0]' -5 negative.csv
 bad "negative" 'line 3, column "exportQty\[0\]": a decision cannot be negative' "$sim" --decisions negative.csv
 bad "too few rows" "5 years asked for, 3 rows" "$sim" --decisions d.csv --years 5
 bad "no file" "no such file" "$sim" --decisions nowhere.csv
+mkdir -p folder.csv
+bad "a directory" "folder.csv: a directory, not a decisions file" "$sim" --decisions folder.csv
+edit d.csv transferLevel 1e400 huge.csv
+bad "beyond a number" 'line 3, column "transferLevel": "1e400" is too large a number' "$sim" --decisions huge.csv
 bad "unknown option" "unknown option" "$sim" --frobnicate
 bad "bad group list" "--buy wants all, none or groups 1 to 13" "$sim" --buy 1,14
 bad "bad group word" "--buy wants all, none or groups 1 to 13" "$sim" --buy some

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/format.h"
 #include "platform/runtime_error.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
@@ -61,6 +63,39 @@ TEST_F(FilesTest, BadNumbersAreError106) {
   for (const char* text : {"1.5", "2E0", "x", "99999999999999999999"}) {
     TextFile file = OpenWith(text);
     EXPECT_EQ(ErrorCodeOf([&] { ReadInteger(file); }), kInvalidNumericFormat) << text;
+  }
+  // A 16-bit field: a number too large for it is one that cannot be read, whatever its size.
+  for (const char* text : {"32768", "-32769", "99999999999", "99999999999999999999"}) {
+    TextFile file = OpenWith(text);
+    EXPECT_EQ(ErrorCodeOf([&] { ReadInteger16(file); }), kInvalidNumericFormat) << text;
+  }
+  TextFile edges = OpenWith("32767 -32768");
+  EXPECT_EQ(ReadInteger16(edges), 32767);
+  EXPECT_EQ(ReadInteger16(edges), -32768);
+}
+
+// The game and the batch runner trap floating-point overflow: a number beyond a double must
+// be refused by the reader (106 with the file's name), never end the program inside the
+// conversion.
+TEST_F(FilesTest, NumbersBeyondADoubleAre106WithTheTrapsOn) {
+  feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+  std::vector<int> codes;
+  for (const char* text : {"1e400", "2e308", "-1e99999", "1e-400"}) {
+    TextFile file = OpenWith(text);
+    codes.push_back(ErrorCodeOf([&] { ReadReal(file); }));
+  }
+  double value = -1;
+  const bool small = ConvertReal("1e-400", value);
+  fedisableexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(codes, (std::vector<int>{kInvalidNumericFormat, kInvalidNumericFormat,
+                                     kInvalidNumericFormat, 0}));
+  EXPECT_TRUE(small);
+  EXPECT_EQ(value, 0.0) << "a number too small for a double is 0";
+  TextFile file = OpenWith("1e400");
+  try {
+    ReadReal(file);
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.place, file.name);
   }
 }
 
@@ -185,6 +220,8 @@ TEST_F(FilesTest, WholeFiles) {
   EXPECT_FALSE(FileExists("b.bin"));
   MakeDirectory("dir");
   EXPECT_FALSE(FileExists("dir"));
+  EXPECT_EQ(ErrorCodeOf([&] { RequireFile("dir"); }), kFileAccessDenied) << "a directory";
+  EXPECT_EQ(ErrorCodeOf([&] { RequireFile("nothing.bin"); }), kFileNotFound);
   EXPECT_EQ(JoinPath("dir", "x.bin"), "dir/x.bin");
   EXPECT_EQ(JoinPath("dir/", "x.bin"), "dir/x.bin");
   EXPECT_EQ(JoinPath("", "x.bin"), "x.bin");

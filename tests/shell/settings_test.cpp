@@ -324,6 +324,23 @@ TEST_P(SettingsScreenTest, DrawsThePageAndMovesTheCursorWithWrapping) {
   EXPECT_EQ(shell::infoChosen, false);
 }
 
+// The help line's band reaches into page 1's summary row: every new help line leaves that
+// row's bottom border and fill standing.
+TEST_P(SettingsScreenTest, TheSummaryRowKeepsItsBorderUnderNewHelpLines) {
+  OpenPage(1);
+  platform::headless::PushExtended(platform::kScanDown);
+  platform::headless::PushExtended(platform::kScanRight);
+  EXPECT_FALSE(Run(1));
+  const int bottom = y0_ + 9 * h_;
+  const int outline = screen::IsEgaVga() ? 7 : 1;
+  for (int column = 2; column <= 7; ++column) {
+    const int x = column == 2 ? 3 * w_ + w_ / 2 : (column + 1) * w_ + w_ / 2;
+    EXPECT_EQ(platform::GetPixel(x, bottom), outline) << "bottom border, column " << column;
+    EXPECT_EQ(platform::GetPixel(x, bottom - 1), BoxFill()) << "fill, column " << column;
+  }
+  EXPECT_EQ(platform::GetPixel(w_, bottom), outline) << "under the row heading";
+}
+
 TEST_P(SettingsScreenTest, EnterRequestsDeleteCancelsEscLeaves) {
   OpenPage(1);
   dynamics::groupLag[0] = 0;

@@ -16,6 +16,7 @@
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/state.h"
+#include "shell/year_run.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
 #include "tests/support/game_files.h"
@@ -261,6 +262,37 @@ TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
         << "a refused table waits for one key, and the run stops";
     EXPECT_EQ(screen::lastHelpIndex, refused ? 202 : 0);
     EXPECT_EQ(screen::lastStatusIndex, refused ? 24 : 0);
+  }
+}
+
+// Both printing messages stand in a message box of their own, presented while the table
+// prints or while the printer waits for its key, and the box goes afterwards.
+TEST_F(DisplayTest, PrintingMessagesStandInTheirOwnBox) {
+  Open(platform::kVga, platform::kVgaHigh);
+  statistics::tableOn[3] = true;
+  const screen::Box box = shell::MessageBoxArea();
+  const int x = box.x1 + 3, y = box.y1 + 3;
+  auto framesWith = [&](int colour) {
+    int n = 0;
+    for (const auto& frame : platform::headless::Frames()) {
+      n += frame[static_cast<size_t>(y) * platform::PageWidth() + x] == colour;
+    }
+    return n;
+  };
+  for (const bool ready : {true, false}) {
+    SCOPED_TRACE(ready ? "printing" : "not ready");
+    platform::headless::RecordFrames(true);
+    platform::headless::ClearKeys();
+    platform::headless::PushKeys("x");
+    const int pausedBefore = platform::headless::PausedMilliseconds();
+    platform::OverridePrinterStatus(ready ? std::optional<uint8_t>{} : std::optional<uint8_t>{0});
+    shell::PrintAllTables();
+    EXPECT_GT(framesWith(ready ? 5 : 4), 0) << "no presented frame shows the box";
+    EXPECT_EQ(platform::GetPixel(x, y), 0) << "the box is cleared afterwards";
+    EXPECT_EQ(platform::headless::PendingKeys(), ready ? 1 : 0);
+    if (ready) {
+      EXPECT_GE(platform::headless::PausedMilliseconds() - pausedBefore, 300);
+    }
   }
 }
 

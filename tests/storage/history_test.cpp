@@ -106,6 +106,19 @@ TEST_F(HistoryTest, ReplayMovesTheFirstYearTenYearsBackAndKeepsTheSpacing) {
   }
 }
 
+// Records before the first that switches a table on are a lead-in: they fill the lag slots,
+// add no rows and lie before the ten years back, where the first shown year goes.
+TEST_F(HistoryTest, ALeadInComesBeforeTheFirstShownYear) {
+  std::vector<YearRecord> records = {RecordOf(1996), RecordOf(1997), RecordOf(1998, {5}),
+                                     RecordOf(1999, {5})};
+  platform::WriteBinaryFile(kBaseHistoryFile, Bytes(records));
+  ReplayHistory(false, false);
+  EXPECT_EQ(model::currentYear, 2016) << "1998 -> 2014, the lead-in 2012 and 2013";
+  EXPECT_EQ(model::state[-3].externalBalance, 1997);
+  EXPECT_EQ(statistics::FirstFreeLine(5), 3) << "two rows, none of the lead-in";
+  EXPECT_EQ((*statistics::tableLines)[5][1].view().substr(0, 6), "  2014");
+}
+
 TEST_F(HistoryTest, ReplayFillsTheLagSlotsOldestFirst) {
   ReplayHistory(true, false);
   EXPECT_EQ(model::state[0].population[3], model::state[-1].population[3]);

@@ -1,0 +1,186 @@
+// Every shipped heading, help line and status message, measured in the font and size of each
+// place where the screens draw it, on VGA, EGA and CGA: a text that leaves its box, its line
+// or the screen fails, with its record, its place and its width in pixels.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "model/cells.h"
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
+#include "shell/game.h"
+#include "shell/grids.h"
+#include "shell/menu.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/title.h"
+#include "shell/year_run.h"
+#include "shell_fixture.h"
+
+namespace {
+
+using namespace shelltest;
+using screen::Box;
+
+class TextFitTest : public ShellTest, public ::testing::WithParamInterface<Mode> {
+ protected:
+  void SetUp() override {
+    Start(GetParam());
+    for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT"}) {
+      platform::CopyFile(std::string(KORANDEL_SOURCE_DIR) + "/data/" + name, name);
+    }
+    screen::FreeTextResources();
+    screen::LoadTextResources();
+    shell::FitGridTextStyle();
+  }
+
+  // A text centred in a box must stay inside its outline.
+  void Centred(const std::string& place, int record, std::string_view text, const Box& box) {
+    const int w = platform::TextWidth(text);
+    const int h = platform::TextHeight(text);
+    EXPECT_LE(w, box.x2 - box.x1 - 2)
+        << place << ", record " << record << " \"" << text << "\": " << w
+        << " pixels wide in a box of " << box.x2 - box.x1;
+    EXPECT_LE(h, box.y2 - box.y1 - 2)
+        << place << ", record " << record << " \"" << text << "\": " << h
+        << " pixels high in a box of " << box.y2 - box.y1;
+  }
+
+  // A bottom line starts at the band's left and top and must end inside the screen and above
+  // `bottom`.
+  void OnLine(const std::string& place, int record, std::string_view text, const Box& band,
+              int bottom) {
+    const int w = platform::TextWidth(text);
+    EXPECT_LE(band.x1 + w, screen::maxX)
+        << place << ", help record " << record << " \"" << text << "\": " << w << " pixels wide";
+    EXPECT_LE(band.y1 + platform::TextHeight(text), bottom)
+        << place << ", help record " << record << " \"" << text << "\"";
+  }
+
+  static std::string_view Heading(int r) { return screen::HeadingText(r).view(); }
+  static std::string_view Help(int r) { return screen::HelpText(r).view(); }
+};
+
+TEST_P(TextFitTest, MenuItemsFitTheirBoxes) {
+  for (int i = 1; i <= 4; ++i) {
+    shell::ApplyMenuTextStyle();
+    Centred("top menu", i, Heading(i), shell::TopMenuBox(i));
+  }
+  const int level2Items[] = {2, 3, 2};
+  for (int l1 = 1; l1 <= 3; ++l1) {
+    for (int j = 1; j <= level2Items[l1 - 1]; ++j) {
+      shell::ApplyMenuTextStyle();
+      Centred("level-2 menu", l1 + 4 * j, Heading(l1 + 4 * j), shell::SubMenuBox(l1, j));
+    }
+  }
+  const int level3Menus[][2] = {{1, 1}, {1, 2}, {2, 1}, {2, 3}};
+  for (const auto& [l1, l2] : level3Menus) {
+    for (int k = 1; k <= 2; ++k) {
+      const int r = screen::MenuPathIndex(l1, l2, k, 0);
+      shell::ApplyMenuTextStyle();
+      Centred("level-3 menu", r, Heading(r), shell::Level3MenuBox(l1, k));
+    }
+  }
+}
+
+TEST_P(TextFitTest, MessagesFitTheMessageBox) {
+  // The run messages of both stages, the refusal of a run, printing and the printer's state.
+  for (int r : {65, 69, 99, 166, 202}) {
+    shell::ApplyMenuTextStyle();
+    Centred("message box", r, Heading(r), shell::MessageBoxArea());
+  }
+}
+
+TEST_P(TextFitTest, GridHeadingsFitTheirCells) {
+  for (int page = 1; page <= 2; ++page) {
+    const int summary = shell::SettingsSummaryRow(page);
+    shell::ApplyMenuTextStyle();
+    const int title = screen::MenuPathIndex(2, 1, page, 1);
+    Centred("settings title", title, Heading(title), shell::SettingsHeadingBox(1));
+    Centred("settings cost heading", 35, Heading(35), shell::SettingsCellBox(2, 1));
+    screen::ApplyTextStyle(shell::gridTextStyle);
+    for (int row = 2; row <= summary; ++row) {
+      const int r = screen::MenuPathIndex(2, 1, page, row);
+      Centred("settings row", r, Heading(r), shell::SettingsHeadingBox(row));
+    }
+    // The widest marker a cell shows: both markers.
+    const std::string both = std::string(model::markA.view()) + std::string(model::markB.view());
+    Centred("settings cell", 36, both, shell::SettingsCellBox(3, 2));
+  }
+  for (int page = 1; page <= 2; ++page) {
+    const int rows = page == 1 ? 9 : 10;
+    shell::ApplyMenuTextStyle();
+    const int title = screen::MenuPathIndex(1, page, 1, 1);
+    Centred("decision grid title", title, Heading(title), shell::DecisionHeadingBox(page, 1));
+    screen::ApplyTextStyle(shell::gridTextStyle);
+    for (int s = 2; s <= rows; ++s) {
+      const int r = screen::MenuPathIndex(1, page, 1, s);
+      Centred("decision grid row", r, Heading(r), shell::DecisionHeadingBox(page, s));
+    }
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+    Centred("decision cell", 101, Heading(101), shell::DecisionCellBox(page, 1));
+  }
+}
+
+TEST_P(TextFitTest, EveryHelpLineAndStatusMessageFitsItsLine) {
+  // The help lines of the grids' rows are drawn in the grids' own size; every other help line
+  // and every status message in the menus' size.
+  std::vector<bool> inGrid(screen::kResourceRecords + 1, false);
+  for (int row = 1; row <= 11; ++row) {
+    for (int page = 1; page <= 2; ++page) {
+      if (screen::MenuPathIndex(1, page, 1, row) <= screen::kResourceRecords) {
+        inGrid[screen::MenuPathIndex(1, page, 1, row)] = true;
+      }
+      if (screen::MenuPathIndex(2, 1, page, row) <= screen::kResourceRecords) {
+        inGrid[screen::MenuPathIndex(2, 1, page, row)] = true;
+      }
+    }
+  }
+  int checked = 0;
+  for (int r = 1; r <= screen::kResourceRecords; ++r) {
+    if (Help(r).empty() || Help(r) == " ") continue;
+    ++checked;
+    if (inGrid[r]) {
+      screen::ApplyScreenHelpStyle();
+    } else {
+      shell::ApplyMenuTextStyle();
+    }
+    platform::SetTextStyle(
+        screen::IsColourAdapter() ? platform::kTriplexFont : platform::kDefaultFont,
+        platform::kHorizontal, screen::IsColourAdapter() ? 0 : 1);
+    OnLine("help line", r, Help(r), screen::HelpLineBand(), screen::StatusLineBand().y1);
+    OnLine("status line", r, Help(r), screen::StatusLineBand(), screen::maxY + 1);
+  }
+  EXPECT_GT(checked, 60) << "the shipped help file";
+}
+
+TEST_P(TextFitTest, TitleScreenStaysClearOfTheMenuAndTheYear) {
+  const std::vector<shell::PlacedText> title = shell::TitleScreenTexts();
+  ASSERT_FALSE(title.empty());
+  for (const shell::PlacedText& text : title) {
+    EXPECT_GE(text.box.x1, 0) << "\"" << text.text << "\"";
+    EXPECT_LE(text.box.x2, screen::maxX) << "\"" << text.text << "\"";
+  }
+  // The name stays on the screen with the menu: above the top menu boxes, right of the corner
+  // credits and left of the year label.
+  const Box name = title.front().box;
+  EXPECT_LT(name.y2, shell::TopMenuBox(1).y1) << "the name reaches the top menu";
+  for (const shell::PlacedText& credit : shell::CornerCreditTexts()) {
+    EXPECT_LT(credit.box.x2, name.x1) << "\"" << credit.text << "\"";
+    EXPECT_LT(credit.box.y2, shell::TopMenuBox(1).y1) << "\"" << credit.text << "\"";
+  }
+  shell::InitYearLabels();
+  const Box year = shell::YearLabelBox();
+  EXPECT_LT(name.x2, year.x1) << "the name reaches the year label";
+  EXPECT_LT(year.y2, shell::TopMenuBox(4).y1) << "the year label reaches the top menu";
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, TextFitTest, ::testing::Values(kVgaMode, kEgaMode, kCgaMode),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
