@@ -35,6 +35,7 @@ EM_JS(void, korandel_web_wait, (int milliseconds, int forKey), {
   });
 });
 EM_JS(void, korandel_web_tone, (int hz), { Module.korandel.tone(hz); });
+EM_JS(int, korandel_web_sound_available, (), { return Module.korandel.soundAvailable() ? 1 : 0; });
 // clang-format on
 
 namespace platform::presenter {
@@ -156,6 +157,14 @@ void Pause(int milliseconds) {
 
 void Tone(int hz) {
   korandel_web_tone(hz > 0 ? hz : 0);
+}
+
+bool SoundAvailable() {
+  return korandel_web_sound_available() != 0;
+}
+
+int64_t Milliseconds() {
+  return static_cast<int64_t>(emscripten_get_now());
 }
 
 }  // namespace platform::presenter

@@ -217,6 +217,12 @@ Module.korandel = (function () {
     if (audio && audio.state === 'suspended') audio.resume().catch(() => {});
   }
 
+  // Tones can be heard once the browser lets the page's audio run (after the first key); until
+  // then the game shows its visual bell.
+  function soundAvailable() {
+    return !!audio && audio.state === 'running';
+  }
+
   function bell() {
     screenBox.classList.add('bell');
     setTimeout(() => screenBox.classList.remove('bell'), 120);
@@ -654,7 +660,7 @@ Module.korandel = (function () {
   wire();
 
   return { open: open, close: close, present: present, takeKey: takeKey, hasKey: hasKey,
-           wait: wait, tone: tone, ended: programEnded, stats: stats,
+           wait: wait, tone: tone, soundAvailable: soundAvailable, ended: programEnded, stats: stats,
            prepareGameDirectory: prepareGameDirectory,
            storageRefused: (what, error) => { storageRefused = true; storageProblem(what, error); },
            runtimeError: (line) => { lastRuntimeError = line; },

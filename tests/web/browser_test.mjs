@@ -230,6 +230,9 @@ try {
     } catch (e) { /* a redirect has no body */ }
   });
   await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.korandel &&
+                                   Module.korandel.stats.presents > 0, { timeout: timeout });
+  await page.screenshot({ path: path.join(outDir, 'web_title.png') });
   await waitForMainMenu();
   const loadTimes = await page.evaluate(() => [Module.korandel.stats.firstPresentAt,
                                                Module.korandel.stats.firstKeyWaitAt]);
@@ -294,9 +297,18 @@ try {
   const summary = (values) => `median ${percentile(values, 0.5).toFixed(2)} ms, p90 ` +
     `${percentile(values, 0.9).toFixed(2)} ms, max ${Math.max(...values).toFixed(2)} ms`;
   const stageKeys = [];
+  let runningShown = false;
   async function stage() {
     const at = await keyCount();
-    await press('Enter');
+    const before = await pixels(0, 0, maxX, maxY);
+    await page.keyboard.press('Enter');
+    // The running box is up for a while: it must reach the canvas before the next key wait.
+    const running = await page.evaluate(() => !Module.korandel.stats.waitingForKey);
+    if (running && !runningShown) {
+      runningShown = (await pixels(0, 0, maxX, maxY)) !== before;
+      if (runningShown) await page.screenshot({ path: path.join(outDir, 'web_running.png') });
+    }
+    await idle();
     stageKeys.push(...(await timing(at)).slice(0, 1));
   }
   const yearLabels = [];
@@ -322,6 +334,7 @@ try {
     check(record && record.length === 2829 * year,
           `year ${year} played: histout.bin holds ${year} record(s) (${record ? record.length : 'no'} bytes)`);
   }
+  check(runningShown, 'a stage\'s running box is on the canvas while it runs');
   check(yearLabels[0] !== startLabel && yearLabels[1] !== yearLabels[0],
         'the year label moves on with each year');
   await checkMainMenu('after two years');
