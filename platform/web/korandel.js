@@ -640,6 +640,11 @@ Module.korandel = (function () {
   function wire() {
     window.addEventListener('keydown', onKeyDown, true);
     window.addEventListener('resize', fit);
+    // What changed since the last key wait is kept when the page is hidden or closed.
+    window.addEventListener('pagehide', () => persistIfChanged());
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'hidden') persistIfChanged();
+    });
     document.addEventListener('fullscreenchange', fit);
     $('print-download').addEventListener('click', (e) => { e.currentTarget.blur();
                                                             downloadPrinted(); });
