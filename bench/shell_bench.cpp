@@ -1,5 +1,6 @@
-// The shell's speed: one key in a menu or a grid, drawing included, and the second-stage run
-// of a year with every statistics group bought, progress bar included.
+// The shell's speed: one key in a menu or a grid, drawing included, opening the results
+// screen, and the second-stage run of a year with every statistics group bought, progress bar
+// included.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "shell/game.h"
 #include "shell/grids.h"
 #include "shell/menu.h"
+#include "shell/results.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "shell/year_run.h"
@@ -111,6 +113,24 @@ void BM_GridKey(benchmark::State& state) {
   platform::CloseGraph();
 }
 BENCHMARK(BM_GridKey)->Unit(benchmark::kMicrosecond);
+
+// Opening the results screen (menu 2.2: the group list drawn, the cursor on it, Esc), at most
+// 1 ms.
+void BM_OpenResultsScreen(benchmark::State& state) {
+  if (!StartMenus()) {
+    state.SkipWithError("the text files are not in data/ yet");
+    return;
+  }
+  for (auto& status : statistics::groupStatus) status = screen::HeadingText(42).view();
+  shell::menuLevel1 = 2;
+  shell::menuLevel2 = 2;
+  for (auto _ : state) {
+    platform::headless::PushKeys("\x1b");
+    shell::ResultsScreen();
+  }
+  platform::CloseGraph();
+}
+BENCHMARK(BM_OpenResultsScreen)->Unit(benchmark::kMicrosecond);
 
 // Every statistics group bought for the current year: each group row of both settings pages
 // marked available in the year column.

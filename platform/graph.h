@@ -155,5 +155,8 @@ uint32_t PaletteRgb(int colour);
 // Writes the page as a PNG file, scaled to its display aspect when `withAspect`.
 // Returns false when the file cannot be written.
 bool WritePagePng(const std::string& path, bool withAspect);
+// Writes the rectangle of the page from (x, y), width by height pixels, as they are. Returns
+// false when it does not lie on the page or the file cannot be written.
+bool WritePageAreaPng(const std::string& path, int x, int y, int width, int height);
 
 }  // namespace platform

@@ -67,4 +67,18 @@ bool WritePagePng(const std::string& path, bool withAspect) {
   return WriteIndexedPng(path, width, outHeight, rows);
 }
 
+bool WritePageAreaPng(const std::string& path, int x, int y, int width, int height) {
+  const uint8_t* page = PageData();
+  const int pageWidth = PageWidth();
+  if (page == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > pageWidth ||
+      y + height > PageHeight()) {
+    return false;
+  }
+  std::vector<const uint8_t*> rows(static_cast<size_t>(height));
+  for (int r = 0; r < height; ++r) {
+    rows[static_cast<size_t>(r)] = page + static_cast<size_t>(y + r) * pageWidth + x;
+  }
+  return WriteIndexedPng(path, width, height, rows);
+}
+
 }  // namespace platform

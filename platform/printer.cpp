@@ -38,7 +38,7 @@ void PrinterOpen() {
 void PrinterWriteLine(std::string_view line) {
   if (printerHandle == nullptr) RaiseRuntimeError(kFileNotOpen, "LPT1");
   const bool written = std::fwrite(line.data(), 1, line.size(), printerHandle) == line.size() &&
-                       std::fputc('\n', printerHandle) != EOF && std::fflush(printerHandle) == 0;
+                       std::fputs("\r\n", printerHandle) != EOF && std::fflush(printerHandle) == 0;
   if (!written) RaiseRuntimeError(kDiskWriteError, "LPT1");
 }
 

@@ -14,8 +14,9 @@ inline constexpr uint8_t kPrinterError = 8;    // I/O error
 
 uint8_t PrinterPortStatus();  // 144 while the capture file can be written, else 8 (error)
 void PrinterOpen();           // opens the capture file for appending; run-time error on failure
-// Writes one line and its line end, flushed at once so that nothing printed is lost. Run-time
-// error 103 when the printer is not open, 101 when the line cannot be written.
+// Writes one line and its line end (carriage return and line feed, as a printer wants them),
+// flushed at once so that nothing printed is lost. Run-time error 103 when the printer is not
+// open, 101 when the line cannot be written.
 void PrinterWriteLine(std::string_view line);
 void PrinterClose();  // no error when not open
 

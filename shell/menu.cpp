@@ -8,6 +8,7 @@
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "shell/grids.h"
+#include "shell/results.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -164,12 +165,18 @@ void DispatchLevel2() {
       Level3Loop();
       Redraw(false, true, false);
       break;
+    case 22:
+      ShowStatusMessage(11);
+      ResultsScreen();
+      keyEscape = "";
+      Redraw(true, true, false);
+      break;
     case 23:
       Level3Loop();
       Redraw(true, true, false);
       break;
     default:
-      // The results screen (2.2) and saving and loading runs (3.1, 3.2) are not offered yet.
+      // Saving and loading runs (3.1, 3.2) are not offered yet.
       break;
   }
 }

@@ -1,7 +1,6 @@
 #include "shell/table_display.h"
 
 #include "platform/graph.h"
-#include "platform/keyboard.h"
 #include "platform/presenting.h"
 #include "platform/printer.h"
 #include "platform/runtime_error.h"
@@ -9,6 +8,7 @@
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
+#include "screen/key.h"
 #include "screen/screen.h"
 #include "shell/menu.h"
 #include "shell/state.h"
@@ -32,14 +32,6 @@ void CheckTablesAllocated() {
   if (tableLines == nullptr || tableHeads == nullptr) {
     platform::RaiseRangeError("table text not allocated");
   }
-}
-
-// One key; the scan code of an extended key is taken with it, so that it is not read again as
-// a key of its own. Returns the first character (0 for an extended key).
-char ReadWholeKey() {
-  const char key = platform::ReadKey();
-  if (key == 0 && platform::KeyPressed()) platform::ReadKey();
-  return key;
 }
 
 // The message box of printing ("Printing..."), on the screen while tables go to the printer
@@ -107,7 +99,7 @@ void ShowTable(int t) {
   }
   screen::ShowStatusLine(2, 1, 0);
 
-  lastKey = ReadWholeKey();
+  lastKey = screen::ReadWholeKey();
 
   screen::ClearArea(0, screen::maxX, top, screen::maxY);
   screen::lastHelpIndex = 0;
@@ -158,7 +150,7 @@ void PrintTable(int t) {
   screen::DrawHeading(2, 2, 1, 5);
   screen::ShowHelpLine(2, 2, 1, 5);
   screen::ShowStatusLine(2, 1, 0);
-  ReadWholeKey();
+  screen::ReadWholeKey();
   ClearMessageBox();
   printingBoxShown = false;
   platform::SetColour(colour);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "batch/sim_run.h"
+#include "charts/table_charts.h"
 #include "dynamics/decisions.h"
 #include "model/state.h"
 #include "platform/files.h"
@@ -31,7 +32,7 @@ void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
-               "                    [--fit-stock]\n"
+               "                    [--fit-stock] [--chart T --png FILE [--pie]]\n"
                "\n"
                "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
                "parmfile.txt, histhis.bin). Replays the base history as the game does at\n"
@@ -64,6 +65,13 @@ void Usage(std::FILE* out) {
                "                    official stock left to what is left, as a player would,\n"
                "                    and say so on standard error (default: the row is refused\n"
                "                    as the grid refuses it)\n"
+               "  --chart T --png FILE\n"
+               "                    after the run, draw table T's chart (0 to 22) as the\n"
+               "                    game draws it on a VGA page and write its area\n"
+               "                    (640x360 pixels) as a PNG file; table 10 gives its bar\n"
+               "                    chart, with --pie its pie. Tables 8 and 9 have no\n"
+               "                    chart; a table with nothing to draw yet is reported\n"
+               "                    and no file is written (exit code 64)\n"
                "  --help            this text\n"
                "\n"
                "Columns of the decisions file (grid, row: meaning):\n");
@@ -80,7 +88,8 @@ void Usage(std::FILE* out) {
                "refuses it, and the run ends there.\n"
                "\n"
                "Exit codes: 0 done; 64 a bad command line or decisions file (a message\n"
-               "names the line and the column; nothing is written); 9 a year could not be\n"
+               "names the line and the column; nothing is written), or a chart with\n"
+               "nothing to draw (the run's other files are written); 9 a year could not be\n"
                "solved; 10 the game would refuse a year's run (the game's message, the year,\n"
                "the grid and the row on standard error); after 9 and 10 the years before are\n"
                "written; any other code is the game's run-time error of that number\n"
@@ -94,6 +103,9 @@ struct Options {
   std::vector<int> buy;  // statistics groups 1..13 in group order
   std::string tablesFile;
   std::string tablesCsvFile;
+  int chartTable = -1;  // -1: no chart
+  std::string chartFile;
+  bool pie = false;
   bool fitStock = false;
 };
 
@@ -138,8 +150,13 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.fitStock = true;
       continue;
     }
+    if (arg == "--pie") {
+      options.pie = true;
+      continue;
+    }
     const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
-                            arg == "--buy" || arg == "--tables" || arg == "--tables-csv";
+                            arg == "--buy" || arg == "--tables" || arg == "--tables-csv" ||
+                            arg == "--chart" || arg == "--png";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
@@ -162,9 +179,27 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.tablesFile = value;
     } else if (arg == "--tables-csv") {
       options.tablesCsvFile = value;
+    } else if (arg == "--chart") {
+      char* end = nullptr;
+      const long t = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || t < 0 || t > 22) {
+        return BadArguments("--chart wants a table number from 0 to 22, not \"" + value + "\"");
+      }
+      options.chartTable = static_cast<int>(t);
+    } else if (arg == "--png") {
+      options.chartFile = value;
     } else {
       options.stateFile = value;
     }
+  }
+  if ((options.chartTable >= 0) != !options.chartFile.empty()) {
+    return BadArguments("--chart and --png go together");
+  }
+  if (options.pie && options.chartTable != 10) {
+    return BadArguments("--pie is the second chart of table 10: give --chart 10");
+  }
+  if (options.chartTable == 8 || options.chartTable == 9) {
+    return BadArguments("table " + std::to_string(options.chartTable) + " has no chart");
   }
   return -1;
 }
@@ -196,6 +231,26 @@ void ReportOverdrawn(const batch::YearReport& report, bool fitStock) {
                    Amount(row.left).c_str(), screen::HelpText(kOverStockHelp).str().c_str());
     }
   }
+}
+
+// Draws the chart asked for and writes its picture; 0, or the exit code when there is nothing
+// to draw.
+int WriteChart(const Options& options) {
+  bool written = false;
+  const charts::ChartState state =
+      charts::WriteTableChartPng(options.chartTable, options.pie, options.chartFile, written);
+  if (state == charts::ChartState::kNoData) {
+    std::fprintf(stderr, "korandel-sim: table %d has no data to chart yet\n", options.chartTable);
+    return kBadArguments;
+  }
+  if (state == charts::ChartState::kNoShares) {
+    std::fprintf(stderr,
+                 "korandel-sim: the pie of table %d has nothing to share: every value is 0\n",
+                 options.chartTable);
+    return kBadArguments;
+  }
+  if (!written) platform::RaiseRuntimeError(platform::kDiskWriteError, options.chartFile);
+  return 0;
 }
 
 void WriteState(const Options& options, const std::string& rows) {
@@ -290,6 +345,7 @@ int Run(const Options& options) {
   }
   if (code != 0) return code;
   storage::CloseHistoryFiles();
+  if (options.chartTable >= 0) return WriteChart(options);
   return 0;
 }
 

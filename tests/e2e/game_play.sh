@@ -11,27 +11,11 @@
 set -u
 build=$1
 src=$2
-game=$build/app/korandel
 lib=$src/tests/e2e/lib
 source "$lib/xvfb_session.sh"
-for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin; do
-  [[ -f "$src/data/$f" ]] || skip "data/$f is not shipped yet"
-done
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ -x "$game" ]] || fail "$game is not built"
-work=$(mktemp -d)
-trap 'xvfb_cleanup; rm -rf "$work"' EXIT
-dir=$work/game
-"$src/scripts/prepare-game-dir.sh" "$dir" >/dev/null
-
-start=$(date +%s.%N)
-(cd "$dir" && exec "$game" >"$work/stdout.txt" 2>&1) &
-pid=$!
-wid=$(find_window KORANDEL)
-[[ -n "$wid" ]] || fail "no KORANDEL window appeared"
+source "$lib/play.sh"
+shot_prefix=e2e_play_
+start_game
 # The first capture is asked for at once: it is taken as soon as the title is on the screen.
 xdotool key --window "$wid" ctrl+F5
 shots=1
@@ -49,42 +33,6 @@ shots=2
 wait_for_png "$dir/captures/korandel_0002.png" 20 || fail "no capture of the main menu"
 cp "$dir/captures/korandel_0002.png" "$build/e2e_play_title_menu.png"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
-
-# keys KEY...: types the keys and waits until the window has shown their effect.
-keys() {
-  kill -0 $pid 2>/dev/null || fail "the game ended early: $(cat "$work/stdout.txt")"
-  local before
-  before=$(frame "$wid")
-  xdotool key --window "$wid" --delay 15 "$@"
-  settle "$wid" "$before" 10 || fail "the window did not change after: $*"
-}
-# capture NAME: Ctrl+F5; the picture is kept as e2e_play_NAME.png in the build folder and its
-# path is left in $captured.
-capture() {
-  shots=$((shots + 1))
-  captured=$(printf '%s/captures/korandel_%04d.png' "$dir" "$shots")
-  xdotool key --window "$wid" ctrl+F5
-  wait_for_png "$captured" || fail "no capture for $1"
-  cp "$captured" "$build/e2e_play_$1.png"
-}
-# number TEXT: the key names that type a number and confirm it with Enter.
-number() {
-  local text=$1 i c out=()
-  for ((i = 0; i < ${#text}; i++)); do
-    c=${text:i:1}
-    [[ $c == . ]] && c=period
-    out+=("$c")
-  done
-  echo "${out[@]}" Return
-}
-# grid VALUE...: one value per row from the first, moving down after each.
-grid() {
-  local v
-  for v in "$@"; do
-    # shellcheck disable=SC2046
-    keys $(number "$v") Down
-  done
-}
 
 # Statistics, from top item 2: 2.1.1 buys groups 1, 2 and 3 (rows 2 to 4 of page 1), 2.1.2
 # group 8 (row 2 of page 2), each for this year; then back to the top row.
@@ -105,29 +53,11 @@ buy() {
   keys Escape # the column closes
 }
 
-# Decisions close to the base history's last year, kept the same every year.
-first_grid=(62 64 40 1.25 3.5 0.75 80)
-second_grid=(32 20 30 120 1.05 1.05 0.95 0)
 for year in 1 2 3; do
   [[ $year -gt 1 ]] && keys Right # from top item 1 to item 2
   if [[ $year -eq 1 ]]; then buy shot; else buy; fi
   keys Left
-  keys Return # the column of item 1
-  keys Return # the pair of 1.1
-  keys Return # grid 1
-  grid "${first_grid[@]}"
-  [[ $year -eq 1 ]] && capture grid1
-  keys Escape
-  keys Down Return # the first-stage run
-  keys Escape
-  keys Down Return # the pair of 1.2
-  keys Return      # grid 2
-  grid "${second_grid[@]}"
-  [[ $year -eq 1 ]] && capture grid2
-  keys Escape
-  keys Down Return # the second-stage run
-  keys Escape
-  keys Escape
+  if [[ $year -eq 1 ]]; then play_stages shot; else play_stages; fi
 done
 
 # All tables (2.3.1): each shown table captured, Space shows the next, the last one returns to
@@ -153,13 +83,7 @@ keys Escape
 keys Escape
 keys Right
 keys Right
-xdotool key --window "$wid" Return 2>/dev/null # the game ends at this key
-
-for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "the game did not end"; }
-wait $pid
-code=$?
-[[ $code -eq 0 ]] || fail "exit code $code, output: $(cat "$work/stdout.txt")"
+end_game
 [[ -s "$dir/lpt1.txt" ]] || fail "nothing was printed to lpt1.txt"
 
 # What the player bought: groups 1, 2, 3 and 8 in each of the three years. A group bought in

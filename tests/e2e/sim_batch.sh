@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # korandel-sim end to end in a prepared game directory: status-quo years, a decisions file
 # that reproduces them, the state file, and the refusals of bad input before anything is
-# written.
+# written; the chart pictures of --chart.
 set -u
 build=$1
 src=$2
@@ -204,6 +204,34 @@ code=$?
 [[ $code -eq 2 ]] || fail "missing parmfile.txt: exit $code"
 grep -q "Runtime error 2 at" out.txt || fail "missing parmfile.txt: $(cat out.txt)"
 mv parmfile.away parmfile.txt
+
+# --chart: the chart of a table after the run as a PNG of the chart area (640x360), the pie
+# of table 10, and the refusals (a table without chart, --pie elsewhere) that write no file.
+probe="$src/tests/e2e/lib/pngprobe.py"
+# The bars of table 0, the pie of table 10 and the line chart of table 13, each 640x360 with
+# ink of the chart (not one grey sheet).
+for args in "0 bars.png" "10 pie.png --pie" "13 lines.png"; do
+  read -r table file pie <<<"$args"
+  "$sim" --years 1 --buy all --chart "$table" --png "$file" $pie 2>err.txt ||
+    fail "chart of table $table: exit $? ($(cat err.txt))"
+  [[ -s $file ]] || { fail "no $file"; continue; }
+  [[ $(python3 "$probe" "$file" size) == "640 360" ]] || fail "$file is $(python3 "$probe" "$file" size)"
+  ink=$(python3 "$probe" "$file" count 100 60 540 300)
+  ((ink > 20000)) || fail "$file: only $ink non-black pixels in the chart"
+done
+cmp -s bars.png pie.png && fail "the bars and the pie are the same picture"
+
+# Refusals: exit 64, a message, no file.
+for args in "--chart 8 --png no.png" "--chart 3 --pie --png no.png" "--chart 23 --png no.png" \
+            "--chart 5" "--png no.png"; do
+  # shellcheck disable=SC2086
+  "$sim" --years 1 $args >/dev/null 2>err.txt
+  code=$?
+  [[ $code -eq 64 ]] || fail "$args: exit $code, not 64"
+  [[ -s err.txt ]] || fail "$args: no message on standard error"
+  [[ -e no.png ]] && fail "$args wrote no.png"
+  rm -f no.png
+done
 
 [[ $failures -eq 0 ]] || exit 1
 echo "korandel-sim: all checks passed"

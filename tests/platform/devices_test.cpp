@@ -115,13 +115,13 @@ TEST_F(PrinterTest, LinesAreAppendedAndKeptAtOnce) {
   EXPECT_EQ(PrinterPortStatus(), 144);
   PrinterOpen();
   PrinterWriteLine("Table 1");
-  EXPECT_EQ(Capture(), "Table 1\n");  // on disk before the printer is closed
+  EXPECT_EQ(Capture(), "Table 1\r\n");  // on disk before the printer is closed
   PrinterWriteLine("");
   PrinterClose();
   PrinterOpen();
   PrinterWriteLine("second run");
   PrinterClose();
-  EXPECT_EQ(Capture(), "Table 1\n\nsecond run\n");
+  EXPECT_EQ(Capture(), "Table 1\r\n\r\nsecond run\r\n");
 }
 
 TEST_F(PrinterTest, StatusAndFailures) {

@@ -229,9 +229,11 @@ TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
   (*statistics::tableHeads)[5][3] = "head 5.3";
   (*statistics::tableLines)[14][10] = "  1999     7";
   for (int t : {14, 5, 0}) statistics::tableOn[t] = true;
-  const std::string table0 = "table 0\nhead 0.2\n  1990     5.0\n  1991     6.0\n \n \n \n \n";
-  const std::string table5 = "table 5\nhead 5.2\nhead 5.3\n \n \n \n \n";
-  const std::string table14 = "table 14\nhead 14.2\n  1999     7\n \n \n \n \n";
+  // Every printed line ends with carriage return and line feed.
+  const std::string table0 =
+      "table 0\r\nhead 0.2\r\n  1990     5.0\r\n  1991     6.0\r\n \r\n \r\n \r\n \r\n";
+  const std::string table5 = "table 5\r\nhead 5.2\r\nhead 5.3\r\n \r\n \r\n \r\n \r\n";
+  const std::string table14 = "table 14\r\nhead 14.2\r\n  1999     7\r\n \r\n \r\n \r\n \r\n";
 
   const struct {
     std::optional<uint8_t> status;
@@ -300,7 +302,7 @@ TEST_F(DisplayTest, PrintTableAppendsToTheCapture) {
   Open(platform::kVga, platform::kVgaHigh);
   shell::PrintTable(22);
   shell::PrintTable(22);
-  const std::string once = "table 22\nhead 22.2\n \n \n \n \n";
+  const std::string once = "table 22\r\nhead 22.2\r\n \r\n \r\n \r\n \r\n";
   EXPECT_EQ(Capture(), once + once);
   EXPECT_EQ(shell::PrinterStatus(1), platform::kPrinterReady);
   EXPECT_EQ(shell::PrinterStatus(2), 0) << "there is no second printer";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/table_charts.h"
 #include "model/cells.h"
 #include "platform/files.h"
 #include "platform/graph.h"
@@ -16,11 +17,14 @@
 #include "shell/game.h"
 #include "shell/grids.h"
 #include "shell/menu.h"
+#include "shell/results.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/title.h"
 #include "shell/year_run.h"
 #include "shell_fixture.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
 
 namespace {
 
@@ -124,6 +128,39 @@ TEST_P(TextFitTest, GridHeadingsFitTheirCells) {
     }
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
     Centred("decision cell", 101, Heading(101), shell::DecisionCellBox(page, 1));
+  }
+}
+
+TEST_P(TextFitTest, ResultsScreenTextsFitTheirBoxes) {
+  statistics::AllocateTableText();
+  statistics::ReadTableHeadsFrom(std::string(KORANDEL_SOURCE_DIR) + "/data/tabheads.txt");
+  if (screen::IsColourAdapter()) {
+    platform::SetUserCharSize(5, 11, 4, 10);
+    platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
+  } else {
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  }
+  Centred("group list title", 22, Heading(22), shell::GroupNameBox(0));
+  screen::ApplyTextStyle(shell::gridTextStyle);
+  for (int r = 1; r <= 13; ++r) {
+    const int record = shell::GroupHeadingRecord(r);
+    Centred("group list", record, Heading(record), shell::GroupNameBox(r));
+    Centred("table list title", record, Heading(record), shell::TableTitleBox(0));
+  }
+  for (int record : {41, 42})
+    Centred("group status", record, Heading(record), shell::GroupStatusBox(1));
+  for (int t = 0; t <= 22; ++t) {
+    Centred("table title of table " + std::to_string(t), 0, statistics::tableTitle[t],
+            shell::TableTitleBox(1));
+  }
+  for (int i = 1; i <= 3; ++i) {
+    const int record = screen::MenuPathIndex(2, 2, 1, i);
+    Centred("table action", record, Heading(record), shell::TableActionBox(1, i));
+  }
+  // The boxes of a table without chart and of a pie without shares, in the grid text style the
+  // table list leaves.
+  for (int record : {43, 79}) {
+    Centred("chart message box", record, Heading(record), charts::ChartMessageBox());
   }
 }
 

@@ -41,7 +41,7 @@ std::set<int> MenuRecords() {
 // Every heading record the screens use.
 std::set<int> UsedHeadings() {
   std::set<int> used = MenuRecords();
-  for (const int r : {13, 35, 36, 37, 41, 42, 43, 19, 55, 22, 23, 59, 95, 65, 69, 99, 101}) {
+  for (const int r : {13, 35, 36, 37, 41, 42, 43, 79, 19, 55, 22, 23, 59, 95, 65, 69, 99, 101}) {
     used.insert(r);
   }
   for (int i = 1; i <= 5; ++i) used.insert(Menu(2, 2, 1, i));   // table actions, printing
@@ -55,7 +55,9 @@ std::set<int> UsedHeadings() {
 
 std::set<int> UsedHelp() {
   std::set<int> used = MenuRecords();
-  for (const int r : {13, 15, 24, 8, 12, 19, 22, 23, 59, 43, 202, 65, 69, 99, 105}) used.insert(r);
+  for (const int r : {13, 15, 24, 8, 12, 19, 22, 23, 59, 43, 79, 202, 65, 69, 99, 105}) {
+    used.insert(r);
+  }
   for (int k = 1; k <= 11; ++k) used.insert(4 + 12 * (k / 4) + 36 * (k % 4));  // status
   for (int i = 1; i <= 3; ++i) used.insert(Menu(2, 2, 1, i));
   for (int s = 2; s <= 8; ++s) used.insert(Menu(1, 1, 1, s));  // cursor rows 1..7 of grid 1

@@ -1,0 +1,310 @@
+#include "charts/table_charts.h"
+
+#include <string>
+#include <string_view>
+
+#include "dynamics/parameters.h"
+#include "platform/graph.h"
+#include "platform/runtime_error.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/key.h"
+#include "screen/screen.h"
+#include "statistics/chart_store.h"
+
+namespace charts {
+
+namespace {
+
+constexpr int kTitleLength = 40;
+constexpr char kEsc = 27;
+
+// The time-series tables and the series they draw, each series a name list entry and an
+// optional second one joined with a blank.
+enum NameList { kNoName, kIndicator, kRegion, kGood };
+struct NamePart {
+  NameList list;
+  int index;
+};
+struct SeriesName {
+  NamePart first;
+  NamePart second;
+};
+struct SeriesTable {
+  int table;
+  int count;
+  SeriesName names[6];
+};
+
+constexpr NamePart I(int i) {
+  return {kIndicator, i};
+}
+constexpr NamePart R(int i) {
+  return {kRegion, i};
+}
+constexpr NamePart G(int i) {
+  return {kGood, i};
+}
+constexpr NamePart kNone{kNoName, 0};
+
+constexpr SeriesTable kSeriesTables[] = {
+    {12, 4, {{I(2), R(0)}, {I(2), R(1)}, {I(3), R(0)}, {I(3), R(1)}}},
+    {13, 5, {{I(1), R(0)}, {I(1), R(1)}, {I(1), R(2)}, {I(3), R(0)}, {I(3), R(1)}}},
+    {14, 2, {{R(0), kNone}, {R(1), kNone}}},
+    {15, 6, {{R(0), G(0)}, {R(1), G(0)}, {R(0), G(1)}, {R(1), G(1)}, {R(0), G(2)}, {R(1), G(2)}}},
+    {16, 6, {{R(0), G(0)}, {R(1), G(0)}, {R(2), G(0)}, {R(0), G(1)}, {R(1), G(1)}, {R(2), G(1)}}},
+    {19, 2, {{I(4), kNone}, {I(5), kNone}}},
+    {20, 2, {{I(6), kNone}, {I(7), kNone}}},
+    {21, 4, {{I(8), G(0)}, {I(8), G(1)}, {I(8), G(2)}, {I(8), I(9)}}},
+    {22, 2, {{I(0), R(0)}, {I(0), R(1)}}},
+};
+
+const SeriesTable* SeriesTableOf(int t) {
+  for (const SeriesTable& table : kSeriesTables) {
+    if (table.table == t) return &table;
+  }
+  return nullptr;
+}
+
+std::string_view Name(NamePart part) {
+  switch (part.list) {
+    case kIndicator:
+      return dynamics::indicatorNames[part.index];
+    case kRegion:
+      return dynamics::regionNames[part.index];
+    case kGood:
+      return dynamics::goodNames[part.index];
+    case kNoName:
+      break;
+  }
+  return {};
+}
+
+std::string JoinNames(const SeriesName& name) {
+  std::string text(Name(name.first));
+  if (name.second.list != kNoName) text.append(" ").append(Name(name.second));
+  return text;
+}
+
+ChartText CutTitle(std::string_view title) {
+  return ChartText(title.substr(0, kTitleLength));
+}
+
+void RequireStores() {
+  if (statistics::chartData == nullptr || statistics::seriesLabels == nullptr) {
+    platform::RaiseRangeError("chart store not allocated");
+  }
+}
+
+ChartState LineChartOf(int t, const SeriesTable& table, TableChart& chart) {
+  const int count = statistics::chartPointCount[t];
+  if (count <= 1) return ChartState::kNoData;
+  const int k = statistics::ChartStoreOfTable(t);
+  const statistics::SeriesStore& store = statistics::chartData->series[k];
+  const auto& labels = (*statistics::seriesLabels)[k];
+  chart.kind = ChartKind::kLine;
+  chart.count = table.count;
+  chart.points = count;
+  for (int j = 1; j <= count; ++j) {
+    const int slot = 10 - count + j;
+    chart.pointLabels[j] = labels[slot].view();
+    for (int s = 1; s <= table.count; ++s) chart.data[s][j] = store[s][slot];
+  }
+  for (int s = 1; s <= table.count; ++s) chart.labels[s] = JoinNames(table.names[s - 1]);
+  chart.axisTitle = statistics::tableUnit[t].view();
+  chart.title = CutTitle(statistics::tableTitle[t]);
+  return ChartState::kReady;
+}
+
+// The bar or pie of a snapshot table: `first`..`last` of its store, labelled by `label(i)`.
+template <class Label>
+void FillSnapshot(const statistics::SnapshotStore& store, int first, int last, Label label,
+                  TableChart& chart) {
+  chart.count = last - first + 1;
+  for (int i = 1; i <= chart.count; ++i) {
+    chart.values[i] = store[first + i - 1];
+    chart.labels[i] = label(i);
+  }
+}
+
+ChartState SnapshotChartOf(int t, bool pie, TableChart& chart) {
+  // Table 11 draws from table 10's store.
+  const int storeTable = t == 11 ? 10 : t;
+  const statistics::SnapshotStore& store =
+      statistics::chartData->snapshot[statistics::ChartStoreOfTable(storeTable)];
+  if (store[1] == 0) return ChartState::kNoData;
+  const int family = statistics::SnapshotFamilyOfTable(storeTable);
+  chart.title = CutTitle(std::string(statistics::tableTitle[t].view()) + " " +
+                         std::string(statistics::snapshotLabel[family].view()));
+  chart.axisTitle = statistics::tableUnit[t].view();
+  auto group = [](int first) {
+    return [first](int i) { return ChartText(dynamics::groupNames[first + i - 1]); };
+  };
+  auto region = [](int i) { return ChartText(dynamics::regionNames[i - 1]); };
+  // Tables 0 to 4: the three producing groups for each of the three goods.
+  auto producer = [](int i) {
+    static constexpr int kGroups[3] = {1, 3, 2};
+    return ChartText(std::string(dynamics::groupNames[kGroups[(i - 1) % 3]].view()) + " " +
+                     std::string(dynamics::goodNames[(i - 1) / 3].view()));
+  };
+  chart.kind = ChartKind::kBar;
+  if (t <= 4) {
+    FillSnapshot(store, 1, 9, producer, chart);
+    if (t == 4) chart.values[6] = 0;
+  } else if (t <= 7) {
+    FillSnapshot(store, 1, 8, group(0), chart);
+  } else if (t == 10 && !pie) {
+    FillSnapshot(store, 1, 8, group(0), chart);
+  } else if (t == 10) {
+    chart.kind = ChartKind::kPie;
+    FillSnapshot(store, 1, 5, group(0), chart);
+  } else if (t == 11) {
+    chart.kind = ChartKind::kPie;
+    FillSnapshot(store, 6, 8, group(5), chart);
+  } else {
+    FillSnapshot(store, 1, 3, region, chart);
+  }
+  if (chart.kind == ChartKind::kPie && !PieHasShares(chart.count, chart.values)) {
+    return ChartState::kNoShares;
+  }
+  return ChartState::kReady;
+}
+
+int ChartAreaTop() {
+  return screen::maxY / 4 + 1;
+}
+
+// The chart covered the help and the status line, or the clearing did: both must be drawn
+// again when they are next shown.
+void ForgetBottomLines() {
+  screen::lastHelpIndex = 0;
+  screen::lastStatusIndex = 0;
+}
+
+void ClearChartArea() {
+  screen::ClearArea(0, screen::maxX, ChartAreaTop(), screen::maxY);
+  ForgetBottomLines();
+}
+
+// The status line under a chart, at the small size of the stroked font it is drawn in.
+void ShowChartStatusLine() {
+  if (screen::IsColourAdapter()) platform::SetUserCharSize(2, 5, 2, 5);
+  screen::ShowStatusLine(2, 1, 0);
+}
+
+// A message box at the place of the no-chart box: heading and help record (3, 1, 0, row).
+void ShowMessageBox(int row) {
+  const screen::Box box = ChartMessageBox();
+  const bool egaVga = screen::IsEgaVga();
+  screen::DrawBox(box.x1, box.x2, box.y1, box.y2, egaVga ? 4 : 1, true);
+  platform::SetColour(egaVga ? 7 : 0);
+  screen::DrawHeading(3, 1, 0, row);
+  platform::SetColour(egaVga ? 7 : 1);
+  screen::ShowHelpLine(3, 1, 0, row);
+  screen::ShowStatusLine(2, 1, 0);
+  screen::ReadWholeKey();
+}
+
+}  // namespace
+
+screen::Box ChartMessageBox() {
+  const int w = screen::maxX / 5;
+  const int h = screen::maxY / 15;
+  const int x = screen::maxX / 2;
+  const int y = 2 * screen::maxY / 3 - h;
+  return {x, x + w, y, y + h};
+}
+
+ChartState ChartOfTable(int t, bool pie, TableChart& chart) {
+  platform::CheckRange(t, 0, 22, "table number");
+  chart = TableChart{};
+  if (t == 8 || t == 9) return ChartState::kNoChart;
+  RequireStores();
+  if (const SeriesTable* table = SeriesTableOf(t)) return LineChartOf(t, *table, chart);
+  return SnapshotChartOf(t, pie, chart);
+}
+
+void DrawTableChart(const TableChart& chart) {
+  switch (chart.kind) {
+    case ChartKind::kLine:
+      DrawLineChart(chart.count, chart.points, chart.data, chart.pointLabels, chart.labels,
+                    chart.axisTitle, chart.title);
+      break;
+    case ChartKind::kBar:
+      DrawBarChart(chart.count, chart.values, chart.labels, chart.axisTitle, chart.title);
+      break;
+    case ChartKind::kPie:
+      DrawPieChart(chart.count, chart.values, chart.labels, chart.title);
+      break;
+    case ChartKind::kNone:
+      break;
+  }
+}
+
+ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& written) {
+  written = false;
+  TableChart chart;
+  const ChartState state = ChartOfTable(t, pie, chart);
+  if (state != ChartState::kReady) return state;
+  // The colour the results screen leaves before a chart: the menus' text colour.
+  platform::SetColour(screen::IsEgaVga() ? 7 : 1);
+  DrawTableChart(chart);
+  const int top = ChartAreaTop();
+  written = platform::WritePageAreaPng(path, 0, top, screen::maxX + 1, screen::maxY + 1 - top);
+  return state;
+}
+
+void ShowTableChart(int t) {
+  TableChart chart;
+  switch (ChartOfTable(t, false, chart)) {
+    case ChartState::kNoChart:
+      ShowNoChartBox();
+      return;
+    case ChartState::kNoData:
+      // A time series of one publication shows the empty chart area and waits; a snapshot
+      // that was never published returns at once.
+      if (SeriesTableOf(t) != nullptr) WaitAndClearChart();
+      return;
+    case ChartState::kNoShares:
+      ShowNoSharesBox();
+      return;
+    case ChartState::kReady:
+      break;
+  }
+  DrawTableChart(chart);
+  if (t != 10) {
+    WaitAndClearChart();
+    return;
+  }
+  // Table 10: the bar chart, then its pie unless the key is Esc.
+  ForgetBottomLines();
+  ShowChartStatusLine();
+  if (screen::ReadWholeKey() == kEsc) {
+    ClearChartArea();
+    return;
+  }
+  if (ChartOfTable(10, true, chart) == ChartState::kNoShares) {
+    ShowNoSharesBox();
+    return;
+  }
+  DrawTableChart(chart);
+  WaitAndClearChart();
+}
+
+void ShowNoChartBox() {
+  ShowMessageBox(1);
+}
+
+void ShowNoSharesBox() {
+  ShowMessageBox(2);
+  ClearChartArea();
+}
+
+void WaitAndClearChart() {
+  ForgetBottomLines();
+  ShowChartStatusLine();
+  screen::ReadWholeKey();
+  ClearChartArea();
+}
+
+}  // namespace charts

@@ -1,0 +1,10 @@
+// The wait for one key that screens use to go on: any key, the scan code of an extended key
+// taken with it so that it is not read again as a key of its own.
+#pragma once
+
+namespace screen {
+
+// Returns the first character of the key (0 for an extended key).
+char ReadWholeKey();
+
+}  // namespace screen
