@@ -344,9 +344,7 @@ try {
   // ---- 3. Print the tables (Information, tables, print all) and download lpt1.txt ----
   // Up on a top box opens its menu at the last item (the tables); its second item prints.
   await press('ArrowRight', 'ArrowUp', 'Enter', 'ArrowDown');
-  if (process.env.KORANDEL_WEB_DEBUG) await page.screenshot({ path: path.join(outDir, 'web_debug_print.png') });
   await press('Enter');
-  if (process.env.KORANDEL_WEB_DEBUG) await page.screenshot({ path: path.join(outDir, 'web_debug_print2.png') });
   await press('Escape', 'Escape');
   const printed = await readGameFile('lpt1.txt');
   check(printed && printed.length > 100, `tables printed to lpt1.txt (${printed ? printed.length : 0} bytes)`);
