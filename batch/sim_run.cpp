@@ -15,6 +15,7 @@
 #include "model/state.h"
 #include "platform/files.h"
 #include "platform/format.h"
+#include "platform/graph.h"
 #include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/grids.h"
@@ -180,8 +181,9 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
   return false;
 }
 
-void StartGame() {
+void StartGame(bool pictureAtEnd) {
   shell::InitGraphics();
+  platform::SetPageUnseen(!pictureAtEnd);
   shell::StartGame();
 }
 

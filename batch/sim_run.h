@@ -35,11 +35,13 @@ bool ParseNumber(std::string_view text, double& value);
 // the column and nothing is returned.
 bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, std::string& error);
 
-// The game's start in the current directory on a page that is never shown (the headless
-// presenter): the page is opened, then everything the game does before its main menu — the
-// table stores and headings, the text resources, the run options with the parameters and the
-// replay of the base history, the grids, the markers and the prices of the statistics groups.
-void StartGame();
+// The game's start in the current directory on the headless presenter: the page is opened,
+// then everything the game does before its main menu — the table stores and headings, the text
+// resources, the run options with the parameters and the replay of the base history, the
+// grids, the markers and the prices of the statistics groups. The page is unseen, so that
+// nothing is rasterised, unless `pictureAtEnd`: a run that writes a picture of the page draws
+// it all as the game does.
+void StartGame(bool pictureAtEnd = false);
 
 // The statistics groups (1..13) bought every year, in group order, and what happened.
 struct BuyReport {

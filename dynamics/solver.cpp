@@ -41,6 +41,20 @@ constexpr int kIterationsPerStep = 25;
 constexpr double kConverged = 0.1;
 constexpr double kLargestCorrection = 0.25;
 
+// The official-purchase curve of each group, with the coefficients its steepness was made of.
+struct PurchaseCurve {
+  bool made = false;
+  double base = 0.0;
+  double slope = 0.0;
+  double steepness = 0.0;
+};
+PurchaseCurve purchaseCurves[model::kGroups];
+
+// The same double to the bit (a sign of zero and a not-a-number included).
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 // The relative change new / old - 1 enters maxChange; a change from a base of 0 has no
 // relative size and does not.
 void NoteChange(double now, double before) {
@@ -90,6 +104,7 @@ void RestoreLastYear() {
 }  // namespace
 
 void ResetSolver() {
+  for (PurchaseCurve& curve : purchaseCurves) curve = PurchaseCurve{};
   incomeGrowth = {};
   budgetShare = {};
   priceChange = {};
@@ -170,54 +185,80 @@ void UpdateDemand() {
   const model::Slice& last = state[-1];
   for (int k = 0; k < model::kGroups; ++k) {
     const int g = RegionOfGroup(k);
+    const double response = priceResponse[k];
+    const double income = now.householdIncome[k];
+    const double growth = incomeGrowth[k];
+    const double change[kMarketGoods] = {priceChange[0][g], priceChange[1][g]};
+    double share[kMarketGoods] = {budgetShare[0][k], budgetShare[1][k]};
     // Good 0 first: its new share is read by good 1.
     for (int m = 0; m < kMarketGoods; ++m) {
       const int other = 1 - m;
-      crossResponse[m][m][k] = 0.0;
-      crossResponse[m][other][k] = budgetShare[other][k] * priceResponse[k];
-      crossResponse[m][m][k] -= crossResponse[m][other][k];
-      demandChange[m][k] = 0.0;
+      const double elasticity = incomeElasticity[m][k];
+      double cross[kMarketGoods];
+      cross[other] = share[other] * response;
+      cross[m] = 0.0 - cross[other];
+      double demand = 0.0;
       for (int n = 0; n < kMarketGoods; ++n) {
-        compensatedResponse[m][n][k] =
-            crossResponse[m][n][k] - budgetShare[n][k] * incomeElasticity[m][k];
-        demandChange[m][k] += compensatedResponse[m][n][k] * priceChange[n][g];
+        const double compensated = cross[n] - share[n] * elasticity;
+        demand += compensated * change[n];
+        crossResponse[m][n][k] = cross[n];
+        compensatedResponse[m][n][k] = compensated;
       }
-      demandChange[m][k] += incomeElasticity[m][k] * incomeGrowth[k];
-      if (demandChange[m][k] < -1.0) demandChange[m][k] = -0.999;
-      now.consumerSpending[m][k] = last.consumerSpending[m][k] * (demandChange[m][k] + 1.0);
-      budgetShare[m][k] = now.consumerSpending[m][k] / now.householdIncome[k];
+      demand += elasticity * growth;
+      if (demand < -1.0) demand = -0.999;
+      demandChange[m][k] = demand;
+      const double spending = last.consumerSpending[m][k] * (demand + 1.0);
+      now.consumerSpending[m][k] = spending;
+      share[m] = spending / income;
+      budgetShare[m][k] = share[m];
     }
   }
 }
 
 void AggregateDemand() {
   model::Slice& now = state[0];
-  for (int g = 0; g < model::kRegions; ++g) {
-    for (int m = 0; m < kMarketGoods; ++m) {
-      now.officialSalesValue[m][g] = 0.0;
-      now.marketDemandValue[m][g] = 0.0;
-    }
+  constexpr int kG = model::kRegions;
+  // Each region's market price against its official price, where there is one.
+  bool sells[kG];
+  double relative[kG];
+  for (int g = 0; g < kG; ++g) {
+    sells[g] = now.officialSellingPrice[0][g] > 0.001;
+    relative[g] = sells[g] ? now.marketPrice[0][g] / now.officialSellingPrice[0][g] : 0.0;
   }
+  double official[kG] = {0.0, 0.0, 0.0};
+  double market0[kG] = {0.0, 0.0, 0.0};
+  double market1[kG] = {0.0, 0.0, 0.0};
   for (int k = 0; k < model::kGroups; ++k) {
     const int g = RegionOfGroup(k);
-    double official = 0.0;
-    if (now.officialSellingPrice[0][g] > 0.001) {
-      const double share =
-          LogisticShare(now.marketPrice[0][g] / now.officialSellingPrice[0][g], 1.0, 0.0, 1.0,
-                        purchaseShareBase[k], purchaseShareSlope[k]);
-      official = now.consumerSpending[0][k] * share * now.households[k];
+    double bought = 0.0;
+    if (sells[g]) {
+      // The steepness of a group's curve changes only with its coefficients.
+      PurchaseCurve& curve = purchaseCurves[k];
+      if (!curve.made || !SameBits(curve.base, purchaseShareBase[k]) ||
+          !SameBits(curve.slope, purchaseShareSlope[k])) {
+        curve.base = purchaseShareBase[k];
+        curve.slope = purchaseShareSlope[k];
+        curve.steepness = LogisticSteepness(1.0, 0.0, 1.0, curve.base, curve.slope);
+        curve.made = true;
+      }
+      const double share = LogisticShareAt(relative[g], 1.0, 0.0, 1.0, curve.base, curve.steepness);
+      bought = now.consumerSpending[0][k] * share * now.households[k];
     }
-    now.officialSalesValue[0][g] += official;
-    now.marketDemandValue[0][g] += now.consumerSpending[0][k] * now.households[k] - official;
-    now.marketDemandValue[1][g] += now.consumerSpending[1][k] * now.households[k];
+    official[g] += bought;
+    market0[g] += now.consumerSpending[0][k] * now.households[k] - bought;
+    market1[g] += now.consumerSpending[1][k] * now.households[k];
   }
   // What cannot be bought at the official price is bought on the market.
-  for (int g = 0; g < model::kRegions; ++g) {
+  for (int g = 0; g < kG; ++g) {
     const double cap = now.officialSalesQty[g] * now.officialSellingPrice[0][g];
-    if (now.officialSalesValue[0][g] > cap) {
-      now.marketDemandValue[0][g] += now.officialSalesValue[0][g] - cap;
-      now.officialSalesValue[0][g] = cap;
+    if (official[g] > cap) {
+      market0[g] += official[g] - cap;
+      official[g] = cap;
     }
+    now.officialSalesValue[0][g] = official[g];
+    now.officialSalesValue[1][g] = 0.0;
+    now.marketDemandValue[0][g] = market0[g];
+    now.marketDemandValue[1][g] = market1[g];
   }
   // Regions 1 and 2 share one supply, split by the quantities they demand.
   for (int m = 0; m < kMarketGoods; ++m) {

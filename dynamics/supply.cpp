@@ -204,10 +204,17 @@ void Produce() {
   }
 }
 
-double LogisticShare(double x, double upper, double lower, double x0, double a, double b) {
-  const double kappa = b * a * (upper - lower) / ((a - lower) * x0 * (upper - a));
+double LogisticSteepness(double upper, double lower, double x0, double a, double b) {
+  return b * a * (upper - lower) / ((a - lower) * x0 * (upper - a));
+}
+
+double LogisticShareAt(double x, double upper, double lower, double x0, double a, double kappa) {
   const double e = std::exp(-kappa * (x - x0));
   return ((a - lower) * upper + (upper - a) * lower * e) / ((a - lower) + (upper - a) * e);
+}
+
+double LogisticShare(double x, double upper, double lower, double x0, double a, double b) {
+  return LogisticShareAt(x, upper, lower, x0, a, LogisticSteepness(upper, lower, x0, a, b));
 }
 
 void SellProduce() {

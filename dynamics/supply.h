@@ -31,6 +31,10 @@ double OptimalInput(double scale, double price, double ownCost, double otherCost
 
 // A logistic curve between lower and upper through (x0, a) with elasticity b there.
 double LogisticShare(double x, double upper, double lower, double x0, double a, double b);
+// The same curve in two parts, for a curve used again and again: its steepness at (x0, a),
+// and its value at x with that steepness.
+double LogisticSteepness(double upper, double lower, double x0, double a, double b);
+double LogisticShareAt(double x, double upper, double lower, double x0, double a, double kappa);
 
 // The first coefficient or lagged value that a coming year divides by or takes a logarithm of
 // and that is out of its range (a value that must be positive and is not, a share that must lie

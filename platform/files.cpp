@@ -255,6 +255,7 @@ void CreateRecordFile(RecordFile& file, std::string_view path, int recordSize) {
   file.name = PathString(path);
   file.handle = OpenOrRaise(path, "w+b", true);
   file.recordSize = recordSize;
+  file.readLast = false;
 }
 
 void OpenRecordFile(RecordFile& file, std::string_view path, int recordSize) {
@@ -263,6 +264,7 @@ void OpenRecordFile(RecordFile& file, std::string_view path, int recordSize) {
   file.name = PathString(path);
   file.handle = OpenOrRaise(path, "r+b", false);
   file.recordSize = recordSize;
+  file.readLast = false;
 }
 
 void CloseRecordFile(RecordFile& file) {
@@ -296,6 +298,7 @@ void SeekRecord(RecordFile& file, long index) {
 void ReadRecord(RecordFile& file, uint8_t* record) {
   RequireOpen(file);
   const size_t size = static_cast<size_t>(file.recordSize);
+  file.readLast = true;
   if (std::fread(record, 1, size, file.handle) != size) {
     RaiseRuntimeError(kDiskReadError, file.name);
   }
@@ -304,8 +307,10 @@ void ReadRecord(RecordFile& file, uint8_t* record) {
 void WriteRecord(RecordFile& file, const uint8_t* record) {
   RequireOpen(file);
   const size_t size = static_cast<size_t>(file.recordSize);
-  // A read may have come before: a stream needs a positioning call between the two.
-  if (std::fseek(file.handle, 0, SEEK_CUR) != 0) RaiseIo(errno, true, file.name);
+  // After a read, a stream needs a positioning call before it writes (every write is flushed,
+  // which a read after it needs).
+  if (file.readLast && std::fseek(file.handle, 0, SEEK_CUR) != 0) RaiseIo(errno, true, file.name);
+  file.readLast = false;
   if (std::fwrite(record, 1, size, file.handle) != size || std::fflush(file.handle) != 0) {
     RaiseIo(errno, true, file.name);
   }

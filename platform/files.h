@@ -48,6 +48,7 @@ struct RecordFile {
   std::string name;
   std::FILE* handle = nullptr;
   int recordSize = 0;
+  bool readLast = false;  // a read was the last transfer: a write must position first
 };
 
 void CreateRecordFile(RecordFile& file, std::string_view path, int recordSize);  // truncates

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace platform {
 
@@ -23,11 +24,17 @@ std::string Compose(bool negative, uint64_t units, int width, int decimals) {
     units /= 10;
   } while (units > 0 || n <= decimals);
   if (negative) digits[n++] = '-';
-  std::string text;
-  text.reserve(static_cast<size_t>(n > width ? n : width));
-  text.append(static_cast<size_t>(width > n ? width - n : 0), ' ');
-  for (int i = n - 1; i >= 0; --i) text.push_back(digits[i]);
-  return text;
+  const int pad = width > n ? width - n : 0;
+  char text[64];
+  if (pad + n <= static_cast<int>(sizeof text)) {
+    // The usual cell: composed in place, then made a string once.
+    std::memset(text, ' ', static_cast<size_t>(pad));
+    for (int i = 0; i < n; ++i) text[pad + i] = digits[n - 1 - i];
+    return std::string(text, static_cast<size_t>(pad + n));
+  }
+  std::string wide(static_cast<size_t>(pad), ' ');
+  for (int i = n - 1; i >= 0; --i) wide.push_back(digits[i]);
+  return wide;
 }
 
 }  // namespace
@@ -76,8 +83,30 @@ std::string FormatInteger(long value, int width) {
   return buffer;
 }
 
+namespace {
+
+// Blanks, signs, digits and points only, and fewer than 300 characters: whatever prefix the
+// conversion reads is below 10^300, so it can neither overflow nor be invalid.
+bool PlainDecimal(std::string_view text) {
+  if (text.size() >= 300) return false;
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-' || c == ' ')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ConvertReal(std::string_view text, double& value) {
   const std::string copy(text);
+  if (PlainDecimal(text)) {
+    // No trapped fault can happen: the traps need no holding, which costs more than the
+    // conversion itself.
+    const double converted = std::strtod(copy.c_str(), nullptr);
+    if (!std::isfinite(converted)) return false;
+    value = converted;
+    return true;
+  }
   std::fenv_t saved;
   std::feholdexcept(&saved);
   const double converted = std::strtod(copy.c_str(), nullptr);

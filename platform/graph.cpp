@@ -76,7 +76,12 @@ struct GraphState {
   int backgroundColour = 0;
   int fillPattern = kSolidFill;
   int fillColour = 15;
-  std::vector<uint8_t> fillRows;  // 8 rows of the page width in the current fill style
+  // The current pattern's eight rows across the page, built on the first patterned span after
+  // the style changes (solid and empty fills never read them).
+  std::vector<uint8_t> fillRows;
+  bool fillRowsReady = false;
+  // The page is never shown (the batch runner): drawing changes no pixel (see SetPageUnseen).
+  bool unseen = false;
   int xAspect = 10000;
   int yAspect = 10000;
 
@@ -97,18 +102,36 @@ int FoldColour(int colour) {
   return colour & 15;
 }
 
+// The pattern's rows across the page: each row's tile of eight pixels, doubled until the row
+// is full.
 void BuildFillRows() {
-  const int w = graph.width;
-  graph.fillRows.resize(static_cast<size_t>(8) * w);
   const uint8_t* pattern = kPatterns[graph.fillPattern];
   const auto colour = static_cast<uint8_t>(graph.fillColour);
+  const size_t w = static_cast<size_t>(graph.width);
+  graph.fillRows.resize(8 * w);
   for (int row = 0; row < 8; ++row) {
-    uint8_t* out = graph.fillRows.data() + static_cast<size_t>(row) * w;
-    // One tile of eight pixels, then copies of it along the row.
-    for (int x = 0; x < 8 && x < w; ++x) out[x] = (pattern[row] & (0x80 >> x)) ? colour : 0;
-    for (int x = 8; x < w; x += 8)
-      std::memcpy(out + x, out, static_cast<size_t>(std::min(8, w - x)));
+    uint8_t* out = graph.fillRows.data() + row * w;
+    size_t done = std::min<size_t>(8, w);
+    for (size_t x = 0; x < done; ++x) out[x] = (pattern[row] & (0x80 >> x)) ? colour : 0;
+    while (done < w) {
+      const size_t more = std::min(done, w - done);
+      std::memcpy(out + done, out, more);
+      done += more;
+    }
   }
+  graph.fillRowsReady = true;
+}
+
+// std::lround without the call into the maths library: halves away from zero. x - trunc(x)
+// is exact, so the comparison with one half is too; values out of range go to lround.
+inline long RoundHalfAway(double x) {
+  if (!(std::fabs(x) < 4.0e18)) return std::lround(x);
+  const double whole = std::trunc(x);
+  const double fraction = x - whole;
+  long r = static_cast<long>(whole);
+  if (fraction >= 0.5) ++r;
+  if (fraction <= -0.5) --r;
+  return r;
 }
 
 inline void Plot(int x, int y, uint8_t colour) {
@@ -142,6 +165,7 @@ void FillSpan(int y, int x1, int x2) {
   } else if (graph.fillPattern == kEmptyFill) {
     std::memset(out, 0, count);
   } else {
+    if (!graph.fillRowsReady) BuildFillRows();
     std::memcpy(out, graph.fillRows.data() + static_cast<size_t>(y & 7) * graph.width + x1, count);
   }
 }
@@ -424,8 +448,8 @@ void DrawStrokeText(const TextPlace& place, std::string_view text, int height) {
         penDown = false;
         continue;
       }
-      const int u = static_cast<int>(std::lround((origin + p[0] - g.left) * kx));
-      const int v = static_cast<int>(std::lround(top + (p[1] - font.capTop) * ky));
+      const int u = static_cast<int>(RoundHalfAway((origin + p[0] - g.left) * kx));
+      const int v = static_cast<int>(RoundHalfAway(top + (p[1] - font.capTop) * ky));
       if (penDown) {
         if (graph.direction == kHorizontal) {
           Line(place.along + lastU, place.across + lastV, place.along + u, place.across + v,
@@ -513,7 +537,6 @@ void OpenGraph(int16_t& driver, int16_t& mode) {
       static_cast<int>(std::lround(10000.0 * 4.0 * shape->height / (3.0 * shape->width)));
   fresh.yAspect = 10000;
   graph = std::move(fresh);
-  BuildFillRows();
   graph.result = kGrOk;
 }
 
@@ -593,21 +616,27 @@ void SetFillStyle(int pattern, int colour) {
     return;
   }
   const int folded = FoldColour(colour);
-  // Boxes set the same style again and again: the rows are rebuilt only when it changes.
-  if (graph.fillPattern == pattern && graph.fillColour == folded &&
-      graph.fillRows.size() == static_cast<size_t>(8) * graph.width) {
-    return;
-  }
+  if (graph.fillPattern == pattern && graph.fillColour == folded) return;
   graph.fillPattern = pattern;
   graph.fillColour = folded;
-  BuildFillRows();
+  graph.fillRowsReady = false;
+}
+
+void SetPageUnseen(bool unseen) {
+  if (graph.open) graph.unseen = unseen;
+}
+
+bool PageUnseen() {
+  return graph.unseen;
 }
 
 void ClearPage() {
+  if (graph.unseen) return;
   std::fill(graph.page.begin(), graph.page.end(), static_cast<uint8_t>(graph.backgroundColour));
 }
 
 void PutPixel(int x, int y, int colour) {
+  if (graph.unseen) return;
   Plot(x, y, static_cast<uint8_t>(FoldColour(colour)));
 }
 
@@ -620,16 +649,17 @@ int GetPixel(int x, int y) {
 }
 
 void DrawLine(int x1, int y1, int x2, int y2) {
+  if (graph.unseen) return;
   Line(x1, y1, x2, y2, static_cast<uint8_t>(graph.colour));
 }
 
 void DrawPolygon(int count, const Point* points) {
-  if (count <= 0 || points == nullptr) return;
+  if (graph.unseen || count <= 0 || points == nullptr) return;
   Outline(count, points);
 }
 
 void FillPolygon(int count, const Point* points) {
-  if (count <= 0 || points == nullptr) return;
+  if (graph.unseen || count <= 0 || points == nullptr) return;
   ScanFill(count, points);
   Outline(count, points);
   // The outline of a fill is closed even when the last point is not the first.
@@ -640,6 +670,7 @@ void FillPolygon(int count, const Point* points) {
 }
 
 void Bar(int x1, int y1, int x2, int y2) {
+  if (graph.unseen) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   y1 = std::max(y1, 0);
@@ -648,14 +679,18 @@ void Bar(int x1, int y1, int x2, int y2) {
 }
 
 void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
+  if (graph.unseen) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
-  Bar(x1, y1, x2, y2);
+  // The outline, then the inside: every pixel of the face once.
   const auto colour = static_cast<uint8_t>(graph.colour);
-  Line(x1, y1, x2, y1, colour);
-  Line(x2, y1, x2, y2, colour);
-  Line(x2, y2, x1, y2, colour);
-  Line(x1, y2, x1, y1, colour);
+  SolidSpan(y1, x1, x2, colour);
+  if (y2 > y1) SolidSpan(y2, x1, x2, colour);
+  if (y2 - y1 >= 2) {
+    Line(x1, y1 + 1, x1, y2 - 1, colour);
+    if (x2 > x1) Line(x2, y1 + 1, x2, y2 - 1, colour);
+    if (x2 - x1 >= 2) Bar(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
+  }
   if (depth <= 0) return;
   const int rise = depth * 3 / 4;
   Line(x2, y2, x2 + depth, y2 - rise, colour);
@@ -668,6 +703,7 @@ void Bar3D(int x1, int y1, int x2, int y2, int depth, bool top) {
 }
 
 void DrawCircle(int x, int y, int radius) {
+  if (graph.unseen) return;
   const auto colour = static_cast<uint8_t>(graph.colour);
   if (radius < 0) radius = -radius;
   const long a = radius;
@@ -717,6 +753,7 @@ void DrawCircle(int x, int y, int radius) {
 }
 
 void PieSlice(int x, int y, int startAngle, int endAngle, int radius) {
+  if (graph.unseen) return;
   if (radius < 0) radius = -radius;
   int start = ((startAngle % 360) + 360) % 360;
   int end = ((endAngle % 360) + 360) % 360;
@@ -806,7 +843,7 @@ int TextHeight(std::string_view) {
 }
 
 void DrawText(int x, int y, std::string_view text) {
-  if (!graph.open || text.empty()) return;
+  if (!graph.open || graph.unseen || text.empty()) return;
   const int width = TextWidth(text);
   const int height = TextHeight(text);
   const TextPlace place = PlaceText(x, y, width, height);

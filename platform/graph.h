@@ -98,6 +98,13 @@ void SetSolidLine();                   // solid, normal width (the only line sty
 void SetFillStyle(int pattern, int colour);  // a pattern outside 0..11 is kGrError, ignored
 void ClearPage();                            // the whole page in the background colour
 
+// A page that is never shown (the batch runner) costs nothing to draw: while it is unseen,
+// every drawing operation keeps the drawing state, the result code and every answer (sizes,
+// text widths and heights, colours) as when drawing, and writes no pixel. CloseGraph ends it;
+// on a closed device it does nothing.
+void SetPageUnseen(bool unseen);
+bool PageUnseen();
+
 void PutPixel(int x, int y, int colour);
 int GetPixel(int x, int y);  // 0 outside the page
 

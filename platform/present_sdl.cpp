@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/present_sdl.h"
 #include "platform/presenter.h"
 #include "platform/runtime_error.h"
 
@@ -41,8 +43,16 @@ struct SdlState {
   std::vector<uint8_t> shown;  // the page as last shown
   int surfaceW = 0;            // the size of the window's surface at the last full picture
   int surfaceH = 0;
-  std::vector<int> sourceColumn;  // for each column of the picture, the page column it shows
-  std::vector<Uint32> row;        // one page row in the surface's colours
+  // For each page column, the first picture column that shows it (the picture column p shows
+  // page column p * width / picture width, rounded down), and one more for the picture's end.
+  std::vector<int> runStart;
+  int runWidth = 0;  // the picture width runStart was made for
+  // One picture row is made here, in memory the processor holds close, and then copied into
+  // the surface for each picture row that shows that page row: whole copies into the window
+  // system's memory are several times faster than pixel stores into it.
+  std::vector<Uint32> pictureRow;
+  std::vector<window::Area> bands;  // the page areas that changed since the last frame
+  std::vector<SDL_Rect> updated;  // the window areas given to the window at the last present
   bool fullScreen = false;
   bool closeRequested = false;
   std::deque<int> keys;
@@ -52,6 +62,15 @@ struct SdlState {
   int audioRate = kSampleRate;
   int toneHz = 0;
   long long tonePhase = 0;  // samples since the tone started
+
+  // Scripted keys of the benchmarks (window::ScriptKeys).
+  bool scripted = false;
+  std::deque<int> script;
+  bool keyInFlight = false;
+  Uint64 keyPosted = 0;  // performance counter when the key in flight was posted
+  Uint64 pausedTicks = 0;  // performance-counter ticks spent in Pause since then
+  double keyCpuStart = 0;  // the thread's processor time then, in microseconds
+  std::vector<window::KeyTime> keyTimes;
 };
 
 SdlState sdl;
@@ -165,101 +184,196 @@ SDL_Rect DisplayRect(int outW, int outH) {
   return SDL_Rect{(outW - w) / 2, (outH - h) / 2, std::max(w, 1), std::max(h, 1)};
 }
 
-// The page rows that differ from the page last shown, as [first, last] (first > last: none);
-// the copy of the page shown is brought up to date.
-void ChangedRows(const uint8_t* page, int& first, int& last) {
-  first = sdl.height;
-  last = -1;
+// Changes at most this many rows apart are shown as one band: a band costs a call into the
+// window system, a few unchanged rows in it cost next to nothing.
+constexpr int kBandGap = 8;
+// At most this many bands a frame; beyond, the two closest are joined.
+constexpr int kMostBands = 8;
+
+// The first and last byte in which two rows of `count` bytes differ; false when equal.
+bool RowDifference(const uint8_t* a, const uint8_t* b, int count, int& first, int& last) {
+  int lo = 0;
+  while (lo + 8 <= count) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + lo, 8);
+    std::memcpy(&y, b + lo, 8);
+    if (x != y) break;
+    lo += 8;
+  }
+  while (lo < count && a[lo] == b[lo]) ++lo;
+  if (lo == count) return false;
+  int hi = count;
+  while (hi - 8 > lo) {
+    uint64_t x = 0, y = 0;
+    std::memcpy(&x, a + hi - 8, 8);
+    std::memcpy(&y, b + hi - 8, 8);
+    if (x != y) break;
+    hi -= 8;
+  }
+  while (a[hi - 1] == b[hi - 1]) --hi;
+  first = lo;
+  last = hi - 1;
+  return true;
+}
+
+// The areas of the page that differ from the page last shown, as bands of rows each with the
+// columns that changed in them, top to bottom in sdl.bands; the copy of the page shown is
+// brought up to date. The first picture of a page is one band of the whole page.
+void ChangedBands(const uint8_t* page) {
+  sdl.bands.clear();
   const size_t rowBytes = static_cast<size_t>(sdl.width);
   if (sdl.shown.size() != rowBytes * sdl.height) {
     sdl.shown.assign(page, page + rowBytes * sdl.height);
-    first = 0;
-    last = sdl.height - 1;
+    sdl.bands.push_back({0, 0, sdl.width, sdl.height});
     return;
   }
   for (int y = 0; y < sdl.height; ++y) {
     const size_t at = rowBytes * y;
-    if (std::memcmp(page + at, sdl.shown.data() + at, rowBytes) != 0) {
-      first = std::min(first, y);
-      last = y;
+    // Most rows are as shown: the library's comparison passes over them fastest.
+    if (std::memcmp(page + at, sdl.shown.data() + at, rowBytes) == 0) continue;
+    int first = 0, last = 0;
+    RowDifference(page + at, sdl.shown.data() + at, sdl.width, first, last);
+    std::memcpy(sdl.shown.data() + at + first, page + at + first,
+                static_cast<size_t>(last - first + 1));
+    if (!sdl.bands.empty()) {
+      window::Area& band = sdl.bands.back();
+      if (y - (band.y + band.h) < kBandGap) {
+        const int right = std::max(band.x + band.w, last + 1);
+        band.x = std::min(band.x, first);
+        band.w = right - band.x;
+        band.h = y + 1 - band.y;
+        continue;
+      }
     }
+    sdl.bands.push_back({first, y, last - first + 1, 1});
   }
-  if (last >= first) {
-    std::memcpy(sdl.shown.data() + rowBytes * first, page + rowBytes * first,
-                rowBytes * (last - first + 1));
+  while (static_cast<int>(sdl.bands.size()) > kMostBands) {
+    size_t closest = 0;
+    for (size_t i = 1; i + 1 < sdl.bands.size(); ++i) {
+      const auto gap = [&](size_t k) {
+        return sdl.bands[k + 1].y - (sdl.bands[k].y + sdl.bands[k].h);
+      };
+      if (gap(i) < gap(closest)) closest = i;
+    }
+    window::Area& a = sdl.bands[closest];
+    const window::Area& b = sdl.bands[closest + 1];
+    const int right = std::max(a.x + a.w, b.x + b.w);
+    a.x = std::min(a.x, b.x);
+    a.w = right - a.x;
+    a.h = b.y + b.h - a.y;
+    sdl.bands.erase(sdl.bands.begin() + static_cast<long>(closest) + 1);
   }
 }
 
+// The first picture pixel (of `picture` pixels) that shows page pixel `index` or a later one,
+// of `page` pixels: the picture pixel p shows page pixel p * page / picture, rounded down.
+int FirstPictureOf(int index, int page, int picture) {
+  return static_cast<int>((static_cast<long long>(index) * picture + page - 1) / page);
+}
+
+// A colour four times over: one store fills a run of up to four picture pixels.
+struct Colour4 {
+  Uint32 c[4];
+};
+
+// Draws the part of the picture that shows the page area `band` into the surface, scaled
+// nearest-neighbour; returns that part in window pixels (empty when it shows no pixel).
+SDL_Rect DrawBand(const uint8_t* page, const window::Area& band, const SDL_Rect& rect,
+                  uint8_t* pixels, int pitch, const Colour4* palette) {
+  const int* run = sdl.runStart.data();
+  const int x1 = run[band.x];
+  const int x2 = run[band.x + band.w];  // one past the last
+  const int y1 = FirstPictureOf(band.y, sdl.height, rect.h);
+  const int y2 = FirstPictureOf(band.y + band.h, sdl.height, rect.h);
+  if (x1 >= x2 || y1 >= y2) return SDL_Rect{0, 0, 0, 0};
+  const size_t width = static_cast<size_t>(x2 - x1);
+  sdl.pictureRow.resize(static_cast<size_t>(rect.w));
+  Uint32* made = sdl.pictureRow.data();
+  int previous = -1;
+  for (int y = y1; y < y2; ++y) {
+    const int source = static_cast<int>(static_cast<long long>(y) * sdl.height / rect.h);
+    if (source != previous) {
+      // Each stretch of page pixels of one colour as the picture pixels that show it, four at
+      // a time, then the rest one by one.
+      const uint8_t* in = page + static_cast<size_t>(source) * sdl.width;
+      const int end = band.x + band.w;
+      for (int x = band.x; x < end;) {
+        int next = x + 1;
+        while (next < end && in[next] == in[x]) ++next;
+        const Colour4& colour = palette[in[x] & 15];
+        Uint32* out = made + run[x];
+        Uint32* const stop = made + run[next];
+        for (; out + 4 <= stop; out += 4) std::memcpy(out, &colour, sizeof colour);
+        for (; out < stop; ++out) *out = colour.c[0];
+        x = next;
+      }
+      previous = source;
+    }
+    auto* out = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * pitch) +
+                rect.x;
+    std::memcpy(out + x1, made + x1, width * 4);
+  }
+  return SDL_Rect{rect.x + x1, rect.y + y1, x2 - x1, y2 - y1};
+}
+
 // Shows the page in the window's own surface, scaled nearest-neighbour by our own loop: no
-// graphics library is loaded for it, which keeps the program small. Only the picture rows of
-// page rows that changed since the last frame are drawn again, unless `force` (the window was
-// exposed or resized) or the window's size changed.
+// graphics library is loaded for it, which keeps the program small. Only the parts of the
+// picture that show page areas changed since the last frame are drawn and given to the window,
+// unless `force` (the window was exposed or resized) or the window's size changed.
 void Show(bool force) {
   if (sdl.window == nullptr) return;
   const uint8_t* page = PageData();
   if (page == nullptr || PageWidth() != sdl.width || PageHeight() != sdl.height) return;
   SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
   if (surface == nullptr || surface->format->BytesPerPixel != 4) return;
-  int first = 0, last = -1;
-  ChangedRows(page, first, last);
+  ChangedBands(page);
   const bool whole = force || surface->w != sdl.surfaceW || surface->h != sdl.surfaceH;
   if (whole) {
-    first = 0;
-    last = sdl.height - 1;
+    sdl.bands.clear();
+    sdl.bands.push_back({0, 0, sdl.width, sdl.height});
   }
-  if (last < first) return;
+  sdl.updated.clear();
+  if (sdl.bands.empty()) return;
 
   const SDL_Rect rect = DisplayRect(surface->w, surface->h);
-  if (whole || static_cast<int>(sdl.sourceColumn.size()) != rect.w) {
-    sdl.sourceColumn.resize(static_cast<size_t>(rect.w));
-    for (int x = 0; x < rect.w; ++x) {
-      sdl.sourceColumn[x] = static_cast<int>(static_cast<long long>(x) * sdl.width / rect.w);
-    }
+  if (whole || sdl.runWidth != rect.w || static_cast<int>(sdl.runStart.size()) != sdl.width + 1) {
+    sdl.runStart.resize(static_cast<size_t>(sdl.width) + 1);
+    for (int x = 0; x <= sdl.width; ++x) sdl.runStart[x] = FirstPictureOf(x, sdl.width, rect.w);
+    sdl.runWidth = rect.w;
   }
-  Uint32 palette[16];
+  Colour4 palette[16];
   for (int c = 0; c < 16; ++c) {
     const uint32_t rgb = PaletteRgb(c);
-    palette[c] = SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
-                            static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+    const Uint32 mapped = SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
+                                     static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
+    palette[c] = Colour4{{mapped, mapped, mapped, mapped}};
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (whole) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    // The black around the picture; the picture itself is drawn over below.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[4] = {{0, 0, rect.x, surface->h},
+                              {rect.x + rect.w, 0, surface->w - rect.x - rect.w, surface->h},
+                              {rect.x, 0, rect.w, rect.y},
+                              {rect.x, rect.y + rect.h, rect.w, surface->h - rect.y - rect.h}};
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
     sdl.surfaceW = surface->w;
     sdl.surfaceH = surface->h;
   }
   auto* pixels = static_cast<uint8_t*>(surface->pixels);
-  int top = rect.h, bottom = -1;  // picture rows drawn
-  int lastSource = -1;
-  for (int y = 0; y < rect.h; ++y) {
-    const int source = static_cast<int>(static_cast<long long>(y) * sdl.height / rect.h);
-    if (source < first) continue;
-    if (source > last) break;
-    auto* out =
-        reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * surface->pitch) +
-        rect.x;
-    if (source == lastSource) {
-      // The same page row as the picture row above: a copy of it.
-      std::memcpy(out, reinterpret_cast<const uint8_t*>(out) - surface->pitch,
-                  static_cast<size_t>(rect.w) * 4);
-    } else {
-      // The page row in the surface's colours, then spread over the picture's width.
-      const uint8_t* in = page + static_cast<size_t>(source) * sdl.width;
-      for (int x = 0; x < sdl.width; ++x) sdl.row[x] = palette[in[x] & 15];
-      const Uint32* row = sdl.row.data();
-      const int* column = sdl.sourceColumn.data();
-      for (int x = 0; x < rect.w; ++x) out[x] = row[column[x]];
-    }
-    lastSource = source;
-    top = std::min(top, y);
-    bottom = y;
+  for (const window::Area& band : sdl.bands) {
+    const SDL_Rect part = DrawBand(page, band, rect, pixels, surface->pitch, palette);
+    if (part.w > 0 && part.h > 0) sdl.updated.push_back(part);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (whole) {
     SDL_UpdateWindowSurface(sdl.window);
-  } else if (bottom >= top) {
-    const SDL_Rect band{rect.x, rect.y + top, rect.w, bottom - top + 1};
-    SDL_UpdateWindowSurfaceRects(sdl.window, &band, 1);
+    sdl.updated.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+  } else if (!sdl.updated.empty()) {
+    SDL_UpdateWindowSurfaceRects(sdl.window, sdl.updated.data(),
+                                 static_cast<int>(sdl.updated.size()));
   }
 }
 
@@ -416,11 +530,71 @@ void CloseWindow() {
   sdl.width = sdl.height = 0;
   sdl.surfaceW = sdl.surfaceH = 0;
   sdl.shown.clear();
-  sdl.sourceColumn.clear();
+  sdl.runStart.clear();
+  sdl.runWidth = 0;
 }
 
 void EndIfClosed() {
   if (sdl.closeRequested) throw ProgramExit{0};
+}
+
+// The processor time of the calling thread.
+double ThreadCpuMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return 1e6 * static_cast<double>(now.tv_sec) + 1e-3 * static_cast<double>(now.tv_nsec);
+}
+
+// The keyboard event that gives the scripted key: text for a printable character, else the
+// key of the key tables.
+bool PostKey(int code) {
+  SDL_Event event{};
+  if (code >= 32 && code < 127) {
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = SDL_GetWindowID(sdl.window);
+    event.text.text[0] = static_cast<char>(code);
+    return SDL_PushEvent(&event) == 1;
+  }
+  for (const KeyMapping& m : kKeys) {
+    if (m.code != code) continue;
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = SDL_GetWindowID(sdl.window);
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = m.key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(m.key);
+    event.key.keysym.mod = KMOD_NONE;
+    return SDL_PushEvent(&event) == 1;
+  }
+  return false;
+}
+
+// The time of the scripted key in flight ends: its frame has reached the window, or the
+// program waits for the next key.
+void EndKeyTime() {
+  if (!sdl.keyInFlight) return;
+  sdl.keyInFlight = false;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const Uint64 busy = now - sdl.keyPosted - std::min(sdl.pausedTicks, now - sdl.keyPosted);
+  sdl.keyTimes.push_back({1e6 * static_cast<double>(busy) /
+                              static_cast<double>(SDL_GetPerformanceFrequency()),
+                          ThreadCpuMicroseconds() - sdl.keyCpuStart});
+}
+
+// The program waits with no key left: the next scripted key is posted. True when one was.
+bool NextScriptedKey() {
+  EndKeyTime();
+  while (!sdl.script.empty()) {
+    const int code = sdl.script.front();
+    sdl.script.pop_front();
+    if (!PostKey(code)) continue;  // a key no keyboard event gives
+    sdl.keyInFlight = true;
+    sdl.pausedTicks = 0;
+    sdl.keyCpuStart = ThreadCpuMicroseconds();
+    sdl.keyPosted = SDL_GetPerformanceCounter();
+    return true;
+  }
+  sdl.scripted = false;
+  throw window::ScriptEnded{};
 }
 
 }  // namespace
@@ -466,7 +640,6 @@ bool Open(int width, int height) {
   }
   sdl.width = width;
   sdl.height = height;
-  sdl.row.assign(static_cast<size_t>(width), 0);
   sdl.closeRequested = false;
   sdl.keys.clear();
   SDL_StartTextInput();
@@ -484,6 +657,7 @@ void PresentPage() {
   HeldFloatingPointTraps held;
   PumpEvents();
   Show(false);
+  if (sdl.keyInFlight && !sdl.updated.empty()) EndKeyTime();
 }
 
 bool PollKey(int& key) {
@@ -501,6 +675,10 @@ void WaitForEvent(int milliseconds) {
   PumpEvents();
   EndIfClosed();
   if (!sdl.keys.empty() || !sdl.videoStarted) return;
+  if (sdl.scripted && NextScriptedKey()) {
+    PumpEvents();
+    return;
+  }
   SDL_Event event;
   // Wake at least every 100 ms to keep a tone's queue filled.
   if (SDL_WaitEventTimeout(&event, std::clamp(milliseconds, 1, 100))) Handle(event);
@@ -510,6 +688,11 @@ void WaitForEvent(int milliseconds) {
 
 void Pause(int milliseconds) {
   HeldFloatingPointTraps held;
+  const Uint64 pauseStart = SDL_GetPerformanceCounter();
+  struct PauseTime {
+    Uint64 start;
+    ~PauseTime() { sdl.pausedTicks += SDL_GetPerformanceCounter() - start; }
+  } pauseTime{pauseStart};
   const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
   PumpEvents();
   EndIfClosed();
@@ -557,6 +740,73 @@ int64_t Milliseconds() {
                                                                start)
       .count();
 }
+
+
+namespace window {
+
+std::vector<Area> LastUpdate() {
+  std::vector<Area> areas;
+  for (const SDL_Rect& r : sdl.updated) areas.push_back({r.x, r.y, r.w, r.h});
+  return areas;
+}
+
+bool ReadPicture(std::vector<uint32_t>& pixels, int& width, int& height) {
+  HeldFloatingPointTraps held;
+  if (sdl.window == nullptr) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  width = surface->w;
+  height = surface->h;
+  pixels.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const auto* in = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                     static_cast<size_t>(y) * surface->pitch);
+    for (int x = 0; x < width; ++x) {
+      Uint8 r = 0, g = 0, b = 0;
+      SDL_GetRGB(in[x], surface->format, &r, &g, &b);
+      pixels[static_cast<size_t>(y) * width + x] =
+          (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b;
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
+
+void Repaint() {
+  HeldFloatingPointTraps held;
+  Show(true);
+}
+
+bool ResizeWindow(int width, int height, int milliseconds) {
+  HeldFloatingPointTraps held;
+  if (sdl.window == nullptr) return false;
+  SDL_SetWindowSize(sdl.window, width, height);
+  const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
+  for (;;) {
+    PumpEvents();
+    SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
+    if (surface != nullptr && surface->w == width && surface->h == height) {
+      Show(true);
+      return true;
+    }
+    if (SDL_GetTicks64() >= end) return false;
+    SDL_Delay(5);
+  }
+}
+
+void ScriptKeys(const std::vector<int>& keys) {
+  sdl.script.assign(keys.begin(), keys.end());
+  sdl.scripted = true;
+  sdl.keyInFlight = false;
+  sdl.keyTimes.clear();
+}
+
+std::vector<KeyTime> KeyTimes() {
+  return sdl.keyTimes;
+}
+
+}  // namespace window
 
 }  // namespace platform::presenter
 

@@ -186,14 +186,13 @@ void AdvanceYear() {
 
   // Every grid one year to the left. The last column, which no year has reached yet, is emptied
   // as it moves: a marker left standing there would come back in every later year.
-  for (int page = 1; page <= 2; ++page) {
-    for (int row = 1; row <= 10; ++row) {
-      for (int c = 1; c <= 10; ++c)
-        model::GridCell(1, page, c, row) = model::GridCell(1, page, c + 1, row);
-      for (int c = 3; c <= 10; ++c)
-        model::GridCell(2, page, c, row) = model::GridCell(2, page, c + 1, row);
-      model::GridCell(1, page, 11, row) = "";
-      model::GridCell(2, page, 11, row) = "";
+  // The settings keep their first two columns (the groups' costs). Whole columns move.
+  model::GridCell(1, 1, 1, 1);  // the grids must exist
+  for (int branch = 1; branch <= 2; ++branch) {
+    for (int page = 1; page <= 2; ++page) {
+      model::GridPage& grid = (*model::gridText)[branch][page];
+      for (int c = branch == 1 ? 1 : 3; c <= 10; ++c) grid[c] = grid[c + 1];
+      for (model::CellText& cell : grid[11]) cell = "";
     }
   }
 }

@@ -7,34 +7,47 @@
 
 namespace storage {
 
+// Read from the double's own bits: value = (1 + m / 2^52) * 2^(E - 1023) becomes
+// (1 + f / 2^39) * 2^(biased - 129) with biased = E - 894 and f = m / 2^13 rounded to nearest,
+// ties to even (the rounding of the program's arithmetic).
 void EncodeReal48(double value, uint8_t* out) {
-  std::memset(out, 0, 6);
-  // The desktop game traps these where they arise; the browser build, which cannot trap,
-  // stops here, before a value that is not a number reaches a file.
-  if (std::isnan(value)) {
-    platform::RaiseRuntimeError(platform::kInvalidFloatingPointOperation, "Real48 store");
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  const int e = static_cast<int>((bits >> 52) & 0x7FF);
+  if (e == 0x7FF) {
+    // The desktop game traps these where they arise; the browser build, which cannot trap,
+    // stops here, before a value that is not a number reaches a file: a NaN as the invalid
+    // operation that made it, an infinity as an overflow.
+    const bool notANumber = (bits & ((uint64_t{1} << 52) - 1)) != 0;
+    platform::RaiseRuntimeError(
+        notANumber ? platform::kInvalidFloatingPointOperation : platform::kFloatingPointOverflow,
+        "Real48 store");
   }
-  if (std::isinf(value)) {
-    platform::RaiseRuntimeError(platform::kFloatingPointOverflow, "Real48 store");
+  // The six bytes, lowest first: the biased exponent, then 39 bits of fraction and the sign.
+  uint64_t word = 0;
+  if (e != 0) {  // else zero, or far too small to hold (a subnormal double)
+    const uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+    uint64_t fraction = m >> 13;
+    const uint64_t rest = m & 0x1FFF;
+    if (rest > 0x1000 || (rest == 0x1000 && (fraction & 1) != 0)) ++fraction;
+    int biased = e - 894;
+    if (fraction == (uint64_t{1} << 39)) {
+      fraction = 0;
+      ++biased;
+    }
+    if (biased > 255) {
+      platform::RaiseRuntimeError(platform::kFloatingPointOverflow, "Real48 store");
+    }
+    if (biased >= 1) {  // else too small to hold: 0
+      word = static_cast<uint64_t>(biased) | (fraction << 8) | ((bits >> 63) << 47);
+    }
   }
-  if (value == 0.0) return;
-  bool negative = value < 0;
-  int exponent = 0;
-  double mantissa = std::frexp(std::fabs(value), &exponent);  // [0.5, 1)
-  // value = (2 * mantissa) * 2^(exponent - 1) = (1 + f / 2^39) * 2^(e - 129)
-  int biased = exponent + 128;
-  uint64_t fraction = static_cast<uint64_t>(std::nearbyint(std::ldexp(2.0 * mantissa - 1.0, 39)));
-  if (fraction == (uint64_t{1} << 39)) {
-    fraction = 0;
-    ++biased;
-  }
-  if (biased > 255) {
-    platform::RaiseRuntimeError(platform::kFloatingPointOverflow, "Real48 store");
-  }
-  if (biased < 1) return;  // too small to hold: 0
-  out[0] = static_cast<uint8_t>(biased);
-  for (int i = 0; i < 5; ++i) out[1 + i] = static_cast<uint8_t>(fraction >> (8 * i));
-  if (negative) out[5] |= 0x80;
+  out[0] = static_cast<uint8_t>(word);
+  out[1] = static_cast<uint8_t>(word >> 8);
+  out[2] = static_cast<uint8_t>(word >> 16);
+  out[3] = static_cast<uint8_t>(word >> 24);
+  out[4] = static_cast<uint8_t>(word >> 32);
+  out[5] = static_cast<uint8_t>(word >> 40);
 }
 
 double DecodeReal48(const uint8_t* in) {

@@ -264,14 +264,16 @@ int PlayYears(const Options& options, const std::vector<batch::YearDecisions>& d
   batch::YearDecisions statusQuo;
   try {
     for (long y = 0; y < years; ++y) {
+      // The year's refusals go out in one write, before the year is played.
+      std::string refused;
       for (const batch::BuyReport& bought : batch::BuyStatistics(options.buy)) {
         if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
-          std::fprintf(stderr,
-                       "korandel-sim: year %s: statistics group %d refused, the information "
-                       "budget cannot pay it\n",
-                       model::yearLabelShown.str().c_str(), bought.group);
+          refused += "korandel-sim: year " + model::yearLabelShown.str() + ": statistics group " +
+                     std::to_string(bought.group) +
+                     " refused, the information budget cannot pay it\n";
         }
       }
+      if (!refused.empty()) std::fputs(refused.c_str(), stderr);
       // The status quo repeats what was decided the year before, rows the stock refused
       // included; the first year takes the last historical year's decisions from the state.
       if (decisions.empty() && y > 0) statusQuo = batch::DecisionsOfLastYear();
@@ -332,7 +334,7 @@ int Run(const Options& options) {
   }
 
   platform::InstallFloatingPointTraps();
-  batch::StartGame();
+  batch::StartGame(/*pictureAtEnd=*/options.chartTable >= 0);
   std::string state;
   if (!options.stateFile.empty()) state = batch::StateHeader();
   std::vector<std::pair<int, std::string>> tableRows;

@@ -79,9 +79,12 @@ TEST(UpdateDemand, NeverLetsSpendingFallBelowAThousandth) {
   EXPECT_EQ(state[0].consumerSpending[1][0], 1);  // income elasticity 0: unchanged
 }
 
-TEST(AggregateDemand, SellsNothingOfficiallyAtANearZeroPriceAndCapsTheRest) {
+// A clean model whose eight groups spend 1 on good 0, ten households each, and buy half of it
+// officially at equal prices; returns the current slice.
+model::Slice& EightEqualGroups() {
   model::ResetState();
   dynamics::ResetParameters();
+  dynamics::ResetSolver();
   model::Slice& s = state[0];
   for (int k = 0; k < 8; ++k) {
     s.consumerSpending[0][k] = 1;
@@ -89,6 +92,11 @@ TEST(AggregateDemand, SellsNothingOfficiallyAtANearZeroPriceAndCapsTheRest) {
     dynamics::purchaseShareBase[k] = 0.5;
     dynamics::purchaseShareSlope[k] = 1;
   }
+  return s;
+}
+
+TEST(AggregateDemand, SellsNothingOfficiallyAtANearZeroPriceAndCapsTheRest) {
+  model::Slice& s = EightEqualGroups();
   for (int g = 0; g < 3; ++g) {
     s.marketPrice[0][g] = 1;
     s.marketPrice[1][g] = 1;
@@ -110,6 +118,31 @@ TEST(AggregateDemand, SellsNothingOfficiallyAtANearZeroPriceAndCapsTheRest) {
   // The shared supply of regions 1 and 2 (20) goes by the quantities demanded, 15 and 30.
   EXPECT_DOUBLE_EQ(s.marketSupply[0][2], 20 * 30.0 / 45);
   EXPECT_DOUBLE_EQ(s.marketSupply[0][1] + s.marketSupply[0][2], 20);
+}
+
+// The purchase curve of a group follows its coefficients from one call to the next.
+TEST(AggregateDemand, FollowsChangedPurchaseCoefficients) {
+  model::Slice& s = EightEqualGroups();
+  for (int g = 0; g < 3; ++g) {
+    s.marketPrice[0][g] = 1.2;
+    s.marketPrice[1][g] = 1;
+    s.officialSellingPrice[0][g] = 1;
+    s.officialSalesQty[g] = 1000;
+  }
+  const auto region1 = [] {
+    double value = 0;
+    for (int k = 2; k <= 4; ++k) {
+      value += 10 * dynamics::LogisticShare(1.2, 1, 0, 1, dynamics::purchaseShareBase[k],
+                                            dynamics::purchaseShareSlope[k]);
+    }
+    return value;
+  };
+  dynamics::AggregateDemand();
+  EXPECT_DOUBLE_EQ(s.officialSalesValue[0][1], region1());
+  dynamics::purchaseShareSlope[3] = 3;
+  dynamics::purchaseShareBase[4] = 0.25;
+  dynamics::AggregateDemand();
+  EXPECT_DOUBLE_EQ(s.officialSalesValue[0][1], region1());
 }
 
 bool AllFinite() {

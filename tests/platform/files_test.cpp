@@ -86,7 +86,21 @@ TEST_F(FilesTest, NumbersBeyondADoubleAre106WithTheTrapsOn) {
   }
   double value = -1;
   const bool small = ConvertReal("1e-400", value);
+  // Long numbers without an exponent, on both sides of the 300 characters that the quick
+  // conversion takes: the largest and the smallest still read, a longer one is refused.
+  const std::string nines(299, '9'), longer(400, '9');
+  const std::string tiny = "0." + std::string(400, '0') + "1";
+  double large = 0, tinyValue = -1, tooLarge = -1;
+  const bool largeRead = ConvertReal(nines, large);
+  const bool tooLargeRead = ConvertReal(longer, tooLarge);
+  const bool tinyRead = ConvertReal(tiny, tinyValue);
   fedisableexcept(FE_ALL_EXCEPT);
+  EXPECT_TRUE(largeRead);
+  EXPECT_EQ(large, 1e299);
+  EXPECT_FALSE(tooLargeRead);
+  EXPECT_EQ(tooLarge, -1) << "a refused number leaves the value as it was";
+  EXPECT_TRUE(tinyRead);
+  EXPECT_EQ(tinyValue, 0.0);
   EXPECT_EQ(codes, (std::vector<int>{kInvalidNumericFormat, kInvalidNumericFormat,
                                      kInvalidNumericFormat, 0}));
   EXPECT_TRUE(small);
@@ -163,14 +177,16 @@ TEST_F(FilesTest, RecordFileRoundTripWrittenThrough) {
   ReadRecord(file, read);
   EXPECT_EQ(std::vector<uint8_t>(read, read + 3), std::vector<uint8_t>(b, b + 3));
   WriteRecord(file, a);  // a write right after a read lands on record 2
+  WriteRecord(file, c);  // and the next one after it
   CloseRecordFile(file);
   EXPECT_FALSE(RecordFileIsOpen(file));
-  EXPECT_EQ(ReadBinaryFile("records.bin"), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 1, 2, 3}));
+  EXPECT_EQ(ReadBinaryFile("records.bin"),
+            (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 1, 2, 3, 7, 8, 9}));
 
   OpenRecordFile(file, "records.bin", 3);
-  SeekRecord(file, 2);
+  SeekRecord(file, 3);
   ReadRecord(file, read);
-  EXPECT_EQ(read[0], 1);
+  EXPECT_EQ(read[0], 7);
   EXPECT_EQ(ErrorCodeOf([&] { ReadRecord(file, read); }), kDiskReadError);
   CloseRecordFile(file);
 }

@@ -273,6 +273,112 @@ TEST_F(GraphTest, FillPatternsMatchTheirNames) {
   }
 }
 
+// Short spans at every phase of the tile and every tail length show the same pixels as a bar
+// over the whole page in that style, with the fill colour changed between the calls.
+TEST_F(GraphTest, PatternedSpansAtEveryPhaseAndLength) {
+  for (int pattern : {4, 8, 11}) {
+    for (int colour : {3, 12}) {
+      SetFillStyle(pattern, colour);
+      Bar(0, 0, MaxX(), MaxY());
+      const std::vector<uint8_t> whole = Snapshot();
+      SetFillStyle(kSolidFill, 0);
+      Bar(0, 0, MaxX(), MaxY());
+      for (int x = 0; x < 16; ++x) {
+        for (int length = 1; length <= 20; ++length) {
+          const int y = x * 20 + length - 1;  // one row a span: 320 rows
+          SetFillStyle(pattern, 5);  // another colour first: the style changes each time
+          SetFillStyle(pattern, colour);
+          Bar(x, y, x + length - 1, y);
+        }
+      }
+      const std::vector<uint8_t> spans = Snapshot();
+      for (int x = 0; x < 16; ++x) {
+        for (int length = 1; length <= 20; ++length) {
+          const int y = x * 20 + length - 1;
+          for (int px = 0; px < 40; ++px) {
+            const size_t at = static_cast<size_t>(y) * PageWidth() + px;
+            const bool inside = px >= x && px < x + length;
+            ASSERT_EQ(spans[at], inside ? whole[at] : 0)
+                << "pattern " << pattern << " x " << x << " length " << length << " at " << px;
+          }
+        }
+      }
+    }
+  }
+}
+
+// A flat bar is the bar filled and then outlined, wherever it lies and whatever its size.
+TEST_F(GraphTest, FlatBarIsTheBarThenItsOutline) {
+  const struct {
+    int x1, y1, x2, y2;
+  } bars[] = {{10, 10, 60, 40}, {60, 40, 10, 10}, {5, 5, 5, 5},     {5, 5, 30, 5},
+              {5, 5, 5, 30},    {5, 5, 6, 6},     {5, 5, 7, 7},     {-20, -5, 30, 20},
+              {600, 450, 700, 500}, {-50, 100, 700, 102}};
+  for (const auto& b : bars) {
+    for (int pattern : {1, 9}) {  // solid and interleaving
+      SetFillStyle(7, 2);
+      Bar(0, 0, MaxX(), MaxY());
+      SetColour(14);
+      SetFillStyle(pattern, 1);
+      Bar(b.x1, b.y1, b.x2, b.y2);
+      DrawLine(b.x1, b.y1, b.x2, b.y1);
+      DrawLine(b.x2, b.y1, b.x2, b.y2);
+      DrawLine(b.x2, b.y2, b.x1, b.y2);
+      DrawLine(b.x1, b.y2, b.x1, b.y1);
+      const std::vector<uint8_t> expected = Snapshot();
+      SetFillStyle(7, 2);
+      Bar(0, 0, MaxX(), MaxY());
+      SetFillStyle(pattern, 1);
+      Bar3D(b.x1, b.y1, b.x2, b.y2, 0, false);
+      EXPECT_EQ(Snapshot(), expected) << b.x1 << "," << b.y1 << " " << b.x2 << "," << b.y2;
+    }
+  }
+}
+
+// An unseen page keeps every pixel as it is while every operation still answers as before;
+// it ends with SetPageUnseen(false) or when the device closes.
+TEST_F(GraphTest, AnUnseenPageIsNotDrawnButAnswersTheSame) {
+  SetColour(9);
+  DrawLine(0, 0, 100, 0);
+  const std::vector<uint8_t> before = Snapshot();
+  SetTextStyle(kTriplexFont, kHorizontal, 0);
+  SetUserCharSize(2, 3, 1, 2);
+  const int width = TextWidth("Harvest 1991"), height = TextHeight("Harvest 1991");
+
+  SetPageUnseen(true);
+  EXPECT_TRUE(PageUnseen());
+  SetBackgroundColour(4);
+  ClearPage();
+  PutPixel(5, 5, 3);
+  DrawLine(0, 10, 300, 200);
+  const Point triangle[] = {{10, 10}, {200, 30}, {50, 150}};
+  DrawPolygon(3, triangle);
+  SetFillStyle(8, 6);
+  FillPolygon(3, triangle);
+  Bar(20, 20, 300, 300);
+  Bar3D(20, 20, 300, 300, 10, true);
+  DrawCircle(320, 240, 50);
+  PieSlice(320, 240, 0, 120, 60);
+  DrawText(100, 100, "Harvest 1991");
+  EXPECT_EQ(Snapshot(), before);
+  EXPECT_EQ(TextWidth("Harvest 1991"), width);
+  EXPECT_EQ(TextHeight("Harvest 1991"), height);
+  EXPECT_EQ(GetColour(), 9);
+  SetFillStyle(12, 1);
+  EXPECT_EQ(GraphResult(), kGrError) << "results are kept";
+
+  SetPageUnseen(false);
+  PutPixel(5, 5, 3);
+  EXPECT_EQ(GetPixel(5, 5), 3);
+  SetPageUnseen(true);
+  CloseGraph();
+  EXPECT_FALSE(PageUnseen());
+  SetPageUnseen(true);  // a closed device has no page to leave unseen
+  EXPECT_FALSE(PageUnseen());
+  Open(kVga, kVgaHigh);
+  EXPECT_FALSE(PageUnseen());
+}
+
 TEST_F(GraphTest, PolygonFillThenOutlineInTheDrawingColour) {
   SetColour(15);
   SetFillStyle(kSolidFill, 4);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/cells.h"
 #include "model/state.h"
@@ -67,6 +68,53 @@ TEST_F(PrimitivesTest, BoxAtTheEdgesIsClippedNotShifted) {
   EXPECT_EQ(platform::GetPixel(620, 460), 1);
   EXPECT_EQ(platform::GetPixel(599, 460), 2);
   EXPECT_EQ(screen::textX, 619);
+}
+
+// A box is its shadow outlined and filled with colour 0, then the box outlined and filled,
+// each as a five-point polygon; the box draws exactly those pixels, in every mode, for boxes
+// of any size and corner order, clipped at the page edges.
+TEST_F(PrimitivesTest, BoxDrawsWhatItsOutlinedAndFilledPolygonsDraw) {
+  const auto outlineAndFill = [](int x1, int x2, int y1, int y2, int colour) {
+    const platform::Point corners[5] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+    platform::DrawPolygon(5, corners);
+    platform::SetFillStyle(platform::kSolidFill, colour);
+    platform::FillPolygon(5, corners);
+  };
+  const struct {
+    int x1, x2, y1, y2;
+  } boxes[] = {{100, 200, 50, 80}, {200, 100, 80, 50}, {10, 10, 10, 10},   {10, 40, 10, 10},
+               {10, 10, 10, 40},   {10, 11, 10, 11},   {10, 13, 10, 12},   {-30, 20, -10, 15},
+               {600, 700, 180, 520}, {0, 639, 0, 479}};
+  const struct {
+    int16_t driver, mode;
+  } modes[] = {{platform::kVga, platform::kVgaHigh}, {platform::kCga, platform::kCgaHigh}};
+  for (const auto& m : modes) {
+    OpenCleanMode(m.driver, m.mode);
+    for (const auto& b : boxes) {
+      for (const bool shadow : {true, false}) {
+        platform::SetFillStyle(9, 2);
+        platform::Bar(0, 0, platform::MaxX(), platform::MaxY());
+        platform::SetColour(7);
+        if (shadow) outlineAndFill(b.x1 + screen::maxX / 160, b.x2 + screen::maxX / 160,
+                                   b.y1 + screen::maxY / 96, b.y2 + screen::maxY / 96, 0);
+        outlineAndFill(b.x1, b.x2, b.y1, b.y2, 4);
+        const uint8_t* page = platform::PageData();
+        const std::vector<uint8_t> expected(page, page + platform::PageWidth() * platform::PageHeight());
+
+        platform::SetFillStyle(9, 2);
+        platform::Bar(0, 0, platform::MaxX(), platform::MaxY());
+        platform::SetColour(7);
+        const int drawingColour = platform::GetColour();
+        screen::DrawBox(b.x1, b.x2, b.y1, b.y2, 4, shadow);
+        const std::vector<uint8_t> drawn(page, page + platform::PageWidth() * platform::PageHeight());
+        EXPECT_TRUE(drawn == expected) << "driver " << m.driver << " box " << b.x1 << "," << b.x2
+                                       << "," << b.y1 << "," << b.y2 << " shadow " << shadow;
+        platform::SetFillStyle(platform::kSolidFill, 4);
+        EXPECT_EQ(platform::GraphResult(), platform::kGrOk);
+        EXPECT_EQ(platform::GetColour(), drawingColour);
+      }
+    }
+  }
 }
 
 TEST_F(PrimitivesTest, ClearAreaBlanksTheShadowToo) {

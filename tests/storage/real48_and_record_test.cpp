@@ -60,6 +60,25 @@ TEST(Real48, RoundTripKeepsThirtyNineBitsOfFraction) {
   }
 }
 
+// The 39 bits of fraction are rounded to nearest, a tie to the even one, and a fraction that
+// rounds up to 2 carries into the exponent.
+TEST(Real48, RoundsToNearestTiesToEvenWithCarry) {
+  const double half = std::ldexp(1.0, -40);  // half of the last bit held at 1.0
+  struct Case {
+    double value;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {1.0 + half, {0x81, 0, 0, 0, 0, 0}},                       // tie, even: down
+      {1.0 + 3 * half, {0x81, 2, 0, 0, 0, 0}},                   // tie, odd: up
+      {1.0 + half + std::ldexp(1.0, -52), {0x81, 1, 0, 0, 0, 0}},  // above the tie: up
+      {-(1.0 + half - std::ldexp(1.0, -52)), {0x81, 0, 0, 0, 0, 0x80}},  // below: down
+      {2.0 - std::ldexp(1.0, -41), {0x82, 0, 0, 0, 0, 0}},       // rounds up to 2: carry
+      {std::ldexp(1.0, -129) * (2.0 - std::ldexp(1.0, -45)), {1, 0, 0, 0, 0, 0}},  // carries up to 2^-128, the smallest held
+  };
+  for (const Case& c : cases) EXPECT_EQ(Encode(c.value), c.bytes) << c.value;
+}
+
 TEST(Real48, ValuesTooSmallAreStoredAsZero) {
   EXPECT_EQ(Encode(1e-40), (Bytes{0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Encode(-2e-39), (Bytes{0, 0, 0, 0, 0, 0}));
