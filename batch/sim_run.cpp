@@ -12,6 +12,7 @@
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/files.h"
 #include "platform/format.h"
@@ -21,6 +22,7 @@
 #include "shell/grids.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
+#include "shell/state.h"
 #include "shell/year_run.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
@@ -187,6 +189,23 @@ void StartGame(bool pictureAtEnd) {
   shell::StartGame();
 }
 
+storage::RunFileResult LoadSavedRun(std::string_view name) {
+  const storage::RunFileResult result = storage::LoadRun(name);
+  if (result.done) {
+    shell::firstGridTouched = false;
+    shell::firstRunDone = model::firstRunDoneText == "YES";
+    shell::yearCompleted = false;
+    shell::ShowYearLabel(5);
+  }
+  return result;
+}
+
+storage::RunFileResult SaveCurrentRun(std::string_view name) {
+  std::string padded(name);
+  if (padded.size() < 8) padded.resize(8, ' ');
+  return storage::SaveRun(padded);
+}
+
 std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups) {
   std::vector<BuyReport> reports;
   for (const int group : groups) {
@@ -284,14 +303,16 @@ YearReport PlayYear(const YearDecisions* decisions,
     return report;
   };
 
-  // The first-stage run: refused while a row 1..6 of the first grid is 0.
-  if (const int row = dynamics::FirstMissingRow(year.first); row != 0) return refuse(1, row);
-  dynamics::ApplyFirstStageDecisions(year.first);
-  dynamics::SupplyStep(model::yearLabelShown, false);
+  if (!shell::firstRunDone) {
+    // The first-stage run: refused while a row 1..6 of the first grid is 0.
+    if (const int row = dynamics::FirstMissingRow(year.first); row != 0) return refuse(1, row);
+    dynamics::ApplyFirstStageDecisions(year.first);
+    dynamics::SupplyStep(model::yearLabelShown, false);
+    dynamics::SetStockAvailable();
+    statistics::PublishTables(0);
+    if (newRows != nullptr) CollectNewRows(*newRows);
+  }
   report.year = model::currentYear;
-  dynamics::SetStockAvailable();
-  statistics::PublishTables(0);
-  if (newRows != nullptr) CollectNewRows(*newRows);
   // The second grid takes its rows as the player types them: one that overdraws the stock is
   // refused (0), or lowered to the stock left; then the second-stage run is refused while a
   // row 1..6 is 0, a refused sales row included.
@@ -306,6 +327,8 @@ YearReport PlayYear(const YearDecisions* decisions,
   if (newRows != nullptr) CollectNewRows(*newRows);
   storage::AppendYearRecord();
   shell::AdvanceYear();
+  model::firstRunDoneText = "NO";
+  shell::firstRunDone = false;
   return report;
 }
 

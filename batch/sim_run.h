@@ -10,6 +10,7 @@
 
 #include "dynamics/decisions.h"
 #include "shell/settings.h"
+#include "storage/saved_runs.h"
 
 namespace batch {
 
@@ -42,6 +43,13 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
 // nothing is rasterised, unless `pictureAtEnd`: a run that writes a picture of the page draws
 // it all as the game does.
 void StartGame(bool pictureAtEnd = false);
+
+// Loads the saved run of the name from the run directory, as the game's load screen does: the
+// results side, the state and histout.bin from its two files, and the cycle's first stage done
+// or not as it was when the run was saved. A failure changes nothing.
+storage::RunFileResult LoadSavedRun(std::string_view name);
+// Saves the run under the name exactly as the game's save screen does.
+storage::RunFileResult SaveCurrentRun(std::string_view name);
 
 // The statistics groups (1..13) bought every year, in group order, and what happened.
 struct BuyReport {
@@ -91,8 +99,9 @@ YearDecisions DecisionsOfLastYear();
 // runs, both publication passes of the tables, the record of the year and the move to the next
 // year included. A year the game refuses ends as kRefused: refused in its first stage, nothing
 // of it is played; refused in its second, its first stage stands and nothing is recorded.
-// `fitToStock` lowers a second-grid row that overdraws the stock to the stock left instead of
-// refusing it. The new table rows are added to `newRows` when it is given.
+// When the first stage of the year is done already (a loaded run saved between the stages),
+// only the second stage is played. `fitToStock` lowers a second-grid row that overdraws the
+// stock to the stock left instead of refusing it. The new table rows are added to `newRows` when it is given.
 YearReport PlayYear(const YearDecisions* decisions,
                     std::vector<std::pair<int, std::string>>* newRows = nullptr,
                     bool fitToStock = false);

@@ -3,7 +3,9 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +19,9 @@
 
 namespace platform {
 
+int lastFileError = 0;
+FileFaults fileFaults;
+
 namespace {
 
 constexpr char kEndOfFileMark = '\x1a';  // Ctrl+Z ends a DOS text file
@@ -26,7 +31,60 @@ std::string PathString(std::string_view path) {
 }
 
 [[noreturn]] void RaiseIo(int errnoValue, bool writing, std::string_view path) {
+  lastFileError = errnoValue;
   RaiseRuntimeError(IoErrorCode(errnoValue, writing), path);
+}
+
+// ---- Fault injection ----
+
+enum class Fault { kNone, kFail, kCrash };
+
+Fault CountStep() {
+  const long step = ++fileFaults.steps;
+  if (step == fileFaults.crashAtStep) return Fault::kCrash;
+  if (step == fileFaults.failAtStep) return Fault::kFail;
+  return Fault::kNone;
+}
+
+int InjectedError() {
+  return fileFaults.failError != 0 ? fileFaults.failError : ENOSPC;
+}
+
+// The process ends here and now: no destructor, no buffer flushed, as after a kill -9.
+[[noreturn]] void Crash() {
+  _exit(137);
+}
+
+// A flush or rename step that the fault injection stops: the process ends, or the step fails
+// with the injected error.
+void StopAtFault(Fault fault, std::string_view path) {
+  if (fault == Fault::kCrash) Crash();
+  if (fault == Fault::kFail) RaiseIo(InjectedError(), true, path);
+}
+
+// Writes all bytes to a descriptor; false with `error` set when the write fails. A write step
+// that the fault injection stops writes half of the bytes first.
+bool WriteAll(int fd, const uint8_t* bytes, size_t size, int& error) {
+  const Fault fault = CountStep();
+  if (fault != Fault::kNone) {
+    if (::write(fd, bytes, size / 2) < 0) {
+      // The half write is only there to tear the file; its own result does not matter.
+    }
+    if (fault == Fault::kCrash) Crash();
+    error = InjectedError();
+    return false;
+  }
+  while (size > 0) {
+    const ssize_t n = ::write(fd, bytes, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
 }
 
 bool AtEnd(const TextFile& file) {
@@ -113,6 +171,14 @@ std::FILE* OpenOrRaise(std::string_view path, const char* mode, bool writing) {
   const std::string name = PathString(path);
   std::FILE* handle = std::fopen(name.c_str(), mode);
   if (handle == nullptr) RaiseIo(errno, writing, path);
+  return handle;
+}
+
+// A record file has no stream buffer: every record goes to the file in one write, and a write
+// that failed leaves nothing behind in a buffer that a later flush or close could add.
+std::FILE* OpenRecordHandle(std::string_view path, const char* mode, bool writing) {
+  std::FILE* handle = OpenOrRaise(path, mode, writing);
+  std::setvbuf(handle, nullptr, _IONBF, 0);
   return handle;
 }
 
@@ -253,7 +319,7 @@ void CreateRecordFile(RecordFile& file, std::string_view path, int recordSize) {
   CloseRecordFile(file);
   if (recordSize <= 0) RaiseRangeError("record size");
   file.name = PathString(path);
-  file.handle = OpenOrRaise(path, "w+b", true);
+  file.handle = OpenRecordHandle(path, "w+b", true);
   file.recordSize = recordSize;
   file.readLast = false;
 }
@@ -262,7 +328,7 @@ void OpenRecordFile(RecordFile& file, std::string_view path, int recordSize) {
   CloseRecordFile(file);
   if (recordSize <= 0) RaiseRangeError("record size");
   file.name = PathString(path);
-  file.handle = OpenOrRaise(path, "r+b", false);
+  file.handle = OpenRecordHandle(path, "r+b", false);
   file.recordSize = recordSize;
   file.readLast = false;
 }
@@ -307,13 +373,41 @@ void ReadRecord(RecordFile& file, uint8_t* record) {
 void WriteRecord(RecordFile& file, const uint8_t* record) {
   RequireOpen(file);
   const size_t size = static_cast<size_t>(file.recordSize);
-  // After a read, a stream needs a positioning call before it writes (every write is flushed,
-  // which a read after it needs).
+  // After a read, a stream needs a positioning call before it writes (the stream has no
+  // buffer, so a read after a write needs none).
   if (file.readLast && std::fseek(file.handle, 0, SEEK_CUR) != 0) RaiseIo(errno, true, file.name);
   file.readLast = false;
-  if (std::fwrite(record, 1, size, file.handle) != size || std::fflush(file.handle) != 0) {
-    RaiseIo(errno, true, file.name);
+  const Fault fault = CountStep();
+  size_t written = 0;
+  int error = 0;
+  if (fault != Fault::kNone) {
+    written = std::fwrite(record, 1, size / 2, file.handle);
+    if (fault == Fault::kCrash) Crash();
+    error = InjectedError();
+  } else {
+    written = std::fwrite(record, 1, size, file.handle);
+    if (written != size) error = errno;
   }
+  if (written != size || error != 0) {
+    // Back to the last whole record: the file never keeps a torn one.
+    const int fd = fileno(file.handle);
+    const off_t now = ::lseek(fd, 0, SEEK_CUR);
+    if (now >= 0) {
+      const off_t start = now - static_cast<off_t>(written);
+      if (ftruncate(fd, start) != 0) {
+        // Nothing more can be done here; the write's own error is the one reported.
+      }
+      std::clearerr(file.handle);
+      std::fseek(file.handle, static_cast<long>(start), SEEK_SET);
+    }
+    RaiseIo(error != 0 ? error : EIO, true, file.name);
+  }
+}
+
+void RenameRecordFile(RecordFile& file, std::string_view to) {
+  RequireOpen(file);
+  RenameFile(file.name, to);
+  file.name = PathString(to);
 }
 
 // ---- Whole files and directories ----
@@ -389,6 +483,62 @@ std::vector<std::string> FindFiles(std::string_view directory, std::string_view 
   closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+long FileLength(std::string_view path) {
+  struct stat info {};
+  if (stat(PathString(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+  return static_cast<long>(info.st_size);
+}
+
+// ---- Files that must survive a failure or a crash ----
+
+void WriteFileFlushed(std::string_view path, const uint8_t* bytes, size_t size) {
+  const std::string name = PathString(path);
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) RaiseIo(errno, true, path);
+  int error = 0;
+  bool done = WriteAll(fd, bytes, size, error);
+  if (done) {
+    const Fault fault = CountStep();
+    if (fault == Fault::kCrash) Crash();
+    if (fault == Fault::kFail) {
+      error = InjectedError();
+      done = false;
+    } else if (::fsync(fd) != 0) {
+      error = errno;
+      done = false;
+    }
+  }
+  if (::close(fd) != 0 && done) {
+    error = errno;
+    done = false;
+  }
+  if (!done) RaiseIo(error, true, path);
+}
+
+void FlushDirectory(std::string_view path) {
+  const std::string name = path.empty() ? std::string(".") : PathString(path);
+  StopAtFault(CountStep(), path);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) RaiseIo(errno, true, path);
+  const bool flushed = ::fsync(fd) == 0;
+  const int error = errno;
+  ::close(fd);
+  // Some file systems cannot flush a directory; their renames last without it.
+  if (!flushed && error != EINVAL && error != ENOTSUP) RaiseIo(error, true, path);
+}
+
+void RenameFile(std::string_view from, std::string_view to) {
+  StopAtFault(CountStep(), to);
+  if (std::rename(PathString(from).c_str(), PathString(to).c_str()) != 0) {
+    RaiseIo(errno, true, to);
+  }
+}
+
+void ResetFileFaults() {
+  fileFaults = FileFaults{};
+  lastFileError = 0;
 }
 
 std::string JoinPath(std::string_view directory, std::string_view name) {

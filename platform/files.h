@@ -58,8 +58,12 @@ bool RecordFileIsOpen(const RecordFile& file);
 long RecordCount(RecordFile& file);  // whole records in the file
 bool RecordEof(RecordFile& file);    // positioned at or after the last whole record
 void SeekRecord(RecordFile& file, long index);
-void ReadRecord(RecordFile& file, uint8_t* record);         // 100 at a short read
-void WriteRecord(RecordFile& file, const uint8_t* record);  // written through at once
+void ReadRecord(RecordFile& file, uint8_t* record);  // 100 at a short read
+// Written through at once. A write that fails (a full disk) cuts the file back to where the
+// record began, so the file keeps only whole records, and then raises the error.
+void WriteRecord(RecordFile& file, const uint8_t* record);
+// The file is renamed (replacing `to`) and keeps its channel open under the new name.
+void RenameRecordFile(RecordFile& file, std::string_view to);
 
 // ---- Whole files and directories ----
 bool FileExists(std::string_view path);  // a regular file
@@ -77,5 +81,36 @@ void RemoveFile(std::string_view path);     // no error when missing
 // case-insensitive, as the DOS search does), sorted.
 std::vector<std::string> FindFiles(std::string_view directory, std::string_view pattern);
 std::string JoinPath(std::string_view directory, std::string_view name);
+long FileLength(std::string_view path);  // -1 when there is no such regular file
+
+// ---- Files that must survive a failure or a crash ----
+// A save that must never leave a half-written file is built from these steps: write a file
+// whole under a temporary name and flush it to the disk, flush the directory, and rename.
+// Each write, flush and rename is one counted step of the fault injection below.
+
+// Creates (or truncates) the file, writes the bytes and flushes them to the disk before it
+// returns. On failure the file may hold part of the bytes; the caller removes it.
+void WriteFileFlushed(std::string_view path, const uint8_t* bytes, size_t size);
+// Flushes a directory's entries to the disk, so that new names and renames in it last.
+void FlushDirectory(std::string_view path);
+// Renames a file in one step, replacing a file of the new name.
+void RenameFile(std::string_view from, std::string_view to);
+
+// The errno value of the last file operation that failed (0 before any), for the messages
+// that say why a save or load failed.
+extern int lastFileError;
+
+// Fault injection for tests. Every write, flush and rename of the functions above (and of
+// WriteRecord) counts one step. `failAtStep` n makes the n-th step fail with `failError`, a
+// write having first written half of its bytes as a full disk does; `crashAtStep` n ends the
+// process at the n-th step at once, after the same half write, as a kill or a power cut would.
+struct FileFaults {
+  long steps = 0;
+  long failAtStep = 0;
+  long crashAtStep = 0;
+  int failError = 0;  // 0: ENOSPC
+};
+extern FileFaults fileFaults;
+void ResetFileFaults();
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include "screen/screen.h"
 #include "shell/grids.h"
 #include "shell/results.h"
+#include "shell/save_load.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -60,6 +61,8 @@ void DrawCellText(int kind, int col, int row) {
         platform::DrawText(screen::textX, screen::textY, model::GridCell(2, menuLevel3, col, row));
       } else if (menuLevel1 == 2 && menuLevel2 == 2) {
         platform::DrawText(screen::textX, screen::textY, statistics::groupStatus[row]);
+      } else if (menuLevel1 == 3 && menuLevel2 == 2) {
+        platform::DrawText(screen::textX, screen::textY, shownNames[row]);
       }
       break;
     case 5:
@@ -175,8 +178,15 @@ void DispatchLevel2() {
       Level3Loop();
       Redraw(true, true, false);
       break;
+    case 31:
+      SaveRunScreen();
+      Redraw(false, true, false);
+      break;
+    case 32:
+      LoadRunScreen();
+      Redraw(false, true, false);
+      break;
     default:
-      // Saving and loading runs (3.1, 3.2) are not offered yet.
       break;
   }
 }

@@ -81,8 +81,6 @@ void SetYearLabels(uint16_t year) {
   }
 }
 
-namespace {
-
 void YearLabelStyle() {
   if (screen::IsColourAdapter()) {
     platform::SetUserCharSize(1, 1, 1, 1);
@@ -91,8 +89,6 @@ void YearLabelStyle() {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 2);
   }
 }
-
-}  // namespace
 
 void ShowYearLabel(int k) {
   const int x = 5 * screen::maxX / 6;

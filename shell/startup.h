@@ -12,6 +12,8 @@ namespace shell {
 void InitGraphics();
 void SetYearLabels(uint16_t year);
 void ShowYearLabel(int k);
+// The text style of the year label at the top right.
+void YearLabelStyle();
 void InitYearLabels();
 // Where the year label shown now lies on the screen.
 screen::Box YearLabelBox();

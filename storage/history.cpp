@@ -1,5 +1,6 @@
 #include "storage/history.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "dynamics/parameters.h"
@@ -20,9 +21,14 @@ std::string historyInName = kBaseHistoryFile;
 
 namespace {
 
-// Every record of a history file, read and checked before any of it is used: a length that
-// is not a whole number of records is a disk read error (100), a table switch other than 0 or
-// 1 a range error (201). Either way nothing of the state has changed.
+void UseRecord(const YearRecord& record) {
+  recordBuffer = record;
+  UnpackYearRecord();
+}
+
+}  // namespace
+
+// Nothing of the state has changed when this raises.
 std::vector<YearRecord> ReadHistoryFile(const std::string& name) {
   const std::vector<uint8_t> bytes = platform::ReadBinaryFile(name);
   if (bytes.size() % kYearRecordSize != 0) {
@@ -40,13 +46,6 @@ std::vector<YearRecord> ReadHistoryFile(const std::string& name) {
   }
   return records;
 }
-
-void UseRecord(const YearRecord& record) {
-  recordBuffer = record;
-  UnpackYearRecord();
-}
-
-}  // namespace
 
 void OpenHistoryFiles() {
   historyInName = kBaseHistoryFile;
@@ -129,39 +128,60 @@ void ReplayHistory(bool stateOnly, bool keepYears) {
 }
 
 void SaveRunRecords(const std::string& fileName) {
-  // The run's records are read before the new file is created, so that a saved-run name that
+  // The run's records are read before the new file is written, so that a saved-run name that
   // happens to name histout.bin itself loses nothing.
   const long count = platform::RecordCount(historyOut);
-  std::vector<YearRecord> records(count);
+  std::vector<uint8_t> bytes(static_cast<size_t>(count + 1) * kYearRecordSize);
   platform::SeekRecord(historyOut, 0);
-  for (YearRecord& record : records) platform::ReadRecord(historyOut, record.items);
+  for (long r = 0; r < count; ++r) {
+    platform::ReadRecord(historyOut, bytes.data() + r * kYearRecordSize);
+  }
   // historyOut stays where the next AppendYearRecord writes.
   platform::SeekRecord(historyOut, count);
-
-  platform::RecordFile saved;
-  platform::CreateRecordFile(saved, fileName, kYearRecordSize);
-  for (const YearRecord& record : records) platform::WriteRecord(saved, record.items);
   PackYearRecord();
-  platform::WriteRecord(saved, recordBuffer.items);
-  platform::CloseRecordFile(saved);
+  std::copy(recordBuffer.begin(), recordBuffer.end(), bytes.data() + count * kYearRecordSize);
+  platform::WriteFileFlushed(fileName, bytes.data(), bytes.size());
 }
 
-void LoadRunRecords(const std::string& fileName, bool keepYears) {
-  // Both files are read and checked before the state is touched.
-  const std::vector<YearRecord> base = ReadHistoryFile(kBaseHistoryFile);
-  const std::vector<YearRecord> run = ReadHistoryFile(fileName);
+void ReplaceRunHistory(const std::vector<YearRecord>& run) {
+  const std::string fresh = std::string(kRunHistoryFile) + ".new";
+  platform::RecordFile next;
+  try {
+    platform::CreateRecordFile(next, fresh, kYearRecordSize);
+    for (const YearRecord& record : run) platform::WriteRecord(next, record.items);
+    platform::RenameRecordFile(next, kRunHistoryFile);
+  } catch (const platform::RuntimeError&) {
+    platform::CloseRecordFile(next);
+    try {
+      platform::RemoveFile(fresh);
+    } catch (const platform::RuntimeError&) {
+      // The first failure is the one to report; a stray histout.bin.new harms nothing.
+    }
+    throw;
+  }
+  // The old channel names a file that the rename has just replaced.
+  if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
+  historyOut = next;
+}
 
+void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<YearRecord>& run,
+                     bool keepYears) {
   historyInName = kBaseHistoryFile;
   Replay(base, true, keepYears);
-  historyInName = fileName;
-  if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
-  platform::CreateRecordFile(historyOut, kRunHistoryFile, kYearRecordSize);
   for (const YearRecord& record : run) {
     UseRecord(record);
     model::ShiftLags();
-    platform::WriteRecord(historyOut, recordBuffer.items);
   }
   model::yearLabelShown = model::YearText(model::currentYear);
+}
+
+void LoadRunRecords(const std::string& fileName, bool keepYears) {
+  // Both files are read and checked, and histout.bin rebuilt, before the state is touched.
+  const std::vector<YearRecord> base = ReadHistoryFile(kBaseHistoryFile);
+  const std::vector<YearRecord> run = ReadHistoryFile(fileName);
+  ReplaceRunHistory(run);
+  ApplyRunRecords(base, run, keepYears);
+  historyInName = fileName;
 }
 
 void CloseHistoryFiles() {

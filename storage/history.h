@@ -3,8 +3,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
+#include "storage/year_record.h"
 
 namespace storage {
 
@@ -22,8 +24,21 @@ void OpenHistoryFiles();
 void AppendYearRecord();
 void ReadYearRecord();
 void ReplayHistory(bool stateOnly, bool keepYears);
+// Writes every record of historyOut and a snapshot of the current state under `fileName`
+// and flushes the file to the disk; historyOut is not changed and stays at its end.
 void SaveRunRecords(const std::string& fileName);
 void LoadRunRecords(const std::string& fileName, bool keepYears);
+
+// The steps of LoadRunRecords, so that a saved run is read and checked whole before anything
+// changes. Every record of a history file, checked: a length that is not a whole number of
+// records is error 100, a table switch other than 0 or 1 error 201.
+std::vector<YearRecord> ReadHistoryFile(const std::string& name);
+// histout.bin rebuilt from the records, written under a temporary name and put in place in
+// one rename; on a failure the old histout.bin stays as it was, open and in use.
+void ReplaceRunHistory(const std::vector<YearRecord>& run);
+// The state from the base history and then the saved run's records (memory only).
+void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<YearRecord>& run,
+                     bool keepYears);
 void CloseHistoryFiles();
 
 }  // namespace storage

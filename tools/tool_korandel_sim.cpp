@@ -17,8 +17,10 @@
 #include "platform/format.h"
 #include "platform/runtime_error.h"
 #include "screen/text_resources.h"
+#include "shell/state.h"
 #include "shell/year_run.h"
 #include "storage/history.h"
+#include "storage/saved_runs.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ void Usage(std::FILE* out) {
                "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
                "                    [--fit-stock] [--chart T --png FILE [--pie]]\n"
+               "                    [--load NAME] [--save NAME]\n"
                "\n"
                "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
                "parmfile.txt, histhis.bin). Replays the base history as the game does at\n"
@@ -72,6 +75,13 @@ void Usage(std::FILE* out) {
                "                    chart, with --pie its pie. Tables 8 and 9 have no\n"
                "                    chart; a table with nothing to draw yet is reported\n"
                "                    and no file is written (exit code 64)\n"
+               "  --load NAME       start from the saved run NAME of the run directory (the\n"
+               "                    first line of destin.txt) instead of the base history's\n"
+               "                    end, as the game's load screen does; a run saved between\n"
+               "                    the two stages of a year plays that year's second stage\n"
+               "  --save NAME       save the run at the end under NAME in the run directory,\n"
+               "                    as the game's save screen does (the game can load it)\n"
+               "                    NAME: 2 to 8 letters or digits\n"
                "  --help            this text\n"
                "\n"
                "Columns of the decisions file (grid, row: meaning):\n");
@@ -93,7 +103,10 @@ void Usage(std::FILE* out) {
                "solved; 10 the game would refuse a year's run (the game's message, the year,\n"
                "the grid and the row on standard error); after 9 and 10 the years before are\n"
                "written; any other code is the game's run-time error of that number\n"
-               "(\"Runtime error N at PLACE\" on standard output).\n");
+               "(\"Runtime error N at PLACE\" on standard output), or of a saved run that\n"
+               "could not be loaded or saved (the reason on standard error: 2 a file\n"
+               "missing, 3 no run directory, 5 no permission, 100 a damaged file, 101 a\n"
+               "write error such as a full disk).\n");
 }
 
 struct Options {
@@ -107,6 +120,8 @@ struct Options {
   std::string chartFile;
   bool pie = false;
   bool fitStock = false;
+  std::string loadName;
+  std::string saveName;
 };
 
 // "all", "none" or a comma-separated list of groups 1..13; false on anything else.
@@ -156,7 +171,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
     }
     const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
                             arg == "--buy" || arg == "--tables" || arg == "--tables-csv" ||
-                            arg == "--chart" || arg == "--png";
+                            arg == "--chart" || arg == "--png" || arg == "--load" ||
+                            arg == "--save";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
@@ -188,6 +204,12 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.chartTable = static_cast<int>(t);
     } else if (arg == "--png") {
       options.chartFile = value;
+    } else if (arg == "--load" || arg == "--save") {
+      if (!storage::IsRunName(value)) {
+        return BadArguments(std::string(arg) +
+                            " wants a run name of 2 to 8 letters or digits, not \"" + value + "\"");
+      }
+      (arg == "--load" ? options.loadName : options.saveName) = value;
     } else {
       options.stateFile = value;
     }
@@ -202,6 +224,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
     return BadArguments("table " + std::to_string(options.chartTable) + " has no chart");
   }
   return -1;
+}
+
+// A saved run that could not be loaded or saved: the reason, and its run-time error number.
+int RunFileFailure(const char* what, const std::string& name,
+                   const storage::RunFileResult& result) {
+  std::fprintf(stderr, "korandel-sim: the run %s was not %s: %s\n", name.c_str(), what,
+               result.reason.c_str());
+  return result.code;
 }
 
 // Heading and help records of the game's refusals: a run refused, a row over the stock.
@@ -264,9 +294,11 @@ int PlayYears(const Options& options, const std::vector<batch::YearDecisions>& d
   batch::YearDecisions statusQuo;
   try {
     for (long y = 0; y < years; ++y) {
+      // Statistics are bought before a year's first stage; a loaded run may have run it.
+      const std::vector<int> buy = shell::firstRunDone ? std::vector<int>{} : options.buy;
       // The year's refusals go out in one write, before the year is played.
       std::string refused;
-      for (const batch::BuyReport& bought : batch::BuyStatistics(options.buy)) {
+      for (const batch::BuyReport& bought : batch::BuyStatistics(buy)) {
         if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
           refused += "korandel-sim: year " + model::yearLabelShown.str() + ": statistics group " +
                      std::to_string(bought.group) +
@@ -335,6 +367,10 @@ int Run(const Options& options) {
 
   platform::InstallFloatingPointTraps();
   batch::StartGame(/*pictureAtEnd=*/options.chartTable >= 0);
+  if (!options.loadName.empty()) {
+    const storage::RunFileResult loaded = batch::LoadSavedRun(options.loadName);
+    if (!loaded.done) return RunFileFailure("loaded", options.loadName, loaded);
+  }
   std::string state;
   if (!options.stateFile.empty()) state = batch::StateHeader();
   std::vector<std::pair<int, std::string>> tableRows;
@@ -346,6 +382,10 @@ int Run(const Options& options) {
     platform::WriteTextFile(options.tablesCsvFile, batch::TableRowsCsv(tableRows));
   }
   if (code != 0) return code;
+  if (!options.saveName.empty()) {
+    const storage::RunFileResult saved = batch::SaveCurrentRun(options.saveName);
+    if (!saved.done) return RunFileFailure("saved", options.saveName, saved);
+  }
   storage::CloseHistoryFiles();
   if (options.chartTable >= 0) return WriteChart(options);
   return 0;

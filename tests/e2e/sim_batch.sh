@@ -197,6 +197,32 @@ grep -q "$((first + 2))" some.txt || fail "--tables shows no row of the last yea
 [[ $(grep -c "$((first + 1))" all.txt) -gt $(grep -c "$((first + 1))" none.txt) ]] ||
   fail "--tables with every group bought shows no more rows than with none"
 
+# Saved runs: --save writes the pair the game's save screen writes, --load starts from it, a
+# run saved by one command goes on in the next, and a missing or damaged run is refused.
+"$sim" --years 2 --save t1 2>err.txt || fail "--save: exit $? ($(cat err.txt))"
+[[ $(stat -c %s runs/t1.dmp) -eq 59224 ]] || fail "t1.dmp is $(stat -c %s runs/t1.dmp) bytes"
+[[ $(stat -c %s runs/t1.bin) -eq $((3 * record)) ]] || fail "t1.bin is not 2 years and a snapshot"
+"$sim" --load t1 --years 0 2>err.txt || fail "--load: exit $? ($(cat err.txt))"
+cmp -s histout.bin runs/t1.bin || fail "after --load histout.bin is not the saved records"
+"$sim" --load t1 --years 1 --save t2 2>err.txt || fail "--load --save: exit $? ($(cat err.txt))"
+[[ $(stat -c %s histout.bin) -eq $((4 * record)) ]] || fail "a year after the load is not appended"
+[[ $(stat -c %s runs/t2.bin) -eq $((5 * record)) ]] || fail "t2.bin holds $(stat -c %s runs/t2.bin) bytes"
+cp histout.bin c.bin
+"$sim" --load t1 --years 1 2>/dev/null || fail "second --load run"
+cmp -s histout.bin c.bin || fail "two runs from the same saved run differ"
+ls runs | grep -v -E '^t[12][.](dmp|bin)$' && fail "temporary files left in runs/"
+"$sim" --load nosuch >out.txt 2>err.txt
+code=$?
+[[ $code -eq 2 ]] || fail "--load of a missing run: exit $code"
+grep -q "the run nosuch was not loaded: nosuch.dmp is missing" err.txt || fail "missing run: $(cat err.txt)"
+head -c 100 runs/t1.bin >runs/t3.bin && cp runs/t1.dmp runs/t3.dmp
+"$sim" --load t3 >out.txt 2>err.txt
+code=$?
+[[ $code -eq 100 ]] || fail "--load of a damaged run: exit $code"
+grep -q "t3.bin is damaged" err.txt || fail "damaged run: $(cat err.txt)"
+bad "a run name with a slash" "--load wants a run name" "$sim" --load ../x
+bad "a run name of one letter" "--save wants a run name" "$sim" --save x
+
 # A missing data file ends as the game ends: the run-time error line and its number.
 mv parmfile.txt parmfile.away
 "$sim" --years 1 >out.txt 2>&1

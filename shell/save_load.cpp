@@ -1,0 +1,310 @@
+#include "shell/save_load.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "model/cells.h"
+#include "model/state.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "screen/beep.h"
+#include "screen/draw.h"
+#include "screen/help_line.h"
+#include "screen/screen.h"
+#include "screen/text_resources.h"
+#include "shell/grids.h"
+#include "shell/menu.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/state.h"
+#include "storage/saved_runs.h"
+
+namespace shell {
+
+platform::Array<platform::FixedString<12>, 1, 6> shownNames{};
+
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+constexpr char kEsc = 27;
+constexpr int kLongestName = 8;
+constexpr int kSavingHeading = 55;
+constexpr int kLoadingHeading = 95;
+
+// The column of boxes shared by both screens: box 0 the title, then the entry field or names.
+int ColumnLeft() {
+  return 2 * screen::maxX / 5;
+}
+int ColumnRight() {
+  return ColumnLeft() + screen::maxX / 4;
+}
+int ColumnTop() {
+  return 6 * screen::maxY / 20;
+}
+int RowHeight() {
+  return screen::maxY / 12;
+}
+
+// A text centred in the box from x1 to x2 and y1 to y2 just drawn: in the menus' style, or
+// smaller when that is too wide for the box.
+void DrawFittedText(std::string_view text, int x1, int x2, int y1, int y2) {
+  ApplyMenuTextStyle();
+  if (platform::TextWidth(text) + 8 >= x2 - x1) {
+    screen::TextStyle style{};
+    screen::FitTextStyle(text, x1, x2, y1, y2, style);
+  }
+  platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+  platform::DrawText((x1 + x2) / 2, (y1 + y2) / 2, text);
+}
+
+bool IsNameKey(char key) {
+  return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
+}
+
+// The box that tells the player the run is being saved or loaded: heading record `heading`,
+// a blank and the name.
+int MessageLeft() {
+  return screen::maxX / 4;
+}
+int MessageRight() {
+  return screen::maxX / 4 + 2 * (screen::maxX / 4);
+}
+int MessageTop() {
+  return screen::maxY / 2;
+}
+int MessageBottom() {
+  return screen::maxY / 2 + screen::maxY / 12;
+}
+
+// ---- The load screen's page ----
+int runCount = 0;
+int page = 1;
+int pages = 1;
+int rows = 0;
+
+int RowsOnPage() {
+  return page < pages ? 6 : runCount - 6 * (page - 1);
+}
+
+void NameBox(int k, std::string_view text) {
+  const int y1 = ColumnTop() + k * RowHeight();
+  const int y2 = y1 + RowHeight();
+  screen::DrawBox(ColumnLeft(), ColumnRight(), y1, y2, boxColour, true);
+  DrawFittedText(text, ColumnLeft(), ColumnRight(), y1, y2);
+}
+
+void HighlightRow() {
+  MoveHighlight(4, ColumnLeft(), screen::maxX / 4, ColumnTop() + RowHeight(), RowHeight(), 0, 1, 1,
+                1, rows, gridColumn, menuLevel4);
+}
+
+void TurnPage(int step) {
+  page += step;
+  if (page > pages) page = 1;
+  if (page < 1) page = pages;
+  rows = RowsOnPage();
+}
+
+// Splits a text at blanks into lines no wider than `width` pixels in the current style.
+std::vector<std::string> WrapText(std::string_view text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string word(text.substr(start, end - start));
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && platform::TextWidth(longer) > width) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    start = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+void ShowRunFault(std::string_view title, std::string_view reason) {
+  screen::Beep();
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  const int x1 = screen::maxX / 8;
+  const int x2 = screen::maxX - screen::maxX / 8;
+  const int margin = platform::TextWidth("MM");
+  std::vector<std::string> lines = WrapText(title, x2 - x1 - 2 * margin);
+  lines.push_back("");
+  for (const std::string& line : WrapText(reason, x2 - x1 - 2 * margin)) lines.push_back(line);
+  lines.push_back("");
+  lines.push_back("Press a key.");
+  const int step = platform::TextHeight("M") * 3 / 2;
+  const int y1 = screen::maxY / 2 - static_cast<int>(lines.size() + 1) * step / 2;
+  const int y2 = y1 + static_cast<int>(lines.size() + 1) * step;
+  screen::DrawBox(x1, x2, y1, y2, screen::IsEgaVga() ? 4 : 1, true);
+  platform::SetColour(screen::IsEgaVga() ? 15 : 0);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  platform::SetTextJustify(platform::kCentreText, platform::kTopText);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    platform::DrawText((x1 + x2) / 2, y1 + step * static_cast<int>(i + 1) - step / 4, lines[i]);
+  }
+  if (platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
+  screen::ClearArea(x1, x2, y1, y2);
+}
+
+void SaveRunScreen() {
+  const int x1 = ColumnLeft();
+  const int x2 = ColumnRight();
+  const int y0 = ColumnTop();
+  const int h = RowHeight();
+  const int fieldBottom = y0 + 2 * screen::maxY / 12;
+  screen::DrawBox(x1, x2, y0, y0 + h, screen::IsEgaVga() ? 9 : 0, true);
+  DrawFittedText(screen::HeadingText(screen::MenuPathIndex(3, 1, 1, 0)), x1, x2, y0, y0 + h);
+  screen::ShowHelpLine(3, 1, 1, 0);
+  screen::DrawBox(x1, x2, y0 + h, fieldBottom, screen::IsEgaVga() ? 8 : 0, true);
+
+  std::string name;
+  char key = 0;
+  do {
+    key = platform::ReadKey();
+    if (key == 0 && platform::KeyPressed()) {
+      platform::ReadKey();  // an extended key takes no part
+      key = 0;
+    }
+    if (key == kBackspace) {
+      if (!name.empty()) name.pop_back();
+    } else if (IsNameKey(key)) {
+      if (static_cast<int>(name.size()) < kLongestName) {
+        name.push_back(key);
+      } else {
+        screen::Beep();
+      }
+    } else if (key != kEnter && key != kEsc) {
+      screen::Beep();
+    }
+    screen::DrawBox(x1, x2, y0 + h, fieldBottom, 8, true);
+    ApplyMenuTextStyle();
+    // Colour 8 is the foreground of a two-colour screen: the name goes on it in the background
+    // colour, or it could not be seen.
+    const int colour = platform::GetColour();
+    if (!screen::IsEgaVga()) platform::SetColour(0);
+    platform::DrawText(screen::textX, screen::textY, name);
+    platform::SetColour(colour);
+  } while (key != kEnter && key != kEsc);
+
+  if (key == kEnter && name.size() >= 2) {
+    screen::DrawBox(MessageLeft(), MessageRight(), MessageTop(), MessageBottom(),
+                    screen::IsEgaVga() ? 4 : 1, true);
+    platform::SetColour(0);
+    platform::DrawText(screen::textX, screen::textY,
+                       screen::HeadingText(kSavingHeading).str() + " " + name);
+    platform::SetColour(screen::IsEgaVga() ? 7 : 1);
+    std::string padded = name;
+    padded.resize(kLongestName, ' ');
+    const storage::RunFileResult result = storage::SaveRun(padded);
+    screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
+    if (!result.done) ShowRunFault("The run " + name + " was not saved:", result.reason);
+  }
+  screen::ClearArea(x1, x2, y0, fieldBottom);
+}
+
+void ShowRunPage() {
+  if (page == pages) {
+    screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop() + RowHeight(),
+                      ColumnTop() + 7 * RowHeight());
+  }
+  SetMenuColours(4);
+  for (int i = 1; i <= rows; ++i) {
+    shownNames[i] = storage::savedRunNames[6 * (page - 1) + i];
+    NameBox(i, shownNames[i]);
+  }
+  keyDeltaY = 0;
+  HighlightRow();
+}
+
+void LoadRunScreen() {
+  SetMenuColours(4);
+  platform::SetColour(textColour);
+  NameBox(0, screen::HeadingText(screen::MenuPathIndex(menuLevel1, menuLevel2, 1, 0)));
+  screen::ShowHelpLine(menuLevel1, menuLevel2, 1, 0);
+  storage::ListSavedRuns(runCount);
+  if (runCount < 1) {
+    NameBox(1, screen::HeadingText(screen::MenuPathIndex(menuLevel1, menuLevel2, 1, 1)));
+    screen::ShowHelpLine(menuLevel1, menuLevel2, 1, 1);
+    screen::Beep();
+    WaitUntilKeyWaiting();
+    screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(), ColumnTop() + 2 * RowHeight());
+    return;
+  }
+
+  rows = std::min(runCount, 6);
+  pages = runCount / 6 + (runCount % 6 != 0 ? 1 : 0);
+  for (int i = 1; i <= rows; ++i) NameBox(i, storage::savedRunNames[i]);
+  for (int i = 1; i <= 6; ++i) shownNames[i] = storage::savedRunNames[i];
+  page = 1;
+  menuLevel4 = 1;
+  gridColumn = 1;
+  int previous = 1;
+  do {
+    HighlightRow();
+    if (previous - menuLevel4 > 1) {  // wrapped from the last row to the first
+      TurnPage(1);
+      menuLevel4 = 1;
+      ShowRunPage();
+    } else if (previous - menuLevel4 < -1) {  // wrapped from the first row to the last
+      TurnPage(-1);
+      menuLevel4 = static_cast<int16_t>(rows);
+      ShowRunPage();
+    } else if (rows < 3 && page == pages) {
+      // Too few rows to wrap by more than one: the key itself turns the page.
+      if (keyDeltaY > 0 && previous == rows) {
+        TurnPage(1);
+        menuLevel4 = 1;
+        ShowRunPage();
+      } else if (keyDeltaY < 0 && previous == 1) {
+        TurnPage(-1);
+        menuLevel4 = static_cast<int16_t>(rows);
+        ShowRunPage();
+      }
+    }
+    previous = menuLevel4;
+    ReadCommandKey();
+    if (keyDeltaY == 0 && keyEnter.empty() && keyEscape.empty()) screen::Beep();
+  } while (keyEnter.empty() && keyEscape.empty());
+
+  if (!keyEnter.empty()) {
+    const std::string name = storage::savedRunNames[6 * (page - 1) + menuLevel4].str();
+    screen::DrawBox(MessageLeft(), MessageLeft() + 2 * (screen::maxX / 4), MessageTop(),
+                    MessageBottom(), screen::IsEgaVga() ? 4 : 1, true);
+    platform::SetColour(0);
+    const int boxX = screen::textX;
+    const int boxY = screen::textY;
+    // The year label is erased; the loaded run's own comes in its place.
+    YearLabelStyle();
+    platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+    platform::DrawText(5 * screen::maxX / 6, screen::maxY / 15, model::yearLabelShown);
+    ApplyMenuTextStyle();
+    platform::DrawText(boxX, boxY, screen::HeadingText(kLoadingHeading).str() + " " + name);
+    platform::SetColour(screen::IsEgaVga() ? 7 : 1);
+    const storage::RunFileResult result = storage::LoadRun(name);
+    if (result.done) {
+      firstGridTouched = false;
+      firstRunDone = model::firstRunDoneText == "YES";
+      yearCompleted = false;
+    }
+    ShowYearLabel(5);
+    screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
+    if (!result.done) ShowRunFault("The run " + name + " was not loaded:", result.reason);
+  }
+  menuLevel4 = 0;
+  gridColumn = 0;
+  screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
+  screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(),
+                    ColumnTop() + (rows + 2) * RowHeight());
+}
+
+}  // namespace shell

@@ -1,0 +1,275 @@
+#include "storage/saved_runs.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "dynamics/parameters.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
+#include "storage/history.h"
+#include "storage/run_dump.h"
+#include "storage/year_record.h"
+
+namespace storage {
+
+platform::Array<platform::FixedString<12>, 1, kSavedRunListSize> savedRunNames{};
+
+namespace {
+
+constexpr std::string_view kDumpExtension = ".dmp";
+constexpr std::string_view kRecordsExtension = ".bin";
+// A save in progress: both files under their temporary names, and the dump renamed to its
+// ready name at the moment the new pair is decided.
+constexpr std::string_view kNewSuffix = ".new";
+constexpr std::string_view kReadySuffix = ".ready";
+
+struct RunPaths {
+  std::string dump;
+  std::string records;
+  std::string dumpNew;
+  std::string recordsNew;
+  std::string ready;
+};
+
+RunPaths PathsOf(std::string_view name) {
+  RunPaths paths;
+  paths.dump = SavedRunPath(name, kDumpExtension);
+  paths.records = SavedRunPath(name, kRecordsExtension);
+  paths.dumpNew = paths.dump + std::string(kNewSuffix);
+  paths.recordsNew = paths.records + std::string(kNewSuffix);
+  paths.ready = paths.dump + std::string(kReadySuffix);
+  return paths;
+}
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Removes a temporary file; a failure here must not hide the one being reported.
+void RemoveQuietly(const std::string& path) {
+  try {
+    platform::RemoveFile(path);
+  } catch (const platform::RuntimeError&) {
+  }
+}
+
+// Why a write, flush or rename failed, in the player's words.
+std::string WriteFailure(const platform::RuntimeError& error) {
+  if (error.code == platform::kFloatingPointOverflow) return "a value is too large to store";
+  switch (platform::lastFileError) {
+    case ENOSPC:
+    case EDQUOT:
+      return "the disk is full";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "no permission to write";
+    case ENOENT:
+    case ENOTDIR:
+      return "the run directory cannot be found";
+    default:
+      return "the disk cannot be written (error " + std::to_string(platform::lastFileError) + ")";
+  }
+}
+
+RunFileResult Failed(std::string reason, int code) {
+  return RunFileResult{false, std::move(reason), code};
+}
+
+}  // namespace
+
+bool IsRunName(std::string_view name) {
+  if (name.size() < 2 || name.size() > 8) return false;
+  for (char c : name) {
+    if (!IsLetterOrDigit(c)) return false;
+  }
+  return true;
+}
+
+std::string TrimmedRunName(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return std::string(name);
+}
+
+std::string RunDirectory() {
+  std::string_view directory = dynamics::saveDirectory.view();
+  while (!directory.empty() && directory.back() == ' ') directory.remove_suffix(1);
+  return directory.empty() ? std::string(".") : std::string(directory);
+}
+
+std::string SavedRunPath(std::string_view name, std::string_view extension) {
+  return platform::JoinPath(RunDirectory(), TrimmedRunName(name) + std::string(extension));
+}
+
+void FinishInterruptedSave(std::string_view name) {
+  const RunPaths paths = PathsOf(name);
+  if (platform::FileExists(paths.ready)) {
+    // The new pair was decided: put the rest of it in place.
+    if (platform::FileExists(paths.recordsNew))
+      platform::RenameFile(paths.recordsNew, paths.records);
+    platform::RenameFile(paths.ready, paths.dump);
+    platform::FlushDirectory(RunDirectory());
+  } else {
+    // It never was: the old pair stands, the half-written files go.
+    if (platform::FileExists(paths.dumpNew)) platform::RemoveFile(paths.dumpNew);
+    if (platform::FileExists(paths.recordsNew)) platform::RemoveFile(paths.recordsNew);
+  }
+}
+
+RunFileResult SaveRun(std::string_view paddedName) {
+  const std::string name = TrimmedRunName(paddedName);
+  if (!IsRunName(name))
+    return Failed("the name is not 2 to 8 letters or digits", platform::kRangeCheckError);
+  const std::string directory = RunDirectory();
+  if (!platform::DirectoryExists(directory)) {
+    try {
+      platform::MakeDirectory(directory);
+    } catch (const platform::RuntimeError&) {
+      return Failed("the run directory cannot be made", platform::lastFileError == EACCES
+                                                            ? platform::kFileAccessDenied
+                                                            : platform::kPathNotFound);
+    }
+  }
+  const RunPaths paths = PathsOf(name);
+  bool decided = false;
+  try {
+    FinishInterruptedSave(name);
+    std::vector<uint8_t> dump(kRunDumpSize);
+    PackRunDump(dump.data());
+    platform::WriteFileFlushed(paths.dumpNew, dump.data(), dump.size());
+    SaveRunRecords(paths.recordsNew);
+    platform::FlushDirectory(directory);
+    platform::RenameFile(paths.dumpNew, paths.ready);
+    decided = true;
+    platform::RenameFile(paths.recordsNew, paths.records);
+    platform::RenameFile(paths.ready, paths.dump);
+    platform::FlushDirectory(directory);
+  } catch (const platform::RuntimeError& error) {
+    const std::string reason = WriteFailure(error);
+    if (!decided) {
+      RemoveQuietly(paths.dumpNew);
+      RemoveQuietly(paths.recordsNew);
+      return Failed(reason, error.code);
+    }
+    // Both new files are whole on the disk: one more try to put them in place, else the next
+    // listing does it.
+    try {
+      FinishInterruptedSave(name);
+    } catch (const platform::RuntimeError&) {
+      return Failed(reason, error.code);
+    }
+  }
+  return RunFileResult{};
+}
+
+RunFileResult LoadRun(std::string_view paddedName) {
+  const std::string name = TrimmedRunName(paddedName);
+  if (!IsRunName(name))
+    return Failed("the name is not 2 to 8 letters or digits", platform::kRangeCheckError);
+  try {
+    FinishInterruptedSave(name);
+  } catch (const platform::RuntimeError& error) {
+    return Failed("its last save cannot be finished: " + WriteFailure(error), error.code);
+  }
+  const RunPaths paths = PathsOf(name);
+  const std::string dumpFile = name + std::string(kDumpExtension);
+  const std::string recordsFile = name + std::string(kRecordsExtension);
+
+  // Everything is read and checked before anything changes.
+  if (platform::FileLength(paths.dump) < 0)
+    return Failed(dumpFile + " is missing", platform::kFileNotFound);
+  std::vector<uint8_t> dump;
+  try {
+    dump = platform::ReadBinaryFile(paths.dump);
+  } catch (const platform::RuntimeError& error) {
+    return Failed(dumpFile + " cannot be read", error.code);
+  }
+  const std::string dumpFault = CheckRunDump(dump.data(), dump.size());
+  if (!dumpFault.empty())
+    return Failed(dumpFile + " is damaged: " + dumpFault, platform::kDiskReadError);
+
+  if (platform::FileLength(paths.records) < 0)
+    return Failed(recordsFile + " is missing", platform::kFileNotFound);
+  std::vector<YearRecord> run;
+  try {
+    run = ReadHistoryFile(paths.records);
+  } catch (const platform::RuntimeError& error) {
+    if (error.code == platform::kRangeCheckError) {
+      return Failed(recordsFile + " is damaged: a table switch is not 0 or 1", error.code);
+    }
+    if (error.code == platform::kDiskReadError) {
+      return Failed(recordsFile + " is damaged: not a whole number of years", error.code);
+    }
+    return Failed(recordsFile + " cannot be read", error.code);
+  }
+  if (run.empty())
+    return Failed(recordsFile + " is damaged: it holds no year", platform::kDiskReadError);
+  std::vector<YearRecord> base;
+  try {
+    base = ReadHistoryFile(kBaseHistoryFile);
+  } catch (const platform::RuntimeError& error) {
+    return Failed(std::string(kBaseHistoryFile) + " cannot be read", error.code);
+  }
+  try {
+    ReplaceRunHistory(run);
+  } catch (const platform::RuntimeError& error) {
+    return Failed(std::string(kRunHistoryFile) + " cannot be written: " + WriteFailure(error),
+                  error.code);
+  }
+
+  // From here on nothing can fail. The dump comes last, so that the status words it holds are
+  // not overwritten by the replay's reset of the table selection.
+  ApplyRunRecords(base, run, true);
+  historyInName = paths.records;
+  UnpackRunDump(dump.data());
+  return RunFileResult{};
+}
+
+void ListSavedRuns(int& count) {
+  for (auto& entry : savedRunNames) entry = " ";
+  count = 0;
+  const std::string directory = RunDirectory();
+  if (!platform::DirectoryExists(directory)) return;
+  const std::vector<std::string> files = platform::FindFiles(directory, "*");
+  // Saves that were interrupted are finished or undone before their names are offered.
+  for (const std::string& file : files) {
+    for (std::string_view suffix : {kReadySuffix, kNewSuffix}) {
+      if (!EndsWith(file, suffix)) continue;
+      std::string_view base(file);
+      base.remove_suffix(suffix.size());
+      for (std::string_view extension : {kDumpExtension, kRecordsExtension}) {
+        if (!EndsWith(base, extension)) continue;
+        base.remove_suffix(extension.size());
+        if (!IsRunName(base)) break;
+        try {
+          FinishInterruptedSave(base);
+        } catch (const platform::RuntimeError&) {
+          // Left as it is; a save or load of that name tries again.
+        }
+        break;
+      }
+    }
+  }
+  const bool changed = [&] {
+    for (const std::string& file : files) {
+      if (EndsWith(file, kNewSuffix) || EndsWith(file, kReadySuffix)) return true;
+    }
+    return false;
+  }();
+  const std::vector<std::string> names = changed ? platform::FindFiles(directory, "*") : files;
+  // FindFiles gives the names sorted: the first 50 in name order.
+  for (const std::string& file : names) {
+    if (count == kSavedRunListSize) break;
+    if (!EndsWith(file, kDumpExtension)) continue;
+    const std::string_view base = std::string_view(file).substr(0, file.size() - 4);
+    if (!IsRunName(base)) continue;
+    ++count;
+    savedRunNames[count] = base;
+  }
+}
+
+}  // namespace storage

@@ -1,0 +1,50 @@
+// Saved runs: a run dump (NAME.dmp) and the run's year records (NAME.bin) in the run
+// directory of destin.txt. A save never destroys the run it replaces and never leaves half a
+// run: both files are written under temporary names and flushed to the disk, then put in place
+// by renames that a later listing, save or load finishes (or undoes) after a crash. A load
+// reads and checks both files whole before it changes anything. Neither ends the game: a
+// failure comes back as a reason for the player.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/checked.h"
+#include "platform/fixed_string.h"
+
+namespace storage {
+
+inline constexpr int kSavedRunListSize = 50;
+
+// The names found by the last listing, in name order; unused entries hold one blank.
+extern platform::Array<platform::FixedString<12>, 1, kSavedRunListSize> savedRunNames;
+
+// The outcome of a save or load: when `done` is false, `reason` says what went wrong in the
+// player's words and `code` is the run-time error number of the failure (2 a file missing, 3
+// no run directory, 5 no permission, 100 a damaged file, 101 a write error, 201 a bad value).
+struct RunFileResult {
+  bool done = true;
+  std::string reason;
+  int code = 0;
+};
+
+// A run name: 2 to 8 letters or digits. The blanks the save screen pads a name with are not
+// part of it.
+bool IsRunName(std::string_view name);
+std::string TrimmedRunName(std::string_view name);
+// The run directory (the first line of destin.txt without its trailing blanks; the game
+// directory, ".", when it is empty) and the path of a saved file in it.
+std::string RunDirectory();
+std::string SavedRunPath(std::string_view name, std::string_view extension);
+
+RunFileResult SaveRun(std::string_view name);
+RunFileResult LoadRun(std::string_view name);
+// Fills savedRunNames with the first 50 saved runs in name order: every NAME.dmp whose NAME
+// is a run name. A missing run directory has none. Saves that a crash interrupted are finished
+// or undone first.
+void ListSavedRuns(int& count);
+
+// Finishes (or undoes) a save of the name that was interrupted; nothing when there is none.
+void FinishInterruptedSave(std::string_view name);
+
+}  // namespace storage

@@ -1,0 +1,272 @@
+#include "shell/save_load.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "dynamics/parameters.h"
+#include "model/cells.h"
+#include "shell/settings.h"
+#include "shell/startup.h"
+#include "shell/year_run.h"
+#include "shell_fixture.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
+#include "storage/history.h"
+#include "storage/saved_runs.h"
+#include "storage/year_record.h"
+
+namespace {
+
+using namespace shelltest;
+
+class SaveLoadTest : public ShellTest {
+ protected:
+  void Begin(const Mode& mode, int item) {
+    Start(mode);
+    statistics::AllocateTableText();
+    statistics::AllocateChartStore();
+    statistics::ClearTableLines();
+    statistics::ResetChartStore();
+    std::vector<uint8_t> base;
+    for (uint16_t year : {2001, 2002}) {
+      model::currentYear = year;
+      storage::YearRecord record{};
+      storage::PackYearRecordInto(record);
+      base.insert(base.end(), record.begin(), record.end());
+    }
+    platform::WriteBinaryFile(storage::kBaseHistoryFile, base);
+    storage::OpenHistoryFiles();
+    storage::ReplayHistory(true, true);
+    dynamics::saveDirectory = "runs";
+    ClearRuns();
+    shell::menuLevel1 = 3;
+    shell::menuLevel2 = static_cast<int16_t>(item);
+    shell::SetYearLabels(2031);
+    shell::ShowYearLabel(5);
+  }
+  void TearDown() override {
+    storage::CloseHistoryFiles();
+    ClearRuns();
+    dynamics::ResetParameters();
+    ShellTest::TearDown();
+  }
+  static void ClearRuns() {
+    for (const std::string& f : platform::FindFiles("runs", "*")) {
+      platform::RemoveFile(platform::JoinPath("runs", f));
+    }
+    rmdir("runs");
+  }
+  static std::vector<std::string> RunFiles() { return platform::FindFiles("runs", "*"); }
+  static void SaveRuns(const std::vector<std::string>& names) {
+    for (const std::string& name : names) ASSERT_TRUE(storage::SaveRun(name).done);
+  }
+};
+
+TEST_F(SaveLoadTest, TypedNameIsSavedUnderExactlyTheLettersTyped) {
+  const struct {
+    const char* what;
+    void (*script)();
+    std::vector<std::string> files;
+    int beeps;
+  } cases[] = {
+      {"a, b, 1, Enter", [] { Keys("ab1\r"); }, {"ab1.bin", "ab1.dmp"}, 0},
+      {"a ninth letter beeps", [] { Keys("abcdefghi\r"); }, {"abcdefgh.bin", "abcdefgh.dmp"}, 1},
+      {"Backspace on empty does nothing", [] { Keys("\b\bAb\bB\r"); }, {"AB.bin", "AB.dmp"}, 0},
+      {"an arrow beeps",
+       [] {
+         Keys("c");
+         Up();
+         Keys("d\r");
+       },
+       {"cd.bin", "cd.dmp"},
+       1},
+      {"a sign beeps", [] { Keys("e-f\r"); }, {"ef.bin", "ef.dmp"}, 1},
+      {"Enter after one character leaves", [] { Keys("a\r"); }, {}, 0},
+      {"Esc leaves", [] { Keys("abc\x1b"); }, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Begin(kVgaMode, 1);
+    c.script();
+    shell::SaveRunScreen();
+    EXPECT_EQ(RunFiles(), c.files);
+    EXPECT_EQ(Beeps(), c.beeps);
+    EXPECT_EQ(platform::headless::PendingKeys(), 0);
+    EXPECT_EQ(screen::lastHelpIndex, 19);
+    // The title box and the entry field are gone again.
+    EXPECT_EQ(platform::GetPixel(2 * screen::maxX / 5 + 4, 6 * screen::maxY / 20 + 4), 0);
+    TearDown();
+  }
+}
+
+TEST_F(SaveLoadTest, FailedSaveSaysWhyInARedBoxAndTheGameGoesOn) {
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    Begin(mode, 1);
+    dynamics::saveDirectory = "no/such/folder";
+    Keys("ab\r");
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::SaveRunScreen(); }));  // waiting in the box
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(platform::GetPixel(screen::maxX / 8 + 2, screen::maxY / 2),
+              mode.driver == platform::kCga ? 1 : 4);
+    platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/save_fault_" + mode.name + ".png",
+                           true);
+    Keys("x");  // the key that closes the box is taken
+    shell::ShowRunFault("The run ab was not saved:", "the run directory cannot be made");
+    EXPECT_EQ(platform::headless::PendingKeys(), 0);
+    EXPECT_FALSE(platform::DirectoryExists("no"));
+    TearDown();
+  }
+}
+
+// Nothing lit in the bands just left and right of the column of boxes: the texts the game
+// ships fit their boxes.
+int LitBesideTheColumn() {
+  const int x1 = 2 * screen::maxX / 5;
+  const int x2 = x1 + screen::maxX / 4 + screen::maxX / 160;
+  const int y1 = 6 * screen::maxY / 20;
+  const int y2 = y1 + 3 * (screen::maxY / 12);
+  int lit = 0;
+  for (int y = y1; y <= y2; ++y) {
+    for (int d = 1; d <= 12; ++d)
+      lit += (platform::GetPixel(x1 - d, y) != 0) + (platform::GetPixel(x2 + d, y) != 0);
+  }
+  return lit;
+}
+
+TEST_F(SaveLoadTest, ShippedTextsFitTheirBoxesOnEveryAdapter) {
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    Begin(mode, 1);
+    for (const char* file : {"HEADFIL1.TXT", "HELPFIL1.TXT"}) {
+      platform::CopyFile(platform::JoinPath(std::string(KORANDEL_SOURCE_DIR) + "/data", file),
+                         file);
+    }
+    screen::FreeTextResources();
+    screen::LoadTextResources();
+    Keys("WWWWWWWW");
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::SaveRunScreen(); }));
+    EXPECT_EQ(LitBesideTheColumn(), 0);
+    // The name stands out from the entry field.
+    const int fieldX = 2 * screen::maxX / 5 + screen::maxX / 8;
+    const int fieldY = 6 * screen::maxY / 20 + screen::maxY / 12 + screen::maxY / 24;
+    const int field = platform::GetPixel(2 * screen::maxX / 5 + 3, fieldY);
+    int inName = 0;
+    for (int x = fieldX - 30; x <= fieldX + 30; ++x)
+      inName += platform::GetPixel(x, fieldY) != field;
+    EXPECT_GT(inName, 4);
+    platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/save_screen_" + mode.name + ".png",
+                           true);
+    ClearRuns();
+    SaveRuns({"WWWWWWWW", "MMMMMMMM"});
+    platform::ClearPage();
+    shell::menuLevel2 = 2;
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
+    EXPECT_EQ(LitBesideTheColumn(), 0);
+    platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/run_list_" + mode.name + ".png",
+                           true);
+    TearDown();
+  }
+}
+
+TEST_F(SaveLoadTest, NoSavedRunsShowsItsBoxAndLeavesTheKeyToTheMenu) {
+  Begin(kVgaMode, 2);
+  Keys("x");
+  shell::LoadRunScreen();
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(screen::lastHelpIndex, 59);
+  EXPECT_TRUE(platform::KeyPressed());
+}
+
+TEST_F(SaveLoadTest, PagesTurnAroundAtBothEnds) {
+  const std::vector<std::string> seven = {"r1", "r2", "r3", "r4", "r5", "r6", "r7"};
+  std::vector<std::string> twelve;
+  for (int i = 1; i <= 12; ++i)
+    twelve.push_back("n" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  const struct {
+    const char* what;
+    std::vector<std::string> names;
+    int downs;
+    int ups;
+    const char* firstShown;
+    int row;
+  } cases[] = {
+      {"7 names: Down on row 6 shows page 2", seven, 6, 0, "r7", 1},
+      {"7 names: Down on page 2 shows page 1", seven, 7, 0, "r1", 1},
+      {"7 names: Up on page 1 row 1 shows page 2", seven, 0, 1, "r7", 1},
+      {"7 names: Up on page 2 shows page 1 on its last row", seven, 0, 2, "r1", 6},
+      {"12 names: Up on row 1 shows page 2 on row 6", twelve, 0, 1, "n07", 6},
+      {"12 names: Down through page 2 comes back to page 1", twelve, 12, 0, "n01", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Begin(kVgaMode, 2);
+    SaveRuns(c.names);
+    for (int i = 0; i < c.downs; ++i) Down();
+    for (int i = 0; i < c.ups; ++i) Up();
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
+    EXPECT_EQ(shell::shownNames[1], c.firstShown);
+    EXPECT_EQ(shell::menuLevel4, c.row);
+    EXPECT_EQ(Beeps(), 0);
+    TearDown();
+  }
+}
+
+TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
+  Begin(kVgaMode, 2);
+  model::firstRunDoneText = "YES";
+  shell::firstRunDone = true;
+  model::currentYear = 2031;
+  SaveRuns({"st1", "zz"});
+  const std::vector<uint8_t> saved = platform::ReadBinaryFile("runs/st1.bin");
+
+  // The game goes on: a year later, the first stage not run.
+  model::firstRunDoneText = "NO";
+  shell::firstRunDone = false;
+  shell::yearCompleted = true;
+  shell::SetYearLabels(2032);
+  shell::ShowYearLabel(5);
+  model::currentYear = 2032;
+  storage::AppendYearRecord();
+
+  Enter();  // st1 is the first name
+  shell::LoadRunScreen();
+  EXPECT_EQ(model::yearLabelShown, "2031");
+  EXPECT_EQ(model::currentYear, 2031);
+  EXPECT_EQ(platform::ReadBinaryFile(storage::kRunHistoryFile), saved);
+  EXPECT_TRUE(shell::firstRunDone);
+  EXPECT_FALSE(shell::yearCompleted);
+  EXPECT_EQ(shell::menuLevel4, 0);
+
+  // The first stage is refused, the second gets past the stage check to the grid check.
+  shell::menuLevel1 = 1;
+  shell::menuLevel2 = 2;
+  shell::menuLevel3 = 2;
+  shell::RunFirstStage();
+  EXPECT_EQ(Beeps(), 0);
+  Keys("x");
+  shell::RunSecondStage();
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(screen::lastHelpIndex, screen::MenuPathIndex(3, 0, 2, 2));  // the grid's refusal
+}
+
+TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
+  Begin(kVgaMode, 2);
+  SaveRuns({"bad"});
+  platform::WriteBinaryFile("runs/bad.bin", std::vector<uint8_t>(100, 0));
+  model::currentYear = 2040;
+  shell::firstRunDone = true;
+  Enter();
+  EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(platform::GetPixel(screen::maxX / 8 + 2, screen::maxY / 2), 4);
+  platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/load_fault.png", true);
+  EXPECT_EQ(model::currentYear, 2040);
+  EXPECT_TRUE(shell::firstRunDone);
+  EXPECT_EQ(model::yearLabelShown, "2031");  // the label is back
+}
+
+}  // namespace

@@ -1,0 +1,457 @@
+#include "storage/saved_runs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dynamics/parameters.h"
+#include "model/cells.h"
+#include "model/state.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "screen/text_resources.h"
+#include "statistics/chart_store.h"
+#include "statistics/tables.h"
+#include "storage/history.h"
+#include "storage/run_dump.h"
+#include "storage/year_record.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
+
+namespace storage {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+constexpr size_t kRecord = kYearRecordSize;
+
+// Every field of the dump filled with values of its own, texts of every length up to the slot.
+void FillResultsSide(unsigned seed) {
+  std::mt19937 random(seed);
+  auto text = [&](int capacity) {
+    std::string t(random() % (capacity + 1), ' ');
+    for (char& c : t) c = static_cast<char>('!' + random() % 90);
+    return t;
+  };
+  auto real = [&] { return (static_cast<double>(random() % 2000000) - 1000000.0) / 7.0; };
+  for (int t = 0; t <= 22; ++t) {
+    for (int l = 1; l <= 10; ++l) (*statistics::tableLines)[t][l] = text(80);
+    statistics::chartPointCount[t] = static_cast<int16_t>(random() % 11);
+  }
+  for (auto& status : statistics::groupStatus) status = text(255);
+  for (auto& branch : *model::gridText) {
+    for (auto& page : branch) {
+      for (auto& column : page) {
+        for (auto& cell : column) cell = text(15);
+      }
+    }
+  }
+  for (auto& store : *statistics::seriesLabels) {
+    for (auto& label : store) label = text(255);
+  }
+  for (auto& label : statistics::snapshotLabel) label = text(255);
+  for (auto& store : statistics::chartData->series) {
+    for (auto& series : store) {
+      for (double& v : series) v = real();
+    }
+  }
+  for (auto& store : statistics::chartData->snapshot) {
+    for (double& v : store) v = real();
+  }
+  for (auto& label : model::yearLabels) label = text(4);
+  model::blockYear = static_cast<int16_t>(1 + random() % 5);
+  model::firstRunDoneText = random() % 2 ? "YES" : "NO";
+}
+
+Bytes PackedDump() {
+  Bytes dump(kRunDumpSize);
+  PackRunDump(dump.data());
+  return dump;
+}
+
+// Everything a load may change, as bytes: the results side, every lag slot of the state, the
+// unlagged values and the run's history file.
+Bytes Everything() {
+  Bytes all = PackedDump();
+  for (int slot = -4; slot <= 0; ++slot) {
+    const double* reals = model::Reals(model::state[slot]);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(reals);
+    all.insert(all.end(), bytes, bytes + model::kRealsPerSlice * sizeof(double));
+  }
+  YearRecord record{};
+  PackYearRecordInto(record);
+  all.insert(all.end(), record.begin(), record.end());
+  const Bytes history = platform::ReadBinaryFile(kRunHistoryFile);
+  all.insert(all.end(), history.begin(), history.end());
+  return all;
+}
+
+class SavedRunsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing_support::WriteTextResources();
+    screen::LoadTextResources();
+    dynamics::ResetParameters();
+    dynamics::saveDirectory = "runs  ";  // trailing blanks are not part of the directory
+    statistics::AllocateTableText();
+    statistics::AllocateChartStore();
+    statistics::ClearTableLines();
+    statistics::ResetChartStore();
+    delete model::gridText;
+    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
+    platform::OverrideDate(platform::Date{2024, 3, 1, 5});
+    model::ResetState();
+    Bytes base;
+    for (uint16_t year : {1980, 1981, 1982}) {
+      model::Reals(model::state[0])[0] = year;
+      model::currentYear = year;
+      YearRecord record{};
+      PackYearRecordInto(record);
+      base.insert(base.end(), record.begin(), record.end());
+    }
+    platform::WriteBinaryFile(kBaseHistoryFile, base);
+    OpenHistoryFiles();
+    model::ResetState();
+    ReplayHistory(true, false);
+  }
+  void TearDown() override {
+    platform::ResetFileFaults();
+    CloseHistoryFiles();
+    ClearRunDirectory();
+    model::ResetState();
+    statistics::ResetTableSelection();
+    model::ResetCells();
+    screen::FreeTextResources();
+    dynamics::ResetParameters();
+    platform::OverrideDate(std::nullopt);
+  }
+
+  static void ClearRunDirectory() {
+    for (const std::string& f : platform::FindFiles("runs", "*")) {
+      platform::RemoveFile(platform::JoinPath("runs", f));
+    }
+    rmdir("runs");
+  }
+
+  // Plays `years` years of made-up values into histout.bin, then fills the results side.
+  static void PlayYears(int years, unsigned seed) {
+    for (int y = 0; y < years; ++y) {
+      for (int i = 0; i < model::kRealsPerSlice; ++i) {
+        model::Reals(model::state[0])[i] = seed * 1000.0 + y + i / 512.0;
+      }
+      statistics::tableOn[(seed + y) % 23] = true;
+      AppendYearRecord();
+      model::ShiftLags();
+      ++model::currentYear;
+    }
+    model::Reals(model::state[0])[5] = seed + 0.25;
+    FillResultsSide(seed);
+  }
+
+  static Bytes RunFiles(const std::string& name) {
+    Bytes both = platform::ReadBinaryFile(SavedRunPath(name, ".dmp"));
+    const Bytes records = platform::ReadBinaryFile(SavedRunPath(name, ".bin"));
+    both.insert(both.end(), records.begin(), records.end());
+    return both;
+  }
+
+  // Saves "old", plays a year and saves "new"; gives both pairs of files and the number of
+  // counted file steps of one save.
+  static long OldAndNewRun(Bytes& oldPair, Bytes& newPair) {
+    PlayYears(2, 11);
+    EXPECT_TRUE(SaveRun("old").done);
+    oldPair = RunFiles("old");
+    PlayYears(1, 12);
+    platform::fileFaults.steps = 0;
+    EXPECT_TRUE(SaveRun("new").done);
+    newPair = RunFiles("new");
+    return platform::fileFaults.steps;
+  }
+
+  static std::vector<std::string> Listed() {
+    int count = -1;
+    ListSavedRuns(count);
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i) names.push_back(savedRunNames[i].str());
+    return names;
+  }
+
+  testing_support::ScratchWorkDir dir_;
+};
+
+TEST_F(SavedRunsTest, DumpFieldsSitAtTheirOffsets) {
+  FillResultsSide(1);
+  (*statistics::tableLines)[3][2] = "row";
+  model::GridCell(2, 1, 11, 10) = "cell";
+  statistics::chartData->series[0][1][1] = 1.0;
+  statistics::chartData->snapshot[19][1] = 10.0;
+  statistics::chartData->snapshot[18][1] = -2.5;
+  statistics::chartPointCount[22] = 7;
+  model::blockYear = 4;
+  model::firstRunDoneText = "YES";
+  model::yearLabels[10] = "2031";
+  const Bytes dump = PackedDump();
+  ASSERT_EQ(dump.size(), 59224u);
+  auto at = [&](size_t offset, size_t n) {
+    return Bytes(dump.begin() + offset, dump.begin() + offset + n);
+  };
+  EXPECT_EQ(at(810 * 3 + 81, 5), (Bytes{3, 'r', 'o', 'w', 0}));  // padded with zeros
+  EXPECT_EQ(at(21958 + 3520 + 160 * 10 + 16 * 9, 5), (Bytes{4, 'c', 'e', 'l', 'l'}));
+  EXPECT_EQ(at(53108, 6), (Bytes{0x81, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(at(59048, 6), (Bytes{0x84, 0, 0, 0, 0, 0x20}));  // store 19 before store 18
+  EXPECT_EQ(at(59108, 6), (Bytes{0x82, 0, 0, 0, 0, 0xA0}));
+  EXPECT_EQ(at(28998 + 44, 2), (Bytes{7, 0}));
+  EXPECT_EQ(at(59168 + 45, 5), (Bytes{4, '2', '0', '3', '1'}));
+  EXPECT_EQ(at(59218, 6), (Bytes{4, 0, 3, 'Y', 'E', 'S'}));
+}
+
+TEST_F(SavedRunsTest, DumpReadBackRestoresEveryFieldByteForByte) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    FillResultsSide(seed);
+    const Bytes dump = PackedDump();
+    FillResultsSide(seed + 100);
+    ASSERT_NE(PackedDump(), dump);
+    EXPECT_EQ(CheckRunDump(dump.data(), dump.size()), "");
+    UnpackRunDump(dump.data());
+    EXPECT_EQ(PackedDump(), dump) << seed;
+  }
+}
+
+TEST_F(SavedRunsTest, TypedNameWritesBothFilesAndLoadingRestoresTheRun) {
+  PlayYears(2, 7);
+  const Bytes saved = Everything();
+  const uint16_t year = model::currentYear;
+  ASSERT_TRUE(SaveRun("ab1     ").done);
+  EXPECT_EQ(platform::FileLength("runs/ab1.dmp"), 59224);
+  EXPECT_EQ(platform::FileLength("runs/ab1.bin"), platform::FileLength(kRunHistoryFile) + 2829);
+  EXPECT_EQ(platform::FindFiles("runs", "*"), (std::vector<std::string>{"ab1.bin", "ab1.dmp"}));
+
+  PlayYears(3, 8);  // the game goes on and differs
+  ASSERT_NE(Everything(), saved);
+  const RunFileResult loaded = LoadRun("ab1");
+  ASSERT_TRUE(loaded.done) << loaded.reason;
+  EXPECT_EQ(model::currentYear, year);
+  EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), platform::ReadBinaryFile("runs/ab1.bin"));
+  // The results side is the saved one; below the snapshot the state holds the saved years.
+  const Bytes after = Everything();
+  EXPECT_EQ(Bytes(after.begin(), after.begin() + kRunDumpSize),
+            Bytes(saved.begin(), saved.begin() + kRunDumpSize));
+  EXPECT_EQ(model::state[-1].externalBalance, model::state[0].externalBalance);
+  EXPECT_EQ(model::state[-2].externalBalance, 7001);
+  EXPECT_EQ(model::state[-3].externalBalance, 7000);
+  EXPECT_EQ(model::state[-4].externalBalance, 1982);
+  AppendYearRecord();  // the next year goes after the saved records
+  EXPECT_EQ(platform::FileLength(kRunHistoryFile), 4 * 2829);
+}
+
+TEST_F(SavedRunsTest, SavingCreatesAMissingRunDirectoryAndOverwritesARunOfTheSameName) {
+  ASSERT_FALSE(platform::DirectoryExists("runs"));
+  PlayYears(1, 3);
+  ASSERT_TRUE(SaveRun("Run1").done);
+  PlayYears(1, 4);
+  ASSERT_TRUE(SaveRun("Run1").done);
+  EXPECT_EQ(platform::FileLength("runs/Run1.bin"), 3 * 2829);
+  EXPECT_EQ(Listed(), std::vector<std::string>{"Run1"});  // the case typed is kept
+
+  dynamics::saveDirectory = "no/such/parent";
+  const RunFileResult result = SaveRun("Run1");
+  EXPECT_FALSE(result.done);
+  EXPECT_EQ(result.reason, "the run directory cannot be made");
+}
+
+TEST_F(SavedRunsTest, ListingOffersRunNamesInNameOrderAndAtMostFifty) {
+  EXPECT_TRUE(Listed().empty());  // no run directory: no runs
+  platform::MakeDirectory("runs");
+  for (const char* f : {"zz.dmp", "AB.dmp", "ab.dmp", "x.dmp", "abcdefghi.dmp", "a-b.dmp", "cd.DMP",
+                        "ef.bin", "gh.dmp.new", "12345678.dmp", "noext"}) {
+    platform::WriteBinaryFile(platform::JoinPath("runs", f), Bytes{1});
+  }
+  platform::MakeDirectory("runs/dir.dmp");
+  EXPECT_EQ(Listed(), (std::vector<std::string>{"12345678", "AB", "ab", "zz"}));
+  rmdir("runs/dir.dmp");
+  EXPECT_FALSE(platform::FileExists("runs/gh.dmp.new"));  // an unfinished save is undone
+
+  for (int i = 0; i < 55; ++i) {
+    platform::WriteBinaryFile("runs/r" + std::to_string(100 + i) + ".dmp", Bytes{1});
+  }
+  const std::vector<std::string> names = Listed();
+  ASSERT_EQ(names.size(), 50u);
+  EXPECT_EQ(names.front(), "12345678");
+  EXPECT_EQ(names.back(), "r146");
+  EXPECT_EQ(savedRunNames[50], "r146");
+}
+
+TEST_F(SavedRunsTest, AFailedYearWriteLeavesOnlyWholeRecords) {
+  for (int i = 0; i < 23; ++i) AppendYearRecord();
+  platform::fileFaults.steps = 0;
+  platform::fileFaults.failAtStep = 1;  // the disk is full at the 24th year
+  EXPECT_EQ(testing_support::ErrorCodeOf([] { AppendYearRecord(); }), platform::kDiskWriteError);
+  EXPECT_EQ(platform::FileLength(kRunHistoryFile), 23 * 2829);
+  platform::ResetFileFaults();
+  AppendYearRecord();  // once there is room again the file goes on whole
+  EXPECT_EQ(platform::FileLength(kRunHistoryFile), 24 * 2829);
+}
+
+// A save that fails at any of its steps leaves the old run or the new one, whole: the result
+// says which, a listing offers the run once, and it loads.
+TEST_F(SavedRunsTest, SaveFailingAtEveryStepLeavesTheOldRunOrTheNewOne) {
+  Bytes oldPair, newPair;
+  const long steps = OldAndNewRun(oldPair, newPair);
+  ASSERT_GE(steps, 5);
+
+  for (long n = 1; n <= steps; ++n) {
+    for (int error : {ENOSPC, EIO}) {
+      SCOPED_TRACE("step " + std::to_string(n) + ", errno " + std::to_string(error));
+      platform::CopyFile("runs/old.dmp", "runs/x1.dmp");
+      platform::CopyFile("runs/old.bin", "runs/x1.bin");
+      platform::fileFaults = platform::FileFaults{0, n, 0, error};
+      const RunFileResult result = SaveRun("x1");
+      platform::ResetFileFaults();
+      EXPECT_EQ(Listed(), (std::vector<std::string>{"new", "old", "x1"}));
+      const Bytes pair = RunFiles("x1");
+      EXPECT_TRUE(pair == (result.done ? newPair : oldPair));
+      if (!result.done) {
+        EXPECT_EQ(result.reason,
+                  error == ENOSPC ? "the disk is full" : "the disk cannot be written (error 5)");
+      }
+      EXPECT_EQ(platform::FindFiles("runs", "x1*"), (std::vector<std::string>{"x1.bin", "x1.dmp"}));
+    }
+  }
+  // Either pair loads (a load changes the state, so it comes after the saves).
+  EXPECT_TRUE(LoadRun("old").done);
+  EXPECT_TRUE(LoadRun("new").done);
+}
+
+// A save killed at any of its steps: after the next listing the old run or the new one is
+// there, whole, and loads.
+TEST_F(SavedRunsTest, SaveKilledAtEveryStepLeavesTheOldRunOrTheNewOne) {
+  Bytes oldPair, newPair;
+  const long steps = OldAndNewRun(oldPair, newPair);
+
+  int sawOld = 0, sawNew = 0;
+  for (long n = 1; n <= steps; ++n) {
+    SCOPED_TRACE("killed at step " + std::to_string(n));
+    platform::CopyFile("runs/old.dmp", "runs/k1.dmp");
+    platform::CopyFile("runs/old.bin", "runs/k1.bin");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      platform::fileFaults = platform::FileFaults{0, 0, n, 0};
+      SaveRun("k1");
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 137);  // it did die at that step
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"k1", "new", "old"}));
+    const Bytes pair = RunFiles("k1");
+    EXPECT_TRUE(pair == oldPair || pair == newPair);
+    sawOld += pair == oldPair;
+    sawNew += pair == newPair;
+    EXPECT_EQ(platform::FindFiles("runs", "k1*"), (std::vector<std::string>{"k1.bin", "k1.dmp"}));
+  }
+  EXPECT_GT(sawOld, 0);
+  EXPECT_GT(sawNew, 0);  // once decided, a killed save is finished by the listing
+}
+
+TEST_F(SavedRunsTest, WriteFailuresAreToldInThePlayersWords) {
+  PlayYears(1, 5);
+  const struct {
+    int error;
+    const char* reason;
+  } cases[] = {{ENOSPC, "the disk is full"},
+               {EDQUOT, "the disk is full"},
+               {EACCES, "no permission to write"},
+               {EROFS, "no permission to write"},
+               {ENOENT, "the run directory cannot be found"}};
+  for (const auto& c : cases) {
+    platform::fileFaults = platform::FileFaults{0, 1, 0, c.error};
+    const RunFileResult result = SaveRun("ab");
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.reason, c.reason);
+  }
+  platform::ResetFileFaults();
+  EXPECT_TRUE(Listed().empty());
+}
+
+TEST_F(SavedRunsTest, DamagedRunIsRefusedAndChangesNothing) {
+  PlayYears(2, 31);
+  ASSERT_TRUE(SaveRun("good").done);
+  const Bytes dump = platform::ReadBinaryFile("runs/good.dmp");
+  const Bytes records = platform::ReadBinaryFile("runs/good.bin");
+  auto with = [](Bytes bytes, size_t at, uint8_t value) {
+    bytes[at] = value;
+    return bytes;
+  };
+  auto resized = [](Bytes bytes, long delta) {
+    bytes.resize(bytes.size() + delta, 0);
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    bool hasDump;
+    Bytes dump;
+    bool hasRecords;
+    Bytes records;
+    const char* reason;
+  } cases[] = {
+      {"no dump", false, {}, true, records, "bad.dmp is missing"},
+      {"no records", true, dump, false, {}, "bad.bin is missing"},
+      {"dump one byte short", true, resized(dump, -1), true, records,
+       "bad.dmp is damaged: it is 59223 bytes, not 59224"},
+      {"dump one byte long", true, resized(dump, 1), true, records,
+       "bad.dmp is damaged: it is 59225 bytes, not 59224"},
+      {"table line length 255", true, with(dump, 81, 255), true, records,
+       "bad.dmp is damaged: a text at byte 81 is longer than its place"},
+      {"year label length 5", true, with(dump, 59168, 5), true, records,
+       "bad.dmp is damaged: a text at byte 59168 is longer than its place"},
+      {"information year 6", true, with(dump, 59218, 6), true, records,
+       "bad.dmp is damaged: the number at byte 59218 is outside 1..5"},
+      {"records one byte short", true, dump, true, resized(records, -1),
+       "bad.bin is damaged: not a whole number of years"},
+      {"records one byte long", true, dump, true, resized(records, 1),
+       "bad.bin is damaged: not a whole number of years"},
+      {"no records at all", true, dump, true, Bytes{}, "bad.bin is damaged: it holds no year"},
+      {"table switch 2", true, dump, true, with(records, kRecord + kTableOnOffset + 4, 2),
+       "bad.bin is damaged: a table switch is not 0 or 1"},
+  };
+  PlayYears(1, 32);  // the current run differs from the saved one
+  const Bytes before = Everything();
+  for (const auto& c : cases) {
+    platform::RemoveFile("runs/bad.dmp");
+    platform::RemoveFile("runs/bad.bin");
+    if (c.hasDump) platform::WriteBinaryFile("runs/bad.dmp", c.dump);
+    if (c.hasRecords) platform::WriteBinaryFile("runs/bad.bin", c.records);
+    const RunFileResult result = LoadRun("bad");
+    EXPECT_FALSE(result.done) << c.what;
+    EXPECT_EQ(result.reason, c.reason) << c.what;
+    EXPECT_TRUE(Everything() == before) << c.what;
+  }
+  EXPECT_TRUE(LoadRun("good").done);
+}
+
+TEST_F(SavedRunsTest, ALoadThatCannotRewriteTheRunHistoryChangesNothing) {
+  PlayYears(2, 41);
+  ASSERT_TRUE(SaveRun("ab").done);
+  PlayYears(1, 42);
+  const Bytes before = Everything();
+  platform::fileFaults = platform::FileFaults{0, 2, 0, ENOSPC};
+  const RunFileResult result = LoadRun("ab");
+  platform::ResetFileFaults();
+  EXPECT_FALSE(result.done);
+  EXPECT_EQ(result.reason, "histout.bin cannot be written: the disk is full");
+  EXPECT_TRUE(Everything() == before);
+  EXPECT_FALSE(platform::FileExists("histout.bin.new"));
+  AppendYearRecord();  // the old channel is still the one in use
+  EXPECT_EQ(platform::FileLength(kRunHistoryFile), 4 * 2829);
+}
+
+}  // namespace
+}  // namespace storage
