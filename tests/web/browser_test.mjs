@@ -4,6 +4,7 @@
 //   node browser_test.mjs WEB_BUILD_DIR OUTPUT_DIR SOURCE_DIR
 // Screenshots (web_*.png) and the figures measured (web_figures.txt) go to OUTPUT_DIR.
 // The steps that need the saved-run screens or the charts run when the game has them.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -210,6 +211,20 @@ async function waitForDownload(name) {
     await new Promise((r) => setTimeout(r, 50));
   }
   return null;
+}
+
+// The entries of a zip of stored entries, as the page's Export writes them.
+function zipEntries(zip) {
+  const entries = {};
+  let at = 0;
+  while (at + 30 <= zip.length && zip.readUInt32LE(at) === 0x04034b50) {
+    const size = zip.readUInt32LE(at + 18);
+    const nameLength = zip.readUInt16LE(at + 26);
+    const start = at + 30 + nameLength + zip.readUInt16LE(at + 28);
+    entries[zip.subarray(at + 30, at + 30 + nameLength).toString()] = zip.subarray(start, start + size);
+    at = start + size;
+  }
+  return entries;
 }
 
 function percentile(values, p) {
@@ -440,6 +455,36 @@ try {
     await checkMainMenu('after the chart');
   } else {
     console.log('skip the chart step: the results screen and charts are not in these sources');
+  }
+
+  // ---- 7a. A run saved in the browser, exported, goes on in korandel-sim ----
+  if (haveSavedRuns) {
+    await page.select('#runs', 'web1');
+    await page.click('#export');
+    const zip = await waitForDownload('web1.zip');
+    const entries = zip ? zipEntries(zip) : {};
+    const dmp = await readGameFile('runs/web1.dmp');
+    const bin = await readGameFile('runs/web1.bin');
+    check(entries['web1.dmp'] && entries['web1.bin'] &&
+          entries['web1.dmp'].equals(Buffer.from(dmp)) && entries['web1.bin'].equals(Buffer.from(bin)),
+          'Export gives web1.dmp and web1.bin as the game saved them');
+    const sim = path.join(outDir, 'tools', 'korandel-sim');
+    if (entries['web1.dmp'] && fs.existsSync(sim)) {
+      const game = path.join(importDir, 'game');
+      execFileSync('bash', [path.join(sourceDir, 'scripts', 'prepare-game-dir.sh'), game]);
+      fs.mkdirSync(path.join(game, 'runs'), { recursive: true });
+      fs.writeFileSync(path.join(game, 'runs', 'web1.dmp'), entries['web1.dmp']);
+      fs.writeFileSync(path.join(game, 'runs', 'web1.bin'), entries['web1.bin']);
+      let code = 0;
+      try {
+        execFileSync(sim, ['--load', 'web1', '--years', '1'], { cwd: game, stdio: 'pipe' });
+      } catch (error) {
+        code = error.status;
+      }
+      const history = fs.statSync(path.join(game, 'histout.bin')).size;
+      check(code === 0 && history === entries['web1.bin'].length + 2829,
+            `korandel-sim --load plays on from the exported run (exit ${code}, ${history} bytes of history)`);
+    }
   }
 
   // ---- 7. Import and export of saved runs through the bar ----
