@@ -94,6 +94,9 @@ play_stages() {
 end_game() {
   xdotool key --window "$wid" Return 2>/dev/null
   for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+  # The window may be gone before the key's release reaches it: release it in the server, so
+  # that it does not repeat into the next window.
+  xdotool keyup Return 2>/dev/null
   kill -0 $pid 2>/dev/null && { kill $pid; fail "the game did not end"; }
   wait $pid
   local code=$?
