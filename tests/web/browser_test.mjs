@@ -2,8 +2,8 @@
 // loads build-web/ from a server of its own on 127.0.0.1 and plays the game from the keyboard
 // as a player would. Usage:
 //   node browser_test.mjs WEB_BUILD_DIR OUTPUT_DIR SOURCE_DIR
-// Screenshots (web_*.png) and the figures measured (web_figures.txt) go to OUTPUT_DIR.
-// The steps that need the saved-run screens or the charts run when the game has them.
+// Screenshots (web_*.png) and the figures measured (web_figures.txt) go to OUTPUT_DIR, which
+// is the desktop build folder (its tools/korandel-sim plays on from a run the browser saved).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -28,22 +28,6 @@ function check(ok, what) {
     console.log('FAIL ' + what);
   }
 }
-
-// Which features the game's sources have: the saved-run screens and the charts land apart.
-function sourcesMention(word) {
-  for (const folder of ['shell', 'charts', 'storage', 'statistics', 'screen']) {
-    const dir = path.join(sourceDir, folder);
-    if (!fs.existsSync(dir)) continue;
-    for (const name of fs.readdirSync(dir)) {
-      if (name.endsWith('.cpp') && fs.readFileSync(path.join(dir, name), 'utf8').includes(word)) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
-const haveSavedRuns = sourcesMention('SaveRunScreen') && sourcesMention('LoadRunScreen');
-const haveCharts = sourcesMention('ResultsScreen') && sourcesMention('ShowTableChart');
 
 // ---- A static server for the build folder, on the loopback address only ----
 
@@ -380,21 +364,17 @@ try {
   // The top menu is on its second item, Information.
   let savedLabel = null;
   let savedRecords = null;
-  if (haveSavedRuns) {
-    await press('ArrowRight', 'Enter', 'Enter');  // Runs, 3.1: the save screen
-    for (const c of 'web1') await press(c);
-    await page.screenshot({ path: path.join(outDir, 'web_save.png') });
-    await press('Enter');
-    savedLabel = await yearLabel();
-    await press('Escape', 'ArrowLeft');
-    const runs = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
-    check(runs.includes('web1'), `the run is saved as web1 (${runs.join(', ') || 'no runs'})`);
-    const dmp = await readGameFile('runs/web1.dmp');
-    check(dmp && dmp.length === 59224, `web1.dmp holds the run dump (${dmp ? dmp.length : 'no'} bytes)`);
-    savedRecords = await readGameFile('runs/web1.bin');
-  } else {
-    console.log('skip the save and load steps: the saved-run screens are not in these sources');
-  }
+  await press('ArrowRight', 'Enter', 'Enter');  // Runs, 3.1: the save screen
+  for (const c of 'web1') await press(c);
+  await page.screenshot({ path: path.join(outDir, 'web_save.png') });
+  await press('Enter');
+  savedLabel = await yearLabel();
+  await press('Escape', 'ArrowLeft');
+  const savedNames = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+  check(savedNames.includes('web1'), `the run is saved as web1 (${savedNames.join(', ') || 'no runs'})`);
+  const savedDump = await readGameFile('runs/web1.dmp');
+  check(savedDump && savedDump.length === 59224, `web1.dmp holds the run dump (${savedDump ? savedDump.length : 'no'} bytes)`);
+  savedRecords = await readGameFile('runs/web1.bin');
 
   // ---- 5. Reload: the files are still there ----
   await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
@@ -409,19 +389,17 @@ try {
   await checkMainMenu('after the reload');
   const kept = await readGameFile('lpt1.txt');
   check(kept && printed && kept.length === printed.length, 'lpt1.txt survives the reload');
-  if (haveSavedRuns) {
-    const runs = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
-    check(runs.includes('web1'), 'the saved run survives the reload');
-    await press('ArrowRight', 'Enter', 'ArrowDown', 'Enter');  // Runs, 3.2: the run list
-    await page.screenshot({ path: path.join(outDir, 'web_load.png') });
-    await press('Enter');
-    check((await yearLabel()) === savedLabel, 'the loaded run shows the saved year');
-    await press('Escape', 'ArrowLeft');
-    const records = await readGameFile('histout.bin');
-    check(records && savedRecords && Buffer.from(records).equals(Buffer.from(savedRecords)),
-          `the loaded run's history is the saved web1.bin (${records ? records.length : 'no'} bytes)`);
-    await checkMainMenu('after the load');
-  }
+  const reloaded = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+  check(reloaded.includes('web1'), 'the saved run survives the reload');
+  await press('ArrowRight', 'Enter', 'ArrowDown', 'Enter');  // Runs, 3.2: the run list
+  await page.screenshot({ path: path.join(outDir, 'web_load.png') });
+  await press('Enter');
+  check((await yearLabel()) === savedLabel, 'the loaded run shows the saved year');
+  await press('Escape', 'ArrowLeft');
+  const loadedRecords = await readGameFile('histout.bin');
+  check(loadedRecords && savedRecords && Buffer.from(loadedRecords).equals(Buffer.from(savedRecords)),
+        `the loaded run's history is the saved web1.bin (${loadedRecords ? loadedRecords.length : 'no'} bytes)`);
+  await checkMainMenu('after the load');
 
   // ---- 5b. A restart of the browser, the same profile: the files are still there ----
   await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
@@ -433,61 +411,54 @@ try {
   const afterRestart = await readGameFile('lpt1.txt');
   check(afterRestart && printed && afterRestart.length === printed.length,
         'lpt1.txt survives a restart of the browser');
-  if (haveSavedRuns) {
-    const runs = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
-    check(runs.includes('web1'), 'the saved run survives a restart of the browser');
-  }
+  const restarted = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+  check(restarted.includes('web1'), 'the saved run survives a restart of the browser');
 
   // ---- 6. A chart: the results screen (menu 2.2), group 1, its first table's chart ----
-  if (haveCharts) {
-    await press('Enter', 'ArrowDown', 'Enter');  // Information, 2.2: the group list
-    await press('Enter');                        // group 1: its tables
-    const before = await colours(0, Math.floor(maxY / 4), maxX, maxY);
-    await press('ArrowRight', 'ArrowRight', 'Enter');
-    await page.screenshot({ path: path.join(outDir, 'web_chart.png') });
-    const after = await colours(0, Math.floor(maxY / 4), maxX, maxY);
-    const lit = (c) => Object.entries(c).filter(([k]) => k !== '000000')
-      .reduce((n, [, v]) => n + v, 0);
-    check(lit(after) > lit(before) + 5000,
-          `the chart is drawn (${lit(before)} lit pixels before, ${lit(after)} with the chart)`);
-    await press(' ');
-    await press('Escape', 'Escape', 'Escape');
-    await checkMainMenu('after the chart');
-  } else {
-    console.log('skip the chart step: the results screen and charts are not in these sources');
-  }
+  await press('Enter', 'ArrowDown', 'Enter');  // Information, 2.2: the group list
+  await press('Enter');                        // group 1: its tables
+  const before = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+  await press('ArrowRight', 'ArrowRight', 'Enter');
+  await page.screenshot({ path: path.join(outDir, 'web_chart.png') });
+  const after = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+  const lit = (c) => Object.entries(c).filter(([k]) => k !== '000000')
+    .reduce((n, [, v]) => n + v, 0);
+  check(lit(after) > lit(before) + 5000,
+        `the chart is drawn (${lit(before)} lit pixels before, ${lit(after)} with the chart)`);
+  await press(' ');
+  await press('Escape', 'Escape', 'Escape');
+  await checkMainMenu('after the chart');
 
-  // ---- 7a. A run saved in the browser, exported, goes on in korandel-sim ----
-  if (haveSavedRuns) {
-    await page.select('#runs', 'web1');
-    await page.click('#export');
-    const zip = await waitForDownload('web1.zip');
-    const entries = zip ? zipEntries(zip) : {};
-    const dmp = await readGameFile('runs/web1.dmp');
-    const bin = await readGameFile('runs/web1.bin');
-    check(entries['web1.dmp'] && entries['web1.bin'] &&
-          entries['web1.dmp'].equals(Buffer.from(dmp)) && entries['web1.bin'].equals(Buffer.from(bin)),
-          'Export gives web1.dmp and web1.bin as the game saved them');
-    const sim = path.join(outDir, 'tools', 'korandel-sim');
-    if (entries['web1.dmp'] && fs.existsSync(sim)) {
-      const game = path.join(importDir, 'game');
-      execFileSync('bash', [path.join(sourceDir, 'scripts', 'prepare-game-dir.sh'), game]);
-      fs.mkdirSync(path.join(game, 'runs'), { recursive: true });
-      fs.writeFileSync(path.join(game, 'runs', 'web1.dmp'), entries['web1.dmp']);
-      fs.writeFileSync(path.join(game, 'runs', 'web1.bin'), entries['web1.bin']);
-      let code = 0;
-      try {
-        execFileSync(sim, ['--load', 'web1', '--years', '1'], { cwd: game, stdio: 'pipe' });
-      } catch (error) {
-        code = error.status;
-      }
-      const history = fs.statSync(path.join(game, 'histout.bin')).size;
-      check(code === 0 && history === entries['web1.bin'].length + 2829,
-            `korandel-sim --load plays on from the exported run (exit ${code}, ${history} bytes of history)`);
+  // ---- 7. A run saved in the browser, exported, goes on in korandel-sim ----
+  await page.select('#runs', 'web1');
+  await page.click('#export');
+  const web1Zip = await waitForDownload('web1.zip');
+  const entries = web1Zip ? zipEntries(web1Zip) : {};
+  const web1Dump = await readGameFile('runs/web1.dmp');
+  const web1Records = await readGameFile('runs/web1.bin');
+  check(entries['web1.dmp'] && entries['web1.bin'] &&
+        entries['web1.dmp'].equals(Buffer.from(web1Dump)) && entries['web1.bin'].equals(Buffer.from(web1Records)),
+        'Export gives web1.dmp and web1.bin as the game saved them');
+  const sim = path.join(outDir, 'tools', 'korandel-sim');
+  check(fs.existsSync(sim), 'korandel-sim is built beside the test');
+  if (entries['web1.dmp'] && fs.existsSync(sim)) {
+    const game = path.join(importDir, 'game');
+    execFileSync('bash', [path.join(sourceDir, 'scripts', 'prepare-game-dir.sh'), game]);
+    fs.mkdirSync(path.join(game, 'runs'), { recursive: true });
+    fs.writeFileSync(path.join(game, 'runs', 'web1.dmp'), entries['web1.dmp']);
+    fs.writeFileSync(path.join(game, 'runs', 'web1.bin'), entries['web1.bin']);
+    let code = 0;
+    try {
+      execFileSync(sim, ['--load', 'web1', '--years', '1'], { cwd: game, stdio: 'pipe' });
+    } catch (error) {
+      code = error.status;
     }
+    const history = fs.statSync(path.join(game, 'histout.bin')).size;
+    check(code === 0 && history === entries['web1.bin'].length + 2829,
+          `korandel-sim --load plays on from the exported run (exit ${code}, ${history} bytes of history)`);
   }
 
-  // ---- 7. Import and export of saved runs through the bar ----
+  // ---- 8. Import and export of saved runs through the bar ----
   const dump = Buffer.alloc(59224, 7);
   const records = Buffer.alloc(2829 * 2, 9);
   fs.writeFileSync(path.join(importDir, 'imp2.dmp'), dump);
@@ -517,7 +488,7 @@ try {
     check(back && Buffer.from(back).equals(dump), 'a zip made by Export imports back unchanged');
   }
 
-  // ---- 8. Failures the player can read ----
+  // ---- 9. Failures the player can read ----
   // Storage full: IndexedDB refuses every write as over its quota (headless Chromium's quota
   // cannot be made small), then a file changes and the game waits for a key.
   await page.evaluate(() => {
