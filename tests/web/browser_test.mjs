@@ -489,6 +489,29 @@ try {
   }
 
   // ---- 9. Failures the player can read ----
+  // A save that cannot be written (a file where the run directory should be) is told in the
+  // game's message box, and the game goes on.
+  await page.evaluate(() => {
+    Module.FS.rename('/game/runs', '/game/runs_kept');
+    Module.FS.writeFile('/game/runs', 'not a folder');
+  });
+  await press('ArrowRight', 'Enter', 'Enter');
+  for (const c of 'bad1') await press(c);
+  const beforeSave = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+  await press('Enter');
+  const failedSave = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+  await page.screenshot({ path: path.join(outDir, 'web_save_failed.png') });
+  check((failedSave.aa0000 || 0) > (beforeSave.aa0000 || 0) + 2000,
+        'a save that cannot be written shows the game\'s red message box');
+  await press(' ', 'Escape', 'ArrowLeft');
+  await checkMainMenu('after the failed save');
+  await page.evaluate(() => {
+    Module.FS.unlink('/game/runs');
+    Module.FS.rename('/game/runs_kept', '/game/runs');
+  });
+  check(!(await page.evaluate(() => Module.korandel.savedRuns().some((r) => r.name === 'bad1'))),
+        'and nothing is saved');
+
   // Storage full: IndexedDB refuses every write as over its quota (headless Chromium's quota
   // cannot be made small), then a file changes and the game waits for a key.
   await page.evaluate(() => {
