@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "batch/debrief.h"
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
@@ -284,7 +285,8 @@ YearDecisions DecisionsOfLastYear() {
 }
 
 YearReport PlayYear(const YearDecisions* decisions,
-                    std::vector<std::pair<int, std::string>>* newRows, bool fitToStock) {
+                    std::vector<std::pair<int, std::string>>* newRows, bool fitToStock, RunLog* log,
+                    bool writeRecord) {
   YearReport report;
   YearDecisions year;
   if (decisions != nullptr) {
@@ -311,6 +313,7 @@ YearReport PlayYear(const YearDecisions* decisions,
     dynamics::SetStockAvailable();
     statistics::PublishTables(0);
     if (newRows != nullptr) CollectNewRows(*newRows);
+    if (log != nullptr) LogPublication(*log, model::currentYear);
   }
   report.year = model::currentYear;
   // The second grid takes its rows as the player types them: one that overdraws the stock is
@@ -325,7 +328,8 @@ YearReport PlayYear(const YearDecisions* decisions,
   }
   statistics::PublishTables(1);
   if (newRows != nullptr) CollectNewRows(*newRows);
-  storage::AppendYearRecord();
+  if (log != nullptr) LogPublication(*log, report.year);
+  if (writeRecord) storage::AppendYearRecord();
   shell::AdvanceYear();
   model::firstRunDoneText = "NO";
   shell::firstRunDone = false;

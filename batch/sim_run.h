@@ -101,10 +101,14 @@ YearDecisions DecisionsOfLastYear();
 // of it is played; refused in its second, its first stage stands and nothing is recorded.
 // When the first stage of the year is done already (a loaded run saved between the stages),
 // only the second stage is played. `fitToStock` lowers a second-grid row that overdraws the
-// stock to the stock left instead of refusing it. The new table rows are added to `newRows` when it is given.
+// stock to the stock left instead of refusing it. The new table rows are added to `newRows`
+// when it is given. With a run log, each publication pass is logged with the true twin of its
+// rows (debrief.h); without writeRecord the year is not appended to histout.bin (the runs of
+// --seeds).
+struct RunLog;
 YearReport PlayYear(const YearDecisions* decisions,
                     std::vector<std::pair<int, std::string>>* newRows = nullptr,
-                    bool fitToStock = false);
+                    bool fitToStock = false, RunLog* log = nullptr, bool writeRecord = true);
 
 // The state file: `year`, then every value of slot 0 in storage order.
 std::string StateHeader();

@@ -66,8 +66,12 @@ const DecisionCell* FindDecisionCell(std::string_view column) {
 }
 
 GridValues DecisionsInState(int grid, int lag) {
+  return DecisionsInSlice(grid, model::state[lag]);
+}
+
+GridValues DecisionsInSlice(int grid, const model::Slice& slice) {
   platform::CheckRange(grid, 1, 2, "decision grid");
-  const double* reals = model::Reals(model::state[lag]);
+  const double* reals = model::Reals(slice);
   GridValues values{};
   values.Fill(0);
   for (const DecisionCell& cell : decisionCells) {

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/state.h"
 #include "platform/checked.h"
 
 namespace dynamics {
@@ -64,6 +65,8 @@ const DecisionCell* FindDecisionCell(std::string_view column);
 // of grid 1 the total of rows 1-3). At the start of a year slot 0 still holds last year's
 // values, so DecisionsInState(g, 0) is the status quo.
 GridValues DecisionsInState(int grid, int lag);
+// The same from one slice of the state (for example a year record's).
+GridValues DecisionsInSlice(int grid, const model::Slice& slice);
 
 // The first of rows 1..6 whose value is 0, or 0 when every one is set.
 int FirstMissingRow(const GridValues& values);

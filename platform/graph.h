@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -165,5 +166,8 @@ bool WritePagePng(const std::string& path, bool withAspect);
 // Writes the rectangle of the page from (x, y), width by height pixels, as they are. Returns
 // false when it does not lie on the page or the file cannot be written.
 bool WritePageAreaPng(const std::string& path, int x, int y, int width, int height);
+// The same area as the bytes of a PNG file, for a picture put into another file; empty when
+// the area does not lie on the page or the picture cannot be made.
+std::vector<uint8_t> PageAreaPng(int x, int y, int width, int height);
 
 }  // namespace platform

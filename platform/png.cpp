@@ -12,26 +12,27 @@ namespace platform {
 
 namespace {
 
-// Writes rows of palette indices; false on any failure (the partial file is removed).
-bool WriteIndexedPng(const std::string& path, int width, int height,
-                     const std::vector<const uint8_t*>& rows) {
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
+// A PNG of rows of palette indices, in memory; empty on any failure.
+std::vector<uint8_t> EncodeIndexedPng(int width, int height,
+                                      const std::vector<const uint8_t*>& rows) {
+  std::vector<uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    std::remove(path.c_str());
-    return false;
+    return {};
   }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    std::remove(path.c_str());
-    return false;
+    return {};
   }
-  png_init_io(png, out);
+  png_set_write_fn(
+      png, &bytes,
+      [](png_structp p, png_bytep data, png_size_t length) {
+        auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        out->insert(out->end(), data, data + length);
+      },
+      nullptr);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -47,7 +48,37 @@ bool WriteIndexedPng(const std::string& path, int width, int height,
   for (const uint8_t* row : rows) png_write_row(png, row);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(out) == 0;
+  return bytes;
+}
+
+// Writes rows of palette indices; false on any failure (the partial file is removed).
+bool WriteIndexedPng(const std::string& path, int width, int height,
+                     const std::vector<const uint8_t*>& rows) {
+  const std::vector<uint8_t> bytes = EncodeIndexedPng(width, height, rows);
+  if (bytes.empty()) return false;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (std::fclose(out) != 0 || !written) {
+    std::remove(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+// The rows of an area of the page, or none when the area does not lie on it.
+std::vector<const uint8_t*> AreaRows(int x, int y, int width, int height) {
+  const uint8_t* page = PageData();
+  const int pageWidth = PageWidth();
+  if (page == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > pageWidth ||
+      y + height > PageHeight()) {
+    return {};
+  }
+  std::vector<const uint8_t*> rows(static_cast<size_t>(height));
+  for (int r = 0; r < height; ++r) {
+    rows[static_cast<size_t>(r)] = page + static_cast<size_t>(y + r) * pageWidth + x;
+  }
+  return rows;
 }
 
 }  // namespace
@@ -68,17 +99,14 @@ bool WritePagePng(const std::string& path, bool withAspect) {
 }
 
 bool WritePageAreaPng(const std::string& path, int x, int y, int width, int height) {
-  const uint8_t* page = PageData();
-  const int pageWidth = PageWidth();
-  if (page == nullptr || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > pageWidth ||
-      y + height > PageHeight()) {
-    return false;
-  }
-  std::vector<const uint8_t*> rows(static_cast<size_t>(height));
-  for (int r = 0; r < height; ++r) {
-    rows[static_cast<size_t>(r)] = page + static_cast<size_t>(y + r) * pageWidth + x;
-  }
-  return WriteIndexedPng(path, width, height, rows);
+  const std::vector<const uint8_t*> rows = AreaRows(x, y, width, height);
+  return !rows.empty() && WriteIndexedPng(path, width, height, rows);
+}
+
+std::vector<uint8_t> PageAreaPng(int x, int y, int width, int height) {
+  const std::vector<const uint8_t*> rows = AreaRows(x, y, width, height);
+  if (rows.empty()) return {};
+  return EncodeIndexedPng(width, height, rows);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
-// Presentation of the page and the source of keys. Two implementations exist and one is
-// chosen at link time: the SDL2 window of the game binary (present_sdl.cpp) and the headless
-// presenter of the tests and tools (present_headless.cpp).
+// Presentation of the page and the source of keys. Three implementations exist and one is
+// chosen at link time: the SDL2 window of the game binary (present_sdl.cpp), the headless
+// presenter of the tests and tools (present_headless.cpp), and the canvas of the browser build
+// (present_web.cpp, built by platform/web/).
 #pragma once
 
 #include <cstdint>

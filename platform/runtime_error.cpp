@@ -1,6 +1,9 @@
 #include "platform/runtime_error.h"
 
 #include <unistd.h>
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include <cerrno>
 #include <cfenv>
@@ -8,6 +11,13 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#if defined(__EMSCRIPTEN__)
+// The browser build tells its page how the program ended (platform/web/korandel.js).
+// clang-format off
+EM_JS(void, korandel_web_ended, (int code), { if (Module.korandel) Module.korandel.ended(code); });
+// clang-format on
+#endif
 
 namespace platform {
 
@@ -48,7 +58,9 @@ int ReportRuntimeError(const RuntimeError& error) {
   return error.code;
 }
 
-int ExitCodeOfCurrentException() {
+namespace {
+
+int ExitCodeOfException() {
   try {
     throw;
   } catch (const ProgramExit& exit) {
@@ -59,6 +71,25 @@ int ExitCodeOfCurrentException() {
     return ReportRuntimeError({kHeapOverflow, "heap allocation"});
   }
 }
+
+}  // namespace
+
+int ExitCodeOfCurrentException() {
+  const int code = ExitCodeOfException();
+#if defined(__EMSCRIPTEN__)
+  // In the browser the program's end is shown on the page, which stays open.
+  korandel_web_ended(code);
+#endif
+  return code;
+}
+
+#if defined(__EMSCRIPTEN__)
+
+// WebAssembly has no floating-point traps: the browser build checks every division instead
+// (platform/web/division_check.cpp) and the stores check their values.
+void InstallFloatingPointTraps() {}
+
+#else
 
 namespace {
 
@@ -103,5 +134,7 @@ void InstallFloatingPointTraps() {
   std::fflush(stdout);
   feenableexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
 }
+
+#endif
 
 }  // namespace platform

@@ -57,7 +57,9 @@ int ExitCodeOfCurrentException();
 
 // Traps division by zero, overflow and invalid operations of floating-point arithmetic in
 // this process: the handler writes the run-time error line (200, 205, 207) and ends the process
-// with that code. Only the game binary and the batch runner install it.
+// with that code. Only the game binary and the batch runner install it. WebAssembly has no
+// such traps: the browser build checks every division instead (platform/web/division_check.cpp)
+// and does nothing here.
 void InstallFloatingPointTraps();
 
 // Checks that lo <= value <= hi, else run-time error 201.

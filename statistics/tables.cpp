@@ -21,6 +21,7 @@ platform::Array<uint8_t, 0, 22> tableStage{};
 platform::Array<int16_t, 0, 22> tableGroup{};
 platform::Array<platform::FixedString<255>, 1, 13> groupStatus{};
 int16_t lastRowLine = 1;
+platform::Array<RowCells, 0, 22> lastRowCells{};
 
 platform::Array<double, 1, 8> observedArea{};
 platform::Array<double, 1, 8> observedProduction{};
@@ -69,131 +70,162 @@ double Quotient(double numerator, double divisor) {
   return divisor == 0.0 ? 0.0 : numerator / divisor;
 }
 
-double Drawn(double value, double sd) {
-  return value * dynamics::NoiseFactor(sd);
-}
+// The cells of a row as they are computed: numbers with their formats. Published rows draw a
+// measurement error for the cells the catalogue marks; the true twin of a row takes no draw.
+}  // namespace
 
-// The row cells of table t, appended to `row`. Draws are made one per cell, in cell order.
-void AppendCells(int t, int lag, std::string& row) {
+void ComputeRowCells(int t, bool measured, RowCells& cells) {
+  platform::CheckRange(t, 0, kTables - 1, "ComputeRowCells");
+  const int lag = TableLag(t);
   const Slice& s = state[-lag];
   const Slice& now = state[0];
+  cells.count = 0;
+  const auto add = [&cells](double value, int width, int decimals, bool percent = false) {
+    cells.value[cells.count] = value;
+    cells.format[cells.count] = {static_cast<int8_t>(width), static_cast<int8_t>(decimals),
+                                 percent};
+    ++cells.count;
+  };
+  const auto drawn = [measured](double value, double sd) {
+    return measured ? value * dynamics::NoiseFactor(sd) : value;
+  };
   switch (t) {
     case 0:
       for (int i = 0; i < 8; ++i) {
         const GoodGroup c = kProductionCells[i];
-        observedArea[i + 1] = Drawn(s.cropArea[c.m][c.k], 0.025);
-        row += Cell(observedArea[i + 1], 9, 1);
+        const double area = drawn(s.cropArea[c.m][c.k], 0.025);
+        if (measured) observedArea[i + 1] = area;
+        add(area, 9, 1);
       }
       break;
     case 1:
-      for (const GoodGroup c : kProductionCells)
-        row += Cell(Drawn(s.inputUse[c.m][c.k], 0.025), 9, 1);
+      for (const GoodGroup c : kProductionCells) add(drawn(s.inputUse[c.m][c.k], 0.025), 9, 1);
       break;
     case 2:
       for (int i = 0; i < 8; ++i) {
         const GoodGroup c = kProductionCells[i];
-        observedProduction[i + 1] = Drawn(s.production[c.m][c.k], 0.025);
-        row += Cell(observedProduction[i + 1], 9, 1);
+        const double production = drawn(s.production[c.m][c.k], 0.025);
+        if (measured) observedProduction[i + 1] = production;
+        add(production, 9, 1);
       }
       break;
     case 3:
       for (const GoodGroup c : kProductionCells) {
-        row += Cell(Drawn(now.soldOfficially[c.m][c.k], 0.025), 9, 1);
+        add(drawn(now.soldOfficially[c.m][c.k], 0.025), 9, 1);
       }
       break;
     case 4:
-      for (int i = 1; i <= 8; ++i)
-        row += Cell(Quotient(observedProduction[i], observedArea[i]), 9, 1);
+      // Yields of the areas and productions drawn earlier in the pass (true: of the state).
+      for (int i = 1; i <= 8; ++i) {
+        const GoodGroup c = kProductionCells[i - 1];
+        add(measured ? Quotient(observedProduction[i], observedArea[i])
+                     : Quotient(s.production[c.m][c.k], s.cropArea[c.m][c.k]),
+            9, 1);
+      }
       break;
     case 5:
     case 6:
       for (const int k : kHouseholdCells) {
-        row += Cell(Drawn(1000.0 * s.consumerSpending[t - 5][k], 0.025), 9, 0);
+        add(drawn(1000.0 * s.consumerSpending[t - 5][k], 0.025), 9, 0);
       }
       break;
     case 7:
-      for (const int k : kHouseholdCells)
-        row += Cell(Drawn(1000.0 * s.householdIncome[k], 0.025), 9, 0);
+      for (const int k : kHouseholdCells) add(drawn(1000.0 * s.householdIncome[k], 0.025), 9, 0);
       break;
     case 8: {
       const double a1 = s.inputAllocation[1];
       const double a3 = s.inputAllocation[3];
       const double a2 = s.inputAllocation[2];
-      row += Cell(a1, 9, 1);
-      row += Cell(a3, 9, 1);
-      row += Cell(a2, 9, 1);
-      row += Cell(a1 + a3 + a2, 9, 1);
-      row += Cell(now.inputPrice, 9, 2);
-      row += Cell(s.officialBuyingPrice[0], 9, 2);
-      row += Cell(s.officialBuyingPrice[2], 9, 2);
-      row += Cell(s.importQty[0], 9, 0);
+      add(a1, 9, 1);
+      add(a3, 9, 1);
+      add(a2, 9, 1);
+      add(a1 + a3 + a2, 9, 1);
+      add(now.inputPrice, 9, 2);
+      add(s.officialBuyingPrice[0], 9, 2);
+      add(s.officialBuyingPrice[2], 9, 2);
+      add(s.importQty[0], 9, 0);
       break;
     }
     case 9:
-      for (int g = 0; g < kRegions; ++g) row += Cell(s.officialSalesQty[g], 8, 0);
-      row += Cell(s.stockRelease[0], 8, 0);
-      row += Cell(s.exportQty[0], 8, 0);
-      for (int g = 0; g < kRegions; ++g) row += Cell(s.officialSellingPrice[0][g], 8, 2);
-      row += Cell(now.transferLevel, 8, 0);
+      for (int g = 0; g < kRegions; ++g) add(s.officialSalesQty[g], 8, 0);
+      add(s.stockRelease[0], 8, 0);
+      add(s.exportQty[0], 8, 0);
+      for (int g = 0; g < kRegions; ++g) add(s.officialSellingPrice[0][g], 8, 2);
+      add(now.transferLevel, 8, 0);
       break;
     case 10: {
       // Each population is drawn once, in the order of the columns that show it.
       constexpr int kDrawOrder[8] = {1, 0, 3, 2, 4, 5, 6, 7};
       double p[8];
-      for (const int k : kDrawOrder) p[k] = Drawn(s.population[k], 0.015);
-      observedRegion2[1] = p[5];
-      observedRegion2[2] = p[6];
-      observedRegion2[3] = p[7];
-      observedRegion2[4] = p[5] + p[6] + p[7];
-      row += Cell(p[1], 8, 0);
-      row += Cell(p[0], 8, 0);
-      row += Cell(p[1] + p[0], 8, 0);
-      row += Cell(p[3], 8, 0);
-      row += Cell(p[2], 8, 0);
-      row += Cell(p[4], 8, 0);
-      row += Cell(p[3] + p[2] + p[4], 8, 0);
-      row += Cell(observedRegion2[4], 8, 0);
-      row += Cell(p[1] + p[0] + p[3] + p[2] + p[4] + p[5] + p[6] + p[7], 8, 0);
+      for (const int k : kDrawOrder) p[k] = drawn(s.population[k], 0.015);
+      if (measured) {
+        observedRegion2[1] = p[5];
+        observedRegion2[2] = p[6];
+        observedRegion2[3] = p[7];
+        observedRegion2[4] = p[5] + p[6] + p[7];
+      }
+      add(p[1], 8, 0);
+      add(p[0], 8, 0);
+      add(p[1] + p[0], 8, 0);
+      add(p[3], 8, 0);
+      add(p[2], 8, 0);
+      add(p[4], 8, 0);
+      add(p[3] + p[2] + p[4], 8, 0);
+      add(p[5] + p[6] + p[7], 8, 0);
+      add(p[1] + p[0] + p[3] + p[2] + p[4] + p[5] + p[6] + p[7], 8, 0);
       break;
     }
     case 11:
-      for (int i = 1; i <= 4; ++i) row += Cell(observedRegion2[i], 9, 0);
+      // The region-2 populations drawn by table 10 in the pass (true: of the state).
+      if (measured) {
+        for (int i = 1; i <= 4; ++i) add(observedRegion2[i], 9, 0);
+      } else {
+        for (int k = 5; k <= 7; ++k) add(s.population[k], 9, 0);
+        add(s.population[5] + s.population[6] + s.population[7], 9, 0);
+      }
       break;
     case 12:
-      row += Cell(s.officialPurchasesByRegion[0][0], 9, 0);
-      row += Cell(s.officialPurchasesByRegion[0][1], 9, 0);
-      row += Cell(s.officialPurchasesByRegion[0][0] + s.officialPurchasesByRegion[0][1], 9, 0);
-      for (int g = 0; g < kRegions; ++g) row += Cell(s.officialStock[0][g], 9, 0);
-      row += Cell(s.officialStock[0][0] + s.officialStock[0][1] + s.officialStock[0][2], 9, 0);
+      add(s.officialPurchasesByRegion[0][0], 9, 0);
+      add(s.officialPurchasesByRegion[0][1], 9, 0);
+      add(s.officialPurchasesByRegion[0][0] + s.officialPurchasesByRegion[0][1], 9, 0);
+      for (int g = 0; g < kRegions; ++g) add(s.officialStock[0][g], 9, 0);
+      add(s.officialStock[0][0] + s.officialStock[0][1] + s.officialStock[0][2], 9, 0);
       break;
-    case 13:
-      officialSoldTotal = 0.0;
-      officialUnsoldTotal = 0.0;
+    case 13: {
+      double sold[kRegions];
+      double soldTotal = 0.0;
+      double unsoldTotal = 0.0;
       for (int g = 0; g < kRegions; ++g) {
-        officialSoldQty[g] = Quotient(s.officialSalesValue[0][g], s.officialSellingPrice[0][g]);
-        officialSoldTotal += officialSoldQty[g];
-        row += Cell(officialSoldQty[g], 9, 0);
+        sold[g] = Quotient(s.officialSalesValue[0][g], s.officialSellingPrice[0][g]);
+        soldTotal += sold[g];
+        add(sold[g], 9, 0);
       }
-      row += Cell(officialSoldTotal, 9, 0);
+      add(soldTotal, 9, 0);
       for (int g = 0; g < kRegions; ++g) {
-        officialUnsoldTotal += s.officialUnsold[0][g];
-        row += Cell(s.officialUnsold[0][g], 9, 0);
+        unsoldTotal += s.officialUnsold[0][g];
+        add(s.officialUnsold[0][g], 9, 0);
       }
-      row += Cell(officialUnsoldTotal, 9, 0);
+      add(unsoldTotal, 9, 0);
+      if (measured) {
+        for (int g = 0; g < kRegions; ++g) officialSoldQty[g] = sold[g];
+        officialSoldTotal = soldTotal;
+        officialUnsoldTotal = unsoldTotal;
+      }
       break;
+    }
     case 14:
-      row += Cell(Drawn(s.naturalInput[1], 0.01), 9, 0);
-      row += Cell(Drawn(s.naturalInput[3], 0.01), 9, 0);
+      add(drawn(s.naturalInput[1], 0.01), 9, 0);
+      add(drawn(s.naturalInput[3], 0.01), 9, 0);
       break;
     case 15:
       for (int m = 0; m < kGoods; ++m) {
-        row += Cell(Drawn(s.production[m][1], 0.2), 9, 0);
-        row += Cell(Drawn(s.production[m][3] + s.production[m][2], 0.15), 9, 0);
+        add(drawn(s.production[m][1], 0.2), 9, 0);
+        add(drawn(s.production[m][3] + s.production[m][2], 0.15), 9, 0);
       }
       break;
     case 16:
       for (int m = 0; m < 2; ++m) {
-        for (int g = 0; g < kRegions; ++g) row += Cell(Drawn(s.marketPrice[m][g], 0.015), 9, 2);
+        for (int g = 0; g < kRegions; ++g) add(drawn(s.marketPrice[m][g], 0.015), 9, 2);
       }
       break;
     case 17:
@@ -202,50 +234,57 @@ void AppendCells(int t, int lag, std::string& row) {
       const PerGroup& shortfall = t == 17 ? s.nutritionShortfallA : s.nutritionShortfallB;
       for (const auto& pair : kNutritionPairs) {
         const double value = PopulationWeightedMean(mean, pair[0], pair[1], -lag);
-        row += PercentCell(Drawn(value, 0.015), 8, 1);
+        add(drawn(value, 0.015), 8, 1, true);
       }
       for (const auto& pair : kNutritionPairs) {
         const double value = 100.0 * PopulationWeightedMean(shortfall, pair[0], pair[1], -lag);
-        row += PercentCell(Drawn(value, 0.015), 8, 1);
+        add(drawn(value, 0.015), 8, 1, true);
       }
       break;
     }
     case 19:
-      row += Cell(now.officialTradeBalance[0], 8, 1);
-      row += Cell(now.officialTradeBalance[2], 7, 1);
-      row += Cell(now.inputAccount, 8, 1);
-      row += Cell(now.otherRevenue, 8, 1);
-      row += Cell(now.taxRevenue, 7, 0);
-      row += Cell(-now.transferCost, 7, 0);
-      row += Cell(now.cashInterest, 9, 1);
-      row += Cell(now.budgetBalance, 9, 1);
-      row += Cell(now.governmentCash, 9, 1);
+      add(now.officialTradeBalance[0], 8, 1);
+      add(now.officialTradeBalance[2], 7, 1);
+      add(now.inputAccount, 8, 1);
+      add(now.otherRevenue, 8, 1);
+      add(now.taxRevenue, 7, 0);
+      add(-now.transferCost, 7, 0);
+      add(now.cashInterest, 9, 1);
+      add(now.budgetBalance, 9, 1);
+      add(now.governmentCash, 9, 1);
       break;
     case 20:
-      row += Cell(now.netExportValue[0], 9, 1);
-      row += Cell(now.netExportValue[2], 9, 1);
-      row += Cell(now.inputImportCost, 9, 1);
-      row += Cell(now.otherForeignFlow, 9, 1);
-      row += Cell(now.reserveInterest, 9, 1);
-      row += Cell(now.externalBalance, 9, 1);
-      row += Cell(now.foreignReserves, 9, 1);
+      add(now.netExportValue[0], 9, 1);
+      add(now.netExportValue[2], 9, 1);
+      add(now.inputImportCost, 9, 1);
+      add(now.otherForeignFlow, 9, 1);
+      add(now.reserveInterest, 9, 1);
+      add(now.externalBalance, 9, 1);
+      add(now.foreignReserves, 9, 1);
       break;
     case 21:
-      for (int m = 0; m < kGoods; ++m) row += Cell(now.worldPrice[m], 9, 2);
-      row += Cell(now.inputWorldPrice, 9, 2);
-      row += Cell(now.exchangeRate, 9, 2);
-      row += PercentCell(100.0 * now.interestRate, 8, 1);
-      row += Cell(now.handlingCost, 9, 2);
+      for (int m = 0; m < kGoods; ++m) add(now.worldPrice[m], 9, 2);
+      add(now.inputWorldPrice, 9, 2);
+      add(now.exchangeRate, 9, 2);
+      add(100.0 * now.interestRate, 8, 1, true);
+      add(now.handlingCost, 9, 2);
       break;
     case 22:
-      row += Cell(s.officialPurchasesByRegion[2][0], 9, 0);
-      row += Cell(s.officialPurchasesByRegion[2][1], 9, 0);
-      row += Cell(s.officialPurchasesByRegion[2][0] + s.officialPurchasesByRegion[2][1], 9, 0);
+      add(s.officialPurchasesByRegion[2][0], 9, 0);
+      add(s.officialPurchasesByRegion[2][1], 9, 0);
+      add(s.officialPurchasesByRegion[2][0] + s.officialPurchasesByRegion[2][1], 9, 0);
       break;
     default:
       platform::RaiseRangeError("WriteTableRow");
   }
 }
+
+std::string CellText(double value, const CellFormat& format) {
+  return format.percent ? PercentCell(value, format.width, format.decimals)
+                        : Cell(value, format.width, format.decimals);
+}
+
+namespace {
 
 // Whether an information-settings cell marks its group as available this year.
 bool MarksAvailable(std::string_view text) {
@@ -334,7 +373,9 @@ void WriteTableRow(int t) {
   row.reserve(96);
   row += "  ";
   row += YearLabel(yearLabelShown.view(), -lag);
-  AppendCells(t, lag, row);
+  RowCells& cells = lastRowCells[t];
+  ComputeRowCells(t, true, cells);
+  for (int i = 0; i < cells.count; ++i) row += CellText(cells.value[i], cells.format[i]);
   (*tableLines)[t][lastRowLine] = row;
 }
 
@@ -394,6 +435,7 @@ void ResetTableScratch() {
   officialSoldTotal = 0.0;
   officialUnsoldTotal = 0.0;
   lastRowLine = 1;
+  for (RowCells& cells : lastRowCells) cells = RowCells{};
 }
 
 }  // namespace statistics

@@ -33,6 +33,32 @@ extern platform::Array<double, 0, 2> officialSoldQty;
 extern double officialSoldTotal;
 extern double officialUnsoldTotal;
 
+// The cells of one row of table t as numbers, left to right, with the format each is shown in
+// (width:decimals, and a "%" after the number for the percent cells).
+struct CellFormat {
+  int8_t width;
+  int8_t decimals;
+  bool percent;
+};
+inline constexpr int kMaxRowCells = 9;
+struct RowCells {
+  int count = 0;
+  double value[kMaxRowCells];
+  CellFormat format[kMaxRowCells];
+};
+// The row that WriteTableRow(t) would write now, as numbers. measured: as published, one
+// measurement draw per marked cell in cell order, with the pass's kept values (tables 4, 11 and
+// 13) updated. Otherwise the true twin of the row: the same cells of the same lag slots with no
+// measurement error, no draw made and nothing kept, so the draws of the run are untouched.
+void ComputeRowCells(int t, bool measured, RowCells& cells);
+// A cell as a row shows it: the number formatted width:decimals, cut to nine characters, and
+// for a percent cell "%" appended and cut to nine again.
+std::string CellText(double value, const CellFormat& format);
+
+// The cells of the row each table got in its latest publication, as numbers before they were
+// formatted (measurement errors included).
+extern platform::Array<RowCells, 0, 22> lastRowCells;
+
 void PublishTables(int stage);
 void SelectTables(int stage);
 void ResetTableSelection();

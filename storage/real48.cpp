@@ -17,7 +17,15 @@ inline uint64_t Real48Word(double value) {
   uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
-  if (e == 0x7FF) platform::RaiseRuntimeError(platform::kFloatingPointOverflow, "Real48 store");
+  if (e == 0x7FF) {
+    // The desktop game traps these where they arise; the browser build, which cannot trap,
+    // stops here, before a value that is not a number reaches a file: a NaN as the invalid
+    // operation that made it, an infinity as an overflow.
+    const bool notANumber = (bits & ((uint64_t{1} << 52) - 1)) != 0;
+    platform::RaiseRuntimeError(
+        notANumber ? platform::kInvalidFloatingPointOperation : platform::kFloatingPointOverflow,
+        "Real48 store");
+  }
   // The six bytes, lowest first: the biased exponent, then 39 bits of fraction and the sign.
   uint64_t word = 0;
   if (e != 0) {  // else zero, or far too small to hold (a subnormal double)

@@ -2,21 +2,25 @@
 //
 // Run in a game directory. It loads the same files as the game, replays the base history and
 // plays years, writing histout.bin exactly as the game does; see Usage() for the options.
-#include <cmath>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "batch/debrief.h"
+#include "batch/play.h"
 #include "batch/sim_run.h"
 #include "charts/table_charts.h"
-#include "dynamics/decisions.h"
+#include "dynamics/parameters.h"
+#include "dynamics/random.h"
 #include "model/state.h"
 #include "platform/files.h"
-#include "platform/format.h"
+#include "platform/outputs.h"
 #include "platform/runtime_error.h"
-#include "screen/text_resources.h"
 #include "shell/state.h"
 #include "shell/year_run.h"
 #include "storage/history.h"
@@ -27,15 +31,16 @@ namespace {
 // Exit codes besides the run-time error numbers.
 constexpr int kBadArguments = 64;  // a bad command line or decisions file; nothing written
 constexpr int kYearNotSolved =
-    shell::kUnsolvedYearExit;     // the markets of a year could not be solved
-constexpr int kYearRefused = 10;  // the game would refuse a year's run; the years before kept
+    shell::kUnsolvedYearExit;  // the markets of a year could not be solved
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
                "usage: korandel-sim [--years N] [--decisions FILE] [--state FILE]\n"
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
                "                    [--fit-stock] [--chart T --png FILE [--pie]]\n"
-               "                    [--load NAME] [--save NAME]\n"
+               "                    [--load NAME] [--save NAME] [--compare NAME...]\n"
+               "                    [--seed K] [--debrief FILE.html] [--debrief-csv DIR]\n"
+               "                    [--seeds N [--jobs J] [--seeds-csv FILE] [--seeds-all FILE]]\n"
                "\n"
                "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
                "parmfile.txt, histhis.bin). Replays the base history as the game does at\n"
@@ -78,10 +83,31 @@ void Usage(std::FILE* out) {
                "  --load NAME       start from the saved run NAME of the run directory (the\n"
                "                    first line of destin.txt) instead of the base history's\n"
                "                    end, as the game's load screen does; a run saved between\n"
-               "                    the two stages of a year plays that year's second stage\n"
+               "                    the two stages of a year plays that year's second stage;\n"
+               "                    with --years 0 the saved run is only read (for --debrief)\n"
                "  --save NAME       save the run at the end under NAME in the run directory,\n"
                "                    as the game's save screen does (the game can load it)\n"
                "                    NAME: 2 to 8 letters or digits\n"
+               "  --compare NAME... read these saved runs of the run directory (a class's runs)\n"
+               "                    and write one table of their last year's indicators,\n"
+               "                    statistics spent and years played: to --compare-csv, as a\n"
+               "                    section of --debrief and --debrief-csv, else to standard\n"
+               "                    output; without --years or --decisions no year is played\n"
+               "  --compare-csv FILE the table of --compare as CSV\n"
+               "  --seed K          play with the disturbances of seed K (1 to 4294967295):\n"
+               "                    the non-repeatable mode with K in place of the clock\n"
+               "  --debrief FILE    write the run's debrief for a class as one HTML page:\n"
+               "                    statistics bought, decisions, every published figure\n"
+               "                    beside the true one, the main indicators, plain words\n"
+               "  --debrief-csv DIR the same as CSV files in DIR (made when missing)\n"
+               "  --seeds N         also play the same decisions under seeds 1 to N (at most\n"
+               "                    100000); the 5, 50 and 95 %% quantiles of the indicators\n"
+               "                    per year go to --seeds-csv and into the debrief\n"
+               "  --jobs J          processes for --seeds (default: every core); the results\n"
+               "                    are the same for any J\n"
+               "  --seeds-csv FILE  the quantiles of --seeds: year, indicator, seeds played,\n"
+               "                    seeds stopped, seeds with rows refused, p05, p50, p95\n"
+               "  --seeds-all FILE  every seed's indicators: year, indicator, one column a seed\n"
                "  --help            this text\n"
                "\n"
                "Columns of the decisions file (grid, row: meaning):\n");
@@ -97,16 +123,22 @@ void Usage(std::FILE* out) {
                "hold a 0 (a sales row refused for the stock included) is refused, as the game\n"
                "refuses it, and the run ends there.\n"
                "\n"
-               "Exit codes: 0 done; 64 a bad command line or decisions file (a message\n"
-               "names the line and the column; nothing is written), or a chart with\n"
-               "nothing to draw (the run's other files are written); 9 a year could not be\n"
-               "solved; 10 the game would refuse a year's run (the game's message, the year,\n"
-               "the grid and the row on standard error); after 9 and 10 the years before are\n"
-               "written; any other code is the game's run-time error of that number\n"
-               "(\"Runtime error N at PLACE\" on standard output), or of a saved run that\n"
-               "could not be loaded or saved (the reason on standard error: 2 a file\n"
-               "missing, 3 no run directory, 5 no permission, 100 a damaged file, 101 a\n"
-               "write error such as a full disk).\n");
+               "Output files are written whole or not at all (under a temporary name, then\n"
+               "renamed). --seeds runs write nothing to histout.bin; the run of the debrief\n"
+               "and the state file is the one played with the run options (or --seed K).\n"
+               "\n"
+               "Exit codes: 0 done; 64 a bad command line, decisions file or an output that\n"
+               "cannot be written (a message says which; nothing is written), or a chart\n"
+               "with nothing to draw (the run's other files are written); 9 a year could\n"
+               "not be solved; 10 the game would refuse a year's run (the game's message, the\n"
+               "year, the grid and the row on standard error); after 9 and 10 the years before\n"
+               "are written and the debrief says where the run stopped. A seed of --seeds that\n"
+               "stops is counted, not an error. Any other code is the game's run-time error of\n"
+               "that number (\"Runtime error N at PLACE\" on standard output), or of a saved\n"
+               "run that could not be loaded or saved with --load and --save (the reason on\n"
+               "standard error: 2 a file missing, 3 no run directory, 5 no permission, 100 a\n"
+               "damaged file, 101 a write error such as a full disk). A run of --compare that\n"
+               "is missing or damaged is 64, before anything is played or written.\n");
 }
 
 struct Options {
@@ -119,10 +151,30 @@ struct Options {
   int chartTable = -1;  // -1: no chart
   std::string chartFile;
   bool pie = false;
+  long long seed = -1;  // -1: the run options' mode
+  std::string debriefFile;
+  std::string debriefCsvDir;
+  long seeds = 0;
+  int jobs = 0;  // 0: every core
+  std::string seedsCsvFile;
+  std::string seedsAllFile;
   bool fitStock = false;
   std::string loadName;
   std::string saveName;
+  std::vector<std::string> compare;  // saved runs to compare
+  std::string compareCsvFile;
+  bool Debrief() const { return !debriefFile.empty() || !debriefCsvDir.empty(); }
 };
+
+// A whole number from lo to hi, or false.
+bool ParseCount(const std::string& text, long long lo, long long hi, long long& value) {
+  char* end = nullptr;
+  errno = 0;
+  const long long n = std::strtoll(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || errno != 0 || n < lo || n > hi) return false;
+  value = n;
+  return true;
+}
 
 // "all", "none" or a comma-separated list of groups 1..13; false on anything else.
 bool ParseGroups(const std::string& text, std::vector<int>& groups) {
@@ -169,10 +221,25 @@ int ParseArguments(int argc, char** argv, Options& options) {
       options.pie = true;
       continue;
     }
+    if (arg == "--compare") {
+      // The names that follow, up to the next option.
+      while (i + 1 < argc && std::string_view(argv[i + 1]).rfind("--", 0) != 0) {
+        const std::string name = argv[++i];
+        if (!storage::IsRunName(name)) {
+          return BadArguments("--compare wants run names of 2 to 8 letters or digits, not \"" +
+                              name + "\"");
+        }
+        options.compare.push_back(name);
+      }
+      if (options.compare.empty()) return BadArguments("--compare needs the names of saved runs");
+      continue;
+    }
     const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
                             arg == "--buy" || arg == "--tables" || arg == "--tables-csv" ||
-                            arg == "--chart" || arg == "--png" || arg == "--load" ||
-                            arg == "--save";
+                            arg == "--seed" || arg == "--debrief" || arg == "--debrief-csv" ||
+                            arg == "--seeds" || arg == "--jobs" || arg == "--seeds-csv" ||
+                            arg == "--seeds-all" || arg == "--chart" || arg == "--png" ||
+                            arg == "--load" || arg == "--save" || arg == "--compare-csv";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
@@ -210,6 +277,33 @@ int ParseArguments(int argc, char** argv, Options& options) {
                             " wants a run name of 2 to 8 letters or digits, not \"" + value + "\"");
       }
       (arg == "--load" ? options.loadName : options.saveName) = value;
+    } else if (arg == "--compare-csv") {
+      options.compareCsvFile = value;
+    } else if (arg == "--seed") {
+      if (!ParseCount(value, 1, 4294967295LL, options.seed)) {
+        return BadArguments("--seed wants a whole number from 1 to 4294967295, not \"" + value +
+                            "\"");
+      }
+    } else if (arg == "--debrief") {
+      options.debriefFile = value;
+    } else if (arg == "--debrief-csv") {
+      options.debriefCsvDir = value;
+    } else if (arg == "--seeds") {
+      long long n = 0;
+      if (!ParseCount(value, 1, 100000, n)) {
+        return BadArguments("--seeds wants a whole number from 1 to 100000, not \"" + value + "\"");
+      }
+      options.seeds = static_cast<long>(n);
+    } else if (arg == "--jobs") {
+      long long n = 0;
+      if (!ParseCount(value, 1, 1024, n)) {
+        return BadArguments("--jobs wants a whole number from 1 to 1024, not \"" + value + "\"");
+      }
+      options.jobs = static_cast<int>(n);
+    } else if (arg == "--seeds-csv") {
+      options.seedsCsvFile = value;
+    } else if (arg == "--seeds-all") {
+      options.seedsAllFile = value;
     } else {
       options.stateFile = value;
     }
@@ -234,35 +328,6 @@ int RunFileFailure(const char* what, const std::string& name,
   return result.code;
 }
 
-// Heading and help records of the game's refusals: a run refused, a row over the stock.
-constexpr int kRefusedHeading = 99;
-constexpr int kRefusedHelp = 99;
-constexpr int kOverStockHelp = 12;
-
-std::string Amount(double value) {
-  return platform::FormatReal(value, 0, value == std::trunc(value) ? 0 : 2);
-}
-
-// Every second-grid row that overdrew the stock, as the grid said it, and what became of it.
-void ReportOverdrawn(const batch::YearReport& report, bool fitStock) {
-  for (const dynamics::StockOverdraw& row : report.overdrawn) {
-    const char* column = dynamics::DecisionCellOf(2, row.row).column;
-    if (fitStock) {
-      std::fprintf(stderr,
-                   "korandel-sim: year %u: grid 2 row %d (%s) lowered from %s to %s, the stock "
-                   "left (--fit-stock)\n",
-                   report.year, row.row, column, Amount(row.asked).c_str(),
-                   Amount(row.left).c_str());
-    } else {
-      std::fprintf(stderr,
-                   "korandel-sim: year %u: grid 2 row %d (%s) = %s, more than the %s left, is "
-                   "refused (0): %s\n",
-                   report.year, row.row, column, Amount(row.asked).c_str(),
-                   Amount(row.left).c_str(), screen::HelpText(kOverStockHelp).str().c_str());
-    }
-  }
-}
-
 // Draws the chart asked for and writes its picture; 0, or the exit code when there is nothing
 // to draw.
 int WriteChart(const Options& options) {
@@ -283,64 +348,92 @@ int WriteChart(const Options& options) {
   return 0;
 }
 
-void WriteState(const Options& options, const std::string& rows) {
-  if (!options.stateFile.empty()) platform::WriteTextFile(options.stateFile, rows);
+// What the years are played with.
+batch::RunSpec Spec(const Options& options, const std::vector<batch::YearDecisions>& decisions,
+                    long years) {
+  batch::RunSpec spec;
+  spec.buy = options.buy;
+  spec.decisions = &decisions;
+  spec.years = years;
+  spec.keepState = !options.stateFile.empty();
+  spec.keepTableRows = !options.tablesCsvFile.empty();
+  spec.fitToStock = options.fitStock;
+  return spec;
 }
 
-// Plays the years; the rows of the state file grow in `state`. Returns 0 or the exit code.
-int PlayYears(const Options& options, const std::vector<batch::YearDecisions>& decisions,
-              long years, std::string& state, std::vector<std::pair<int, std::string>>& tableRows) {
-  const bool keepRows = !options.tablesCsvFile.empty();
-  batch::YearDecisions statusQuo;
-  try {
-    for (long y = 0; y < years; ++y) {
-      // Statistics are bought before a year's first stage; a loaded run may have run it.
-      const std::vector<int> buy = shell::firstRunDone ? std::vector<int>{} : options.buy;
-      // The year's refusals go out in one write, before the year is played.
-      std::string refused;
-      for (const batch::BuyReport& bought : batch::BuyStatistics(buy)) {
-        if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
-          refused += "korandel-sim: year " + model::yearLabelShown.str() + ": statistics group " +
-                     std::to_string(bought.group) +
-                     " refused, the information budget cannot pay it\n";
-        }
-      }
-      if (!refused.empty()) std::fputs(refused.c_str(), stderr);
-      // The status quo repeats what was decided the year before, rows the stock refused
-      // included; the first year takes the last historical year's decisions from the state.
-      if (decisions.empty() && y > 0) statusQuo = batch::DecisionsOfLastYear();
-      const batch::YearDecisions* row = !decisions.empty() ? &decisions[y]
-                                        : y > 0            ? &statusQuo
-                                                           : nullptr;
-      const batch::YearReport report =
-          batch::PlayYear(row, keepRows ? &tableRows : nullptr, options.fitStock);
-      ReportOverdrawn(report, options.fitStock);
-      if (report.outcome == batch::YearOutcome::kRefused) {
-        // The game's own words: the refusal box and its help line.
-        std::fprintf(stderr,
-                     "korandel-sim: year %u: the %s stage is refused at grid %d row %d (%s): "
-                     "%s: %s\n",
-                     report.year, report.refusedGrid == 1 ? "first" : "second", report.refusedGrid,
-                     report.refusedRow, report.refusedColumn,
-                     screen::HeadingText(kRefusedHeading).str().c_str(),
-                     screen::HelpText(kRefusedHelp).str().c_str());
-        return kYearRefused;
-      }
-      if (report.outcome == batch::YearOutcome::kNotSolved) {
-        std::fprintf(stderr, "year %u could not be solved\n", report.year);
-        return kYearNotSolved;
-      }
-      if (!options.stateFile.empty()) batch::AppendStateRow(report.year, state);
-    }
-  } catch (const platform::RuntimeError&) {
-    WriteState(options, state);  // the years played before the error are kept
-    throw;
+// ---- Outputs ----
+
+// Every output the options name can be written; else the message of the first that cannot.
+bool OutputsWritable(const Options& options, std::string& error) {
+  for (const std::string* file :
+       {&options.stateFile, &options.tablesFile, &options.tablesCsvFile, &options.debriefFile,
+        &options.seedsCsvFile, &options.seedsAllFile, &options.chartFile,
+        &options.compareCsvFile}) {
+    if (!file->empty() && !platform::CanCreateFile(*file, error)) return false;
   }
-  return 0;
+  if (!options.debriefCsvDir.empty()) {
+    const std::string probe = platform::JoinPath(options.debriefCsvDir, "glance.csv");
+    if (platform::DirectoryExists(options.debriefCsvDir)) {
+      return platform::CanCreateFile(probe, error);
+    }
+    const size_t slash = options.debriefCsvDir.find_last_of('/');
+    const std::string parent = slash == std::string::npos
+                                   ? "."
+                                   : options.debriefCsvDir.substr(0, std::max<size_t>(slash, 1));
+    if (!platform::DirectoryExists(parent)) {
+      error = options.debriefCsvDir + ": its folder " + parent + " does not exist";
+      return false;
+    }
+    return platform::CanCreateFile(platform::JoinPath(parent, "debrief.csv"), error);
+  }
+  return true;
+}
+
+bool Write(const std::string& path, const std::string& content, std::string& error) {
+  return path.empty() || platform::ReplaceFile(path, content, error);
+}
+
+// Writes what the run produced; false with `error` when an output could not be written.
+bool WriteOutputs(const Options& options, const batch::Play& play,
+                  const batch::DebriefInput& debrief, const std::vector<batch::SeedRun>& seeds,
+                  const batch::SeedBands& bands, uint16_t firstYear, long years,
+                  std::string& error) {
+  if (!Write(options.stateFile, play.state, error)) return false;
+  if (!options.tablesFile.empty() && !Write(options.tablesFile, batch::TablesText(), error)) {
+    return false;
+  }
+  if (!options.tablesCsvFile.empty() &&
+      !Write(options.tablesCsvFile, batch::TableRowsCsv(play.tableRows), error)) {
+    return false;
+  }
+  if (options.seeds > 0) {
+    if (!Write(options.seedsCsvFile, batch::SeedBandsCsv(bands), error)) return false;
+    if (!options.seedsAllFile.empty() &&
+        !Write(options.seedsAllFile,
+               batch::SeedValuesCsv(seeds, firstYear, static_cast<int>(years)), error)) {
+      return false;
+    }
+  }
+  if (debrief.compared != nullptr &&
+      !Write(options.compareCsvFile, batch::CompareCsv(*debrief.compared), error)) {
+    return false;
+  }
+  if (!options.debriefFile.empty() &&
+      !Write(options.debriefFile, batch::DebriefHtml(debrief), error)) {
+    return false;
+  }
+  if (!options.debriefCsvDir.empty()) {
+    if (!platform::EnsureDirectory(options.debriefCsvDir, error)) return false;
+    for (const auto& [name, text] : batch::DebriefCsv(debrief)) {
+      if (!Write(platform::JoinPath(options.debriefCsvDir, name), text, error)) return false;
+    }
+  }
+  return true;
 }
 
 int Run(const Options& options) {
-  // The decisions file is read and checked in full before anything is written.
+  // The decisions file is read and checked in full, and every output is known to be
+  // writable, before anything is written.
   std::vector<batch::YearDecisions> decisions;
   if (!options.decisionsFile.empty()) {
     if (platform::DirectoryExists(options.decisionsFile)) {
@@ -358,28 +451,116 @@ int Run(const Options& options) {
     }
   }
   long years = options.years;
-  if (years < 0) years = options.decisionsFile.empty() ? 1 : static_cast<long>(decisions.size());
+  if (years < 0 && options.decisionsFile.empty()) years = options.compare.empty() ? 1 : 0;
+  if (years < 0) years = static_cast<long>(decisions.size());
   if (!options.decisionsFile.empty() && static_cast<long>(decisions.size()) < years) {
     return BadArguments(options.decisionsFile + ", line " + std::to_string(decisions.size() + 2) +
                         ": " + std::to_string(years) + " years asked for, " +
                         std::to_string(decisions.size()) + " rows of decisions given");
   }
+  if (options.seeds == 0 &&
+      (!options.seedsCsvFile.empty() || !options.seedsAllFile.empty() || options.jobs > 0)) {
+    return BadArguments("--jobs, --seeds-csv and --seeds-all go with --seeds N");
+  }
+  std::string error;
+  if (!OutputsWritable(options, error)) return BadArguments(error);
+  // The runs to compare are read and checked whole before anything is played or written.
+  std::vector<batch::SavedRunFiles> compared;
+  if (!options.compare.empty()) {
+    dynamics::ReadRunOptions();  // the run directory
+    for (const std::string& name : options.compare) {
+      compared.emplace_back();
+      if (!batch::ReadSavedRunFiles(name, compared.back(), error)) return BadArguments(error);
+    }
+  }
 
   platform::InstallFloatingPointTraps();
   batch::StartGame(/*pictureAtEnd=*/options.chartTable >= 0);
+  for (const batch::SavedRunFiles& files : compared) {
+    if (!batch::CheckSavedRunDump(files, error)) return BadArguments(error);
+  }
+  batch::RunLog log;
   if (!options.loadName.empty()) {
     const storage::RunFileResult loaded = batch::LoadSavedRun(options.loadName);
     if (!loaded.done) return RunFileFailure("loaded", options.loadName, loaded);
+    if (options.Debrief()) {
+      // The years the saved run played, as its records and tables hold them.
+      batch::BeginRunLog(log);
+      batch::SavedRunFiles files;
+      if (batch::ReadSavedRunFiles(options.loadName, files, error)) {
+        batch::LogRecordedYears(log, batch::PlayedRecords(files.records));
+      }
+      log.startedFrom = "the saved run " + options.loadName;
+      log.randomMode += "; a saved run does not keep the mode it was played in";
+    }
   }
-  std::string state;
-  if (!options.stateFile.empty()) state = batch::StateHeader();
-  std::vector<std::pair<int, std::string>> tableRows;
-  if (!options.tablesCsvFile.empty()) batch::CollectAllRows(tableRows);
-  const int code = PlayYears(options, decisions, years, state, tableRows);
-  WriteState(options, state);
-  if (!options.tablesFile.empty()) platform::WriteTextFile(options.tablesFile, batch::TablesText());
-  if (!options.tablesCsvFile.empty()) {
-    platform::WriteTextFile(options.tablesCsvFile, batch::TableRowsCsv(tableRows));
+  const uint16_t firstYear = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
+
+  // The seeds first, while this process still holds the state just after start-up.
+  std::vector<batch::SeedRun> seeds;
+  batch::SeedBands bands;
+  if (options.seeds > 0) {
+    seeds = batch::RunSeeds(Spec(options, decisions, years), options.seeds,
+                            options.jobs > 0 ? options.jobs : platform::CoreCount());
+    bands = batch::BandsOf(seeds, firstYear, static_cast<int>(years));
+    int stopped = 0;
+    for (const batch::SeedRun& run : seeds) stopped += !run.failure.empty();
+    if (stopped > 0) {
+      std::fprintf(stderr, "korandel-sim: %d of %ld seeds stopped before the last year", stopped,
+                   options.seeds);
+      for (const batch::SeedRun& run : seeds) {
+        if (!run.failure.empty()) {
+          std::fprintf(stderr, "; seed %ld: %s", run.seed, run.failure.c_str());
+          break;
+        }
+      }
+      std::fprintf(stderr, "\n");
+    }
+  }
+
+  if (options.seed > 0) {
+    batch::UseSeed(options.seed);
+    log.randomMode = "seed " + std::to_string(options.seed) + " (non-repeatable)";
+  }
+  batch::Play play;
+  play.spec = Spec(options, decisions, years);
+  if (options.Debrief()) {
+    if (log.years.empty()) batch::BeginRunLog(log);
+    play.log = &log;
+  }
+  if (!options.stateFile.empty()) play.state = batch::StateHeader();
+  if (!options.tablesCsvFile.empty()) batch::CollectAllRows(play.tableRows);
+  std::string why;
+  int code = 0;
+  try {
+    code = batch::PlayYears(play, why);
+  } catch (const platform::RuntimeError&) {
+    // The years played before the error are kept.
+    if (!options.stateFile.empty()) platform::ReplaceFile(options.stateFile, play.state, error);
+    throw;
+  }
+  if (code != 0) {
+    std::fprintf(stderr, code == kYearNotSolved ? "%s\n" : "korandel-sim: %s\n", why.c_str());
+    log.ending = why;
+  }
+  std::vector<batch::ComparedRun> compareRows;
+  for (const batch::SavedRunFiles& files : compared) {
+    compareRows.push_back(batch::CompareOfSavedRun(files));
+  }
+  batch::DebriefInput debrief;
+  debrief.run = &log;
+  if (options.seeds > 0) {
+    debrief.bands = &bands;
+    debrief.seeds = &seeds;
+  }
+  if (!compared.empty()) {
+    debrief.compared = &compareRows;
+    if (options.compareCsvFile.empty() && !options.Debrief()) {
+      std::fputs(batch::CompareCsv(compareRows).c_str(), stdout);
+    }
+  }
+  if (!WriteOutputs(options, play, debrief, seeds, bands, firstYear, years, error)) {
+    return BadArguments(error);
   }
   if (code != 0) return code;
   if (!options.saveName.empty()) {

@@ -3,21 +3,7 @@
 # that reproduces them, the state file, and the refusals of bad input before anything is
 # written; the chart pictures of --chart.
 set -u
-build=$1
-src=$2
-sim="$build/tools/korandel-sim"
-if [[ ! -f "$src/data/histhis.bin" || ! -f "$src/data/parmfile.txt" ]]; then
-  echo "SKIP: the shipped economic data (data/histhis.bin, data/parmfile.txt) is not there yet"
-  exit 77
-fi
-[[ -x "$sim" ]] || { echo "no $sim"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-game="$work/game"
-"$src/scripts/prepare-game-dir.sh" "$game"
-cd "$game"
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/lib/sim_game.bash"
 record=2829
 
 # --help names every decision column and the exit codes.

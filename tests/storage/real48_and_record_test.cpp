@@ -107,10 +107,11 @@ TEST(Real48, ValuesTooSmallAreStoredAsZero) {
   EXPECT_EQ(storage::DecodeReal48(Encode(std::ldexp(1.0, -128)).data()), std::ldexp(1.0, -128));
 }
 
-TEST(Real48, OverflowIsRuntimeError205) {
+// A NaN is 207, as the trap of the operation that made it reports it.
+TEST(Real48, OverflowIsRuntimeError205AndNotANumber207) {
   EXPECT_EQ(ErrorCodeOf([] { Encode(1e39); }), platform::kFloatingPointOverflow);
   EXPECT_EQ(ErrorCodeOf([] { Encode(-2e38); }), platform::kFloatingPointOverflow);
-  EXPECT_EQ(ErrorCodeOf([] { Encode(std::nan("")); }), platform::kFloatingPointOverflow);
+  EXPECT_EQ(ErrorCodeOf([] { Encode(std::nan("")); }), platform::kInvalidFloatingPointOperation);
   EXPECT_EQ(ErrorCodeOf([] { Encode(storage::kLargestReal48); }), 0);
   EXPECT_EQ(storage::DecodeReal48(Encode(storage::kLargestReal48).data()), storage::kLargestReal48);
 }

@@ -1,0 +1,30 @@
+// The debrief's charts, drawn by the game's own line-chart drawer on the page that the batch
+// runner never shows, each taken as a PNG picture of the chart area for the page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "batch/debrief.h"
+
+namespace batch {
+
+struct DebriefChart {
+  int family = 0;  // the indicator family it belongs to
+  std::string caption;
+  std::vector<uint8_t> png;
+};
+
+// Whether a page is open to draw on.
+bool ChartsCanBeDrawn();
+// One chart per indicator family over the run's years (at most ten of them, the first and the
+// last among them); with seed bands one chart per indicator: the run, the median, the 5 % and
+// the 95 % quantile.
+std::vector<DebriefChart> IndicatorCharts(const DebriefInput& input);
+// One chart per indicator across the compared runs, over the years they all played.
+std::vector<DebriefChart> CompareCharts(const std::vector<ComparedRun>& runs);
+// The text of bytes in base 64, for a data: address.
+std::string Base64(const std::vector<uint8_t>& bytes);
+
+}  // namespace batch

@@ -1,0 +1,220 @@
+// The debrief's data: the true twin of a published row, the labels of the cells, the quantiles
+// over seeds and the plain words, on the shipped economy.
+#include "batch/debrief.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/sim_run.h"
+#include "dynamics/random.h"
+#include "model/state.h"
+#include "statistics/tables.h"
+#include "storage/year_record.h"
+#include "tests/support/game_files.h"
+#include "tests/support/scratch_dir.h"
+
+namespace {
+
+class DebriefTest : public testing_support::ScratchDirTest {
+ protected:
+  void SetUp() override {
+    ScratchDirTest::SetUp();
+    if (!testing_support::CopyShippedData()) GTEST_SKIP() << "no shipped data";
+    batch::StartGame();
+  }
+  // Plays `years` status-quo years with every statistics group bought, logging them; with
+  // `records`, the record of each year as histout.bin gets it.
+  void PlayLogged(int years, std::vector<storage::YearRecord>* records = nullptr) {
+    batch::BeginRunLog(log_);
+    for (int y = 0; y < years; ++y) {
+      std::vector<int> all;
+      for (int g = 1; g <= 13; ++g) all.push_back(g);
+      batch::BuyStatistics(all);
+      const batch::YearDecisions last = batch::DecisionsOfLastYear();
+      ASSERT_EQ(batch::PlayYear(y == 0 ? nullptr : &last, nullptr, false, &log_).outcome,
+                batch::YearOutcome::kPlayed);
+      if (records != nullptr) {
+        records->emplace_back();
+        storage::PackYearRecordInto(records->back());
+      }
+    }
+  }
+  batch::RunLog log_;
+};
+
+TEST_F(DebriefTest, TheTrueTwinTakesNoDrawAndEqualsThePublishedRowOfTheExactTables) {
+  PlayLogged(3);  // groups of lag 2 publish from the third year on
+  ASSERT_FALSE(log_.rows.empty());
+  bool measuredDiffers[model::kTables] = {};
+  for (const batch::PublishedRow& row : log_.rows) {
+    ASSERT_EQ(row.published.count, row.truth.count) << row.table;
+    ASSERT_EQ(static_cast<int>(row.cells.size()), row.truth.count) << row.table;
+    for (int i = 0; i < row.truth.count; ++i) {
+      if (batch::TableIsExact(row.table)) {
+        EXPECT_EQ(row.published.value[i], row.truth.value[i]) << row.table << " cell " << i;
+      } else if (row.published.value[i] != row.truth.value[i]) {
+        measuredDiffers[row.table] = true;
+      }
+      EXPECT_EQ(row.cells[i],
+                statistics::CellText(row.published.value[i], row.published.format[i]));
+    }
+  }
+  for (int t = 0; t < model::kTables; ++t) {
+    if (!batch::TableIsExact(t)) {
+      EXPECT_TRUE(measuredDiffers[t]) << "table " << t;
+    }
+  }
+  // The twin of every table now: no draw is made.
+  const uint32_t seed = dynamics::randomSeed;
+  for (int t = 0; t < model::kTables; ++t) {
+    statistics::RowCells cells;
+    statistics::ComputeRowCells(t, false, cells);
+  }
+  EXPECT_EQ(dynamics::randomSeed, seed);
+}
+
+TEST_F(DebriefTest, TheTwinReadsTheLagSlotsOfTheCatalogue) {
+  PlayLogged(1);
+  // After the year (and its shift) slot 0 and slot -1 hold the year; a lag-2 table reads -2.
+  statistics::RowCells cells;
+  statistics::ComputeRowCells(7, false, cells);  // household income, lag 2
+  EXPECT_EQ(cells.value[1], 1000.0 * model::state[-2].householdIncome[0]);
+  statistics::ComputeRowCells(19, false, cells);  // government budget, slot 0
+  EXPECT_EQ(cells.value[7], model::state[0].budgetBalance);
+  statistics::ComputeRowCells(4, false, cells);  // yields of the true areas and productions
+  EXPECT_DOUBLE_EQ(cells.value[0],
+                   model::state[-1].production[0][1] / model::state[-1].cropArea[0][1]);
+}
+
+TEST_F(DebriefTest, CellLabelsComeFromTheHeadingLines) {
+  struct Case {
+    int table;
+    int cell;
+    const char* label;
+  };
+  for (const Case& c :
+       {Case{0, 0, "Maize N.farm"}, Case{0, 7, "Cotton D.estate"}, Case{5, 1, "North Labour"},
+        Case{10, 8, "All Total"}, Case{17, 3, "Below 90 North"}, Case{19, 7, "Year's balance"},
+        Case{21, 5, "Interest rate"}, Case{14, 1, "Delta"}}) {
+    EXPECT_EQ(batch::CellLabel(c.table, c.cell), c.label) << c.table << " " << c.cell;
+  }
+}
+
+TEST(Quantile, InterpolatesBetweenTheClosestRanks) {
+  struct Case {
+    std::vector<double> values;
+    double q;
+    double expected;
+  };
+  for (Case c : {Case{{}, 0.5, 0.0}, Case{{7}, 0.95, 7.0}, Case{{5, 1, 4, 2, 3}, 0.5, 3.0},
+                 Case{{0, 10}, 0.25, 2.5}, Case{{3, 1, 2}, 0.0, 1.0}, Case{{3, 1, 2}, 1.0, 3.0}}) {
+    EXPECT_DOUBLE_EQ(batch::Quantile(c.values, c.q), c.expected) << c.q;
+  }
+}
+
+TEST(SeedBands, CountSeedsThatStopAndLeaveThemOutOfLaterYears) {
+  std::vector<batch::SeedRun> runs(3);
+  for (int s = 0; s < 3; ++s) {
+    runs[s].seed = s + 1;
+    for (int y = 0; y < 3; ++y) {
+      if (s == 1 && y == 1) break;  // seed 2 stops in the second year
+      batch::Indicators values{};
+      values[8] = 10.0 * (s + 1) + y;
+      runs[s].years.push_back(values);
+      runs[s].refusedRows.push_back(s == 2 ? 1 : 0);
+    }
+  }
+  runs[1].failure = "year 2001 could not be solved";
+  const batch::SeedBands bands = batch::BandsOf(runs, 2000, 3);
+  EXPECT_EQ(bands.years, (std::vector<uint16_t>{2000, 2001, 2002}));
+  EXPECT_EQ(bands.played, (std::vector<int>{3, 2, 2}));
+  EXPECT_EQ(bands.failed, (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(bands.refused, (std::vector<int>{1, 1, 1}));
+  EXPECT_DOUBLE_EQ(bands.p50[0][8], 20.0);
+  EXPECT_DOUBLE_EQ(bands.p50[1][8], 21.0);  // seeds 1 and 3: 11 and 31
+}
+
+TEST_F(DebriefTest, PlainWordsSayBetterOrWorseByTheSenseOfEachIndicator) {
+  batch::BeginRunLog(log_);
+  batch::PlayedYear year;
+  year.year = static_cast<uint16_t>(log_.baseYear + 1);
+  year.indicators = log_.base;
+  year.indicators[0] += 5;     // more of group 0 short of food
+  year.indicators[8] += 10;    // a better budget balance
+  year.indicators[10] -= 10;   // fewer reserves
+  year.indicators[11] *= 1.2;  // dearer maize in the north
+  log_.years.push_back(year);
+  batch::DebriefInput input;
+  input.run = &log_;
+  std::string words;
+  for (const auto& [name, text] : batch::DebriefCsv(input)) {
+    if (name == "words.csv") words = text;
+  }
+  const auto verdictOf = [&words](const std::string& key) {
+    std::istringstream lines(words);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind(key + ",", 0) != 0) continue;
+      for (const char* v : {",better,", ",worse,", ",higher,", ",lower,", ",unchanged,"}) {
+        if (line.find(v) != std::string::npos) return std::string(v);
+      }
+    }
+    return std::string("none");
+  };
+  EXPECT_EQ(verdictOf("nutritionShortfallA[0]"), ",worse,");
+  EXPECT_EQ(verdictOf("nutritionShortfallA[1]"), ",unchanged,");
+  EXPECT_EQ(verdictOf("budgetBalance"), ",better,");
+  EXPECT_EQ(verdictOf("foreignReserves"), ",worse,");
+  EXPECT_EQ(verdictOf("marketPrice[0][0]"), ",higher,");
+}
+
+}  // namespace
+
+namespace {
+
+// A saved run keeps its years as records and its tables' last rows: the debrief rebuilds the
+// true twin of each row from the records alone, equal to the twin taken while the run played.
+TEST_F(DebriefTest, TheRecordsOfARunRebuildTheTrueTwinsOfTheRowsItHolds) {
+  std::vector<storage::YearRecord> records;
+  PlayLogged(5, &records);
+  const auto live = model::state;
+  batch::RunLog read;
+  batch::LogRecordedYears(read, records);
+  EXPECT_EQ(model::state[-2].marketPrice[0][1], live[-2].marketPrice[0][1]);  // state restored
+  ASSERT_EQ(read.years.size(), 5u);
+  for (size_t y = 0; y < 5; ++y) {
+    EXPECT_EQ(read.years[y].year, batch::YearOfRecord(records[0]) + y);
+    EXPECT_EQ(read.years[y].indicators[9], batch::SliceOfRecord(records[y]).governmentCash);
+  }
+  EXPECT_NEAR(read.years.back().indicators[10], live[0].foreignReserves, 1e-9);
+  ASSERT_FALSE(read.rows.empty());
+  int matched = 0;
+  for (const batch::PublishedRow& row : read.rows) {
+    const batch::PublishedRow* played = nullptr;
+    for (const batch::PublishedRow& p : log_.rows) {
+      if (p.table == row.table && p.label == row.label && p.publishedIn == row.publishedIn) {
+        played = &p;
+      }
+    }
+    ASSERT_NE(played, nullptr) << row.table << " " << row.label;
+    ASSERT_EQ(played->truth.count, row.truth.count);
+    for (int i = 0; i < row.truth.count; ++i) {
+      // Records keep reals as Real48: the twins agree to its precision.
+      EXPECT_NEAR(row.truth.value[i], played->truth.value[i],
+                  1e-9 * std::max(1.0, std::fabs(played->truth.value[i])))
+          << "table " << row.table << " row " << row.label << " cell " << i;
+      EXPECT_EQ(row.cells[i], played->cells[i]) << "table " << row.table << " cell " << i;
+    }
+    ++matched;
+  }
+  EXPECT_GE(matched, 40);
+  // Every group bought in the first year was published from it or later.
+  EXPECT_FALSE(read.years.front().bought.empty());
+}
+
+}  // namespace

@@ -1,0 +1,608 @@
+// The browser test of the web build: Debian's chromium, headless, driven by puppeteer-core,
+// loads build-web/ from a server of its own on 127.0.0.1 and plays the game from the keyboard
+// as a player would. Usage:
+//   node browser_test.mjs WEB_BUILD_DIR OUTPUT_DIR SOURCE_DIR
+// Screenshots (web_*.png) and the figures measured (web_figures.txt) go to OUTPUT_DIR, which
+// is the desktop build folder (its tools/korandel-sim plays on from a run the browser saved).
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const [webDir, outDir, sourceDir] = process.argv.slice(2);
+if (!webDir || !outDir || !sourceDir) {
+  console.error('usage: node browser_test.mjs WEB_BUILD_DIR OUTPUT_DIR SOURCE_DIR');
+  process.exit(2);
+}
+
+let failures = 0;
+let passes = 0;
+function check(ok, what) {
+  if (ok) {
+    passes++;
+    console.log('ok   ' + what);
+  } else {
+    failures++;
+    console.log('FAIL ' + what);
+  }
+}
+
+// ---- A static server for the build folder, on the loopback address only ----
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
+                '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const server = http.createServer((request, response) => {
+  let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+  if (name === '/') name = '/index.html';
+  const file = path.join(webDir, path.normalize(name));
+  if (!file.startsWith(path.resolve(webDir) + path.sep)) {
+    response.writeHead(403);
+    response.end();
+    return;
+  }
+  fs.readFile(file, (error, data) => {
+    if (error) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[path.extname(file)] ||
+                                              'application/octet-stream',
+                              'Cache-Control': 'no-store' });
+    response.end(data);
+  });
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+// ---- Chromium: headless, a fresh profile, nothing fetched from outside ----
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-chromium-'));
+const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-downloads-'));
+const importDir = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-import-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+              '--disable-background-networking', '--disable-component-update', '--disable-sync',
+              '--no-default-browser-check', '--disable-default-apps', '--mute-audio',
+              '--disable-features=Translate,MediaRouter,OptimizationHints',
+              '--user-data-dir=' + profile, '--remote-debugging-pipe'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+async function launch() {
+  const b = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                     pipe: true, ignoreDefaultArgs: true, args: args,
+                                     timeout: 60000 });
+  const session = await b.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  return b;
+}
+let browser = await launch();
+
+const timeout = 30000;
+const figures = [];
+let page;
+let pageErrors = [];
+
+async function openPage(prepare) {
+  const p = await browser.newPage();
+  p.on('pageerror', (e) => pageErrors.push(e.message));
+  p.on('console', (m) => {
+    if (m.type() === 'error') pageErrors.push(m.text());
+    if (process.env.KORANDEL_WEB_DEBUG) console.log('console: ' + m.text());
+  });
+  await p.setViewport({ width: 1024, height: 800 });
+  if (prepare) await p.evaluateOnNewDocument(prepare);
+  return p;
+}
+
+// Waits until the game has taken every key and waits for the next one.
+async function idle() {
+  await page.waitForFunction(() => window.Module && Module.korandel &&
+                                   Module.korandel.stats.waitingForKey && !Module.korandel.hasKey(),
+                             { timeout: timeout, polling: 10 });
+}
+
+async function press(...names) {
+  for (const name of names) {
+    await page.keyboard.press(name);
+    await idle();
+  }
+}
+
+// A number typed into a grid cell and confirmed, then down to the next row.
+async function grid(values) {
+  for (const v of values) {
+    for (const c of v) await press(c);
+    await press('Enter', 'ArrowDown');
+  }
+}
+
+// Colour counts of the canvas in a rectangle, as "rrggbb" -> pixels.
+async function colours(x1, y1, x2, y2) {
+  return page.evaluate((x1, y1, x2, y2) => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(x1, y1, x2 - x1 + 1, y2 - y1 + 1).data;
+    const counts = {};
+    for (let i = 0; i < d.length; i += 4) {
+      const k = ((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]).toString(16).padStart(6, '0');
+      counts[k] = (counts[k] || 0) + 1;
+    }
+    return counts;
+  }, x1, y1, x2, y2);
+}
+
+// The pixels of a rectangle as one string, to compare two pictures of the same place.
+async function pixels(x1, y1, x2, y2) {
+  return page.evaluate((x1, y1, x2, y2) => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(x1, y1, x2 - x1 + 1, y2 - y1 + 1).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 4) s += d[i] > 0 || d[i + 1] > 0 || d[i + 2] > 0 ? '#' : '.';
+    return s;
+  }, x1, y1, x2, y2);
+}
+
+const W = 640;
+const H = 480;
+const maxX = W - 1;
+const maxY = H - 1;
+// The year label is centred at (5/6 of the width, 1/15 of the height), in colour 7.
+const yearBox = [Math.floor(5 * maxX / 6) - 60, Math.floor(maxY / 15) - 14,
+                 Math.floor(5 * maxX / 6) + 60, Math.floor(maxY / 15) + 14];
+const yearLabel = () => pixels(...yearBox);
+
+// The main menu: the four top boxes filled (red, the chosen one light blue), black between
+// them, and the year label at the top right.
+async function checkMainMenu(what) {
+  const w = Math.floor(maxX / 4);
+  const top = Math.floor(2 * maxY / 11);
+  const bottom = Math.floor(maxY / 4);
+  let boxes = 0;
+  let chosen = 0;
+  for (let i = 1; i <= 4; i++) {
+    const inside = await colours(w * (i - 1) + 14, top + 3, w * (i - 1) + 24, top + 6);
+    if (inside.aa0000 === 44) boxes++;
+    if (inside['5555ff'] === 44) chosen++;
+    const between = await colours(w * i - 6, top + 3, w * i + 6, bottom - 6);
+    if (Object.keys(between).length !== 1 || !between['000000']) boxes = -10;
+  }
+  check(boxes + chosen === 4 && chosen === 1,
+        `${what}: four menu boxes, one chosen (${boxes} red, ${chosen} chosen)`);
+  const label = await colours(...yearBox);
+  check((label.aaaaaa || 0) > 40, `${what}: the year label is drawn (${label.aaaaaa || 0} pixels)`);
+}
+
+async function waitForMainMenu() {
+  await page.waitForFunction(() => window.Module && Module.korandel &&
+                                   Module.korandel.stats.keyWaits > 0, { timeout: timeout });
+  await idle();
+}
+
+function readGameFile(name) {
+  return page.evaluate((name) => {
+    try {
+      return Array.from(Module.FS.readFile('/game/' + name));
+    } catch (e) {
+      return null;
+    }
+  }, name);
+}
+
+async function waitForDownload(name) {
+  const file = path.join(downloads, name);
+  for (let i = 0; i < 200; i++) {
+    if (fs.existsSync(file) && !fs.existsSync(file + '.crdownload')) return fs.readFileSync(file);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  return null;
+}
+
+// The entries of a zip of stored entries, as the page's Export writes them.
+function zipEntries(zip) {
+  const entries = {};
+  let at = 0;
+  while (at + 30 <= zip.length && zip.readUInt32LE(at) === 0x04034b50) {
+    const size = zip.readUInt32LE(at + 18);
+    const nameLength = zip.readUInt16LE(at + 26);
+    const start = at + 30 + nameLength + zip.readUInt16LE(at + 28);
+    entries[zip.subarray(at + 30, at + 30 + nameLength).toString()] = zip.subarray(start, start + size);
+    at = start + size;
+  }
+  return entries;
+}
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))] : NaN;
+}
+
+try {
+  // ---- 1. Load the page and wait for the main menu ----
+  page = await openPage();
+  let bytes = 0;
+  const files = [];
+  page.on('response', async (r) => {
+    try {
+      const b = await r.buffer();
+      bytes += b.length;
+      files.push(path.basename(new URL(r.url()).pathname) + ' ' + b.length);
+    } catch (e) { /* a redirect has no body */ }
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.Module && Module.korandel &&
+                                   Module.korandel.stats.presents > 0, { timeout: timeout });
+  await page.screenshot({ path: path.join(outDir, 'web_title.png') });
+  await waitForMainMenu();
+  const loadTimes = await page.evaluate(() => [Module.korandel.stats.firstPresentAt,
+                                               Module.korandel.stats.firstKeyWaitAt]);
+  figures.push(`page load to the first picture (the title): ${loadTimes[0].toFixed(0)} ms; ` +
+               `to the main menu waiting for a key: ${loadTimes[1].toFixed(0)} ms`);
+  await checkMainMenu('start');
+  await page.screenshot({ path: path.join(outDir, 'web_menu.png') });
+  const startLabel = await yearLabel();
+  await new Promise((r) => setTimeout(r, 300));
+  figures.push(`downloaded by the page: ${bytes} bytes (${files.sort().join(', ')})`);
+  check(bytes > 0 && bytes <= 3 * 1024 * 1024, `the page downloads at most 3 MB (${bytes} bytes)`);
+  const storage = await page.evaluate(() => Module.korandel.stats.storage);
+  check(storage === 'kept', `the game directory is kept in IndexedDB (${storage})`);
+
+  // Ctrl+F5: the picture as a PNG at the display aspect; Alt+Enter: full screen and back.
+  await page.keyboard.down('Control');
+  await page.keyboard.press('F5');
+  await page.keyboard.up('Control');
+  let png = null;
+  for (let i = 0; i < 100 && !png; i++) {
+    const name = fs.readdirSync(downloads).find((n) => /^korandel_.*\.png$/.test(n));
+    if (name) png = fs.readFileSync(path.join(downloads, name));
+    else await new Promise((r) => setTimeout(r, 50));
+  }
+  check(png && png.subarray(1, 4).toString() === 'PNG' && png.readUInt32BE(16) === 640 &&
+        png.readUInt32BE(20) === 480, 'Ctrl+F5 downloads the picture as a 640x480 PNG');
+  check(await page.evaluate(() => Module.korandel.stats.waitingForKey && !Module.korandel.hasKey()),
+        'Ctrl+F5 does not reach the game');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  const full = await page.waitForFunction(() => document.fullscreenElement &&
+                                                document.fullscreenElement.id === 'screen',
+                                          { timeout: 5000 }).then(() => true, () => false);
+  check(full, 'Alt+Enter shows the game full screen');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('Enter');
+  await page.keyboard.up('Alt');
+  const back = await page.waitForFunction(() => !document.fullscreenElement, { timeout: 5000 })
+    .then(() => true, () => false);
+  check(back, 'Alt+Enter again leaves full screen');
+  await idle();
+
+  // ---- 2. One year from the keyboard ----
+  // Information, Statistics, settings page 1: buy the first three groups (the third, market
+  // prices, is published without a lag); Esc back to the top.
+  await press('Enter', 'Enter', 'Enter');
+  const beforeBuy = await pixels(0, 0, maxX, maxY);
+  await press('Enter');
+  check((await pixels(0, 0, maxX, maxY)) !== beforeBuy, 'buying a statistics group changes the page');
+  await press('ArrowDown', 'Enter', 'ArrowDown', 'Enter');
+  // A key the settings page refuses beeps: a tone, or the visual bell where audio is blocked.
+  const beeps = () => page.evaluate(() => Module.korandel.stats.tones + Module.korandel.stats.bells);
+  const beepsBefore = await beeps();
+  await press('Escape', 'ArrowLeft');
+  check((await beeps()) > beepsBefore, 'a refused key beeps');
+  await press('Escape', 'Escape', 'ArrowLeft');
+  // Policy: grid 1, the first stage, grid 2, the second stage; twice, as the first year runs
+  // code the browser compiles on its first call.
+  const timing = (from) => page.evaluate((from) => Module.korandel.stats.keyToFrame.slice(from), from);
+  const keyCount = () => page.evaluate(() => Module.korandel.stats.keyToFrame.length);
+  const summary = (values) => `median ${percentile(values, 0.5).toFixed(2)} ms, p90 ` +
+    `${percentile(values, 0.9).toFixed(2)} ms, max ${Math.max(...values).toFixed(2)} ms`;
+  const stageKeys = [];
+  let runningShown = false;
+  async function stage() {
+    const at = await keyCount();
+    const before = await pixels(0, 0, maxX, maxY);
+    await page.keyboard.press('Enter');
+    // The running box is up for a while: it must reach the canvas before the next key wait.
+    const running = await page.evaluate(() => !Module.korandel.stats.waitingForKey);
+    if (running && !runningShown) {
+      runningShown = (await pixels(0, 0, maxX, maxY)) !== before;
+      if (runningShown) await page.screenshot({ path: path.join(outDir, 'web_running.png') });
+    }
+    await idle();
+    stageKeys.push(...(await timing(at)).slice(0, 1));
+  }
+  const yearLabels = [];
+  for (let year = 1; year <= 2; year++) {
+    const from = await keyCount();
+    const stagesBefore = stageKeys.length;
+    await press('Enter', 'Enter', 'Enter');
+    await grid(['62', '64', '40', '1.25', '3.5', '0.75', '80']);
+    await press('Escape', 'ArrowDown');
+    await stage();
+    await press('Escape', 'ArrowDown', 'Enter', 'Enter');
+    await grid(['32', '20', '30', '120', '1.05', '1.05', '0.95', '0']);
+    await press('Escape', 'ArrowDown');
+    await stage();
+    await press('Escape', 'Escape');
+    yearLabels.push(await yearLabel());
+    const all = await timing(from);
+    const stages = stageKeys.slice(stagesBefore);
+    figures.push(`key to frame, year ${year}${year === 1 ? ' (first calls compiled)' : ''}: ` +
+                 `${all.length} keys, ${summary(all)}; the two stage runs ` +
+                 stages.map((v) => v.toFixed(2) + ' ms').join(' and '));
+    const record = await readGameFile('histout.bin');
+    check(record && record.length === 2829 * year,
+          `year ${year} played: histout.bin holds ${year} record(s) (${record ? record.length : 'no'} bytes)`);
+  }
+  check(runningShown, 'a stage\'s running box is on the canvas while it runs');
+  check(yearLabels[0] !== startLabel && yearLabels[1] !== yearLabels[0],
+        'the year label moves on with each year');
+  await checkMainMenu('after two years');
+  const slow = await page.evaluate(() => Module.korandel.stats.slowKeys);
+  figures.push('keys over 1 ms (key code, ms): ' + JSON.stringify(slow));
+
+  // ---- 3. Print the tables (Information, tables, print all) and download lpt1.txt ----
+  // Up on a top box opens its menu at the last item (the tables); its second item prints.
+  await press('ArrowRight', 'ArrowUp', 'Enter', 'ArrowDown');
+  await press('Enter');
+  await press('Escape', 'Escape');
+  const printed = await readGameFile('lpt1.txt');
+  check(printed && printed.length > 100, `tables printed to lpt1.txt (${printed ? printed.length : 0} bytes)`);
+  await page.click('#print-download');
+  const got = await waitForDownload('lpt1.txt');
+  check(got !== null, 'the bar downloads lpt1.txt');
+  if (got) {
+    const text = got.toString('latin1');
+    const lines = text.split('\r\n');
+    check(text.endsWith('\r\n') && !/[^\r]\n/.test(text) && !/\r(?!\n)/.test(text),
+          `lpt1.txt has CR LF line ends (${lines.length - 1} lines)`);
+    check(got.length === Buffer.from(await page.evaluate(() =>
+      Array.from(Module.korandel.withCrLf(Module.FS.readFile('/game/lpt1.txt'))))).length,
+          'the download holds every printed line');
+  }
+
+  // ---- 4. Saved runs: save (menu 3.1), reload, load (menu 3.2) ----
+  // The top menu is on its second item, Information.
+  let savedLabel = null;
+  let savedRecords = null;
+  await press('ArrowRight', 'Enter', 'Enter');  // Runs, 3.1: the save screen
+  for (const c of 'web1') await press(c);
+  await page.screenshot({ path: path.join(outDir, 'web_save.png') });
+  await press('Enter');
+  savedLabel = await yearLabel();
+  await press('Escape', 'ArrowLeft');
+  const savedNames = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+  check(savedNames.includes('web1'), `the run is saved as web1 (${savedNames.join(', ') || 'no runs'})`);
+  const savedDump = await readGameFile('runs/web1.dmp');
+  check(savedDump && savedDump.length === 59224, `web1.dmp holds the run dump (${savedDump ? savedDump.length : 'no'} bytes)`);
+  savedRecords = await readGameFile('runs/web1.bin');
+
+  // ---- 5. Reload: the files are still there ----
+  await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
+  await page.reload({ waitUntil: 'load' });
+  // This time a key as soon as the title shows: it ends the title's wait.
+  await page.waitForFunction(() => window.Module && Module.korandel &&
+                                   Module.korandel.stats.presents > 0, { timeout: timeout });
+  await page.keyboard.press('Escape');
+  await waitForMainMenu();
+  const keyedMenu = await page.evaluate(() => Module.korandel.stats.firstKeyWaitAt);
+  figures.push(`reload to the main menu, a key pressed when the title shows: ${keyedMenu.toFixed(0)} ms`);
+  await checkMainMenu('after the reload');
+  const kept = await readGameFile('lpt1.txt');
+  check(kept && printed && kept.length === printed.length, 'lpt1.txt survives the reload');
+  const reloaded = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+  check(reloaded.includes('web1'), 'the saved run survives the reload');
+  await press('ArrowRight', 'Enter', 'ArrowDown', 'Enter');  // Runs, 3.2: the run list
+  await page.screenshot({ path: path.join(outDir, 'web_load.png') });
+  await press('Enter');
+  check((await yearLabel()) === savedLabel, 'the loaded run shows the saved year');
+  await press('Escape', 'ArrowLeft');
+  const loadedRecords = await readGameFile('histout.bin');
+  check(loadedRecords && savedRecords && Buffer.from(loadedRecords).equals(Buffer.from(savedRecords)),
+        `the loaded run's history is the saved web1.bin (${loadedRecords ? loadedRecords.length : 'no'} bytes)`);
+  await checkMainMenu('after the load');
+
+  // ---- 5b. A restart of the browser, the same profile: the files are still there ----
+  await page.evaluate(() => new Promise((resolve) => Module.FS.syncfs(false, resolve)));
+  await browser.close();
+  browser = await launch();
+  page = await openPage();
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForMainMenu();
+  const afterRestart = await readGameFile('lpt1.txt');
+  check(afterRestart && printed && afterRestart.length === printed.length,
+        'lpt1.txt survives a restart of the browser');
+  const restarted = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+  check(restarted.includes('web1'), 'the saved run survives a restart of the browser');
+
+  // ---- 6. A chart: the results screen (menu 2.2), group 1, its first table's chart ----
+  await press('Enter', 'ArrowDown', 'Enter');  // Information, 2.2: the group list
+  await press('Enter');                        // group 1: its tables
+  const before = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+  await press('ArrowRight', 'ArrowRight', 'Enter');
+  await page.screenshot({ path: path.join(outDir, 'web_chart.png') });
+  const after = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+  const lit = (c) => Object.entries(c).filter(([k]) => k !== '000000')
+    .reduce((n, [, v]) => n + v, 0);
+  check(lit(after) > lit(before) + 5000,
+        `the chart is drawn (${lit(before)} lit pixels before, ${lit(after)} with the chart)`);
+  await press(' ');
+  await press('Escape', 'Escape', 'Escape');
+  await checkMainMenu('after the chart');
+
+  // ---- 7. A run saved in the browser, exported, goes on in korandel-sim ----
+  await page.select('#runs', 'web1');
+  await page.click('#export');
+  const web1Zip = await waitForDownload('web1.zip');
+  const entries = web1Zip ? zipEntries(web1Zip) : {};
+  const web1Dump = await readGameFile('runs/web1.dmp');
+  const web1Records = await readGameFile('runs/web1.bin');
+  check(entries['web1.dmp'] && entries['web1.bin'] &&
+        entries['web1.dmp'].equals(Buffer.from(web1Dump)) && entries['web1.bin'].equals(Buffer.from(web1Records)),
+        'Export gives web1.dmp and web1.bin as the game saved them');
+  const sim = path.join(outDir, 'tools', 'korandel-sim');
+  check(fs.existsSync(sim), 'korandel-sim is built beside the test');
+  if (entries['web1.dmp'] && fs.existsSync(sim)) {
+    const game = path.join(importDir, 'game');
+    execFileSync('bash', [path.join(sourceDir, 'scripts', 'prepare-game-dir.sh'), game]);
+    fs.mkdirSync(path.join(game, 'runs'), { recursive: true });
+    fs.writeFileSync(path.join(game, 'runs', 'web1.dmp'), entries['web1.dmp']);
+    fs.writeFileSync(path.join(game, 'runs', 'web1.bin'), entries['web1.bin']);
+    let code = 0;
+    try {
+      execFileSync(sim, ['--load', 'web1', '--years', '1'], { cwd: game, stdio: 'pipe' });
+    } catch (error) {
+      code = error.status;
+    }
+    const history = fs.statSync(path.join(game, 'histout.bin')).size;
+    check(code === 0 && history === entries['web1.bin'].length + 2829,
+          `korandel-sim --load plays on from the exported run (exit ${code}, ${history} bytes of history)`);
+  }
+
+  // ---- 8. Import and export of saved runs through the bar ----
+  const dump = Buffer.alloc(59224, 7);
+  const records = Buffer.alloc(2829 * 2, 9);
+  fs.writeFileSync(path.join(importDir, 'imp2.dmp'), dump);
+  fs.writeFileSync(path.join(importDir, 'imp2.bin'), records);
+  fs.writeFileSync(path.join(importDir, 'toolongname.dmp'), dump);
+  const input = await page.$('#import');
+  await input.uploadFile(path.join(importDir, 'imp2.dmp'), path.join(importDir, 'imp2.bin'),
+                         path.join(importDir, 'toolongname.dmp'));
+  await page.waitForFunction(() => /Imported/.test(document.getElementById('bar-status').textContent),
+                             { timeout: timeout });
+  const imported = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+  check(imported.includes('imp2') && !imported.includes('toolongname'),
+        `import keeps a run with a name the game lists and refuses others (${imported.join(', ')})`);
+  await page.select('#runs', 'imp2');
+  await page.click('#export');
+  const zip = await waitForDownload('imp2.zip');
+  check(zip && zip.includes(dump) && zip.includes(records) && zip.includes(Buffer.from('imp2.dmp')),
+        'export gives the run\'s .dmp and .bin in one zip');
+  // The zip goes back in under another name: the entries' names are what count.
+  if (zip) {
+    fs.writeFileSync(path.join(importDir, 'class.zip'), zip);
+    await page.evaluate(() => Module.FS.unlink('/game/runs/imp2.dmp'));
+    await input.uploadFile(path.join(importDir, 'class.zip'));
+    await page.waitForFunction(() => Module.korandel.savedRuns().some((r) => r.name === 'imp2'),
+                               { timeout: timeout });
+    const back = await readGameFile('runs/imp2.dmp');
+    check(back && Buffer.from(back).equals(dump), 'a zip made by Export imports back unchanged');
+  }
+
+  // ---- 9. Failures the player can read ----
+  // A save that cannot be written (a file where the run directory should be) is told in the
+  // game's message box, and the game goes on.
+  await page.evaluate(() => {
+    Module.FS.rename('/game/runs', '/game/runs_kept');
+    Module.FS.writeFile('/game/runs', 'not a folder');
+  });
+  await press('ArrowRight', 'Enter', 'Enter');
+  for (const c of 'bad1') await press(c);
+  const beforeSave = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+  await press('Enter');
+  const failedSave = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+  await page.screenshot({ path: path.join(outDir, 'web_save_failed.png') });
+  check((failedSave.aa0000 || 0) > (beforeSave.aa0000 || 0) + 2000,
+        'a save that cannot be written shows the game\'s red message box');
+  await press(' ', 'Escape', 'ArrowLeft');
+  await checkMainMenu('after the failed save');
+  await page.evaluate(() => {
+    Module.FS.unlink('/game/runs');
+    Module.FS.rename('/game/runs_kept', '/game/runs');
+  });
+  check(!(await page.evaluate(() => Module.korandel.savedRuns().some((r) => r.name === 'bad1'))),
+        'and nothing is saved');
+
+  // Storage full: IndexedDB refuses every write as over its quota (headless Chromium's quota
+  // cannot be made small), then a file changes and the game waits for a key.
+  await page.evaluate(() => {
+    window.realPut = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+    Module.FS.writeFile('/game/lpt1.txt', 'one more line\n', { flags: 'a' });
+  });
+  await press('ArrowRight');
+  const fullText = await page.waitForFunction(
+    () => /storage for this page is full/.test(document.getElementById('message').textContent),
+    { timeout: timeout }).then(() => page.$eval('#message', (e) => e.textContent), () => '');
+  check(fullText !== '', `a full storage is reported on the page ("${fullText.slice(0, 70)}...")`);
+  await page.screenshot({ path: path.join(outDir, 'web_storage_full.png') });
+  await page.evaluate(() => { IDBObjectStore.prototype.put = window.realPut; });
+  await press('ArrowLeft');
+  const cleared = await page.waitForFunction(
+    () => document.getElementById('message').textContent === '', { timeout: timeout })
+    .then(() => true, () => false);
+  check(cleared, 'with room again the files are kept and the message goes');
+
+  const noStorage = await openPage(() => {
+    Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+  });
+  page = noStorage;
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForMainMenu();
+  const storageText = await page.$eval('#message', (e) => e.textContent);
+  check(/refused to keep/.test(storageText) && /Export run/.test(storageText),
+        'without IndexedDB the page says the files are not kept, and the game runs');
+  await noStorage.close();
+  const noWasm = await openPage(() => { delete window.WebAssembly; });
+  page = noWasm;
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => document.getElementById('message').textContent.length > 0,
+                             { timeout: timeout });
+  const wasmText = await page.$eval('#message', (e) => e.textContent);
+  check(/needs WebAssembly/.test(wasmText), 'without WebAssembly the page says so');
+  check(!(await page.evaluate(() => 'Module' in window)), 'without WebAssembly the game is not loaded');
+  await noWasm.close();
+
+  // A division by zero (a household size of 0 in parmfile.txt) ends the game with run-time
+  // error 200 at the division, as the desktop game's trap does, and writes no year.
+  const zeroSize = await openPage(() => {
+    window.Module = {
+      onRuntimeInitialized: () => {
+        const text = new TextDecoder().decode(Module.FS.readFile('/game/parmfile.txt'));
+        Module.FS.writeFile('/game/parmfile.txt',
+                            text.replace(/^(Landless north .*\s)5\.5$/m, '$10'));
+      },
+    };
+  });
+  page = zeroSize;
+  await page.goto(url, { waitUntil: 'load' });
+  const stopped = await page.waitForFunction(
+    () => /Runtime error/.test(document.getElementById('message').textContent) ||
+          (window.Module && Module.korandel && Module.korandel.stats.waitingForKey),
+    { timeout: timeout }).then(() => page.$eval('#message', (e) => e.textContent));
+  if (!/Runtime error/.test(stopped)) {
+    // Start-up does not divide by the household size: the first stage does.
+    await press('ArrowLeft', 'Enter', 'Enter', 'Enter');
+    await grid(['62', '64', '40', '1.25', '3.5', '0.75', '80']);
+    await press('Escape', 'ArrowDown');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => /Runtime error/.test(document.getElementById('message').textContent),
+                               { timeout: timeout }).catch(() => {});
+  }
+  const fault = await page.$eval('#message', (e) => e.textContent);
+  check(/Runtime error 200 at dynamics\/[a-z_]+\.cpp:\d+/.test(fault),
+        `a division by zero stops the game with run-time error 200 at the division ("${fault}")`);
+  const history = await readGameFile('histout.bin');
+  check(!history || history.length === 0, 'and no year is written');
+  await zeroSize.close();
+
+  check(pageErrors.length === 0, `no errors on the page (${pageErrors.join(' | ')})`);
+} catch (error) {
+  failures++;
+  console.log('FAIL ' + (error && error.stack ? error.stack : error));
+  if (page) {
+    try { await page.screenshot({ path: path.join(outDir, 'web_failure.png') }); } catch (e) { /* gone */ }
+  }
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(downloads, { recursive: true, force: true });
+  fs.rmSync(importDir, { recursive: true, force: true });
+}
+
+for (const f of figures) console.log('figure: ' + f);
+fs.writeFileSync(path.join(outDir, 'web_figures.txt'), figures.join('\n') + '\n');
+console.log(`${passes} passed, ${failures} failed`);
+process.exit(failures ? 1 : 0);
