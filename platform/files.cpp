@@ -174,6 +174,24 @@ std::FILE* OpenOrRaise(std::string_view path, const char* mode, bool writing) {
   return handle;
 }
 
+// Reads what is left of the file onto the end of out: a regular file in one read of its
+// length straight into out, then whatever a growing file or a pipe still has.
+template <typename Bytes>
+void ReadRest(std::FILE* handle, Bytes& out) {
+  struct stat info {};
+  if (fstat(fileno(handle), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(info.st_size));
+    const size_t got = std::fread(out.data() + start, 1, static_cast<size_t>(info.st_size), handle);
+    out.resize(start + got);
+  }
+  char buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, handle)) > 0) {
+    out.insert(out.end(), buffer, buffer + n);
+  }
+}
+
 // A record file has no stream buffer: every record goes to the file in one write, and a write
 // that failed leaves nothing behind in a buffer that a later flush or close could add.
 std::FILE* OpenRecordHandle(std::string_view path, const char* mode, bool writing) {
@@ -229,9 +247,7 @@ void OpenTextRead(TextFile& file, std::string_view path) {
   file.name = PathString(path);
   std::FILE* handle = OpenOrRaise(path, "rb", false);
   std::string content;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, handle)) > 0) content.append(buffer, n);
+  ReadRest(handle, content);
   const bool failed = std::ferror(handle) != 0;
   const int error = errno;
   std::fclose(handle);
@@ -431,11 +447,7 @@ void RequireFile(std::string_view path) {
 std::vector<uint8_t> ReadBinaryFile(std::string_view path) {
   std::FILE* handle = OpenOrRaise(path, "rb", false);
   std::vector<uint8_t> bytes;
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, handle)) > 0) {
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  }
+  ReadRest(handle, bytes);
   const bool failed = std::ferror(handle) != 0;
   const int error = errno;
   std::fclose(handle);

@@ -37,7 +37,7 @@ std::vector<YearRecord> ReadHistoryFile(const std::string& name) {
   std::vector<YearRecord> records(bytes.size() / kYearRecordSize);
   for (size_t r = 0; r < records.size(); ++r) {
     const uint8_t* from = bytes.data() + r * kYearRecordSize;
-    for (int i = 0; i < kYearRecordSize; ++i) records[r].items[i] = from[i];
+    std::copy(from, from + kYearRecordSize, records[r].items);
     for (int t = 0; t < model::kTables; ++t) {
       if (records[r][kTableOnOffset + t] > 1) {
         platform::RaiseRangeError(name + ": table switch of record " + std::to_string(r + 1));
