@@ -6,7 +6,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include "platform/font_tables.h"
@@ -62,6 +65,32 @@ constexpr double kTriplexHeight = 32.0;
 constexpr double kSmallHeight = 32.0 * 2.0 / 3.0;
 constexpr double kCapitalShare = 25.0 / 32.0;
 
+// The page's pixels, all colour 0 when allocated. A fresh page of this size comes from the
+// system already cleared, so a page that nothing draws on (the batch runner's) costs neither a
+// pass of zeroes nor the memory behind it.
+class PagePixels {
+ public:
+  void AllocateCleared(size_t count) {
+    bytes_.reset(static_cast<uint8_t*>(std::calloc(count, 1)));
+    if (!bytes_) throw std::bad_alloc();
+    count_ = count;
+  }
+  uint8_t* data() { return bytes_.get(); }
+  const uint8_t* data() const { return bytes_.get(); }
+  uint8_t* begin() { return bytes_.get(); }
+  uint8_t* end() { return bytes_.get() + count_; }
+  bool empty() const { return count_ == 0; }
+  uint8_t& operator[](size_t i) { return bytes_.get()[i]; }
+  const uint8_t& operator[](size_t i) const { return bytes_.get()[i]; }
+
+ private:
+  struct Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint8_t, Free> bytes_;
+  size_t count_ = 0;
+};
+
 struct GraphState {
   bool open = false;
   int16_t driver = 0;
@@ -69,7 +98,7 @@ struct GraphState {
   int width = 0;
   int height = 0;
   int maxColour = 15;
-  std::vector<uint8_t> page;
+  PagePixels page;
   int result = kGrOk;
 
   int colour = 15;
@@ -529,7 +558,7 @@ void OpenGraph(int16_t& driver, int16_t& mode) {
   fresh.width = shape->width;
   fresh.height = shape->height;
   fresh.maxColour = shape->maxColour;
-  fresh.page.assign(static_cast<size_t>(shape->width) * shape->height, 0);
+  fresh.page.AllocateCleared(static_cast<size_t>(shape->width) * shape->height);
   fresh.colour = shape->maxColour;
   fresh.fillColour = shape->maxColour;
   // Circles look round on a 4:3 display: a pixel is (4 / width) wide and (3 / height) high.
