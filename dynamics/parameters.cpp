@@ -83,22 +83,22 @@ void SkipLines(platform::TextFile& file, int count) {
 // Two header lines, the rows of producing groups 1..3 (one number per good), a trailer line.
 void ReadCoefficientBlock(platform::TextFile& file, GoodByGroup& target) {
   for (int header = 0; header < 2; ++header) {
-    platform::ReadLabel(file, 24);
+    platform::SkipLabel(file, 24);
     platform::SkipLine(file);
   }
   for (int k = 1; k <= 3; ++k) {
-    platform::ReadLabel(file, 24);
+    platform::SkipLabel(file, 24);
     for (int m = 0; m < model::kGoods; ++m) target[m][k] = platform::ReadReal(file);
     platform::SkipLine(file);
   }
-  platform::ReadLabel(file, 24);
+  platform::SkipLabel(file, 24);
   platform::SkipLine(file);
 }
 
 // Eight lines, one per household group: a label of `width`, then one number.
 void ReadGroupColumn(platform::TextFile& file, int width, PerGroup& target) {
   for (int k = 0; k < model::kGroups; ++k) {
-    platform::ReadLabel(file, width);
+    platform::SkipLabel(file, width);
     target[k] = platform::ReadReal(file);
     platform::SkipLine(file);
   }
@@ -116,28 +116,28 @@ Coefficients ReadParameterFile() {
   SkipLines(file, 2);
   // Lines 33-35: every line writes areaCost, so the value of line 35 is the one kept.
   for (int k = 1; k <= 3; ++k) {
-    platform::ReadLabel(file, 24);
+    platform::SkipLabel(file, 24);
     c.naturalInput[k] = platform::ReadReal(file);
     c.areaCost = platform::ReadReal(file);
     platform::SkipLine(file);
   }
   SkipLines(file, 3);
   for (int k = 1; k <= 3; ++k) {  // 39-41
-    platform::ReadLabel(file, 24);
+    platform::SkipLabel(file, 24);
     c.saleShareBase[k] = platform::ReadReal(file);
     c.saleShareSlope[k] = platform::ReadReal(file);
     platform::SkipLine(file);
   }
   SkipLines(file, 3);
   for (int k = 0; k < model::kGroups; ++k) {  // 45-52
-    platform::ReadLabel(file, 24);
+    platform::SkipLabel(file, 24);
     c.populationGrowth[k] = platform::ReadReal(file);
     c.migrationRate[k] = platform::ReadReal(file);
     c.householdSize[k] = platform::ReadReal(file);
     platform::SkipLine(file);
   }
   SkipLines(file, 1);
-  platform::ReadLabel(file, 24);  // 54
+  platform::SkipLabel(file, 24);  // 54
   c.stockLossRate = platform::ReadReal(file);
   platform::SkipLine(file);
   SkipLines(file, 4);
@@ -149,7 +149,7 @@ Coefficients ReadParameterFile() {
   SkipLines(file, 3);
   // Lines 90-97: the second number is the elasticity of good 2, the third that of good 1.
   for (int k = 0; k < model::kGroups; ++k) {
-    platform::ReadLabel(file, 13);
+    platform::SkipLabel(file, 13);
     c.incomeElasticity[0][k] = platform::ReadReal(file);
     c.incomeElasticity[2][k] = platform::ReadReal(file);
     c.incomeElasticity[1][k] = platform::ReadReal(file);
@@ -160,21 +160,21 @@ Coefficients ReadParameterFile() {
   SkipLines(file, 2);
   ReadGroupColumn(file, 13, c.purchaseShareSlope);  // 110-117
   SkipLines(file, 2);
-  platform::ReadLabel(file, 24);  // 120
+  platform::SkipLabel(file, 24);  // 120
   for (int m = 0; m < model::kGoods; ++m) c.valueFactor[m] = platform::ReadReal(file);
   platform::SkipLine(file);
   SkipLines(file, 2);
   // Lines 123-135: the 13-character label starts right behind the number and swallows the 13
   // characters in front of the lag.
   for (int s = 0; s < model::kStatisticsGroups; ++s) {
-    platform::ReadLabel(file, 39);
+    platform::SkipLabel(file, 39);
     c.groupParam[s] = platform::ReadReal(file);
-    platform::ReadLabel(file, 13);
+    platform::SkipLabel(file, 13);
     c.groupLag[s] = platform::ReadInteger16(file);
     platform::SkipLine(file);
   }
   SkipLines(file, 1);
-  platform::ReadLabel(file, 39);  // 137
+  platform::SkipLabel(file, 39);  // 137
   c.commonParam = platform::ReadReal(file);
   platform::SkipLine(file);
   SkipLines(file, 2);

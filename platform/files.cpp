@@ -273,12 +273,21 @@ bool TextEoln(const TextFile& file) {
 }
 
 std::string ReadLabel(TextFile& file, int width) {
+  const size_t start = file.position;
+  SkipLabel(file, width);
+  return file.content.substr(start, file.position - start);
+}
+
+void SkipLabel(TextFile& file, int width) {
   RequireOpen(file);
-  std::string label;
-  while (static_cast<int>(label.size()) < width && !AtLineEnd(file)) {
-    label.push_back(file.content[file.position++]);
-  }
-  return label;
+  if (width <= 0 || file.position >= file.content.size()) return;
+  const char* from = file.content.data() + file.position;
+  const char* limit =
+      from + std::min<size_t>(static_cast<size_t>(width), file.content.size() - file.position);
+  file.position += static_cast<size_t>(
+      std::find_if(from, limit,
+                   [](char c) { return c == '\n' || c == '\r' || c == kEndOfFileMark; }) -
+      from);
 }
 
 double ReadReal(TextFile& file) {

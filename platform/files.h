@@ -27,6 +27,7 @@ bool TextEoln(const TextFile& file);  // at a line end or at the end of the file
 // Label read of width w: the next characters of the current line, up to w, stopping earlier
 // only at the end of the line.
 std::string ReadLabel(TextFile& file, int width);
+void SkipLabel(TextFile& file, int width);  // ReadLabel for a label nobody keeps
 // Number read: skips blanks, tabs and line ends, then one decimal number up to the next blank,
 // tab or line end. 106 when it cannot be converted (or the file has ended).
 // A number beyond the range of a double (1e400) is 106 as well.

@@ -163,6 +163,24 @@ TEST_F(FilesTest, LabelStopsAtLineEndAndSwallowsANarrowField) {
   EXPECT_DOUBLE_EQ(ReadReal(file), 6.0);
 }
 
+TEST_F(FilesTest, LabelSkippedOrReadStopsAtTheSamePlace) {
+  // A skipped label leaves the file where reading it would: at a CR, at Ctrl+Z, at the width.
+  const struct {
+    const char* text;
+    const char* label;
+    const char* rest;
+  } cases[] = {{"ab\rcd\n", "ab", ""}, {"ab\x1a" "cd", "ab", ""}, {"abcdef\n", "abcd", "ef"},
+               {"ab", "ab", ""}, {"\nx", "", ""}};
+  for (const auto& c : cases) {
+    TextFile read = OpenWith(c.text);
+    TextFile skipped = OpenWith(c.text);
+    EXPECT_EQ(ReadLabel(read, 4), c.label) << c.text;
+    SkipLabel(skipped, 4);
+    EXPECT_EQ(skipped.position, read.position) << c.text;
+    EXPECT_EQ(ReadLine(skipped), c.rest) << c.text;
+  }
+}
+
 TEST_F(FilesTest, LabelRightBehindANumber) {
   // A number, then a 13-character label that starts right behind it, then an integer.
   TextFile file = OpenWith("name   12.5  lag is     3\n");
