@@ -259,16 +259,23 @@ std::string TablesText() {
 
 std::string TableRowsCsv(const std::vector<std::pair<int, std::string>>& rows) {
   std::string text = "table,year,cells...\n";
+  // A row's text is never longer than its line with the table's number in front.
+  size_t length = text.size();
+  for (const auto& row : rows) length += row.second.size() + 8;
+  text.reserve(length);
   for (const auto& [t, line] : rows) {
-    text += std::to_string(t);
-    size_t i = 0;
-    while (i < line.size()) {
-      while (i < line.size() && line[i] == ' ') ++i;
-      if (i >= line.size()) break;
-      const size_t end = std::min(line.find(' ', i), line.size());
+    char number[16];
+    const auto written = std::to_chars(number, number + sizeof number, t);
+    text.append(number, written.ptr);
+    const char* at = line.data();
+    const char* const end = at + line.size();
+    while (at < end) {
+      while (at < end && *at == ' ') ++at;
+      if (at == end) break;
+      const char* const cell = at;
+      while (at < end && *at != ' ') ++at;
       text += ',';
-      text.append(line, i, end - i);
-      i = end;
+      text.append(cell, at);
     }
     text += '\n';
   }
