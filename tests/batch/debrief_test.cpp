@@ -105,6 +105,14 @@ TEST_F(DebriefTest, CellLabelsComeFromTheHeadingLines) {
   }
 }
 
+TEST(TableRowsCsv, EveryRunOfBlanksSeparatesTwoCells) {
+  const std::vector<std::pair<int, std::string>> rows = {
+      {3, "  2017   12.5 -0.25  "}, {12, "2018 7"}, {0, "   "}, {-1, ""}};
+  EXPECT_EQ(batch::TableRowsCsv(rows),
+            "table,year,cells...\n3,2017,12.5,-0.25\n12,2018,7\n0\n-1\n");
+  EXPECT_EQ(batch::TableRowsCsv({}), "table,year,cells...\n");
+}
+
 TEST(Quantile, InterpolatesBetweenTheClosestRanks) {
   struct Case {
     std::vector<double> values;
