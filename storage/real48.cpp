@@ -73,7 +73,9 @@ void EncodeReals48(const double* values, int count, uint8_t* out) {
   for (int i = 0; i < count; ++i) StoreWord(Real48Word(values[i]), out + 6 * i);
 }
 
-double DecodeReal48(const uint8_t* in) {
+namespace {
+
+inline double DecodeWord(const uint8_t* in) {
   if (in[0] == 0) return 0.0;
   uint64_t fraction = 0;
   for (int i = 0; i < 5; ++i) fraction |= static_cast<uint64_t>(in[1 + i]) << (8 * i);
@@ -85,6 +87,16 @@ double DecodeReal48(const uint8_t* in) {
   double value = 0;
   std::memcpy(&value, &bits, sizeof value);
   return value;
+}
+
+}  // namespace
+
+double DecodeReal48(const uint8_t* in) {
+  return DecodeWord(in);
+}
+
+void DecodeReals48(const uint8_t* in, int count, double* values) {
+  for (int i = 0; i < count; ++i) values[i] = DecodeWord(in + 6 * i);
 }
 
 }  // namespace storage

@@ -15,5 +15,7 @@ void EncodeReal48(double value, uint8_t* out);
 // EncodeReal48 of count values into 6 * count bytes, in one pass.
 void EncodeReals48(const double* values, int count, uint8_t* out);
 double DecodeReal48(const uint8_t* in);
+// DecodeReal48 of count values from 6 * count bytes, in one pass.
+void DecodeReals48(const uint8_t* in, int count, double* values);
 
 }  // namespace storage

@@ -25,7 +25,7 @@ void UnpackYearRecordFrom(const YearRecord& record) {
     platform::CheckRange(record[kTableOnOffset + t], 0, 1, "year record table switch");
   }
   double* reals = model::Reals(model::state[0]);
-  for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = DecodeReal48(&record.items[6 * i]);
+  DecodeReals48(record.items, model::kRealsPerSlice, reals);
   for (int t = 0; t < model::kTables; ++t) statistics::tableOn[t] = record[kTableOnOffset + t] == 1;
   model::currentYear = static_cast<uint16_t>(record[kYearOffset] | (record[kYearOffset + 1] << 8));
   model::statusMessageNo =
