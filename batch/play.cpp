@@ -20,8 +20,22 @@ namespace batch {
 
 namespace {
 
+// A year's warnings go to standard error together, in one write where the system allows it
+// (a year can have a dozen): gathered here, and written before the year's stages run and
+// again once they have, so that nothing waits while the program could stop.
+std::string pendingWarnings;
+
 void Warn(const Play& play, const std::string& text) {
-  if (!play.quiet) std::fprintf(stderr, "korandel-sim: %s\n", text.c_str());
+  if (play.quiet) return;
+  pendingWarnings += "korandel-sim: ";
+  pendingWarnings += text;
+  pendingWarnings += '\n';
+}
+
+void WriteWarnings() {
+  if (pendingWarnings.empty()) return;
+  std::fwrite(pendingWarnings.data(), 1, pendingWarnings.size(), stderr);
+  pendingWarnings.clear();
 }
 
 // The exit code of a year the game refuses to run; the heading and help records of the game's
@@ -148,6 +162,7 @@ int PlayYears(Play& play, std::string& why) {
         entry.bought.push_back(bought.group);
       }
     }
+    WriteWarnings();
     ReadStatisticsMoney(entry);
     // The status quo repeats what was decided the year before, rows the stock refused
     // included; the first year takes the last historical year's decisions from the state.
@@ -156,6 +171,7 @@ int PlayYears(Play& play, std::string& why) {
     const YearReport report = PlayYear(row, spec.keepTableRows ? &play.tableRows : nullptr,
                                        spec.fitToStock, play.log, play.writeRecords);
     ReportOverdrawn(play, report);
+    WriteWarnings();
     if (report.outcome == YearOutcome::kRefused) {
       // The game's own words: the refusal box and its help line.
       why = "year " + std::to_string(report.year) + ": the " +
