@@ -55,7 +55,7 @@ void ReportOverdrawn(const Play& play, const YearReport& report) {
     const std::string where = "year " + std::to_string(report.year) + ": grid 2 row " +
                               std::to_string(row.row) + " (" +
                               dynamics::DecisionCellOf(2, row.row).column + ")";
-    if (play.spec.fitToStock) {
+    if (play.plan.fitToStock) {
       Warn(play, where + " lowered from " + Amount(row.asked) + " to " + Amount(row.left) +
                      ", the stock left (--fit-stock)");
     } else {
@@ -80,13 +80,13 @@ bool Get(const std::vector<uint8_t>& in, size_t& at, T& value) {
 
 // In the child of one seed: plays it and sends the indicators of every year, the rows refused,
 // and what stopped it.
-[[noreturn]] void RunSeedChild(const RunSpec& spec, long seed) {
+[[noreturn]] void RunSeedChild(const RunPlan& plan, long seed) {
   SeedRun run;
   run.seed = seed;
   Play play;
-  play.spec = spec;
-  play.spec.keepState = false;
-  play.spec.keepTableRows = false;
+  play.plan = plan;
+  play.plan.keepState = false;
+  play.plan.keepTableRows = false;
   play.seedRun = &run;
   play.quiet = true;
   play.writeRecords = false;
@@ -145,13 +145,13 @@ SeedRun ReadSeedRun(long seed, const std::vector<uint8_t>& bytes, int exitCode) 
 }  // namespace
 
 int PlayYears(Play& play, std::string& why) {
-  const RunSpec& spec = play.spec;
-  const bool fromFile = spec.decisions != nullptr && !spec.decisions->empty();
+  const RunPlan& plan = play.plan;
+  const bool fromFile = plan.decisions != nullptr && !plan.decisions->empty();
   YearDecisions statusQuo;
-  for (long y = 0; y < spec.years; ++y) {
+  for (long y = 0; y < plan.years; ++y) {
     PlayedYear entry;
     // Statistics are bought before a year's first stage; a loaded run may have run it.
-    const std::vector<int> buy = shell::firstRunDone ? std::vector<int>{} : spec.buy;
+    const std::vector<int> buy = shell::firstRunDone ? std::vector<int>{} : plan.buy;
     for (const BuyReport& bought : BuyStatistics(buy)) {
       if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
         entry.refused.push_back(bought.group);
@@ -167,9 +167,9 @@ int PlayYears(Play& play, std::string& why) {
     // The status quo repeats what was decided the year before, rows the stock refused
     // included; the first year takes the last historical year's decisions from the state.
     if (!fromFile && y > 0) statusQuo = DecisionsOfLastYear();
-    const YearDecisions* row = fromFile ? &(*spec.decisions)[y] : y > 0 ? &statusQuo : nullptr;
-    const YearReport report = PlayYear(row, spec.keepTableRows ? &play.tableRows : nullptr,
-                                       spec.fitToStock, play.log, play.writeRecords);
+    const YearDecisions* row = fromFile ? &(*plan.decisions)[y] : y > 0 ? &statusQuo : nullptr;
+    const YearReport report = PlayYear(row, plan.keepTableRows ? &play.tableRows : nullptr,
+                                       plan.fitToStock, play.log, play.writeRecords);
     ReportOverdrawn(play, report);
     WriteWarnings();
     if (report.outcome == YearOutcome::kRefused) {
@@ -187,7 +187,7 @@ int PlayYears(Play& play, std::string& why) {
       if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
       return shell::kUnsolvedYearExit;
     }
-    if (spec.keepState) AppendStateRow(report.year, play.state);
+    if (plan.keepState) AppendStateRow(report.year, play.state);
     entry.year = report.year;
     entry.first = dynamics::DecisionsInState(1, 0);
     entry.second = dynamics::DecisionsInState(2, 0);
@@ -208,12 +208,12 @@ void UseSeed(long long seed) {
   dynamics::NextUniform();
 }
 
-std::vector<SeedRun> RunSeeds(const RunSpec& spec, long seeds, int jobs) {
+std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs) {
   std::vector<SeedRun> runs(static_cast<size_t>(seeds));
   if (jobs <= 1) {
     for (long seed = 1; seed <= seeds; ++seed) {
       platform::Child child;
-      if (platform::StartChild(child)) RunSeedChild(spec, seed);
+      if (platform::StartChild(child)) RunSeedChild(plan, seed);
       int code = 0;
       const std::vector<uint8_t> bytes = platform::FinishChild(child, code);
       runs[seed - 1] = ReadSeedRun(seed, bytes, code);
@@ -228,7 +228,7 @@ std::vector<SeedRun> RunSeeds(const RunSpec& spec, long seeds, int jobs) {
     if (!platform::StartChild(workers[w])) continue;
     for (long seed = w + 1; seed <= seeds; seed += jobs) {
       platform::Child child;
-      if (platform::StartChild(child)) RunSeedChild(spec, seed);
+      if (platform::StartChild(child)) RunSeedChild(plan, seed);
       int code = 0;
       const std::vector<uint8_t> bytes = platform::FinishChild(child, code);
       std::string out;

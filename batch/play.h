@@ -13,7 +13,7 @@
 
 namespace batch {
 
-struct RunSpec {
+struct RunPlan {
   std::vector<int> buy;                                   // statistics groups bought every year
   const std::vector<YearDecisions>* decisions = nullptr;  // empty or null: the status quo
   long years = 1;
@@ -24,7 +24,7 @@ struct RunSpec {
 
 // A play of the years and what it keeps besides histout.bin.
 struct Play {
-  RunSpec spec;
+  RunPlan plan;
   std::string state;
   std::vector<std::pair<int, std::string>> tableRows;
   RunLog* log = nullptr;       // the debrief's log
@@ -33,7 +33,7 @@ struct Play {
   bool writeRecords = true;    // append the years to histout.bin
 };
 
-// Plays the years of the spec from the current state, saying on standard error (unless quiet)
+// Plays the years of the plan from the current state, saying on standard error (unless quiet)
 // what the grids and the budget refused. Returns 0, or the exit code of the year that stopped
 // the run (9 not solved, 10 a run the game refuses), with `why` saying what stopped it.
 int PlayYears(Play& play, std::string& why);
@@ -42,9 +42,9 @@ int PlayYears(Play& play, std::string& why);
 // after the history replay (and its one discarded draw).
 void UseSeed(long long seed);
 
-// The spec played under seeds 1..seeds, `jobs` child processes at a time, from the state of
+// The plan played under seeds 1..seeds, `jobs` child processes at a time, from the state of
 // this process (which it leaves as it was). A seed whose year is not solved, whose decision is
 // refused or whose process fails is kept with its failure and the years it played.
-std::vector<SeedRun> RunSeeds(const RunSpec& spec, long seeds, int jobs);
+std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs);
 
 }  // namespace batch

@@ -33,8 +33,8 @@ void BM_Debrief30Years(benchmark::State& state) {
     batch::RunLog log;
     batch::BeginRunLog(log);
     batch::Play play;
-    play.spec.buy = EveryGroup();
-    play.spec.years = 30;
+    play.plan.buy = EveryGroup();
+    play.plan.years = 30;
     play.log = &log;
     play.quiet = true;
     std::string why;
@@ -66,12 +66,12 @@ void BM_Seeds1000x30(benchmark::State& state) {
     return;
   }
   batch::StartGame();
-  batch::RunSpec spec;
-  spec.buy = {1, 3, 9};
-  spec.years = 30;
+  batch::RunPlan plan;
+  plan.buy = {1, 3, 9};
+  plan.years = 30;
   const int jobs = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    const std::vector<batch::SeedRun> runs = batch::RunSeeds(spec, 1000, jobs);
+    const std::vector<batch::SeedRun> runs = batch::RunSeeds(plan, 1000, jobs);
     benchmark::DoNotOptimize(batch::BandsOf(runs, 2000, 30));
   }
   state.counters["years_per_second"] = benchmark::Counter(

@@ -349,16 +349,16 @@ int WriteChart(const Options& options) {
 }
 
 // What the years are played with.
-batch::RunSpec Spec(const Options& options, const std::vector<batch::YearDecisions>& decisions,
+batch::RunPlan Plan(const Options& options, const std::vector<batch::YearDecisions>& decisions,
                     long years) {
-  batch::RunSpec spec;
-  spec.buy = options.buy;
-  spec.decisions = &decisions;
-  spec.years = years;
-  spec.keepState = !options.stateFile.empty();
-  spec.keepTableRows = !options.tablesCsvFile.empty();
-  spec.fitToStock = options.fitStock;
-  return spec;
+  batch::RunPlan plan;
+  plan.buy = options.buy;
+  plan.decisions = &decisions;
+  plan.years = years;
+  plan.keepState = !options.stateFile.empty();
+  plan.keepTableRows = !options.tablesCsvFile.empty();
+  plan.fitToStock = options.fitStock;
+  return plan;
 }
 
 // ---- Outputs ----
@@ -500,7 +500,7 @@ int Run(const Options& options) {
   std::vector<batch::SeedRun> seeds;
   batch::SeedBands bands;
   if (options.seeds > 0) {
-    seeds = batch::RunSeeds(Spec(options, decisions, years), options.seeds,
+    seeds = batch::RunSeeds(Plan(options, decisions, years), options.seeds,
                             options.jobs > 0 ? options.jobs : platform::CoreCount());
     bands = batch::BandsOf(seeds, firstYear, static_cast<int>(years));
     int stopped = 0;
@@ -523,7 +523,7 @@ int Run(const Options& options) {
     log.randomMode = "seed " + std::to_string(options.seed) + " (non-repeatable)";
   }
   batch::Play play;
-  play.spec = Spec(options, decisions, years);
+  play.plan = Plan(options, decisions, years);
   if (options.Debrief()) {
     if (log.years.empty()) batch::BeginRunLog(log);
     play.log = &log;
