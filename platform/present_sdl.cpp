@@ -3,6 +3,10 @@
 // keyboard, Alt+Enter for full screen, Ctrl+F5 for a picture of the page in ./captures/, and
 // the speaker as a square wave on the audio device.
 #include <SDL.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KORANDEL_VECTOR_ROWS 1
+#endif
 #include <fcntl.h>
 #include <strings.h>
 #include <time.h>
@@ -47,6 +51,13 @@ struct SdlState {
   // page column p * width / picture width, rounded down), and one more for the picture's end.
   std::vector<int> runStart;
   int runWidth = 0;  // the picture width runStart was made for
+  // The picture row in blocks of 16 picture columns, for the processor's byte shuffles: block
+  // k shows page columns blockBase[k] to blockBase[k] + 15, its column i the page column
+  // blockBase[k] + blockPick[16 k + i]. Empty where the picture is narrower than the page.
+  std::vector<int> blockBase;
+  std::vector<uint8_t> blockPick;
+  bool vectorRows = false;  // the processor has the byte shuffles
+  bool portableRows = false;  // the tests ask for rows made without them
   // One picture row is made here, in memory the processor holds close, and then copied into
   // the surface for each picture row that shows that page row: whole copies into the window
   // system's memory are several times faster than pixel stores into it.
@@ -94,6 +105,9 @@ struct HeldFloatingPointTraps {
 bool StartVideo() {
   if (sdl.videoStarted) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+#if KORANDEL_VECTOR_ROWS
+  sdl.vectorRows = __builtin_cpu_supports("ssse3");
+#endif
   const char* chosen = SDL_GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool invisible = chosen != nullptr && (std::strcmp(chosen, "offscreen") == 0 ||
@@ -276,10 +290,75 @@ struct Colour4 {
   Uint32 c[4];
 };
 
+// The 16 colours as the surface holds them: `colour4` each four times over, and `planes[b]`
+// byte b of each, a table the processor's byte shuffles look up.
+struct SurfaceColours {
+  Colour4 colour4[16];
+  alignas(16) uint8_t planes[4][16];
+};
+
+// For a picture `pictureW` columns wide: which page columns each picture column shows.
+void MakeColumnTables(int pictureW) {
+  const int pageW = sdl.width;
+  sdl.runStart.resize(static_cast<size_t>(pageW) + 1);
+  for (int x = 0; x <= pageW; ++x) sdl.runStart[x] = FirstPictureOf(x, pageW, pictureW);
+  sdl.runWidth = pictureW;
+  sdl.blockBase.clear();
+  sdl.blockPick.clear();
+  // Sixteen picture columns show at most sixteen page columns next to each other only where
+  // the picture is at least as wide as the page.
+  if (pictureW < pageW || pageW < 16) return;
+  const int blocks = (pictureW + 15) / 16;
+  sdl.blockBase.resize(static_cast<size_t>(blocks));
+  sdl.blockPick.resize(static_cast<size_t>(blocks) * 16);
+  for (int k = 0; k < blocks; ++k) {
+    const auto shows = [&](int p) {
+      return static_cast<int>(static_cast<long long>(std::min(p, pictureW - 1)) * pageW / pictureW);
+    };
+    // The last block's sixteen page bytes end at the row's end.
+    const int base = std::min(shows(16 * k), pageW - 16);
+    sdl.blockBase[k] = base;
+    for (int i = 0; i < 16; ++i) {
+      sdl.blockPick[static_cast<size_t>(16 * k + i)] = static_cast<uint8_t>(shows(16 * k + i) - base);
+    }
+  }
+}
+
+#if KORANDEL_VECTOR_ROWS
+// Picture columns 16 first to 16 last - 1 of the page row `in`, sixteen at a time: the page
+// bytes they show picked out by one shuffle, their colours looked up byte by byte by four.
+__attribute__((target("ssse3"))) void MakeBlocks(const uint8_t* in, int first, int last,
+                                                 const SurfaceColours& colours, Uint32* made) {
+  const __m128i low4 = _mm_set1_epi8(15);
+  const __m128i plane0 = _mm_load_si128(reinterpret_cast<const __m128i*>(colours.planes[0]));
+  const __m128i plane1 = _mm_load_si128(reinterpret_cast<const __m128i*>(colours.planes[1]));
+  const __m128i plane2 = _mm_load_si128(reinterpret_cast<const __m128i*>(colours.planes[2]));
+  const __m128i plane3 = _mm_load_si128(reinterpret_cast<const __m128i*>(colours.planes[3]));
+  const int* base = sdl.blockBase.data();
+  const uint8_t* pick = sdl.blockPick.data();
+  for (int k = first; k < last; ++k) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + base[k]));
+    const __m128i which = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pick + 16 * k));
+    const __m128i colour = _mm_and_si128(_mm_shuffle_epi8(bytes, which), low4);
+    const __m128i b0 = _mm_shuffle_epi8(plane0, colour);
+    const __m128i b1 = _mm_shuffle_epi8(plane1, colour);
+    const __m128i b2 = _mm_shuffle_epi8(plane2, colour);
+    const __m128i b3 = _mm_shuffle_epi8(plane3, colour);
+    const __m128i low01 = _mm_unpacklo_epi8(b0, b1), high01 = _mm_unpackhi_epi8(b0, b1);
+    const __m128i low23 = _mm_unpacklo_epi8(b2, b3), high23 = _mm_unpackhi_epi8(b2, b3);
+    auto* out = reinterpret_cast<__m128i*>(made + 16 * k);
+    _mm_storeu_si128(out, _mm_unpacklo_epi16(low01, low23));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(low01, low23));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(high01, high23));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(high01, high23));
+  }
+}
+#endif
+
 // Draws the part of the picture that shows the page area `band` into the surface, scaled
 // nearest-neighbour; returns that part in window pixels (empty when it shows no pixel).
 SDL_Rect DrawBand(const uint8_t* page, const window::Area& band, const SDL_Rect& rect,
-                  uint8_t* pixels, int pitch, const Colour4* palette) {
+                  uint8_t* pixels, int pitch, const SurfaceColours& colours) {
   const int* run = sdl.runStart.data();
   const int x1 = run[band.x];
   const int x2 = run[band.x + band.w];  // one past the last
@@ -287,25 +366,31 @@ SDL_Rect DrawBand(const uint8_t* page, const window::Area& band, const SDL_Rect&
   const int y2 = FirstPictureOf(band.y + band.h, sdl.height, rect.h);
   if (x1 >= x2 || y1 >= y2) return SDL_Rect{0, 0, 0, 0};
   const size_t width = static_cast<size_t>(x2 - x1);
-  sdl.pictureRow.resize(static_cast<size_t>(rect.w));
+  // Whole blocks, and four pixels of room for the last store of a page pixel.
+  sdl.pictureRow.resize(static_cast<size_t>(rect.w + 15) / 16 * 16 + 4);
   Uint32* made = sdl.pictureRow.data();
+  const bool blocks = sdl.vectorRows && !sdl.portableRows && !sdl.blockBase.empty();
   int previous = -1;
   for (int y = y1; y < y2; ++y) {
     const int source = static_cast<int>(static_cast<long long>(y) * sdl.height / rect.h);
     if (source != previous) {
-      // Each stretch of page pixels of one colour as the picture pixels that show it, four at
-      // a time, then the rest one by one.
       const uint8_t* in = page + static_cast<size_t>(source) * sdl.width;
-      const int end = band.x + band.w;
-      for (int x = band.x; x < end;) {
-        int next = x + 1;
-        while (next < end && in[next] == in[x]) ++next;
-        const Colour4& colour = palette[in[x] & 15];
-        Uint32* out = made + run[x];
-        Uint32* const stop = made + run[next];
-        for (; out + 4 <= stop; out += 4) std::memcpy(out, &colour, sizeof colour);
-        for (; out < stop; ++out) *out = colour.c[0];
-        x = next;
+#if KORANDEL_VECTOR_ROWS
+      if (blocks) MakeBlocks(in, x1 / 16, (x2 + 15) / 16, colours, made);
+#endif
+      if (!blocks) {
+        // Each page pixel as stores of four picture pixels from its first one on, in order:
+        // each store leaves the pixels past the page pixel's own to the stores after it.
+        const int end = band.x + band.w;
+        for (int x = band.x; x < end; ++x) {
+          const Colour4& colour = colours.colour4[in[x] & 15];
+          Uint32* out = made + run[x];
+          Uint32* const stop = made + run[x + 1];
+          do {
+            std::memcpy(out, &colour, sizeof colour);
+            out += 4;
+          } while (out < stop);
+        }
       }
       previous = source;
     }
@@ -337,16 +422,15 @@ void Show(bool force) {
 
   const SDL_Rect rect = DisplayRect(surface->w, surface->h);
   if (whole || sdl.runWidth != rect.w || static_cast<int>(sdl.runStart.size()) != sdl.width + 1) {
-    sdl.runStart.resize(static_cast<size_t>(sdl.width) + 1);
-    for (int x = 0; x <= sdl.width; ++x) sdl.runStart[x] = FirstPictureOf(x, sdl.width, rect.w);
-    sdl.runWidth = rect.w;
+    MakeColumnTables(rect.w);
   }
-  Colour4 palette[16];
+  SurfaceColours colours;
   for (int c = 0; c < 16; ++c) {
     const uint32_t rgb = PaletteRgb(c);
     const Uint32 mapped = SDL_MapRGB(surface->format, static_cast<Uint8>(rgb >> 16),
                                      static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb));
-    palette[c] = Colour4{{mapped, mapped, mapped, mapped}};
+    colours.colour4[c] = Colour4{{mapped, mapped, mapped, mapped}};
+    for (int b = 0; b < 4; ++b) colours.planes[b][c] = static_cast<uint8_t>(mapped >> (8 * b));
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (whole) {
@@ -364,7 +448,7 @@ void Show(bool force) {
   }
   auto* pixels = static_cast<uint8_t*>(surface->pixels);
   for (const window::Area& band : sdl.bands) {
-    const SDL_Rect part = DrawBand(page, band, rect, pixels, surface->pitch, palette);
+    const SDL_Rect part = DrawBand(page, band, rect, pixels, surface->pitch, colours);
     if (part.w > 0 && part.h > 0) sdl.updated.push_back(part);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -793,6 +877,10 @@ bool ResizeWindow(int width, int height, int milliseconds) {
     if (SDL_GetTicks64() >= end) return false;
     SDL_Delay(5);
   }
+}
+
+void UsePortableRows(bool portable) {
+  sdl.portableRows = portable;
 }
 
 void ScriptKeys(const std::vector<int>& keys) {

@@ -23,6 +23,9 @@ void Repaint();
 // Asks for a window of width x height and takes its events until the window's surface has that
 // size, for at most `milliseconds`; false when it did not get it.
 bool ResizeWindow(int width, int height, int milliseconds);
+// Makes the picture's rows from now on by the loop every processor has, not by the vector
+// instructions of the processor the program runs on.
+void UsePortableRows(bool portable);
 
 // Thrown where the program waits for a key once the scripted keys are all taken.
 struct ScriptEnded {};
