@@ -371,12 +371,32 @@ SDL_Rect DrawBand(const uint8_t* page, const window::Area& band, const SDL_Rect&
   Uint32* made = sdl.pictureRow.data();
   const bool blocks = sdl.vectorRows && !sdl.portableRows && !sdl.blockBase.empty();
   int previous = -1;
+  const Uint32* shown = made;  // the picture row of the page row `previous`
   for (int y = y1; y < y2; ++y) {
     const int source = static_cast<int>(static_cast<long long>(y) * sdl.height / rect.h);
+    auto* out = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * pitch) +
+                rect.x;
     if (source != previous) {
       const uint8_t* in = page + static_cast<size_t>(source) * sdl.width;
+      previous = source;
 #if KORANDEL_VECTOR_ROWS
-      if (blocks) MakeBlocks(in, x1 / 16, (x2 + 15) / 16, colours, made);
+      if (blocks) {
+        // The blocks inside the band straight into the surface's row; a block the band's
+        // edge cuts made aside and its part copied. The rows after show that row again.
+        const int inside1 = (x1 + 15) / 16, inside2 = x2 / 16;
+        if (inside1 < inside2) MakeBlocks(in, inside1, inside2, colours, out);
+        const auto cut = [&](int k) {
+          const int from = std::max(16 * k, x1), to = std::min(16 * k + 16, x2);
+          if (from == 16 * k && to == 16 * k + 16) return;  // whole, made in place
+          MakeBlocks(in, k, k + 1, colours, made);
+          std::memcpy(out + from, made + from, static_cast<size_t>(to - from) * 4);
+        };
+        const int first = x1 / 16, last = (x2 - 1) / 16;
+        cut(first);
+        if (last != first) cut(last);
+        shown = out;
+        continue;
+      }
 #endif
       if (!blocks) {
         // Each page pixel as stores of four picture pixels from its first one on, in order:
@@ -384,19 +404,16 @@ SDL_Rect DrawBand(const uint8_t* page, const window::Area& band, const SDL_Rect&
         const int end = band.x + band.w;
         for (int x = band.x; x < end; ++x) {
           const Colour4& colour = colours.colour4[in[x] & 15];
-          Uint32* out = made + run[x];
+          Uint32* to = made + run[x];
           Uint32* const stop = made + run[x + 1];
           do {
-            std::memcpy(out, &colour, sizeof colour);
-            out += 4;
-          } while (out < stop);
+            std::memcpy(to, &colour, sizeof colour);
+            to += 4;
+          } while (to < stop);
         }
       }
-      previous = source;
     }
-    auto* out = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * pitch) +
-                rect.x;
-    std::memcpy(out + x1, made + x1, width * 4);
+    std::memcpy(out + x1, shown + x1, width * 4);
   }
   return SDL_Rect{rect.x + x1, rect.y + y1, x2 - x1, y2 - y1};
 }

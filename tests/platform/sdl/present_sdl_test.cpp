@@ -22,7 +22,10 @@ class PresentSdlTest : public ::testing::Test {
     OpenGraph(driver, mode);
     if (!GraphIsOpen()) GTEST_SKIP() << "no video driver for a window";
   }
-  void TearDown() override { CloseGraph(); }
+  void TearDown() override {
+    window::UsePortableRows(false);
+    CloseGraph();
+  }
 
   static std::vector<uint32_t> Picture() {
     std::vector<uint32_t> pixels;
@@ -49,17 +52,22 @@ class PresentSdlTest : public ::testing::Test {
 };
 
 // Window sizes of the picture's place: exactly 4:3, wider (bars left and right), taller (bars
-// above and below), and the full-screen size of a wide display.
+// above and below), the full-screen size of a wide display, odd sizes, a picture narrower than
+// the page, and one with more than four window columns a page column; the rows made by the
+// processor's vector instructions and by the loop every processor has.
 TEST_F(PresentSdlTest, ChangedBandsAtTheTopAndBottomShowWhatAWholePictureShows) {
   const struct {
     int w, h;                 // the window
     int px, py, pw, ph;       // the picture's place in it
-  } sizes[] = {{1024, 768, 0, 0, 1024, 768},
-               {1000, 600, 100, 0, 800, 600},
-               {700, 700, 0, 87, 700, 525},
-               {1920, 1080, 240, 0, 1440, 1080}};
+  } sizes[] = {{1024, 768, 0, 0, 1024, 768},   {1000, 600, 100, 0, 800, 600},
+               {700, 700, 0, 87, 700, 525},    {1920, 1080, 240, 0, 1440, 1080},
+               {1023, 767, 0, 0, 1023, 767},   {500, 375, 0, 0, 500, 375},
+               {2700, 2025, 0, 0, 2700, 2025}};
   for (const auto& size : sizes) {
-    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+   for (const bool portable : {false, true}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) +
+                 (portable ? " portable rows" : ""));
+    window::UsePortableRows(portable);
     if (!window::ResizeWindow(size.w, size.h, 2000)) GTEST_SKIP() << "the window keeps its size";
     SetFillStyle(9, 3);
     Bar(0, 0, MaxX(), MaxY());
@@ -87,6 +95,18 @@ TEST_F(PresentSdlTest, ChangedBandsAtTheTopAndBottomShowWhatAWholePictureShows) 
 
     presenter::PresentPage();
     EXPECT_TRUE(window::LastUpdate().empty()) << "nothing changed, nothing given to the window";
+
+    // Single pixels and short stretches in rows far apart, each its own band, at columns all
+    // along the row: bands that begin and end anywhere in the picture's row.
+    for (int i = 0; i < 7; ++i) {
+      PutPixel(1 + 97 * i, 60 * i + 20, static_cast<uint8_t>(i + 1));
+      SetColour(static_cast<uint8_t>(15 - i));
+      DrawLine(13 * i + 40, 60 * i + 40, 13 * i + 40 + 5 * i, 60 * i + 40);
+    }
+    presenter::PresentPage();
+    EXPECT_GE(window::LastUpdate().size(), 7u);
+    EXPECT_EQ(Picture(), Expected(size.w, size.h, size.px, size.py, size.pw, size.ph));
+   }
   }
 }
 
