@@ -151,13 +151,13 @@ void BuildFillRows() {
   graph.fillRowsReady = true;
 }
 
-// std::lround without the call into the maths library: halves away from zero. x - trunc(x)
-// is exact, so the comparison with one half is too; values out of range go to lround.
+// std::lround without the call into the maths library: halves away from zero. The whole part
+// comes from the processor's conversion toward zero, and x minus it is exact, so the
+// comparison with one half is too; values out of range go to lround.
 inline long RoundHalfAway(double x) {
   if (!(std::fabs(x) < 4.0e18)) return std::lround(x);
-  const double whole = std::trunc(x);
-  const double fraction = x - whole;
-  long r = static_cast<long>(whole);
+  long r = static_cast<long>(x);
+  const double fraction = x - static_cast<double>(r);
   if (fraction >= 0.5) ++r;
   if (fraction <= -0.5) --r;
   return r;
