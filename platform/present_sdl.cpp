@@ -58,9 +58,8 @@ struct SdlState {
   std::vector<uint8_t> blockPick;
   bool vectorRows = false;  // the processor has the byte shuffles
   bool portableRows = false;  // the tests ask for rows made without them
-  // One picture row is made here, in memory the processor holds close, and then copied into
-  // the surface for each picture row that shows that page row: whole copies into the window
-  // system's memory are several times faster than pixel stores into it.
+  // A picture row made aside, where it cannot be made in the surface's row itself (by the
+  // portable loop, whose stores run past a band's end; a block a band's edge cuts).
   std::vector<Uint32> pictureRow;
   std::vector<window::Area> bands;  // the page areas that changed since the last frame
   std::vector<SDL_Rect> updated;  // the window areas given to the window at the last present
@@ -311,15 +310,19 @@ void MakeColumnTables(int pictureW) {
   const int blocks = (pictureW + 15) / 16;
   sdl.blockBase.resize(static_cast<size_t>(blocks));
   sdl.blockPick.resize(static_cast<size_t>(blocks) * 16);
+  // The page column a picture column shows; the columns past the picture's end (of the last
+  // block) show the last one.
+  const auto shows = [&](int p) {
+    return static_cast<int>(static_cast<long long>(std::min(p, pictureW - 1)) * pageW /
+                            pictureW);
+  };
   for (int k = 0; k < blocks; ++k) {
-    const auto shows = [&](int p) {
-      return static_cast<int>(static_cast<long long>(std::min(p, pictureW - 1)) * pageW / pictureW);
-    };
     // The last block's sixteen page bytes end at the row's end.
     const int base = std::min(shows(16 * k), pageW - 16);
     sdl.blockBase[k] = base;
     for (int i = 0; i < 16; ++i) {
-      sdl.blockPick[static_cast<size_t>(16 * k + i)] = static_cast<uint8_t>(shows(16 * k + i) - base);
+      sdl.blockPick[static_cast<size_t>(16 * k + i)] =
+          static_cast<uint8_t>(shows(16 * k + i) - base);
     }
   }
 }
@@ -369,7 +372,9 @@ SDL_Rect DrawBand(const uint8_t* page, const window::Area& band, const SDL_Rect&
   // Whole blocks, and four pixels of room for the last store of a page pixel.
   sdl.pictureRow.resize(static_cast<size_t>(rect.w + 15) / 16 * 16 + 4);
   Uint32* made = sdl.pictureRow.data();
+#if KORANDEL_VECTOR_ROWS
   const bool blocks = sdl.vectorRows && !sdl.portableRows && !sdl.blockBase.empty();
+#endif
   int previous = -1;
   const Uint32* shown = made;  // the picture row of the page row `previous`
   for (int y = y1; y < y2; ++y) {
@@ -398,19 +403,17 @@ SDL_Rect DrawBand(const uint8_t* page, const window::Area& band, const SDL_Rect&
         continue;
       }
 #endif
-      if (!blocks) {
-        // Each page pixel as stores of four picture pixels from its first one on, in order:
-        // each store leaves the pixels past the page pixel's own to the stores after it.
-        const int end = band.x + band.w;
-        for (int x = band.x; x < end; ++x) {
-          const Colour4& colour = colours.colour4[in[x] & 15];
-          Uint32* to = made + run[x];
-          Uint32* const stop = made + run[x + 1];
-          do {
-            std::memcpy(to, &colour, sizeof colour);
-            to += 4;
-          } while (to < stop);
-        }
+      // Each page pixel as stores of four picture pixels from its first one on, in order:
+      // each store leaves the pixels past the page pixel's own to the stores after it.
+      const int end = band.x + band.w;
+      for (int x = band.x; x < end; ++x) {
+        const Colour4& colour = colours.colour4[in[x] & 15];
+        Uint32* to = made + run[x];
+        Uint32* const stop = made + run[x + 1];
+        do {
+          std::memcpy(to, &colour, sizeof colour);
+          to += 4;
+        } while (to < stop);
       }
     }
     std::memcpy(out + x1, shown + x1, width * 4);

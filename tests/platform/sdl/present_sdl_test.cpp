@@ -64,49 +64,49 @@ TEST_F(PresentSdlTest, ChangedBandsAtTheTopAndBottomShowWhatAWholePictureShows) 
                {1023, 767, 0, 0, 1023, 767},   {500, 375, 0, 0, 500, 375},
                {2700, 2025, 0, 0, 2700, 2025}};
   for (const auto& size : sizes) {
-   for (const bool portable : {false, true}) {
-    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) +
-                 (portable ? " portable rows" : ""));
-    window::UsePortableRows(portable);
-    if (!window::ResizeWindow(size.w, size.h, 2000)) GTEST_SKIP() << "the window keeps its size";
-    SetFillStyle(9, 3);
-    Bar(0, 0, MaxX(), MaxY());
-    presenter::PresentPage();
-    ASSERT_EQ(Picture(), Expected(size.w, size.h, size.px, size.py, size.pw, size.ph));
+    for (const bool portable : {false, true}) {
+      SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h) +
+                   (portable ? " portable rows" : ""));
+      window::UsePortableRows(portable);
+      if (!window::ResizeWindow(size.w, size.h, 2000)) GTEST_SKIP() << "the window keeps its size";
+      SetFillStyle(9, 3);
+      Bar(0, 0, MaxX(), MaxY());
+      presenter::PresentPage();
+      ASSERT_EQ(Picture(), Expected(size.w, size.h, size.px, size.py, size.pw, size.ph));
 
-    // A box near the top and the help line at the bottom change; nothing between them.
-    SetFillStyle(kSolidFill, 4);
-    Bar(101, 3, 203, 9);
-    SetColour(14);
-    DrawLine(7, 473, 631, 473);
-    PutPixel(639, 479, 12);
-    presenter::PresentPage();
-    const std::vector<window::Area> bands = window::LastUpdate();
-    ASSERT_EQ(bands.size(), 2u);
-    EXPECT_LE(bands[0].y + bands[0].h, size.py + 10 * size.ph / 480 + 2) << "the top band";
-    EXPECT_GE(bands[1].y, size.py + 473 * size.ph / 480 - 1) << "the bottom band";
-    EXPECT_GE(bands[0].x, size.px + 101 * size.pw / 640 - 1) << "only the box's columns";
-    EXPECT_LE(bands[0].x + bands[0].w, size.px + 204 * size.pw / 640 + 1);
-    const std::vector<uint32_t> partial = Picture();
-    EXPECT_EQ(partial, Expected(size.w, size.h, size.px, size.py, size.pw, size.ph));
-    window::Repaint();
-    EXPECT_EQ(window::LastUpdate().size(), 1u);
-    EXPECT_EQ(Picture(), partial) << "the whole picture drawn again is the same";
+      // A box near the top and the help line at the bottom change; nothing between them.
+      SetFillStyle(kSolidFill, 4);
+      Bar(101, 3, 203, 9);
+      SetColour(14);
+      DrawLine(7, 473, 631, 473);
+      PutPixel(639, 479, 12);
+      presenter::PresentPage();
+      const std::vector<window::Area> bands = window::LastUpdate();
+      ASSERT_EQ(bands.size(), 2u);
+      EXPECT_LE(bands[0].y + bands[0].h, size.py + 10 * size.ph / 480 + 2) << "the top band";
+      EXPECT_GE(bands[1].y, size.py + 473 * size.ph / 480 - 1) << "the bottom band";
+      EXPECT_GE(bands[0].x, size.px + 101 * size.pw / 640 - 1) << "only the box's columns";
+      EXPECT_LE(bands[0].x + bands[0].w, size.px + 204 * size.pw / 640 + 1);
+      const std::vector<uint32_t> partial = Picture();
+      EXPECT_EQ(partial, Expected(size.w, size.h, size.px, size.py, size.pw, size.ph));
+      window::Repaint();
+      EXPECT_EQ(window::LastUpdate().size(), 1u);
+      EXPECT_EQ(Picture(), partial) << "the whole picture drawn again is the same";
 
-    presenter::PresentPage();
-    EXPECT_TRUE(window::LastUpdate().empty()) << "nothing changed, nothing given to the window";
+      presenter::PresentPage();
+      EXPECT_TRUE(window::LastUpdate().empty()) << "nothing changed, nothing given to the window";
 
-    // Single pixels and short stretches in rows far apart, each its own band, at columns all
-    // along the row: bands that begin and end anywhere in the picture's row.
-    for (int i = 0; i < 7; ++i) {
-      PutPixel(1 + 97 * i, 60 * i + 20, static_cast<uint8_t>(i + 1));
-      SetColour(static_cast<uint8_t>(15 - i));
-      DrawLine(13 * i + 40, 60 * i + 40, 13 * i + 40 + 5 * i, 60 * i + 40);
+      // Single pixels and short stretches in rows far apart, each its own band, at columns all
+      // along the row: bands that begin and end anywhere in the picture's row.
+      for (int i = 0; i < 7; ++i) {
+        PutPixel(1 + 97 * i, 60 * i + 20, static_cast<uint8_t>(i + 1));
+        SetColour(static_cast<uint8_t>(15 - i));
+        DrawLine(13 * i + 40, 60 * i + 40, 13 * i + 40 + 5 * i, 60 * i + 40);
+      }
+      presenter::PresentPage();
+      EXPECT_GE(window::LastUpdate().size(), 7u);
+      EXPECT_EQ(Picture(), Expected(size.w, size.h, size.px, size.py, size.pw, size.ph));
     }
-    presenter::PresentPage();
-    EXPECT_GE(window::LastUpdate().size(), 7u);
-    EXPECT_EQ(Picture(), Expected(size.w, size.h, size.px, size.py, size.pw, size.ph));
-   }
   }
 }
 
