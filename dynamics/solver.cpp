@@ -194,9 +194,10 @@ struct DemandTerms {
   double change;  // the relative change of spending
 };
 
-inline DemandTerms DemandOf(int m, int k, const double (&share)[kMarketGoods],
+template <int m>
+inline DemandTerms DemandOf(int k, const double (&share)[kMarketGoods],
                             const double (&change)[kMarketGoods]) {
-  const int other = 1 - m;
+  constexpr int other = 1 - m;
   const double elasticity = incomeElasticity[m][k];
   DemandTerms t;
   t.cross[other] = share[other] * priceResponse[k];
@@ -211,45 +212,75 @@ inline DemandTerms DemandOf(int m, int k, const double (&share)[kMarketGoods],
   return t;
 }
 
-// New spending and shares of every group (the responses are left to RecordDemandResponses).
-// The groups do not depend on each other: every group's good 0 first, then every group's
-// good 1 (which reads the new share of good 0), so that the groups' divisions overlap.
-void UpdateSpending() {
+// The price changes of each group's region, by group.
+struct GroupPriceChanges {
+  double of[kMarketGoods][model::kGroups];
+};
+
+GroupPriceChanges PriceChangesByGroup() {
+  GroupPriceChanges c;
+  for (int k = 0; k < model::kGroups; ++k) {
+    const int g = RegionOfGroup(k);
+    for (int n = 0; n < kMarketGoods; ++n) c.of[n][k] = priceChange[n][g];
+  }
+  return c;
+}
+
+// The shares good m of group k starts from: good 1 starts from the share of good 0 that the
+// same pass has just made.
+template <int m>
+inline void StartingShares(int k, double (&share)[kMarketGoods]) {
+  share[0] = m == 0 ? sharesBefore[0][k] : budgetShare[0][k];
+  share[1] = sharesBefore[1][k];
+}
+
+// Spending and share of good m of every group.
+template <int m>
+inline void SpendingOf(const GroupPriceChanges& changes) {
   model::Slice& now = state[0];
   const model::Slice& last = state[-1];
+  for (int k = 0; k < model::kGroups; ++k) {
+    double share[kMarketGoods];
+    StartingShares<m>(k, share);
+    const double change[kMarketGoods] = {changes.of[0][k], changes.of[1][k]};
+    const double demand = DemandOf<m>(k, share, change).change;
+    const double spending = last.consumerSpending[m][k] * (demand + 1.0);
+    now.consumerSpending[m][k] = spending;
+    budgetShare[m][k] = spending / now.householdIncome[k];
+  }
+}
+
+// New spending and shares of every group (the responses are left to RecordDemandResponses).
+// The groups do not depend on each other: every group's good 0 first, then every group's
+// good 1, so that the groups' divisions overlap.
+void UpdateSpending() {
   sharesBefore = budgetShare;
-  for (int m = 0; m < kMarketGoods; ++m) {
-    for (int k = 0; k < model::kGroups; ++k) {
-      const int g = RegionOfGroup(k);
-      // Good 1 starts from the share of good 0 that this pass has just made.
-      const double share[kMarketGoods] = {m == 0 ? sharesBefore[0][k] : budgetShare[0][k],
-                                          sharesBefore[1][k]};
-      const double change[kMarketGoods] = {priceChange[0][g], priceChange[1][g]};
-      const double demand = DemandOf(m, k, share, change).change;
-      const double spending = last.consumerSpending[m][k] * (demand + 1.0);
-      now.consumerSpending[m][k] = spending;
-      budgetShare[m][k] = spending / now.householdIncome[k];
+  const GroupPriceChanges changes = PriceChangesByGroup();
+  SpendingOf<0>(changes);
+  SpendingOf<1>(changes);
+}
+
+template <int m>
+void RecordResponsesOf(const GroupPriceChanges& changes) {
+  for (int k = 0; k < model::kGroups; ++k) {
+    double share[kMarketGoods];
+    StartingShares<m>(k, share);
+    const double change[kMarketGoods] = {changes.of[0][k], changes.of[1][k]};
+    const DemandTerms t = DemandOf<m>(k, share, change);
+    for (int n = 0; n < kMarketGoods; ++n) {
+      crossResponse[m][n][k] = t.cross[n];
+      compensatedResponse[m][n][k] = t.compensated[n];
     }
+    demandChange[m][k] = t.change;
   }
 }
 
 // crossResponse, compensatedResponse and demandChange of the last UpdateSpending, from the
 // same shares and price changes by the same operations.
 void RecordDemandResponses() {
-  for (int m = 0; m < kMarketGoods; ++m) {
-    for (int k = 0; k < model::kGroups; ++k) {
-      const int g = RegionOfGroup(k);
-      const double share[kMarketGoods] = {m == 0 ? sharesBefore[0][k] : budgetShare[0][k],
-                                          sharesBefore[1][k]};
-      const double change[kMarketGoods] = {priceChange[0][g], priceChange[1][g]};
-      const DemandTerms t = DemandOf(m, k, share, change);
-      for (int n = 0; n < kMarketGoods; ++n) {
-        crossResponse[m][n][k] = t.cross[n];
-        compensatedResponse[m][n][k] = t.compensated[n];
-      }
-      demandChange[m][k] = t.change;
-    }
-  }
+  const GroupPriceChanges changes = PriceChangesByGroup();
+  RecordResponsesOf<0>(changes);
+  RecordResponsesOf<1>(changes);
 }
 
 }  // namespace
