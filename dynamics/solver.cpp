@@ -292,27 +292,28 @@ void UpdateDemand() {
 
 namespace {
 
-// The share of its maize spending that each group buys at the official price, from its
-// region's market price against the official one; 0 where the region sells nothing
-// officially. It reads only prices and coefficients, which the demand of an iteration leaves
-// as they are, so the solver makes it first and the exponentials overlap the demand's work.
-void OfficialPurchaseShares(model::PerGroup& shares) {
+// The purchase curves of a step: the regions that sell officially, and one evaluation of a
+// curve for each run of groups of one region with the same curve (they buy the same share).
+// Official prices and coefficients stay the same through a step's iterations.
+struct PurchasePlan {
+  bool sells[model::kRegions];
+  int evaluations = 0;
+  int region[model::kGroups];
+  double base[model::kGroups];
+  double steepness[model::kGroups];
+  int evaluationOf[model::kGroups];  // -1: the group's region sells nothing officially
+};
+
+PurchasePlan PlanPurchases() {
   const model::Slice& now = state[0];
-  constexpr int kG = model::kRegions;
-  bool sells[kG];
-  double relative[kG];
-  for (int g = 0; g < kG; ++g) {
-    sells[g] = now.officialSellingPrice[0][g] > 0.001;
-    relative[g] = sells[g] ? now.marketPrice[0][g] / now.officialSellingPrice[0][g] : 0.0;
-  }
-  // Groups of one region with the same curve buy the same share: it is computed once.
+  PurchasePlan plan;
+  for (int g = 0; g < model::kRegions; ++g) plan.sells[g] = now.officialSellingPrice[0][g] > 0.001;
   const PurchaseCurve* lastCurve = nullptr;
   int lastRegion = -1;
-  double lastShare = 0.0;
   for (int k = 0; k < model::kGroups; ++k) {
     const int g = RegionOfGroup(k);
-    shares[k] = 0.0;
-    if (!sells[g]) continue;
+    plan.evaluationOf[k] = -1;
+    if (!plan.sells[g]) continue;
     // The steepness of a group's curve changes only with its coefficients.
     PurchaseCurve& curve = purchaseCurves[k];
     if (!curve.made || !SameBits(curve.base, purchaseShareBase[k]) ||
@@ -324,11 +325,35 @@ void OfficialPurchaseShares(model::PerGroup& shares) {
     }
     if (lastCurve == nullptr || lastRegion != g || !SameBits(lastCurve->base, curve.base) ||
         !SameBits(lastCurve->steepness, curve.steepness)) {
-      lastShare = LogisticShareAt(relative[g], 1.0, 0.0, 1.0, curve.base, curve.steepness);
+      const int e = plan.evaluations++;
+      plan.region[e] = g;
+      plan.base[e] = curve.base;
+      plan.steepness[e] = curve.steepness;
       lastCurve = &curve;
       lastRegion = g;
     }
-    shares[k] = lastShare;
+    plan.evaluationOf[k] = plan.evaluations - 1;
+  }
+  return plan;
+}
+
+// The share of its maize spending that each group buys at the official price, from its
+// region's market price against the official one; 0 where the region sells nothing
+// officially. It reads only prices, which the demand of an iteration leaves as they are, so
+// the solver makes it first and the exponentials overlap the demand's work.
+void OfficialPurchaseShares(const PurchasePlan& plan, model::PerGroup& shares) {
+  const model::Slice& now = state[0];
+  double relative[model::kRegions];
+  for (int g = 0; g < model::kRegions; ++g) {
+    relative[g] = plan.sells[g] ? now.marketPrice[0][g] / now.officialSellingPrice[0][g] : 0.0;
+  }
+  double share[model::kGroups];
+  for (int e = 0; e < plan.evaluations; ++e) {
+    share[e] = LogisticShareAt(relative[plan.region[e]], 1.0, 0.0, 1.0, plan.base[e],
+                               plan.steepness[e]);
+  }
+  for (int k = 0; k < model::kGroups; ++k) {
+    shares[k] = plan.evaluationOf[k] < 0 ? 0.0 : share[plan.evaluationOf[k]];
   }
 }
 
@@ -375,7 +400,7 @@ void AggregateDemandWith(const model::PerGroup& shares) {
 
 void AggregateDemand() {
   model::PerGroup shares;
-  OfficialPurchaseShares(shares);
+  OfficialPurchaseShares(PlanPurchases(), shares);
   AggregateDemandWith(shares);
 }
 
@@ -488,9 +513,10 @@ bool SolveYear() {
     // AdjustPrices leaves -1 once the markets have cleared; a squared excess that is not a
     // number has not cleared them either.
     excess = 1.0;
+    const PurchasePlan purchases = PlanPurchases();
     model::PerGroup purchaseShares;
     while (!(excess < 0.0) && iterations < kIterationsPerStep * n) {
-      OfficialPurchaseShares(purchaseShares);
+      OfficialPurchaseShares(purchases, purchaseShares);
       UpdateConsumerPrices();
       UpdateSpending();
       AggregateDemandWith(purchaseShares);
