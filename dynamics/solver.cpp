@@ -361,30 +361,29 @@ void OfficialPurchaseShares(const PurchasePlan& plan, model::PerGroup& shares) {
 void AggregateDemandWith(const model::PerGroup& shares) {
   model::Slice& now = state[0];
   constexpr int kG = model::kRegions;
-  double official[kG] = {0.0, 0.0, 0.0};
-  double market0[kG] = {0.0, 0.0, 0.0};
-  double market1[kG] = {0.0, 0.0, 0.0};
-  for (int k = 0; k < model::kGroups; ++k) {
-    const int g = RegionOfGroup(k);
-    double bought = 0.0;
-    if (now.officialSellingPrice[0][g] > 0.001) {
-      bought = now.consumerSpending[0][k] * shares[k] * now.households[k];
-    }
-    official[g] += bought;
-    market0[g] += now.consumerSpending[0][k] * now.households[k] - bought;
-    market1[g] += now.consumerSpending[1][k] * now.households[k];
-  }
-  // What cannot be bought at the official price is bought on the market.
   for (int g = 0; g < kG; ++g) {
-    const double cap = now.officialSalesQty[g] * now.officialSellingPrice[0][g];
-    if (official[g] > cap) {
-      market0[g] += official[g] - cap;
-      official[g] = cap;
+    // The region's groups in order, each region's sums held apart.
+    double official = 0.0;
+    double market0 = 0.0;
+    double market1 = 0.0;
+    const bool sells = now.officialSellingPrice[0][g] > 0.001;
+    for (int k = model::kFirstGroupOfRegion[g]; k < model::kFirstGroupOfRegion[g + 1]; ++k) {
+      double bought = 0.0;
+      if (sells) bought = now.consumerSpending[0][k] * shares[k] * now.households[k];
+      official += bought;
+      market0 += now.consumerSpending[0][k] * now.households[k] - bought;
+      market1 += now.consumerSpending[1][k] * now.households[k];
     }
-    now.officialSalesValue[0][g] = official[g];
+    // What cannot be bought at the official price is bought on the market.
+    const double cap = now.officialSalesQty[g] * now.officialSellingPrice[0][g];
+    if (official > cap) {
+      market0 += official - cap;
+      official = cap;
+    }
+    now.officialSalesValue[0][g] = official;
     now.officialSalesValue[1][g] = 0.0;
-    now.marketDemandValue[0][g] = market0[g];
-    now.marketDemandValue[1][g] = market1[g];
+    now.marketDemandValue[0][g] = market0;
+    now.marketDemandValue[1][g] = market1;
   }
   // Regions 1 and 2 share one supply, split by the quantities they demand.
   for (int m = 0; m < kMarketGoods; ++m) {
