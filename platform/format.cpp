@@ -24,30 +24,46 @@ void Compose(std::string& out, bool negative, uint64_t units, int width, int dec
   char text[64];
   char* const end = text + sizeof text;
   char* p = end;
-  int n = 0;
-  const auto digits = [&](auto rest) {  // a 32-bit division is the cheaper where it will do
-    do {
-      if (n == decimals && decimals > 0) {
-        *--p = '.';
-        ++n;
-      }
+  // Two digits at a time from a table; a 32-bit division is the cheaper where it will do.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const auto digits = [&](auto rest) {
+    int left = decimals;  // the decimals, then the point, then at least one whole digit
+    for (; left >= 2; left -= 2) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * (rest % 100), 2);
+      rest /= 100;
+    }
+    if (left == 1) {
       *--p = static_cast<char>('0' + rest % 10);
-      ++n;
       rest /= 10;
-    } while (rest > 0 || n <= decimals);
+    }
+    if (decimals > 0) *--p = '.';
+    while (rest >= 100) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * (rest % 100), 2);
+      rest /= 100;
+    }
+    if (rest >= 10) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * rest, 2);
+    } else {
+      *--p = static_cast<char>('0' + rest);
+    }
   };
   if (units <= UINT32_MAX) {
     digits(static_cast<uint32_t>(units));
   } else {
     digits(units);
   }
-  if (negative) {
-    *--p = '-';
-    ++n;
-  }
+  if (negative) *--p = '-';
+  const int n = static_cast<int>(end - p);
   const int pad = width > n ? width - n : 0;
   if (pad <= p - text) {  // the usual cell
-    for (int i = 0; i < pad; ++i) *--p = ' ';
+    p -= pad;
+    std::memset(p, ' ', static_cast<size_t>(pad));
   } else {
     out.append(static_cast<size_t>(pad), ' ');
   }

@@ -107,7 +107,7 @@ TEST(Format, WidthAndDecimals) {
 TEST(Format, ComposedCellsAreThoseTheLibraryPrints) {
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i) {
-    const int decimals = static_cast<int>(random() % 5);
+    const int decimals = static_cast<int>(random() % 10);
     const int width = static_cast<int>(random() % 12);
     const double magnitude = std::ldexp(static_cast<double>(random() % 1000000) / 1000000.0,
                                         static_cast<int>(random() % 60) - 10);
