@@ -67,7 +67,7 @@ void Compose(std::string& out, bool negative, uint64_t units, int width, int dec
   } else {
     out.append(static_cast<size_t>(pad), ' ');
   }
-  out.append(p, end);
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 }  // namespace
