@@ -194,45 +194,9 @@ void ReadRest(std::FILE* handle, Bytes& out) {
 
 // A record file has no stream buffer: every record goes to the file in one write, and a write
 // that failed leaves nothing behind in a buffer that a later flush or close could add.
-std::FILE* Unbuffered(std::FILE* handle) {
-  std::setvbuf(handle, nullptr, _IONBF, 0);
-  return handle;
-}
-
 std::FILE* OpenRecordHandle(std::string_view path, const char* mode, bool writing) {
-  return Unbuffered(OpenOrRaise(path, mode, writing));
-}
-
-// A record file created over an old one of ours is made anew in place of the old one, which
-// goes: truncating the old file would wait for whatever of its pages the disk is still
-// writing, and the file system writes a file back at its close when it was truncated and
-// written again, so a run over the last run's file would pay a wait at its start and disk
-// work at its end. The old file goes only where the truncating open would have succeeded (it
-// opens for reading and writing), where it is a regular file of our own with no other name,
-// and where its directory lets us remove it; the new file takes its permissions. nullptr
-// where nothing was done: the caller's open then truncates, or fails, as it always did.
-std::FILE* ReplaceOldRecordFile(const std::string& name) {
-  const int old = ::open(name.c_str(), O_RDWR | O_NOFOLLOW);
-  if (old < 0) return nullptr;
-  std::FILE* handle = nullptr;
-  struct stat info {};
-  if (fstat(old, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
-      info.st_uid == geteuid() && ::unlink(name.c_str()) == 0) {
-    const mode_t permissions = info.st_mode & 07777;
-    const int fresh = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL, permissions);
-    if (fresh >= 0) {
-      // The creation mask may have taken some of the permissions away.
-      struct stat made {};
-      if (fstat(fresh, &made) == 0 && (made.st_mode & 07777) != permissions &&
-          fchmod(fresh, permissions) != 0) {
-        // The file is ours and new: this does not fail in practice, and it would only leave
-        // the permissions of a file created new.
-      }
-      handle = fdopen(fresh, "w+b");  // opens without truncating
-      if (handle == nullptr) ::close(fresh);
-    }
-  }
-  ::close(old);
+  std::FILE* handle = OpenOrRaise(path, mode, writing);
+  std::setvbuf(handle, nullptr, _IONBF, 0);
   return handle;
 }
 
@@ -380,8 +344,7 @@ void CreateRecordFile(RecordFile& file, std::string_view path, int recordSize) {
   CloseRecordFile(file);
   if (recordSize <= 0) RaiseRangeError("record size");
   file.name = PathString(path);
-  std::FILE* fresh = ReplaceOldRecordFile(file.name);
-  file.handle = fresh != nullptr ? Unbuffered(fresh) : OpenRecordHandle(path, "w+b", true);
+  file.handle = OpenRecordHandle(path, "w+b", true);
   file.recordSize = recordSize;
   file.readLast = false;
 }

@@ -1,7 +1,6 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cfenv>
 #include <filesystem>
@@ -241,37 +240,6 @@ TEST_F(FilesTest, RecordFileRoundTripWrittenThrough) {
   EXPECT_EQ(read[0], 7);
   EXPECT_EQ(ErrorCodeOf([&] { ReadRecord(file, read); }), kDiskReadError);
   CloseRecordFile(file);
-}
-
-// A record file created over an old one starts empty and keeps what the old file was to
-// the rest of the system: its permissions, a second name of it, the file a link points to.
-TEST_F(FilesTest, RecordFileCreatedOverAnOldOne) {
-  namespace fs = std::filesystem;
-  const mode_t mask = umask(022);
-  WriteBinaryFile("old.bin", {1, 2, 3, 4});
-  fs::permissions("old.bin", fs::perms::owner_read | fs::perms::owner_write |
-                                 fs::perms::group_write | fs::perms::others_write);
-  WriteBinaryFile("shared.bin", {1, 2, 3, 4});
-  fs::create_hard_link("shared.bin", "second.bin");
-  WriteBinaryFile("target.bin", {1, 2, 3, 4});
-  fs::create_symlink("target.bin", "link.bin");
-  const uint8_t record[2] = {9, 8};
-  for (const char* name : {"old.bin", "shared.bin", "link.bin"}) {
-    RecordFile file;
-    CreateRecordFile(file, name, 2);
-    EXPECT_EQ(RecordCount(file), 0) << name;
-    WriteRecord(file, record);
-    CloseRecordFile(file);
-    EXPECT_EQ(ReadBinaryFile(name), (std::vector<uint8_t>{9, 8})) << name;
-  }
-  umask(mask);
-  // Permissions the creation mask would not give.
-  EXPECT_EQ(fs::status("old.bin").permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write |
-                fs::perms::others_write);
-  EXPECT_EQ(ReadBinaryFile("second.bin"), (std::vector<uint8_t>{9, 8}));
-  EXPECT_TRUE(fs::is_symlink("link.bin"));
-  EXPECT_EQ(ReadBinaryFile("target.bin"), (std::vector<uint8_t>{9, 8}));
 }
 
 TEST_F(FilesTest, PartialRecordIsNotCounted) {
