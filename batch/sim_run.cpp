@@ -209,6 +209,7 @@ storage::RunFileResult SaveCurrentRun(std::string_view name) {
 
 std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups) {
   std::vector<BuyReport> reports;
+  reports.reserve(groups.size());
   for (const int group : groups) {
     const int page = group <= 7 ? 1 : 2;
     const int row = group <= 7 ? group + 1 : group - 6;

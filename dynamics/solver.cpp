@@ -50,6 +50,9 @@ struct PurchaseCurve {
 };
 PurchaseCurve purchaseCurves[model::kGroups];
 
+// The budget shares the last UpdateSpending started from.
+PairByGroup sharesBefore{};
+
 // The same double to the bit (a sign of zero and a not-a-number included).
 bool SameBits(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
@@ -105,6 +108,7 @@ void RestoreLastYear() {
 
 void ResetSolver() {
   for (PurchaseCurve& curve : purchaseCurves) curve = PurchaseCurve{};
+  sharesBefore = {};
   incomeGrowth = {};
   budgetShare = {};
   priceChange = {};
@@ -180,95 +184,206 @@ void UpdateConsumerPrices() {
   }
 }
 
-void UpdateDemand() {
+namespace {
+
+// The demand system for good m of group k, from the shares of both goods it starts from and
+// the price changes of the group's region.
+struct DemandTerms {
+  double cross[kMarketGoods];
+  double compensated[kMarketGoods];
+  double change;  // the relative change of spending
+};
+
+template <int m>
+inline DemandTerms DemandOf(int k, const double (&share)[kMarketGoods],
+                            const double (&change)[kMarketGoods]) {
+  constexpr int other = 1 - m;
+  const double elasticity = incomeElasticity[m][k];
+  DemandTerms t;
+  t.cross[other] = share[other] * priceResponse[k];
+  t.cross[m] = 0.0 - t.cross[other];
+  t.change = 0.0;
+  for (int n = 0; n < kMarketGoods; ++n) {
+    t.compensated[n] = t.cross[n] - share[n] * elasticity;
+    t.change += t.compensated[n] * change[n];
+  }
+  t.change += elasticity * incomeGrowth[k];
+  if (t.change < -1.0) t.change = -0.999;
+  return t;
+}
+
+// The price changes of each group's region, by group.
+struct GroupPriceChanges {
+  double of[kMarketGoods][model::kGroups];
+};
+
+GroupPriceChanges PriceChangesByGroup() {
+  GroupPriceChanges c;
+  for (int k = 0; k < model::kGroups; ++k) {
+    const int g = RegionOfGroup(k);
+    for (int n = 0; n < kMarketGoods; ++n) c.of[n][k] = priceChange[n][g];
+  }
+  return c;
+}
+
+// The shares good m of group k starts from: good 1 starts from the share of good 0 that the
+// same pass has just made.
+template <int m>
+inline void StartingShares(int k, double (&share)[kMarketGoods]) {
+  share[0] = m == 0 ? sharesBefore[0][k] : budgetShare[0][k];
+  share[1] = sharesBefore[1][k];
+}
+
+// Spending and share of good m of every group.
+template <int m>
+inline void SpendingOf(const GroupPriceChanges& changes) {
   model::Slice& now = state[0];
   const model::Slice& last = state[-1];
   for (int k = 0; k < model::kGroups; ++k) {
-    const int g = RegionOfGroup(k);
-    const double response = priceResponse[k];
-    const double income = now.householdIncome[k];
-    const double growth = incomeGrowth[k];
-    const double change[kMarketGoods] = {priceChange[0][g], priceChange[1][g]};
-    double share[kMarketGoods] = {budgetShare[0][k], budgetShare[1][k]};
-    // Good 0 first: its new share is read by good 1.
-    for (int m = 0; m < kMarketGoods; ++m) {
-      const int other = 1 - m;
-      const double elasticity = incomeElasticity[m][k];
-      double cross[kMarketGoods];
-      cross[other] = share[other] * response;
-      cross[m] = 0.0 - cross[other];
-      double demand = 0.0;
-      for (int n = 0; n < kMarketGoods; ++n) {
-        const double compensated = cross[n] - share[n] * elasticity;
-        demand += compensated * change[n];
-        crossResponse[m][n][k] = cross[n];
-        compensatedResponse[m][n][k] = compensated;
-      }
-      demand += elasticity * growth;
-      if (demand < -1.0) demand = -0.999;
-      demandChange[m][k] = demand;
-      const double spending = last.consumerSpending[m][k] * (demand + 1.0);
-      now.consumerSpending[m][k] = spending;
-      share[m] = spending / income;
-      budgetShare[m][k] = share[m];
-    }
+    double share[kMarketGoods];
+    StartingShares<m>(k, share);
+    const double change[kMarketGoods] = {changes.of[0][k], changes.of[1][k]};
+    const double demand = DemandOf<m>(k, share, change).change;
+    const double spending = last.consumerSpending[m][k] * (demand + 1.0);
+    now.consumerSpending[m][k] = spending;
+    budgetShare[m][k] = spending / now.householdIncome[k];
   }
 }
 
-void AggregateDemand() {
-  model::Slice& now = state[0];
-  constexpr int kG = model::kRegions;
-  // Each region's market price against its official price, where there is one.
-  bool sells[kG];
-  double relative[kG];
-  for (int g = 0; g < kG; ++g) {
-    sells[g] = now.officialSellingPrice[0][g] > 0.001;
-    relative[g] = sells[g] ? now.marketPrice[0][g] / now.officialSellingPrice[0][g] : 0.0;
+// New spending and shares of every group (the responses are left to RecordDemandResponses).
+// The groups do not depend on each other: every group's good 0 first, then every group's
+// good 1, so that the groups' divisions overlap.
+void UpdateSpending() {
+  sharesBefore = budgetShare;
+  const GroupPriceChanges changes = PriceChangesByGroup();
+  SpendingOf<0>(changes);
+  SpendingOf<1>(changes);
+}
+
+template <int m>
+void RecordResponsesOf(const GroupPriceChanges& changes) {
+  for (int k = 0; k < model::kGroups; ++k) {
+    double share[kMarketGoods];
+    StartingShares<m>(k, share);
+    const double change[kMarketGoods] = {changes.of[0][k], changes.of[1][k]};
+    const DemandTerms t = DemandOf<m>(k, share, change);
+    for (int n = 0; n < kMarketGoods; ++n) {
+      crossResponse[m][n][k] = t.cross[n];
+      compensatedResponse[m][n][k] = t.compensated[n];
+    }
+    demandChange[m][k] = t.change;
   }
-  double official[kG] = {0.0, 0.0, 0.0};
-  double market0[kG] = {0.0, 0.0, 0.0};
-  double market1[kG] = {0.0, 0.0, 0.0};
-  // Groups of one region with the same curve buy the same share: it is computed once.
+}
+
+// crossResponse, compensatedResponse and demandChange of the last UpdateSpending, from the
+// same shares and price changes by the same operations.
+void RecordDemandResponses() {
+  const GroupPriceChanges changes = PriceChangesByGroup();
+  RecordResponsesOf<0>(changes);
+  RecordResponsesOf<1>(changes);
+}
+
+}  // namespace
+
+void UpdateDemand() {
+  UpdateSpending();
+  RecordDemandResponses();
+}
+
+namespace {
+
+// The purchase curves of a step: the regions that sell officially, and one evaluation of a
+// curve for each run of groups of one region with the same curve (they buy the same share).
+// Official prices and coefficients stay the same through a step's iterations.
+struct PurchasePlan {
+  bool sells[model::kRegions];
+  int evaluations = 0;
+  int region[model::kGroups];
+  double base[model::kGroups];
+  double steepness[model::kGroups];
+  int evaluationOf[model::kGroups];  // -1: the group's region sells nothing officially
+};
+
+PurchasePlan PlanPurchases() {
+  const model::Slice& now = state[0];
+  PurchasePlan plan;
+  for (int g = 0; g < model::kRegions; ++g) plan.sells[g] = now.officialSellingPrice[0][g] > 0.001;
   const PurchaseCurve* lastCurve = nullptr;
   int lastRegion = -1;
-  double lastShare = 0.0;
   for (int k = 0; k < model::kGroups; ++k) {
     const int g = RegionOfGroup(k);
-    double bought = 0.0;
-    if (sells[g]) {
-      // The steepness of a group's curve changes only with its coefficients.
-      PurchaseCurve& curve = purchaseCurves[k];
-      if (!curve.made || !SameBits(curve.base, purchaseShareBase[k]) ||
-          !SameBits(curve.slope, purchaseShareSlope[k])) {
-        curve.base = purchaseShareBase[k];
-        curve.slope = purchaseShareSlope[k];
-        curve.steepness = LogisticSteepness(1.0, 0.0, 1.0, curve.base, curve.slope);
-        curve.made = true;
-      }
-      if (lastCurve == nullptr || lastRegion != g || !SameBits(lastCurve->base, curve.base) ||
-          !SameBits(lastCurve->steepness, curve.steepness)) {
-        lastShare = LogisticShareAt(relative[g], 1.0, 0.0, 1.0, curve.base, curve.steepness);
-        lastCurve = &curve;
-        lastRegion = g;
-      }
-      const double share = lastShare;
-      bought = now.consumerSpending[0][k] * share * now.households[k];
+    plan.evaluationOf[k] = -1;
+    if (!plan.sells[g]) continue;
+    // The steepness of a group's curve changes only with its coefficients.
+    PurchaseCurve& curve = purchaseCurves[k];
+    if (!curve.made || !SameBits(curve.base, purchaseShareBase[k]) ||
+        !SameBits(curve.slope, purchaseShareSlope[k])) {
+      curve.base = purchaseShareBase[k];
+      curve.slope = purchaseShareSlope[k];
+      curve.steepness = LogisticSteepness(1.0, 0.0, 1.0, curve.base, curve.slope);
+      curve.made = true;
     }
-    official[g] += bought;
-    market0[g] += now.consumerSpending[0][k] * now.households[k] - bought;
-    market1[g] += now.consumerSpending[1][k] * now.households[k];
+    if (lastCurve == nullptr || lastRegion != g || !SameBits(lastCurve->base, curve.base) ||
+        !SameBits(lastCurve->steepness, curve.steepness)) {
+      const int e = plan.evaluations++;
+      plan.region[e] = g;
+      plan.base[e] = curve.base;
+      plan.steepness[e] = curve.steepness;
+      lastCurve = &curve;
+      lastRegion = g;
+    }
+    plan.evaluationOf[k] = plan.evaluations - 1;
   }
-  // What cannot be bought at the official price is bought on the market.
+  return plan;
+}
+
+// The share of its maize spending that each group buys at the official price, from its
+// region's market price against the official one; 0 where the region sells nothing
+// officially. It reads only prices, which the demand of an iteration leaves as they are, so
+// the solver makes it first and the exponentials overlap the demand's work.
+void OfficialPurchaseShares(const PurchasePlan& plan, model::PerGroup& shares) {
+  const model::Slice& now = state[0];
+  double relative[model::kRegions];
+  for (int g = 0; g < model::kRegions; ++g) {
+    relative[g] = plan.sells[g] ? now.marketPrice[0][g] / now.officialSellingPrice[0][g] : 0.0;
+  }
+  double share[model::kGroups];
+  for (int e = 0; e < plan.evaluations; ++e) {
+    share[e] = LogisticShareAt(relative[plan.region[e]], 1.0, 0.0, 1.0, plan.base[e],
+                               plan.steepness[e]);
+  }
+  for (int k = 0; k < model::kGroups; ++k) {
+    shares[k] = plan.evaluationOf[k] < 0 ? 0.0 : share[plan.evaluationOf[k]];
+  }
+}
+
+// AggregateDemand with the official purchase shares made already.
+void AggregateDemandWith(const model::PerGroup& shares) {
+  model::Slice& now = state[0];
+  constexpr int kG = model::kRegions;
   for (int g = 0; g < kG; ++g) {
-    const double cap = now.officialSalesQty[g] * now.officialSellingPrice[0][g];
-    if (official[g] > cap) {
-      market0[g] += official[g] - cap;
-      official[g] = cap;
+    // The region's groups in order, each region's sums held apart.
+    double official = 0.0;
+    double market0 = 0.0;
+    double market1 = 0.0;
+    const bool sells = now.officialSellingPrice[0][g] > 0.001;
+    for (int k = model::kFirstGroupOfRegion[g]; k < model::kFirstGroupOfRegion[g + 1]; ++k) {
+      double bought = 0.0;
+      if (sells) bought = now.consumerSpending[0][k] * shares[k] * now.households[k];
+      official += bought;
+      market0 += now.consumerSpending[0][k] * now.households[k] - bought;
+      market1 += now.consumerSpending[1][k] * now.households[k];
     }
-    now.officialSalesValue[0][g] = official[g];
+    // What cannot be bought at the official price is bought on the market.
+    const double cap = now.officialSalesQty[g] * now.officialSellingPrice[0][g];
+    if (official > cap) {
+      market0 += official - cap;
+      official = cap;
+    }
+    now.officialSalesValue[0][g] = official;
     now.officialSalesValue[1][g] = 0.0;
-    now.marketDemandValue[0][g] = market0[g];
-    now.marketDemandValue[1][g] = market1[g];
+    now.marketDemandValue[0][g] = market0;
+    now.marketDemandValue[1][g] = market1;
   }
   // Regions 1 and 2 share one supply, split by the quantities they demand.
   for (int m = 0; m < kMarketGoods; ++m) {
@@ -278,6 +393,14 @@ void AggregateDemand() {
     now.marketSupply[m][2] = q2 * total / q;
     now.marketSupply[m][1] = total - now.marketSupply[m][2];
   }
+}
+
+}  // namespace
+
+void AggregateDemand() {
+  model::PerGroup shares;
+  OfficialPurchaseShares(PlanPurchases(), shares);
+  AggregateDemandWith(shares);
 }
 
 void AdjustPrices(double& excessDemand) {
@@ -389,14 +512,18 @@ bool SolveYear() {
     // AdjustPrices leaves -1 once the markets have cleared; a squared excess that is not a
     // number has not cleared them either.
     excess = 1.0;
+    const PurchasePlan purchases = PlanPurchases();
+    model::PerGroup purchaseShares;
     while (!(excess < 0.0) && iterations < kIterationsPerStep * n) {
+      OfficialPurchaseShares(purchases, purchaseShares);
       UpdateConsumerPrices();
-      UpdateDemand();
-      AggregateDemand();
+      UpdateSpending();
+      AggregateDemandWith(purchaseShares);
       AdjustPrices(excess);
       ++iterations;
     }
     if (!(excess < 0.0)) {
+      RecordDemandResponses();
       RestoreLastYear();
       ClearProgressFrame();
       return false;
@@ -411,6 +538,7 @@ bool SolveYear() {
     }
     DrawProgress(stepNo, n);
   }
+  RecordDemandResponses();
   RestoreLastYear();
 
   CloseOfficialStocks();

@@ -19,7 +19,8 @@ extern model::PerGroup incomeGrowth;
 extern PairByGroup budgetShare;
 // Relative change of consumerPrice since the previous step (good 2: always 0).
 extern model::GoodByRegion priceChange;
-// Demand responses and the relative change of spending of the current iteration.
+// Demand responses and the relative change of spending of the last iteration (UpdateDemand
+// makes them; the solver makes them once, after its last iteration).
 extern PairByPairByGroup crossResponse;
 extern PairByPairByGroup compensatedResponse;
 extern PairByGroup demandChange;

@@ -136,6 +136,9 @@ inline int RegionOfGroup(int group) {
   return 2;
 }
 
+// The groups of region g, in order: kFirstGroupOfRegion[g] .. kFirstGroupOfRegion[g + 1] - 1.
+inline constexpr int kFirstGroupOfRegion[kRegions + 1] = {0, 2, 5, kGroups};
+
 // Every lagged variable, every element: V[-4] := V[-3], ..., V[-1] := V[0].
 void ShiftLags();
 

@@ -16,48 +16,63 @@ constexpr double kPowersOfTen[10] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8
 constexpr double kPowersOfTen16[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// The digits of a whole number of units of 10^-decimals, with the decimal point, the sign and
-// the padding to the width.
-std::string Compose(bool negative, uint64_t units, int width, int decimals) {
+// Appends the digits of a whole number of units of 10^-decimals, with the decimal point, the
+// sign and the padding to the width.
+void Compose(std::string& out, bool negative, uint64_t units, int width, int decimals) {
   // Written from the right end of the buffer leftwards: digits, the point, the sign, then the
-  // padding, so that the text is made a string in one copy.
+  // padding, so that the text is appended in one copy.
   char text[64];
   char* const end = text + sizeof text;
   char* p = end;
-  int n = 0;
-  const auto digits = [&](auto rest) {  // a 32-bit division is the cheaper where it will do
-    do {
-      if (n == decimals && decimals > 0) {
-        *--p = '.';
-        ++n;
-      }
+  // Two digits at a time from a table; a 32-bit division is the cheaper where it will do.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  const auto digits = [&](auto rest) {
+    int left = decimals;  // the decimals, then the point, then at least one whole digit
+    for (; left >= 2; left -= 2) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * (rest % 100), 2);
+      rest /= 100;
+    }
+    if (left == 1) {
       *--p = static_cast<char>('0' + rest % 10);
-      ++n;
       rest /= 10;
-    } while (rest > 0 || n <= decimals);
+    }
+    if (decimals > 0) *--p = '.';
+    while (rest >= 100) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * (rest % 100), 2);
+      rest /= 100;
+    }
+    if (rest >= 10) {
+      p -= 2;
+      std::memcpy(p, kPairs + 2 * rest, 2);
+    } else {
+      *--p = static_cast<char>('0' + rest);
+    }
   };
   if (units <= UINT32_MAX) {
     digits(static_cast<uint32_t>(units));
   } else {
     digits(units);
   }
-  if (negative) {
-    *--p = '-';
-    ++n;
-  }
+  if (negative) *--p = '-';
+  const int n = static_cast<int>(end - p);
   const int pad = width > n ? width - n : 0;
   if (pad <= p - text) {  // the usual cell
-    for (int i = 0; i < pad; ++i) *--p = ' ';
-    return std::string(p, end);
+    p -= pad;
+    std::memset(p, ' ', static_cast<size_t>(pad));
+  } else {
+    out.append(static_cast<size_t>(pad), ' ');
   }
-  std::string wide(static_cast<size_t>(pad), ' ');
-  wide.append(p, end);
-  return wide;
+  out.append(p, static_cast<size_t>(end - p));
 }
 
 }  // namespace
 
-std::string FormatReal(double value, int width, int decimals) {
+void AppendReal(std::string& out, double value, int width, int decimals) {
   if (decimals < 0) decimals = 0;
   if (width < 0) width = 0;
   if (!std::isfinite(value)) value = 0.0;
@@ -73,7 +88,8 @@ std::string FormatReal(double value, int width, int decimals) {
       const double fraction = scaled - whole;
       if (std::fabs(fraction - 0.5) > 1e-6) {
         const uint64_t units = truncated + static_cast<uint64_t>(fraction > 0.5);
-        return Compose(value < 0 && units > 0, units, width, decimals);
+        Compose(out, value < 0 && units > 0, units, width, decimals);
+        return;
       }
     }
   }
@@ -88,12 +104,19 @@ std::string FormatReal(double value, int width, int decimals) {
   }
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, value);
-  std::string text(buffer);
+  std::string_view text(buffer);
   // A value that rounds to zero is shown without a minus sign.
-  if (text.find('-') != std::string::npos && text.find_first_of("123456789") == std::string::npos) {
+  if (text.find('-') != std::string_view::npos &&
+      text.find_first_of("123456789") == std::string_view::npos) {
     std::snprintf(buffer, sizeof buffer, "%*.*f", width, decimals, 0.0);
     text = buffer;
   }
+  out.append(text);
+}
+
+std::string FormatReal(double value, int width, int decimals) {
+  std::string text;
+  AppendReal(text, value, width, decimals);
   return text;
 }
 

@@ -10,6 +10,8 @@ namespace platform {
 // Fixed-point form, rounded, right-aligned in `width` characters (wider when the number needs
 // it); no decimal point when decimals is 0.
 std::string FormatReal(double value, int width, int decimals);
+// FormatReal's text appended to `out`, with no string of its own made.
+void AppendReal(std::string& out, double value, int width, int decimals);
 
 // An integer right-aligned in `width` characters (wider when it needs it).
 std::string FormatInteger(long value, int width);

@@ -1,6 +1,8 @@
 #include "shell/settings.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,10 +59,28 @@ int ColumnLeft(const PageLayout& layout, int column) {
   return (column + 1) * layout.w;
 }
 
-std::string Joined(std::string_view a, std::string_view b) {
-  std::string text(a);
-  text += b;
-  return text;
+// Whether text is the parts one after another, without joining them.
+bool IsJoined(std::string_view text, std::initializer_list<std::string_view> parts) {
+  for (const std::string_view part : parts) {
+    if (text.substr(0, part.size()) != part) return false;
+    text.remove_prefix(part.size());
+  }
+  return text.empty();
+}
+
+// The parts one after another into a cell, cut at its capacity as an assignment cuts. The parts
+// may be views of the cell itself.
+template <int Capacity>
+void SetJoined(platform::FixedString<Capacity>& cell,
+               std::initializer_list<std::string_view> parts) {
+  char text[Capacity];
+  size_t n = 0;
+  for (const std::string_view part : parts) {
+    const size_t take = std::min(part.size(), static_cast<size_t>(Capacity) - n);
+    std::memcpy(text + n, part.data(), take);
+    n += take;
+  }
+  cell.Assign(std::string_view(text, n));
 }
 
 void CheckCell(int page, int column, int row) {
@@ -165,8 +185,8 @@ int SettingsSummaryRow(int page) {
 }
 
 void RebuildMarkers() {
-  model::markA = Joined(Joined(" ", screen::HeadingText(36)), " ");
-  model::markB = Joined(Joined(" ", screen::HeadingText(37)), " ");
+  SetJoined(model::markA, {" ", screen::HeadingText(36).view(), " "});
+  SetJoined(model::markB, {" ", screen::HeadingText(37).view(), " "});
 }
 
 SettingsOutcome RequestGroup(int page, int column, int row) {
@@ -174,8 +194,8 @@ SettingsOutcome RequestGroup(int page, int column, int row) {
   const int lag = LagOfRow(page, row);
   CopySummaryRow(OtherPage(page), page);
   if (screen::TextResourcesLoaded()) RebuildMarkers();
-  const std::string a = model::markA.str();
-  const std::string b = model::markB.str();
+  const std::string_view a = model::markA.view();
+  const std::string_view b = model::markB.view();
 
   model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
   if (!(cell.empty() || cell == b)) {
@@ -188,10 +208,10 @@ SettingsOutcome RequestGroup(int page, int column, int row) {
   // were.
   if (money.budget - money.price < 0) return SettingsOutcome::kOverBudget;
 
-  cell = Joined(cell, a);
+  SetJoined(cell, {cell.view(), a});
   model::CellText& partner = model::GridCell(kSettingsBranch, page, column + lag, row);
-  partner = Joined(partner, b);
-  if (cell == Joined(Joined(b, a), b)) cell = Joined(a, b);  // lag 0 on an available year
+  SetJoined(partner, {partner.view(), b});
+  if (IsJoined(cell.view(), {b, a, b})) SetJoined(cell, {a, b});  // lag 0 on an available year
 
   money.budget -= money.price;
   money.spent += money.price;
@@ -206,13 +226,15 @@ SettingsOutcome CancelGroup(int page, int column, int row) {
   const int lag = LagOfRow(page, row);
   CopySummaryRow(OtherPage(page), page);
   if (screen::TextResourcesLoaded()) RebuildMarkers();
-  const std::string a = model::markA.str();
-  const std::string b = model::markB.str();
-  const std::string availableAndRequested = Joined(b, a);
-  const std::string requestedAndAvailable = Joined(a, b);
+  const std::string_view a = model::markA.view();
+  const std::string_view b = model::markB.view();
+  // Requested, with or without the year's own availability before or after it.
+  const auto requested = [a, b](std::string_view text) {
+    return IsJoined(text, {b, a}) || IsJoined(text, {a, b});
+  };
 
   model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
-  if (!(cell == availableAndRequested || cell == requestedAndAvailable || cell == a)) {
+  if (!(requested(cell.view()) || cell == a)) {
     return SettingsOutcome::kNothingToCancel;
   }
   Money money = ReadMoney(page, column, row);
@@ -220,13 +242,13 @@ SettingsOutcome CancelGroup(int page, int column, int row) {
   money.spent -= money.price;
   WriteSummary(page, column, money.budget, money.spent);
 
-  if (cell == availableAndRequested || cell == requestedAndAvailable || cell == b) {
+  if (requested(cell.view()) || cell == b) {
     cell = b;
   } else {
     cell = "";
   }
   model::CellText& partner = model::GridCell(kSettingsBranch, page, column + lag, row);
-  if (partner == availableAndRequested || partner == requestedAndAvailable) {
+  if (requested(partner.view())) {
     partner = a;
   } else {
     partner = "";

@@ -1,5 +1,7 @@
 #include "statistics/tables.h"
 
+#include <algorithm>
+#include <charconv>
 #include <new>
 
 #include "dynamics/parameters.h"
@@ -51,18 +53,47 @@ constexpr int kHouseholdCells[8] = {1, 0, 3, 2, 4, 5, 6, 7};
 // The group pairs of the nutrition tables 17 and 18: each region without groups 2 and 5.
 constexpr int kNutritionPairs[3][2] = {{1, 0}, {3, 4}, {6, 7}};
 
-// A shown cell: the number as width:decimals, cut to nine characters.
-std::string Cell(double value, int width, int decimals) {
-  std::string text = platform::FormatReal(value, width, decimals);
-  if (text.size() > 9) text.resize(9);
-  return text;
+// A shown cell appended to a row: the number as width:decimals, cut to nine characters; for a
+// percent cell "%" after it, cut to nine again.
+void AppendCell(std::string& row, double value, const CellFormat& format) {
+  const size_t start = row.size();
+  platform::AppendReal(row, value, format.width, format.decimals);
+  if (row.size() - start > 9) row.resize(start + 9);
+  if (format.percent) {
+    row += '%';
+    if (row.size() - start > 9) row.resize(start + 9);
+  }
 }
 
-// A cell followed by "%", again cut to nine characters.
-std::string PercentCell(double value, int width, int decimals) {
-  std::string text = Cell(value, width, decimals) + "%";
-  if (text.size() > 9) text.resize(9);
-  return text;
+// The year label appended to a row: the year of the text moved by `offset`, cut to four
+// characters.
+void AppendYearLabel(std::string& row, std::string_view yearText, int offset) {
+  // Text to integer as the platform converts it: leading blanks, an optional sign, digits and
+  // nothing after them; anything else gives 0.
+  size_t i = 0;
+  while (i < yearText.size() && yearText[i] == ' ') ++i;
+  bool negative = false;
+  if (i < yearText.size() && (yearText[i] == '+' || yearText[i] == '-')) {
+    negative = yearText[i] == '-';
+    ++i;
+  }
+  long value = 0;
+  bool digits = false;
+  bool valid = true;
+  for (; i < yearText.size(); ++i) {
+    const char c = yearText[i];
+    if (c < '0' || c > '9' || value > 100000000L) {
+      valid = false;
+      break;
+    }
+    value = 10 * value + (c - '0');
+    digits = true;
+  }
+  if (!valid || !digits) value = 0;
+  if (negative) value = -value;
+  char text[24];
+  const auto result = std::to_chars(text, text + sizeof text, value + offset);
+  row.append(text, std::min<size_t>(static_cast<size_t>(result.ptr - text), 4));
 }
 
 // A quotient whose divisor is 0 is shown (and stored) as 0.
@@ -280,8 +311,9 @@ void ComputeRowCells(int t, bool measured, RowCells& cells) {
 }
 
 std::string CellText(double value, const CellFormat& format) {
-  return format.percent ? PercentCell(value, format.width, format.decimals)
-                        : Cell(value, format.width, format.decimals);
+  std::string text;
+  AppendCell(text, value, format);
+  return text;
 }
 
 namespace {
@@ -369,42 +401,19 @@ void WriteTableRow(int t) {
   if (tableLines == nullptr) platform::RaiseRangeError("table lines not allocated");
   const int lag = TableLag(t);
   lastRowLine = static_cast<int16_t>(FirstFreeLine(t));
-  std::string row;
-  row.reserve(96);
-  row += "  ";
-  row += YearLabel(yearLabelShown.view(), -lag);
+  // One row text for every row written: after the first, a row costs no allocation.
+  static std::string row;
+  row.assign("  ");
+  AppendYearLabel(row, yearLabelShown.view(), -lag);
   RowCells& cells = lastRowCells[t];
   ComputeRowCells(t, true, cells);
-  for (int i = 0; i < cells.count; ++i) row += CellText(cells.value[i], cells.format[i]);
+  for (int i = 0; i < cells.count; ++i) AppendCell(row, cells.value[i], cells.format[i]);
   (*tableLines)[t][lastRowLine] = row;
 }
 
 std::string YearLabel(std::string_view yearText, int offset) {
-  // Text to integer as the platform converts it: leading blanks, an optional sign, digits and
-  // nothing after them; anything else gives 0.
-  size_t i = 0;
-  while (i < yearText.size() && yearText[i] == ' ') ++i;
-  bool negative = false;
-  if (i < yearText.size() && (yearText[i] == '+' || yearText[i] == '-')) {
-    negative = yearText[i] == '-';
-    ++i;
-  }
-  long value = 0;
-  bool digits = false;
-  bool valid = true;
-  for (; i < yearText.size(); ++i) {
-    const char c = yearText[i];
-    if (c < '0' || c > '9' || value > 100000000L) {
-      valid = false;
-      break;
-    }
-    value = 10 * value + (c - '0');
-    digits = true;
-  }
-  if (!valid || !digits) value = 0;
-  if (negative) value = -value;
-  std::string text = std::to_string(value + offset);
-  if (text.size() > 4) text.resize(4);
+  std::string text;
+  AppendYearLabel(text, yearText, offset);
   return text;
 }
 

@@ -172,6 +172,23 @@ TEST(SolveYear, StatusQuoYearContinuesTheHistoryWithoutAJump) {
   }
 }
 
+// The demand responses left by the solver are those of its last iteration, in which good 1
+// started from the final share of good 0 (a year of several steps, whose earlier iterations
+// had other shares).
+TEST(SolveYear, LeavesTheDemandResponsesOfItsLastIteration) {
+  econ_test::ShippedEconomy economy;
+  ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), econ_test::SecondGridNow()));
+  ASSERT_GT(dynamics::iterations, 1);
+  for (int k = 0; k < 8; ++k) {
+    const double cross = dynamics::budgetShare[0][k] * dynamics::priceResponse[k];
+    EXPECT_EQ(dynamics::crossResponse[1][0][k], cross) << "group " << k;
+    EXPECT_EQ(dynamics::crossResponse[1][1][k], 0.0 - cross) << "group " << k;
+    EXPECT_EQ(dynamics::compensatedResponse[1][0][k],
+              cross - dynamics::budgetShare[0][k] * dynamics::incomeElasticity[1][k]);
+    EXPECT_NE(dynamics::demandChange[0][k], 0.0) << "group " << k;
+  }
+}
+
 TEST(SolveYear, ASellingPriceOfZeroInTheCapitalAndBackIsSound) {
   econ_test::ShippedEconomy economy;
   dynamics::GridValues second = econ_test::SecondGridNow();

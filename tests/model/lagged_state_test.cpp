@@ -49,6 +49,13 @@ TEST(LaggedState, BlocksLieInStorageOrder) {
 TEST(LaggedState, RegionOfGroup) {
   const int expected[8] = {0, 0, 1, 1, 1, 2, 2, 2};
   for (int k = 0; k < 8; ++k) EXPECT_EQ(model::RegionOfGroup(k), expected[k]) << k;
+  for (int g = 0; g < 3; ++g) {
+    for (int k = model::kFirstGroupOfRegion[g]; k < model::kFirstGroupOfRegion[g + 1]; ++k) {
+      EXPECT_EQ(expected[k], g) << k;
+    }
+  }
+  EXPECT_EQ(model::kFirstGroupOfRegion[0], 0);
+  EXPECT_EQ(model::kFirstGroupOfRegion[3], 8);
 }
 
 TEST(LaggedState, BadIndexesAreRangeErrors) {

@@ -84,7 +84,15 @@ TEST(Format, WidthAndDecimals) {
   for (const auto& c : cases) {
     EXPECT_EQ(platform::FormatReal(c.value, c.width, c.decimals), c.text)
         << c.value << ":" << c.width << ":" << c.decimals;
+    std::string row = "ab";  // appended to a row, the same text after what was there
+    platform::AppendReal(row, c.value, c.width, c.decimals);
+    EXPECT_EQ(row, std::string("ab") + c.text) << c.value << ":" << c.width << ":" << c.decimals;
   }
+  // Padding wider than the digits' own buffer, composed and through the library.
+  std::string wide = "x";
+  platform::AppendReal(wide, 1.5, 70, 1);
+  platform::AppendReal(wide, 2.5, 70, 0);
+  EXPECT_EQ(wide, "x" + std::string(67, ' ') + "1.5" + std::string(69, ' ') + "3");
   EXPECT_EQ(platform::FormatInteger(2000, 4), "2000");
   EXPECT_EQ(platform::FormatInteger(87, 4), "  87");
   EXPECT_EQ(platform::FormatInteger(123456, 4), "123456");
@@ -99,7 +107,7 @@ TEST(Format, WidthAndDecimals) {
 TEST(Format, ComposedCellsAreThoseTheLibraryPrints) {
   std::mt19937_64 random(7);
   for (int i = 0; i < 20000; ++i) {
-    const int decimals = static_cast<int>(random() % 5);
+    const int decimals = static_cast<int>(random() % 10);
     const int width = static_cast<int>(random() % 12);
     const double magnitude = std::ldexp(static_cast<double>(random() % 1000000) / 1000000.0,
                                         static_cast<int>(random() % 60) - 10);
