@@ -120,30 +120,29 @@ void ComputeRowCells(int t, bool measured, RowCells& cells) {
   const auto drawn = [measured](double value, double sd) {
     return measured ? value * dynamics::NoiseFactor(sd) : value;
   };
+  // The eight production cells of one series, in column order; a published row keeps them in
+  // `kept` when a later table of the pass repeats them.
+  const auto productionCells = [&](const GoodByGroup& series,
+                                   platform::Array<double, 1, 8>* kept) {
+    for (int i = 0; i < 8; ++i) {
+      const GoodGroup c = kProductionCells[i];
+      const double value = drawn(series[c.m][c.k], 0.025);
+      if (measured && kept != nullptr) (*kept)[i + 1] = value;
+      add(value, 9, 1);
+    }
+  };
   switch (t) {
     case 0:
-      for (int i = 0; i < 8; ++i) {
-        const GoodGroup c = kProductionCells[i];
-        const double area = drawn(s.cropArea[c.m][c.k], 0.025);
-        if (measured) observedArea[i + 1] = area;
-        add(area, 9, 1);
-      }
+      productionCells(s.cropArea, &observedArea);
       break;
     case 1:
-      for (const GoodGroup c : kProductionCells) add(drawn(s.inputUse[c.m][c.k], 0.025), 9, 1);
+      productionCells(s.inputUse, nullptr);
       break;
     case 2:
-      for (int i = 0; i < 8; ++i) {
-        const GoodGroup c = kProductionCells[i];
-        const double production = drawn(s.production[c.m][c.k], 0.025);
-        if (measured) observedProduction[i + 1] = production;
-        add(production, 9, 1);
-      }
+      productionCells(s.production, &observedProduction);
       break;
     case 3:
-      for (const GoodGroup c : kProductionCells) {
-        add(drawn(now.soldOfficially[c.m][c.k], 0.025), 9, 1);
-      }
+      productionCells(now.soldOfficially, nullptr);
       break;
     case 4:
       // Yields of the areas and productions drawn earlier in the pass (true: of the state).
