@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 #include "platform/checked.h"
 #include "platform/fixed_string.h"
@@ -27,6 +29,20 @@ inline CellText& GridCell(int branch, int page, int column, int row) {
 extern platform::FixedString<5> markA;
 extern platform::FixedString<5> markB;
 extern platform::FixedString<3> firstRunDoneText;
+
+// Whether text is the parts one after another, without joining them.
+inline bool IsJoined(std::string_view text, std::initializer_list<std::string_view> parts) {
+  for (const std::string_view part : parts) {
+    if (text.substr(0, part.size()) != part) return false;
+    text.remove_prefix(part.size());
+  }
+  return text.empty();
+}
+// Whether a settings cell holds both marks, in either order.
+inline bool HoldsBothMarks(std::string_view text) {
+  return IsJoined(text, {markB.view(), markA.view()}) ||
+         IsJoined(text, {markA.view(), markB.view()});
+}
 
 extern int16_t blockYear;
 

@@ -59,15 +59,6 @@ int ColumnLeft(const PageLayout& layout, int column) {
   return (column + 1) * layout.w;
 }
 
-// Whether text is the parts one after another, without joining them.
-bool IsJoined(std::string_view text, std::initializer_list<std::string_view> parts) {
-  for (const std::string_view part : parts) {
-    if (text.substr(0, part.size()) != part) return false;
-    text.remove_prefix(part.size());
-  }
-  return text.empty();
-}
-
 // The parts one after another into a cell, cut at its capacity as an assignment cuts. The parts
 // may be views of the cell itself.
 template <int Capacity>
@@ -211,7 +202,7 @@ SettingsOutcome RequestGroup(int page, int column, int row) {
   SetJoined(cell, {cell.view(), a});
   model::CellText& partner = model::GridCell(kSettingsBranch, page, column + lag, row);
   SetJoined(partner, {partner.view(), b});
-  if (IsJoined(cell.view(), {b, a, b})) SetJoined(cell, {a, b});  // lag 0 on an available year
+  if (model::IsJoined(cell.view(), {b, a, b})) SetJoined(cell, {a, b});  // lag 0 on an available year
 
   money.budget -= money.price;
   money.spent += money.price;
@@ -228,13 +219,9 @@ SettingsOutcome CancelGroup(int page, int column, int row) {
   if (screen::TextResourcesLoaded()) RebuildMarkers();
   const std::string_view a = model::markA.view();
   const std::string_view b = model::markB.view();
-  // Requested, with or without the year's own availability before or after it.
-  const auto requested = [a, b](std::string_view text) {
-    return IsJoined(text, {b, a}) || IsJoined(text, {a, b});
-  };
 
   model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
-  if (!(requested(cell.view()) || cell == a)) {
+  if (!(model::HoldsBothMarks(cell.view()) || cell == a)) {
     return SettingsOutcome::kNothingToCancel;
   }
   Money money = ReadMoney(page, column, row);
@@ -242,13 +229,13 @@ SettingsOutcome CancelGroup(int page, int column, int row) {
   money.spent -= money.price;
   WriteSummary(page, column, money.budget, money.spent);
 
-  if (requested(cell.view()) || cell == b) {
+  if (model::HoldsBothMarks(cell.view()) || cell == b) {
     cell = b;
   } else {
     cell = "";
   }
   model::CellText& partner = model::GridCell(kSettingsBranch, page, column + lag, row);
-  if (requested(partner.view())) {
+  if (model::HoldsBothMarks(partner.view())) {
     partner = a;
   } else {
     partner = "";

@@ -319,14 +319,7 @@ namespace {
 
 // Whether an information-settings cell marks its group as available this year.
 bool MarksAvailable(std::string_view text) {
-  const std::string_view a = model::markA.view();
-  const std::string_view b = model::markB.view();
-  // Whether text is first followed by second, without joining them.
-  const auto joined = [text](std::string_view first, std::string_view second) {
-    return text.size() == first.size() + second.size() && text.substr(0, first.size()) == first &&
-           text.substr(first.size()) == second;
-  };
-  return joined(b, a) || joined(a, b) || text == b;
+  return model::HoldsBothMarks(text) || text == model::markB.view();
 }
 
 }  // namespace
