@@ -7,6 +7,7 @@
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
+#include "model/cells.h"
 #include "model/state.h"
 
 namespace dynamics {
@@ -30,26 +31,10 @@ double Power(double base, double exponent) {
   return std::exp(exponent * std::log(base));
 }
 
-// The integer value of a year text such as "2026" or " 987"; a text that is not a number
-// gives 0.
-uint16_t YearOfText(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  long value = 0;
-  bool digits = false;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > 65535) return 0;
-    digits = true;
-  }
-  if (!digits || i != text.size()) return 0;
-  return static_cast<uint16_t>(value);
-}
-
 }  // namespace
 
 void SupplyStep(std::string_view yearText, bool noDraws) {
-  model::currentYear = YearOfText(yearText);
+  model::currentYear = model::YearOfLabel(yearText);
   DrawExogenous(noDraws);
   UpdatePopulation();
   UpdateExpectations();

@@ -46,6 +46,10 @@ inline bool HoldsBothMarks(std::string_view text) {
 
 extern int16_t blockYear;
 
+// The number of a year label such as "2026" or " 987" (leading blanks, then digits and
+// nothing else); a label that is not such a number, or above 65535, gives 0.
+uint16_t YearOfLabel(std::string_view label);
+
 extern platform::Array<platform::FixedString<4>, 1, 10> yearLabels;
 
 // Every cell released and every text empty (tests).
