@@ -24,6 +24,12 @@
 
 namespace batch {
 
+State st;
+
+void Reset() {
+  st = State{};
+}
+
 namespace {
 
 std::string_view Trim(std::string_view text) {
@@ -253,8 +259,7 @@ std::string TableRowsCsv(const std::vector<std::pair<int, std::string>>& rows) {
 }
 
 YearDecisions& LastDecisions() {
-  static YearDecisions last;
-  return last;
+  return st.lastDecisions;
 }
 
 YearDecisions DecisionsOfLastYear() {

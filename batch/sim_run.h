@@ -18,6 +18,15 @@ struct YearDecisions {
   dynamics::GridValues second{};
 };
 
+// The batch runner's own state: what the last played year was asked to decide, and the
+// warnings of the year not written yet.
+struct State {
+  YearDecisions lastDecisions;
+  std::string pendingWarnings;
+};
+extern State st;
+void Reset();
+
 // The columns a decisions file must have: the typed cells of both grids.
 std::vector<const dynamics::DecisionCell*> DecisionColumns();
 
