@@ -1,7 +1,7 @@
 // The debrief as CSV files, for a spreadsheet or a script: the same content as the page, one
-// file per section, every number in its shortest exact form so that a script reads back the
-// value the run computed. The quantile file of --seeds, the file of every seed's values and
-// the file of --compare are written alone as well.
+// file per section, the run's numbers in their shortest exact form so that a script reads back
+// the values the run computed (the errors in percent to three decimals). The quantile file of
+// --seeds, the file of every seed's values and the file of --compare are written alone as well.
 #pragma once
 
 #include <cstdint>

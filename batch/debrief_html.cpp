@@ -1,6 +1,7 @@
 // The page is one string built section by section in the order a reader goes through a run;
-// every text from the game or the player is escaped on its way in. The charts are drawn first
-// (on the page the batch runner never shows) and placed beside the tables they picture.
+// every text from the game or the player is escaped on its way in. A section's charts are drawn
+// as the section is built (on the page the batch runner never shows) and placed beside the
+// tables they picture.
 #include "batch/debrief_html.h"
 
 #include <algorithm>
