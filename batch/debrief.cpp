@@ -248,7 +248,8 @@ void GlanceHtml(const RunLog& run, std::string& html) {
           "</td></tr>\n<tr><th class=l>Random disturbances</th><td class=l>" +
           HtmlEscaped(run.randomMode) +
           "</td></tr>\n<tr><th class=l>Spent on statistics</th><td class=l>" + Fixed(spent, 0) +
-          " (a budget of " + Fixed(dynamics::commonParam, 0) + " for each five years)</td></tr>\n";
+          " (a budget of " + Fixed(dynamics::st.coefficients.commonParam, 0) +
+          " for each five years)</td></tr>\n";
   if (!run.ending.empty()) {
     html +=
         "<tr><th class=l>Ended early</th><td class=l>" + HtmlEscaped(run.ending) + "</td></tr>\n";
@@ -283,7 +284,7 @@ void GlanceHtml(const RunLog& run, std::string& html) {
   html += "Groups: ";
   for (int g = 1; g <= model::kStatisticsGroups; ++g) {
     html += std::to_string(g) + " " + HtmlEscaped(StatisticsGroupName(g)) + " (lag " +
-            std::to_string(dynamics::groupLag[g - 1]) + ")" +
+            std::to_string(dynamics::st.coefficients.groupLag[g - 1]) + ")" +
             (g < model::kStatisticsGroups ? "; " : ".");
   }
   html += "</p>\n</section>\n";
@@ -556,18 +557,18 @@ std::string IndicatorKey(int i) {
 }
 
 std::string IndicatorShortName(int i) {
-  if (i < 8) return Trimmed(dynamics::groupNames[i].str());
+  if (i < 8) return Trimmed(dynamics::st.groupNames[i].str());
   if (i == 8) return "Budget balance";
   if (i == 9) return "Government cash";
   if (i == 10) return "Foreign reserves";
-  return Trimmed(dynamics::regionNames[(i - 11) % 3].str());
+  return Trimmed(dynamics::st.regionNames[(i - 11) % 3].str());
 }
 
 std::string IndicatorName(int i) {
   if (i < 8) return "Nutrition shortfall, " + IndicatorShortName(i);
   if (i <= 10) return IndicatorShortName(i);
   const int m = i < 14 ? 0 : 1;
-  return Trimmed(dynamics::goodNames[m].str()) + " market price, " + IndicatorShortName(i);
+  return Trimmed(dynamics::st.goodNames[m].str()) + " market price, " + IndicatorShortName(i);
 }
 
 int IndicatorSense(int i) {
@@ -593,7 +594,7 @@ void BeginRunLog(RunLog& log) {
   log.baseYear = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()) - 1);
   log.base = IndicatorsOf(model::state[0]);
   if (log.randomMode.empty()) {
-    const std::string mode = dynamics::randomMode.str();
+    const std::string mode = dynamics::st.randomMode.str();
     log.randomMode = mode == "repeatable" ? "repeatable (the same draws for a year in every run)"
                      : mode == "non-repeatable"
                          ? "non-repeatable (seeded from the clock)"
@@ -732,12 +733,12 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
     entry.fromRecords = true;
     // A group bought in year Y is published lag years later.
     for (int g = 1; g <= model::kStatisticsGroups; ++g) {
-      const int at = indexOf(years[r] + dynamics::groupLag[g - 1]);
+      const int at = indexOf(years[r] + dynamics::st.coefficients.groupLag[g - 1]);
       if (at < 0) continue;
       const std::vector<int>& in = published[static_cast<size_t>(at)];
       if (std::find(in.begin(), in.end(), g) != in.end()) {
         entry.bought.push_back(g);
-        entry.spent += dynamics::groupParam[g - 1];
+        entry.spent += dynamics::st.coefficients.groupParam[g - 1];
       }
     }
     entry.first = dynamics::DecisionsInSlice(1, slices[r]);

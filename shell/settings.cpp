@@ -98,7 +98,8 @@ int GroupOfRow(int page, int row) {
 }
 
 int LagOfRow(int page, int row) {
-  return platform::CheckRange(dynamics::groupLag[GroupOfRow(page, row)], 0, 4, "group lag");
+  return platform::CheckRange(dynamics::st.coefficients.groupLag[GroupOfRow(page, row)], 0, 4,
+                              "group lag");
 }
 
 // Writes the remaining budget and the spending of one year back as numbers.
@@ -202,7 +203,8 @@ SettingsOutcome RequestGroup(int page, int column, int row) {
   SetJoined(cell, {cell.view(), a});
   model::CellText& partner = model::GridCell(kSettingsBranch, page, column + lag, row);
   SetJoined(partner, {partner.view(), b});
-  if (model::IsJoined(cell.view(), {b, a, b})) SetJoined(cell, {a, b});  // lag 0 on an available year
+  if (model::IsJoined(cell.view(), {b, a, b}))
+    SetJoined(cell, {a, b});  // lag 0 on an available year
 
   money.budget -= money.price;
   money.spent += money.price;

@@ -21,6 +21,7 @@
 #include "screen/text_resources.h"
 #include "shell/grids.h"
 #include "shell/menu.h"
+#include "shell/progress_bar.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "shell/table_display.h"
@@ -142,7 +143,15 @@ void RunSecondStage() {
     return;
   }
   ApplySecondStageDecisions();
-  if (!dynamics::SolveYear()) EndUnsolvedYear();
+  dynamics::SolveProgress progress = dynamics::BeginSolveYear();
+  DrawProgressFrame();
+  while (!progress.done) {
+    dynamics::SolveStep(progress);
+    if (!progress.done || progress.solved) DrawProgress(progress.step, progress.steps);
+  }
+  if (progress.solved) dynamics::FinishSolveYear();
+  ClearProgressFrame();
+  if (!progress.solved) EndUnsolvedYear();
   statistics::PublishTables(1);
   storage::AppendYearRecord();
   AdvanceYear();
@@ -172,7 +181,7 @@ void AdvanceYear() {
   if (model::blockYear == 5) {
     model::blockYear = 1;
     infoChosen = false;
-    const std::string budget = platform::FormatReal(dynamics::commonParam, 6, 0);
+    const std::string budget = platform::FormatReal(dynamics::st.coefficients.commonParam, 6, 0);
     model::GridCell(2, 1, 2, 9) = budget;
     model::GridCell(2, 2, 2, 8) = budget;
   } else {

@@ -102,7 +102,7 @@ void WriteParameters(std::vector<std::string> lines) {
 class ParametersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetParameters();
+    Reset();
     model::ResetState();
     testing_support::WriteTextResources();
     screen::LoadTextResources();
@@ -112,7 +112,7 @@ class ParametersTest : public ::testing::Test {
   void TearDown() override {
     storage::CloseHistoryFiles();
     screen::FreeTextResources();
-    ResetParameters();
+    Reset();
     model::ResetState();
     platform::OverrideDate(std::nullopt);
     platform::OverrideTime(std::nullopt);
@@ -131,49 +131,49 @@ TEST_F(ParametersTest, EveryLineLandsWhereTheLayoutSays) {
     const char* what;
     double actual, expected;
   } cases[] = {
-      {"prodScale[0][1]", prodScale[0][1], 110},
-      {"prodScale[2][3]", prodScale[2][3], 132},
-      {"naturalElasticity[1][2]", naturalElasticity[1][2], 221},
-      {"areaElasticity[0][3]", areaElasticity[0][3], 330},
-      {"inputElasticity[2][1]", inputElasticity[2][1], 412},
-      {"inputBase[1][3]", inputBase[1][3], 531},
+      {"prodScale[0][1]", st.coefficients.prodScale[0][1], 110},
+      {"prodScale[2][3]", st.coefficients.prodScale[2][3], 132},
+      {"naturalElasticity[1][2]", st.coefficients.naturalElasticity[1][2], 221},
+      {"areaElasticity[0][3]", st.coefficients.areaElasticity[0][3], 330},
+      {"inputElasticity[2][1]", st.coefficients.inputElasticity[2][1], 412},
+      {"inputBase[1][3]", st.coefficients.inputBase[1][3], 531},
       {"naturalInput[1]", model::state[0].naturalInput[1], 1.5},
       {"naturalInput[3]", model::state[0].naturalInput[3], 3.5},
-      {"saleShareBase[2]", saleShareBase[2], 0.2},
-      {"saleShareSlope[3]", saleShareSlope[3], 0.03},
-      {"populationGrowth[0]", populationGrowth[0], 0.01},
-      {"migrationRate[7]", migrationRate[7], 0.008},
-      {"householdSize[4]", householdSize[4], 6},
-      {"stockLossRate", stockLossRate, 0.05},
-      {"transferRate[0]", transferRate[0], 10},
-      {"incomeShare[5]", incomeShare[5], 25},
-      {"priceResponse[7]", priceResponse[7], 37},
-      {"purchaseShareBase[1]", purchaseShareBase[1], 41},
-      {"purchaseShareSlope[6]", purchaseShareSlope[6], 56},
-      {"valueFactor[2]", valueFactor[2], 3.5},
-      {"groupParam[0]", groupParam[0], 100},
-      {"groupParam[12]", groupParam[12], 112},
-      {"commonParam", commonParam, 900},
-      {"energyContent[0]", energyContent[0], 4000},
-      {"energyContent[1]", energyContent[1], 3500},
-      {"energyContent[2]", energyContent[2], 1200},
+      {"saleShareBase[2]", st.coefficients.saleShareBase[2], 0.2},
+      {"saleShareSlope[3]", st.coefficients.saleShareSlope[3], 0.03},
+      {"populationGrowth[0]", st.coefficients.populationGrowth[0], 0.01},
+      {"migrationRate[7]", st.coefficients.migrationRate[7], 0.008},
+      {"householdSize[4]", st.coefficients.householdSize[4], 6},
+      {"stockLossRate", st.coefficients.stockLossRate, 0.05},
+      {"transferRate[0]", st.coefficients.transferRate[0], 10},
+      {"incomeShare[5]", st.coefficients.incomeShare[5], 25},
+      {"priceResponse[7]", st.coefficients.priceResponse[7], 37},
+      {"purchaseShareBase[1]", st.coefficients.purchaseShareBase[1], 41},
+      {"purchaseShareSlope[6]", st.coefficients.purchaseShareSlope[6], 56},
+      {"valueFactor[2]", st.coefficients.valueFactor[2], 3.5},
+      {"groupParam[0]", st.coefficients.groupParam[0], 100},
+      {"groupParam[12]", st.coefficients.groupParam[12], 112},
+      {"commonParam", st.coefficients.commonParam, 900},
+      {"energyContent[0]", st.coefficients.energyContent[0], 4000},
+      {"energyContent[1]", st.coefficients.energyContent[1], 3500},
+      {"energyContent[2]", st.coefficients.energyContent[2], 1200},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.actual, c.expected) << c.what;
-  for (int s = 0; s < 13; ++s) EXPECT_EQ(groupLag[s], s % 5) << s;
-  EXPECT_EQ(groupNames[0], "Group name number 0 long");  // 24 characters kept
-  EXPECT_EQ(groupNames[7], "Group name number 7 long");
-  EXPECT_EQ(regionNames[2], "Regio");  // cut at 5
-  EXPECT_EQ(goodNames[1], "Good 1");
-  EXPECT_EQ(indicatorNames[9], "Indicator 9");
+  for (int s = 0; s < 13; ++s) EXPECT_EQ(st.coefficients.groupLag[s], s % 5) << s;
+  EXPECT_EQ(st.groupNames[0], "Group name number 0 long");  // 24 characters kept
+  EXPECT_EQ(st.groupNames[7], "Group name number 7 long");
+  EXPECT_EQ(st.regionNames[2], "Regio");  // cut at 5
+  EXPECT_EQ(st.goodNames[1], "Good 1");
+  EXPECT_EQ(st.indicatorNames[9], "Indicator 9");
 }
 
 TEST_F(ParametersTest, SecondAndThirdIncomeElasticitiesAreGoodsTwoAndOne) {
   WriteParameters(lines_);
   LoadParameters();
   for (int k = 0; k < 8; ++k) {
-    EXPECT_DOUBLE_EQ(incomeElasticity[0][k], 1 + 0.1 * k);
-    EXPECT_DOUBLE_EQ(incomeElasticity[2][k], 2 + 0.1 * k);
-    EXPECT_DOUBLE_EQ(incomeElasticity[1][k], 3 + 0.1 * k);
+    EXPECT_DOUBLE_EQ(st.coefficients.incomeElasticity[0][k], 1 + 0.1 * k);
+    EXPECT_DOUBLE_EQ(st.coefficients.incomeElasticity[2][k], 2 + 0.1 * k);
+    EXPECT_DOUBLE_EQ(st.coefficients.incomeElasticity[1][k], 3 + 0.1 * k);
   }
 }
 
@@ -187,7 +187,7 @@ TEST_F(ParametersTest, OnlyLine35SetsAreaCost) {
     Line(c.line) = Label("producer", 24) + "1.5 99";
     WriteParameters(lines_);
     LoadParameters();
-    EXPECT_EQ(areaCost, c.areaCost) << "line " << c.line;
+    EXPECT_EQ(st.coefficients.areaCost, c.areaCost) << "line " << c.line;
   }
 }
 
@@ -198,9 +198,9 @@ TEST_F(ParametersTest, NumbersInAnyNotationAndSpacingReadAlike) {
     Line(120) = Label("value factors", 24) + "1.5    " + two + "      3.5  comment";
     WriteParameters(lines_);
     LoadParameters();
-    EXPECT_EQ(stockLossRate, 2) << two;
-    EXPECT_EQ(valueFactor[1], 2) << two;
-    EXPECT_EQ(valueFactor[2], 3.5) << two;
+    EXPECT_EQ(st.coefficients.stockLossRate, 2) << two;
+    EXPECT_EQ(st.coefficients.valueFactor[1], 2) << two;
+    EXPECT_EQ(st.coefficients.valueFactor[2], 3.5) << two;
   }
 }
 
@@ -208,7 +208,7 @@ TEST_F(ParametersTest, NarrowLabelSwallowsTheStartOfTheNumber) {
   Line(54) = "stock loss    12345678901.25";  // the 24-character label ends inside the number
   WriteParameters(lines_);
   LoadParameters();
-  EXPECT_DOUBLE_EQ(stockLossRate, 1.25);
+  EXPECT_DOUBLE_EQ(st.coefficients.stockLossRate, 1.25);
 }
 
 TEST_F(ParametersTest, LagMustStartBehindThirteenCharacters) {
@@ -246,8 +246,8 @@ TEST_F(ParametersTest, FailuresEndWithTheirErrorAndApplyNothing) {
       WriteParameters(lines);
     }
     EXPECT_EQ(testing_support::ErrorCodeOf([] { LoadParameters(); }), c.code) << c.what;
-    EXPECT_EQ(transferRate[0], 10) << c.what;
-    EXPECT_EQ(stockLossRate, 0.05) << c.what;
+    EXPECT_EQ(st.coefficients.transferRate[0], 10) << c.what;
+    EXPECT_EQ(st.coefficients.stockLossRate, 0.05) << c.what;
     EXPECT_EQ(model::state[0].naturalInput[1], 1.5) << c.what;
   }
 }
@@ -269,9 +269,9 @@ class RunOptionsTest : public ParametersTest {
 TEST_F(RunOptionsTest, ReadsDirectoryAndModeAndEverythingBehind) {
   platform::WriteTextFile("destin.txt", "runs  \nrepeatable\n");
   storage::LoadRunOptions(false);
-  EXPECT_EQ(saveDirectory, "runs  ");  // trailing blanks kept
-  EXPECT_EQ(randomMode, "repeatable");
-  EXPECT_EQ(stockLossRate, 0.05);
+  EXPECT_EQ(st.saveDirectory, "runs  ");  // trailing blanks kept
+  EXPECT_EQ(st.randomMode, "repeatable");
+  EXPECT_EQ(st.coefficients.stockLossRate, 0.05);
   EXPECT_TRUE(platform::FileExists("histout.bin"));
   EXPECT_EQ(platform::ReadBinaryFile("histout.bin").size(), 0u);
 }
@@ -289,9 +289,9 @@ TEST_F(RunOptionsTest, OnlyNonRepeatableSeedsFromTheClock) {
   };
   for (const auto& c : cases) {
     platform::WriteTextFile("destin.txt", std::string("runs\n") + c.mode + "\n");
-    randomSeed = 4242;
+    st.randomSeed = 4242;
     storage::LoadRunOptions(false);
-    EXPECT_EQ(randomSeed, c.seed) << c.mode;
+    EXPECT_EQ(st.randomSeed, c.seed) << c.mode;
   }
 }
 
@@ -311,7 +311,7 @@ TEST_F(RunOptionsTest, LineThreeAsksForTheVisualBell) {
     screen::visualBellAlways = !c.visual;
     storage::LoadRunOptions(true);
     EXPECT_EQ(screen::visualBellAlways, c.visual) << c.file;
-    EXPECT_EQ(randomMode, "repeatable");
+    EXPECT_EQ(st.randomMode, "repeatable");
   }
   screen::visualBellAlways = false;
 }
@@ -319,7 +319,7 @@ TEST_F(RunOptionsTest, LineThreeAsksForTheVisualBell) {
 TEST_F(RunOptionsTest, ModeIsCutAtFourteenCharacters) {
   platform::WriteTextFile("destin.txt", "runs\nnon-repeatable but longer\n");
   storage::LoadRunOptions(true);
-  EXPECT_EQ(randomMode, "non-repeatable");
+  EXPECT_EQ(st.randomMode, "non-repeatable");
 }
 
 TEST_F(RunOptionsTest, MissingFilesAreErrorTwo) {

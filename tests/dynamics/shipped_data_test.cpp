@@ -70,7 +70,7 @@ struct Ranges {
     cash.See(s.governmentCash);
     reserves.See(s.foreignReserves);
     exchange.See(s.exchangeRate);
-    steps.See(dynamics::stepCount);
+    steps.See(dynamics::st.stepCount);
   }
   void Print(const char* title) const {
     std::printf("%s\n", title);
@@ -114,11 +114,11 @@ void RandomPaths(bool repeatable, Ranges& ranges) {
   const dynamics::GridValues first = econ_test::FirstGridNow();
   const dynamics::GridValues second = econ_test::SecondGridNow();
   std::mt19937 draw(repeatable ? 1987 : 2024);
-  dynamics::randomMode = repeatable ? "repeatable" : "non-repeatable";
+  dynamics::st.randomMode = repeatable ? "repeatable" : "non-repeatable";
   for (int path = 0; path < kPaths; ++path) {
     for (int l = -4; l <= 0; ++l) state[l] = start[l + 4];
     model::currentYear = startYear;
-    if (!repeatable) dynamics::randomSeed = 7919u * (path + 1);
+    if (!repeatable) dynamics::st.randomSeed = 7919u * (path + 1);
     for (int year = 1; year <= kYears; ++year) {
       dynamics::GridValues a = Vary(first, 7, draw);
       a[8] = a[1] + a[2] + a[3];

@@ -40,7 +40,7 @@ class SaveLoadTest : public ShellTest {
     platform::WriteBinaryFile(storage::kBaseHistoryFile, base);
     storage::OpenHistoryFiles();
     storage::ReplayHistory(true, true);
-    dynamics::saveDirectory = "runs";
+    dynamics::st.saveDirectory = "runs";
     ClearRuns();
     shell::menuLevel1 = 3;
     shell::menuLevel2 = static_cast<int16_t>(item);
@@ -50,7 +50,7 @@ class SaveLoadTest : public ShellTest {
   void TearDown() override {
     storage::CloseHistoryFiles();
     ClearRuns();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     ShellTest::TearDown();
   }
   static void ClearRuns() {
@@ -106,7 +106,7 @@ TEST_F(SaveLoadTest, FailedSaveSaysWhyInARedBoxAndTheGameGoesOn) {
   for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
     SCOPED_TRACE(mode.name);
     Begin(mode, 1);
-    dynamics::saveDirectory = "no/such/folder";
+    dynamics::st.saveDirectory = "no/such/folder";
     Keys("ab\r");
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::SaveRunScreen(); }));  // waiting in the box
     EXPECT_EQ(Beeps(), 1);
