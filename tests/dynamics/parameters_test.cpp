@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dynamics/random.h"
@@ -165,6 +168,117 @@ TEST_F(ParametersTest, EveryLineLandsWhereTheLayoutSays) {
   EXPECT_EQ(st.regionNames[2], "Regio");  // cut at 5
   EXPECT_EQ(st.goodNames[1], "Good 1");
   EXPECT_EQ(st.indicatorNames[9], "Indicator 9");
+}
+
+// The value ParameterLines writes at element [m][i] of each field, worked from the lines
+// above (m = -1 for a field without goods, i = -1 for a scalar).
+double Written(std::string_view name, int m, int i) {
+  const struct {
+    const char* name;
+    double base;     // the value of element [0][0]
+    double perGood;  // added for each good m
+    double perItem;  // added for each group or statistics group i
+  } kWritten[] = {
+      {"prodScale", 100, 1, 10},
+      {"naturalElasticity", 200, 1, 10},
+      {"areaElasticity", 300, 1, 10},
+      {"inputElasticity", 400, 1, 10},
+      {"inputBase", 500, 1, 10},
+      {"naturalInput", 0.5, 0, 1},
+      {"areaCost", 33, 0, 0},  // line 35's
+      {"saleShareBase", 0, 0, 0.1},
+      {"saleShareSlope", 0, 0, 0.01},
+      {"populationGrowth", 0.01, 0, 0.01},
+      {"migrationRate", 0.001, 0, 0.001},
+      {"householdSize", 2, 0, 1},
+      {"stockLossRate", 0.05, 0, 0},
+      {"transferRate", 10, 0, 1},
+      {"incomeShare", 20, 0, 1},
+      {"priceResponse", 30, 0, 1},
+      {"purchaseShareBase", 40, 0, 1},
+      {"purchaseShareSlope", 50, 0, 1},
+      {"valueFactor", 1.5, 0, 1},
+      {"groupParam", 100, 0, 1},
+      {"commonParam", 900, 0, 0},
+  };
+  if (name == "incomeElasticity") return (m == 0 ? 1 : m == 2 ? 2 : 3) + 0.1 * i;
+  if (name == "energyContent") return i == 0 ? 4000 : i == 1 ? 3500 : 1200;
+  if (name == "groupLag") return i % 5;
+  for (const auto& w : kWritten) {
+    if (name == w.name) return w.base + w.perGood * std::max(m, 0) + w.perItem * std::max(i, 0);
+  }
+  ADD_FAILURE() << "no value written for " << name;
+  return NAN;
+}
+
+// Every element of every field in the list holds what the file wrote there; the elements a
+// block leaves out (groups 0 and 4..7) stay 0.
+TEST_F(ParametersTest, EveryFieldOfTheListIsReadFromItsLines) {
+  WriteParameters(lines_);
+  LoadParameters();
+  Coefficients& c = st.coefficients;
+  for (const CoefficientField& field : kCoefficientFields) {
+    const ElementRange range = ElementsOf(field.shape);
+    for (int m = range.goodFirst; m <= range.goodLast; ++m) {
+      for (int i = range.indexFirst; i <= range.indexLast; ++i) {
+        const double value = field.shape == CoefficientShape::kLagStatisticsGroup
+                                 ? IntegerOf(c, field, i)
+                                 : RealOf(c, field, m, i);
+        EXPECT_NEAR(value, Written(field.name, m, i), 1e-12) << ElementName(field, m, i);
+      }
+    }
+  }
+  for (int m = 0; m < 3; ++m) {
+    for (int k : {0, 4, 5, 6, 7}) {
+      EXPECT_EQ(c.prodScale[m][k], 0);
+      EXPECT_EQ(c.inputBase[m][k], 0);
+    }
+  }
+  EXPECT_EQ(c.saleShareBase[0], 0);
+  EXPECT_EQ(c.saleShareSlope[4], 0);
+}
+
+// The list's elements are the shapes' elements and no others; names as the checks give them.
+TEST(CoefficientFields, ElementsOutsideTheirShapeAreRangeErrors) {
+  Coefficients c;
+  const CoefficientField& prodScale = kCoefficientFields[CoefficientFieldIndex("prodScale")];
+  const CoefficientField& areaCost = kCoefficientFields[CoefficientFieldIndex("areaCost")];
+  const CoefficientField& groupLag = kCoefficientFields[CoefficientFieldIndex("groupLag")];
+  const CoefficientField& valueFactor = kCoefficientFields[CoefficientFieldIndex("valueFactor")];
+  RealOf(c, prodScale, 2, 3) = 7;
+  EXPECT_EQ(c.prodScale[2][3], 7);
+  RealOf(c, valueFactor, -1, 2) = 8;
+  EXPECT_EQ(c.valueFactor[2], 8);
+  IntegerOf(c, groupLag, 12) = 4;
+  EXPECT_EQ(c.groupLag[12], 4);
+  const struct {
+    const char* field;
+    int m, i;
+    bool integer;
+  } cases[] = {
+      {"prodScale", 0, 0, false},                               // a block's group 0
+      {"prodScale", 1, 4, false},                               // and group 4
+      {"prodScale", -1, 1, false},                              // a block without its good
+      {"prodScale", 3, 1, false},  {"areaCost", 0, -1, false},  // a scalar with an index
+      {"groupLag", -1, 0, false},                               // a lag as a real
+      {"groupParam", -1, 0, true},                              // a real as a lag
+      {"groupLag", -1, 13, true},
+  };
+  for (const auto& k : cases) {
+    const CoefficientField& field = kCoefficientFields[CoefficientFieldIndex(k.field)];
+    const int code = testing_support::ErrorCodeOf([&] {
+      if (k.integer) {
+        IntegerOf(c, field, k.i);
+      } else {
+        RealOf(c, field, k.m, k.i);
+      }
+    });
+    EXPECT_EQ(code, platform::kRangeCheckError) << k.field << " " << k.m << " " << k.i;
+  }
+  EXPECT_EQ(ElementName(prodScale, 2, 3), "prodScale[2][3]");
+  EXPECT_EQ(ElementName(valueFactor, -1, 2), "valueFactor[2]");
+  EXPECT_EQ(ElementName(areaCost, -1, -1), "areaCost");
+  EXPECT_EQ(CoefficientFieldIndex("noSuchField"), -1);
 }
 
 TEST_F(ParametersTest, SecondAndThirdIncomeElasticitiesAreGoodsTwoAndOne) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
@@ -250,6 +251,78 @@ TEST(SolveYear, ReportsAMarketThatDoesNotClearAndLeavesTheYearUnshifted) {
     EXPECT_EQ(lastNow[i], lastBefore[i]) << dynamics::StateValueName(i);
   }
   EXPECT_EQ(state[0].production[0][1], now.production[0][1]);  // the harvest stays
+}
+
+// ---- The solver in steps ----
+
+// The year's first stage and the second grid, with the selling price of the north up by 52 %
+// (11 steps or more).
+void PrepareSteppedYear() {
+  dynamics::ApplyFirstStageDecisions(econ_test::FirstGridNow());
+  dynamics::SupplyStep(model::YearText(model::currentYear), false);
+  dynamics::SetStockAvailable();
+  dynamics::GridValues second = econ_test::SecondGridNow();
+  second[5] *= 1.52;
+  dynamics::SettleStockRemainder(second);
+  dynamics::ApplySecondStageDecisions(second);
+}
+
+bool SameReals(const model::Slice& a, const model::Slice& b) {
+  return std::memcmp(model::Reals(a), model::Reals(b), sizeof(double) * model::kRealsPerSlice) == 0;
+}
+
+// The steps report 1..n in turn and only the last one is done; finishing gives the same year,
+// to the bit, as SolveYear run from a copy of both layers' state taken before the year.
+TEST(SolveSteps, ReportEachStepInTurnAndEndAsSolveYearEnds) {
+  econ_test::ShippedEconomy economy;
+  PrepareSteppedYear();
+  const auto modelBefore = state;
+  const dynamics::State dynamicsBefore = dynamics::st;
+
+  dynamics::SolveProgress progress = dynamics::BeginSolveYear();
+  ASSERT_GE(progress.steps, 11);
+  EXPECT_EQ(progress.step, 0);
+  EXPECT_FALSE(progress.done);
+  for (int step = 1; step <= progress.steps; ++step) {
+    dynamics::SolveStep(progress);
+    EXPECT_EQ(progress.step, step);
+    EXPECT_EQ(progress.done, step == progress.steps) << "step " << step;
+    EXPECT_EQ(progress.solved, step == progress.steps) << "step " << step;
+  }
+  const model::Slice beforeFinish = state[0];
+  dynamics::SolveStep(progress);  // once done, a step does nothing
+  EXPECT_EQ(progress.step, progress.steps);
+  EXPECT_TRUE(SameReals(state[0], beforeFinish));
+  dynamics::FinishSolveYear();
+  const auto stepped = state;
+
+  state = modelBefore;
+  dynamics::st = dynamicsBefore;
+  ASSERT_TRUE(dynamics::SolveYear());
+  EXPECT_EQ(dynamics::st.stepCount, progress.steps);
+  for (int l = model::kOldestSlot; l <= 0; ++l) {
+    EXPECT_TRUE(SameReals(state[l], stepped[l])) << "slot " << l;
+  }
+}
+
+// A step that does not converge ends the progress unsolved, with the steps before it counted.
+TEST(SolveSteps, AStepThatDoesNotClearEndsUnsolved) {
+  econ_test::ShippedEconomy economy;
+  dynamics::ApplyFirstStageDecisions(econ_test::FirstGridNow());
+  dynamics::SupplyStep(model::YearText(model::currentYear), false);
+  dynamics::ApplySecondStageDecisions(econ_test::SecondGridNow());
+  for (int l : {-1, 0}) state[l].marketSupply[1][0] = 0;  // as in the unsolved year above
+  for (int k = 0; k < 2; ++k) state[-1].consumerSpending[1][k] *= 1e9;
+  dynamics::SolveProgress progress = dynamics::BeginSolveYear();
+  int calls = 0;
+  while (!progress.done && calls < 1000) {
+    dynamics::SolveStep(progress);
+    ++calls;
+  }
+  EXPECT_TRUE(progress.done);
+  EXPECT_FALSE(progress.solved);
+  EXPECT_EQ(progress.step, calls - 1);  // the steps solved before the failing one
+  EXPECT_EQ(dynamics::st.iterations, 25 * progress.steps);
 }
 
 // ---- Worked examples with values by hand ----
