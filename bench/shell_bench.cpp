@@ -12,10 +12,13 @@
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "rules/run.h"
+#include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/grids.h"
+#include "shell/main_menu.h"
 #include "shell/menu.h"
 #include "shell/results.h"
 #include "shell/startup.h"
@@ -59,7 +62,7 @@ bool StartMenus() {
   screen::LoadTextResources();
   shell::menuTextStyle = screen::TextStyle{1, 11, 23, 26};
   shell::FitGridTextStyle();
-  shell::SetYearLabels(2031);
+  rules::SetYearLabels(2031);
   return true;
 }
 
@@ -141,7 +144,7 @@ void BuyEveryGroup() {
       model::GridCell(2, page, 3, row) = model::markB.view();
     }
   }
-  shell::infoChosen = true;
+  rules::st.infoChosen = true;
 }
 
 // Last year's decisions typed again into the current column of both grids.

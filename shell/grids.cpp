@@ -1,25 +1,20 @@
 #include "shell/grids.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "dynamics/decisions.h"
 #include "model/cells.h"
-#include "model/state.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "rules/year.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/menu.h"
-#include "shell/settings.h"
 #include "shell/state.h"
-#include "shell/table_display.h"
 
 namespace shell {
 
@@ -83,7 +78,7 @@ void RefuseCell(int page, int row, int helpLevel2) {
 }
 
 double CurrentValue(int page, int row) {
-  return CellValue(Cell(page, row));
+  return model::CellValue(Cell(page, row));
 }
 
 }  // namespace
@@ -100,52 +95,12 @@ screen::Box DecisionCellBox(int page, int row) {
   return screen::Box{8 * g.w, 9 * g.w, y, y + g.h};
 }
 
-bool IsNumber(std::string_view text) {
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  auto digits = [&]() {
-    const size_t start = i;
-    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
-    return i > start;
-  };
-  if (!digits()) return false;
-  if (i < n && text[i] == '.') {
-    ++i;
-    if (!digits()) return false;
-  }
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!digits()) return false;
-  }
-  return i == n;
-}
-
-double CellValue(std::string_view text) {
-  double value = 0;
-  if (!IsNumber(text) || !platform::ConvertReal(text, value)) return 0;
-  return value;
-}
-
-void WaitUntilKeyWaiting() {
-  while (!platform::KeyPressed()) platform::presenter::WaitForEvent(100);
-}
-
-void FillDecisionHistory() {
-  for (int lag = 4; lag >= 1; --lag) {
-    const int column = kCurrentColumn - lag;
-    for (int page = 1; page <= 2; ++page) {
-      const int rows = page == 1 ? dynamics::kFirstGridRows : dynamics::kSecondGridRows;
-      const dynamics::GridValues values = dynamics::DecisionsInState(page, -lag);
-      for (int row = 1; row <= rows; ++row) {
-        const dynamics::DecisionCell& cell = dynamics::DecisionCellOf(page, row);
-        model::GridCell(1, page, column, row) =
-            platform::FormatReal(values[row], cell.width, cell.decimals);
-      }
-    }
-  }
+dynamics::GridValues DecisionColumn(int page) {
+  dynamics::GridValues values{};
+  values.Fill(0);
+  const int rows = page == 1 ? dynamics::kFirstGridRows : dynamics::kSecondGridRows;
+  for (int row = 1; row <= rows; ++row) values[row] = CurrentValue(page, row);
+  return values;
 }
 
 void DecisionScreen() {
@@ -187,12 +142,12 @@ void DecisionScreen() {
       EditNumberCell(8 * g.w, g.y0 + row * g.h);
       if (page == 1) {
         UpdateAllocationTotal();
-        firstGridTouched = true;
+        rules::st.firstGridTouched = true;
       } else {
         UpdateStockRemainder(row);
         RepaintCell(page, row);
         RepaintCell(page, 9);
-        firstGridTouched = false;
+        rules::st.firstGridTouched = false;
       }
     }
   } while (keyEscape.empty());
@@ -204,7 +159,7 @@ void EditNumberCell(int x, int y) {
   const GridLayout g = LayoutOf(page);
   model::CellText& cell = model::GridCell(1, page, gridColumn, menuLevel4);
   std::string buffer(cell.view().substr(0, 6));
-  if (!IsNumber(buffer)) buffer.assign(1, ' ');
+  if (!model::IsNumber(buffer)) buffer.assign(1, ' ');
   do {
     if (keyChar == std::string_view(&kBackspace, 1)) {
       if (!buffer.empty()) buffer.pop_back();
@@ -219,7 +174,7 @@ void EditNumberCell(int x, int y) {
     ReadCommandKey();
     if (keyChar.empty() && keyDeltaY == 0 && keyEnter.empty()) screen::Beep();
   } while (keyEnter.empty() && keyDeltaY == 0);
-  if (!IsNumber(buffer)) RefuseCell(page, menuLevel4, 1);
+  if (!model::IsNumber(buffer)) RefuseCell(page, menuLevel4, 1);
 }
 
 void UpdateAllocationTotal() {
@@ -236,8 +191,10 @@ void UpdateAllocationTotal() {
 
 void UpdateStockRemainder(int row) {
   auto remainder = []() {
-    return std::trunc(model::state[0].stockRelease[0]) - CurrentValue(2, 2) - CurrentValue(2, 3) -
-           CurrentValue(2, 4) - CurrentValue(2, 8);
+    dynamics::GridValues second{};
+    second.Fill(0);
+    for (const int r : {2, 3, 4, 8}) second[r] = CurrentValue(2, r);
+    return rules::StockRemainder(second);
   };
   double rem = remainder();
   if (rem < 0) {

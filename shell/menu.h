@@ -1,5 +1,6 @@
-// The menu engine: the key reader, the highlight mover shared by menus and grids, the menu
-// colours and the three menu levels.
+// The menu engine every screen draws and reads keys with: the key reader, the highlight mover
+// shared by menus and grids, the menu colours, and the boxes of the three menu levels. What
+// the items open is the main menu's (main_menu.h).
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,11 @@ extern int16_t highlightColour;
 extern int16_t textColour;
 
 void ReadCommandKey();
+// The last key read moves the cursor (left, right, up or down).
+bool KeyMoves();
+// Waits until a key is waiting without taking it: the next key read takes the key that
+// dismissed a message.
+void WaitUntilKeyWaiting();
 void SetMenuColours(int kind);
 void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, int colMin,
                    int colMax, int rowMin, int rowMax, int16_t& col, int16_t& row);
@@ -33,10 +39,15 @@ void ApplyMenuTextStyle();  // CGA: default font size 1; otherwise menuTextStyle
 screen::Box TopMenuBox(int i);
 screen::Box SubMenuBox(int l1, int j);
 screen::Box Level3MenuBox(int l1, int k);
+// The width of a menu column, the height of a level-2 or level-3 item, the top of level 3.
+int MenuWidth();
+int SubMenuStep();
+int Level3Top();
+// Top item i's box with shadow, in `colour`.
+void TopBox(int i, int colour);
 void DrawTopMenu();
 void DrawSubMenu();
 void DrawLevel3Menu();
-void MainMenu();  // returns only through ShutDown
 void ResetMenuState();
 
 }  // namespace shell

@@ -1,10 +1,12 @@
 #include "shell/results.h"
 
 #include "charts/table_charts.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/fixed_string.h"
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
+#include "rules/year.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
@@ -139,7 +141,7 @@ void GroupListLoop() {
 void ShowGroupResults(int r) {
   GroupTablesLoop(r);
   DrawGroupList();
-  yearCompleted = firstRunDone;
+  rules::st.yearCompleted = model::firstRunDone;
   keyEscape = "";
 }
 

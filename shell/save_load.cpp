@@ -8,6 +8,7 @@
 #include "model/state.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "rules/run.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
@@ -21,8 +22,6 @@
 #include "storage/saved_runs.h"
 
 namespace shell {
-
-platform::Array<platform::FixedString<12>, 1, 6> shownNames{};
 
 namespace {
 
@@ -203,9 +202,7 @@ void SaveRunScreen() {
     platform::DrawText(screen::textX, screen::textY,
                        screen::HeadingText(kSavingHeading).str() + " " + name);
     platform::SetColour(screen::IsEgaVga() ? 7 : 1);
-    std::string padded = name;
-    padded.resize(kLongestName, ' ');
-    const storage::RunFileResult result = storage::SaveRun(padded);
+    const storage::RunFileResult result = rules::SaveRun(name);
     screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
     if (!result.done) ShowRunFault("The run " + name + " was not saved:", result.reason);
   }
@@ -290,13 +287,9 @@ void LoadRunScreen() {
     ApplyMenuTextStyle();
     platform::DrawText(boxX, boxY, screen::HeadingText(kLoadingHeading).str() + " " + name);
     platform::SetColour(screen::IsEgaVga() ? 7 : 1);
-    const storage::RunFileResult result = storage::LoadRun(name);
-    if (result.done) {
-      firstGridTouched = false;
-      firstRunDone = model::firstRunDoneText == "YES";
-      yearCompleted = false;
-    }
-    ShowYearLabel(5);
+    const platform::FixedString<4> shownBefore = model::yearLabelShown;
+    const storage::RunFileResult result = rules::LoadRun(name);
+    RedrawYearLabel(shownBefore);
     screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
     if (!result.done) ShowRunFault("The run " + name + " was not loaded:", result.reason);
   }

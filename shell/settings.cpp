@@ -1,18 +1,16 @@
 #include "shell/settings.h"
 
 #include <algorithm>
-#include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "dynamics/parameters.h"
 #include "model/cells.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
+#include "rules/statistics_requests.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
@@ -21,19 +19,14 @@
 #include "shell/grids.h"
 #include "shell/menu.h"
 #include "shell/state.h"
-#include "shell/table_display.h"
 
 namespace shell {
-
-int16_t gridColumn = 3;
 
 namespace {
 
 constexpr int kSettingsBranch = 2;
 constexpr int kCostColumn = 2;
 constexpr int kFirstYearColumn = 3;
-constexpr int kLastSummaryColumn = 7;
-constexpr int kLastGridColumn = 11;
 
 // The last year column on the screen, as given to SettingsScreen.
 int shownLastColumn = 7;
@@ -57,70 +50,6 @@ int RowTop(const PageLayout& layout, int row) {
 }
 int ColumnLeft(const PageLayout& layout, int column) {
   return (column + 1) * layout.w;
-}
-
-// The parts one after another into a cell, cut at its capacity as an assignment cuts. The parts
-// may be views of the cell itself.
-template <int Capacity>
-void SetJoined(platform::FixedString<Capacity>& cell,
-               std::initializer_list<std::string_view> parts) {
-  char text[Capacity];
-  size_t n = 0;
-  for (const std::string_view part : parts) {
-    const size_t take = std::min(part.size(), static_cast<size_t>(Capacity) - n);
-    std::memcpy(text + n, part.data(), take);
-    n += take;
-  }
-  cell.Assign(std::string_view(text, n));
-}
-
-void CheckCell(int page, int column, int row) {
-  platform::CheckRange(page, 1, 2, "settings page");
-  platform::CheckRange(column, kFirstYearColumn, kLastSummaryColumn, "settings column");
-  platform::CheckRange(row, 2, SettingsSummaryRow(page) - 1, "settings row");
-}
-
-void CopySummaryRow(int fromPage, int toPage) {
-  const int fromRow = SettingsSummaryRow(fromPage);
-  const int toRow = SettingsSummaryRow(toPage);
-  for (int c = kCostColumn; c <= kLastSummaryColumn; ++c) {
-    model::GridCell(kSettingsBranch, toPage, c, toRow) =
-        model::GridCell(kSettingsBranch, fromPage, c, fromRow);
-  }
-}
-
-int OtherPage(int page) {
-  return page == 1 ? 2 : 1;
-}
-
-int GroupOfRow(int page, int row) {
-  return 7 * (page - 1) + (row - 2);
-}
-
-int LagOfRow(int page, int row) {
-  return platform::CheckRange(dynamics::st.coefficients.groupLag[GroupOfRow(page, row)], 0, 4,
-                              "group lag");
-}
-
-// Writes the remaining budget and the spending of one year back as numbers.
-void WriteSummary(int page, int column, double budget, double spent) {
-  const int summaryRow = SettingsSummaryRow(page);
-  model::GridCell(kSettingsBranch, page, column, summaryRow) = platform::FormatReal(spent, 7, 0);
-  model::GridCell(kSettingsBranch, page, kCostColumn, summaryRow) =
-      platform::FormatReal(budget, 7, 0);
-}
-
-struct Money {
-  double price;
-  double budget;
-  double spent;
-};
-
-Money ReadMoney(int page, int column, int row) {
-  const int summaryRow = SettingsSummaryRow(page);
-  return Money{CellValue(model::GridCell(kSettingsBranch, page, kCostColumn, row)),
-               CellValue(model::GridCell(kSettingsBranch, page, kCostColumn, summaryRow)),
-               CellValue(model::GridCell(kSettingsBranch, page, column, summaryRow))};
 }
 
 // Box and centred text of one cell, the outline and text in the current drawing colour.
@@ -172,95 +101,23 @@ screen::Box SettingsCellBox(int column, int row) {
   return screen::Box{x, x + layout.w, RowTop(layout, row), RowTop(layout, row) + layout.h};
 }
 
-int SettingsSummaryRow(int page) {
-  return platform::CheckRange(page, 1, 2, "settings page") == 1 ? 9 : 8;
-}
-
-void RebuildMarkers() {
-  SetJoined(model::markA, {" ", screen::HeadingText(36).view(), " "});
-  SetJoined(model::markB, {" ", screen::HeadingText(37).view(), " "});
-}
-
-SettingsOutcome RequestGroup(int page, int column, int row) {
-  CheckCell(page, column, row);
-  const int lag = LagOfRow(page, row);
-  CopySummaryRow(OtherPage(page), page);
-  if (screen::TextResourcesLoaded()) RebuildMarkers();
-  const std::string_view a = model::markA.view();
-  const std::string_view b = model::markB.view();
-
-  model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
-  if (!(cell.empty() || cell == b)) {
-    CopySummaryRow(page, OtherPage(page));
-    infoChosen = true;
-    return SettingsOutcome::kAlreadyRequested;
-  }
-  Money money = ReadMoney(page, column, row);
-  // A request the budget cannot pay is refused outright: cells, budget and flags stay as they
-  // were.
-  if (money.budget - money.price < 0) return SettingsOutcome::kOverBudget;
-
-  SetJoined(cell, {cell.view(), a});
-  model::CellText& partner = model::GridCell(kSettingsBranch, page, column + lag, row);
-  SetJoined(partner, {partner.view(), b});
-  if (model::IsJoined(cell.view(), {b, a, b}))
-    SetJoined(cell, {a, b});  // lag 0 on an available year
-
-  money.budget -= money.price;
-  money.spent += money.price;
-  WriteSummary(page, column, money.budget, money.spent);
-  CopySummaryRow(page, OtherPage(page));
-  infoChosen = true;
-  return SettingsOutcome::kRequested;
-}
-
-SettingsOutcome CancelGroup(int page, int column, int row) {
-  CheckCell(page, column, row);
-  const int lag = LagOfRow(page, row);
-  CopySummaryRow(OtherPage(page), page);
-  if (screen::TextResourcesLoaded()) RebuildMarkers();
-  const std::string_view a = model::markA.view();
-  const std::string_view b = model::markB.view();
-
-  model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
-  if (!(model::HoldsBothMarks(cell.view()) || cell == a)) {
-    return SettingsOutcome::kNothingToCancel;
-  }
-  Money money = ReadMoney(page, column, row);
-  money.budget += money.price;
-  money.spent -= money.price;
-  WriteSummary(page, column, money.budget, money.spent);
-
-  if (model::HoldsBothMarks(cell.view()) || cell == b) {
-    cell = b;
-  } else {
-    cell = "";
-  }
-  model::CellText& partner = model::GridCell(kSettingsBranch, page, column + lag, row);
-  if (model::HoldsBothMarks(partner.view())) {
-    partner = a;
-  } else {
-    partner = "";
-  }
-  CopySummaryRow(page, OtherPage(page));
-  infoChosen = true;
-  return SettingsOutcome::kCancelled;
-}
-
 void EditSettingsCell(int x, int y) {
   const int page = menuLevel3;
   const int column = gridColumn;
   const int row = menuLevel4;
-  const SettingsOutcome outcome =
-      keyDelete ? CancelGroup(page, column, row) : RequestGroup(page, column, row);
-  if (outcome == SettingsOutcome::kOverBudget) {
+  const rules::SettingsOutcome outcome =
+      keyDelete ? rules::CancelGroup(page, column, row) : rules::RequestGroup(page, column, row);
+  if (outcome == rules::SettingsOutcome::kOverBudget) {
     screen::Beep();
     return;
   }
-  if (outcome != SettingsOutcome::kRequested && outcome != SettingsOutcome::kCancelled) return;
+  if (outcome != rules::SettingsOutcome::kRequested &&
+      outcome != rules::SettingsOutcome::kCancelled) {
+    return;
+  }
 
   const PageLayout layout = CurrentLayout();
-  const int lag = LagOfRow(page, row);
+  const int lag = rules::LagOfRow(page, row);
   // The partner cell first, so that with lag 0 the cursor cell ends up highlighted.
   if (lag > 0 && column + lag <= shownLastColumn) {
     platform::SetColour(textColour);

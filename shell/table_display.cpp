@@ -11,8 +11,8 @@
 #include "screen/key.h"
 #include "screen/screen.h"
 #include "shell/menu.h"
+#include "shell/message_box.h"
 #include "shell/state.h"
-#include "shell/year_run.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
 

@@ -11,10 +11,13 @@
 #include "model/cells.h"
 #include "platform/clock.h"
 #include "platform/format.h"
+#include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/grids.h"
+#include "shell/main_menu.h"
+#include "shell/message_box.h"
 #include "shell/startup.h"
 #include "shell/year_run.h"
 #include "shell_fixture.h"
@@ -133,13 +136,13 @@ TEST_F(GameTest, TheRunningBoxIsPresentedAndHeld) {
     const int pausedBefore = platform::headless::PausedMilliseconds();
     if (stage == 1) {
       shell::RunFirstStage();
-      ASSERT_TRUE(shell::firstRunDone);
+      ASSERT_TRUE(model::firstRunDone);
       RepeatLastYear(2);
       for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
       shell::menuLevel2 = 2;
     } else {
       shell::RunSecondStage();
-      ASSERT_TRUE(shell::yearCompleted);
+      ASSERT_TRUE(rules::st.yearCompleted);
     }
     EXPECT_GT(FramesWith(x, y, 5), 0) << "no presented frame shows the running box";
     EXPECT_GE(platform::headless::PausedMilliseconds() - pausedBefore, 300);
@@ -213,9 +216,9 @@ TEST_F(GameTest, AYearInTwoStages) {
   GridCell(1, 1, 6, 8) = "";
   shell::menuLevel2 = 1;
   shell::RunFirstStage();
-  ASSERT_TRUE(shell::firstRunDone);
-  EXPECT_EQ(model::firstRunDoneText.view(), "YES");
-  EXPECT_TRUE(shell::firstGridTouched);
+  ASSERT_TRUE(model::firstRunDone);
+  EXPECT_EQ(model::FirstRunDoneText(), "YES");
+  EXPECT_TRUE(rules::st.firstGridTouched);
   EXPECT_EQ(Beeps(), 0);
   const double stock = model::state[0].officialStock[0][0] + model::state[0].officialStock[0][1] +
                        model::state[0].officialStock[0][2];
@@ -227,9 +230,9 @@ TEST_F(GameTest, AYearInTwoStages) {
   shell::UpdateStockRemainder(2);
   const std::string typed = GridCell(1, 2, 6, 1).str();
   shell::RunSecondStage();
-  EXPECT_FALSE(shell::firstRunDone);
-  EXPECT_TRUE(shell::yearCompleted);
-  EXPECT_EQ(model::firstRunDoneText.view(), "NO");
+  EXPECT_FALSE(model::firstRunDone);
+  EXPECT_TRUE(rules::st.yearCompleted);
+  EXPECT_EQ(model::FirstRunDoneText(), "NO");
   EXPECT_EQ(model::yearLabelShown.view(), "2032");
   EXPECT_EQ(model::blockYear, 2);
   EXPECT_EQ(GridCell(1, 2, 5, 1).view(), typed) << "this year's column became history";
@@ -247,14 +250,15 @@ struct CycleFlags {
 };
 
 CycleFlags Flags() {
-  return {shell::infoChosen, shell::firstGridTouched, shell::firstRunDone, shell::yearCompleted};
+  return {rules::st.infoChosen, rules::st.firstGridTouched, model::firstRunDone,
+          rules::st.yearCompleted};
 }
 void SetFlags(const CycleFlags& f) {
-  shell::infoChosen = f.infoChosen;
-  shell::firstGridTouched = f.firstGridTouched;
-  shell::firstRunDone = f.firstRunDone;
-  model::firstRunDoneText = f.firstRunDone ? "YES" : "NO";
-  shell::yearCompleted = f.yearCompleted;
+  rules::st.infoChosen = f.infoChosen;
+  rules::st.firstGridTouched = f.firstGridTouched;
+  model::firstRunDone = f.firstRunDone;
+  model::firstRunDone = f.firstRunDone;
+  rules::st.yearCompleted = f.yearCompleted;
 }
 std::ostream& operator<<(std::ostream& out, const CycleFlags& f) {
   return out << "{info " << f.infoChosen << ", touched " << f.firstGridTouched << ", run "
@@ -340,7 +344,7 @@ TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
       }
       if (c.prepare == Before::kFirstStageRun) {
         shell::RunFirstStage();
-        ASSERT_TRUE(shell::firstRunDone);
+        ASSERT_TRUE(model::firstRunDone);
         RepeatLastYear(2);
         for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
         shell::menuLevel2 = 2;
@@ -356,7 +360,7 @@ TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
         EXPECT_EQ(Flags(), c.before) << "nothing changes before the action's first key";
       } else {
         EXPECT_EQ(Flags(), c.after);
-        EXPECT_EQ(model::firstRunDoneText.view(), c.after.firstRunDone ? "YES" : "NO");
+        EXPECT_EQ(model::FirstRunDoneText(), c.after.firstRunDone ? "YES" : "NO");
         EXPECT_EQ(MessageShown(), c.messageAfter);
         EXPECT_NE(shell::menuLevel3, 0) << "back in the level-3 pair";
       }

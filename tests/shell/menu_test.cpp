@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "model/cells.h"
+#include "rules/year.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
+#include "shell/main_menu.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -204,8 +206,8 @@ TEST_F(MenuTest, LevelThreeOpensOnItsFirstBoxAndEscClosesOnlyIt) {
 
 TEST_F(MenuTest, SettingsAreClosedOnceBoughtAndTheFirstRunIsDone) {
   Start(kVgaMode);
-  shell::infoChosen = true;
-  shell::firstRunDone = true;
+  rules::st.infoChosen = true;
+  model::firstRunDone = true;
   Enter();  // 2.1
   Enter();  // 2.1.1 pair
   Enter();  // 2.1.1: not offered now
@@ -227,7 +229,7 @@ TEST_F(MenuTest, TheKeyThatDismissesARefusedRunIsReadByTheMenu) {
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
   EXPECT_EQ(Beeps(), 2);
   EXPECT_EQ(shell::menuLevel3, 2);
-  EXPECT_FALSE(shell::firstRunDone);
+  EXPECT_FALSE(model::firstRunDone);
   EXPECT_EQ(Level3(1, 2), 9) << "the pair is drawn again with its highlight";
 }
 

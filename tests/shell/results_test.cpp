@@ -6,13 +6,16 @@
 
 #include <string>
 
+#include "model/cells.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/printer.h"
+#include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
+#include "shell/main_menu.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -117,12 +120,12 @@ TEST_F(ResultsTest, EscFromAGroupsTablesSetsYearCompletedToFirstRunDone) {
   for (const bool firstRunDone : {true, false}) {
     SCOPED_TRACE(firstRunDone);
     Begin(kEgaMode);
-    shell::firstRunDone = firstRunDone;
-    shell::yearCompleted = !firstRunDone;
+    model::firstRunDone = firstRunDone;
+    rules::st.yearCompleted = !firstRunDone;
     Enter();  // group 1
     Esc();    // its tables, nothing looked at
     ASSERT_TRUE(Run());
-    EXPECT_EQ(shell::yearCompleted, firstRunDone);
+    EXPECT_EQ(rules::st.yearCompleted, firstRunDone);
     EXPECT_TRUE(shell::keyEscape.empty()) << "back in the group list";
     EXPECT_EQ(Beeps(), 0);
   }

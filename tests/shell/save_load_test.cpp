@@ -8,6 +8,8 @@
 
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "rules/run.h"
+#include "rules/year.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/year_run.h"
@@ -44,7 +46,7 @@ class SaveLoadTest : public ShellTest {
     ClearRuns();
     shell::menuLevel1 = 3;
     shell::menuLevel2 = static_cast<int16_t>(item);
-    shell::SetYearLabels(2031);
+    rules::SetYearLabels(2031);
     shell::ShowYearLabel(5);
   }
   void TearDown() override {
@@ -217,17 +219,15 @@ TEST_F(SaveLoadTest, PagesTurnAroundAtBothEnds) {
 
 TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   Begin(kVgaMode, 2);
-  model::firstRunDoneText = "YES";
-  shell::firstRunDone = true;
+  model::firstRunDone = true;
   model::currentYear = 2031;
   SaveRuns({"st1", "zz"});
   const std::vector<uint8_t> saved = platform::ReadBinaryFile("runs/st1.bin");
 
   // The game goes on: a year later, the first stage not run.
-  model::firstRunDoneText = "NO";
-  shell::firstRunDone = false;
-  shell::yearCompleted = true;
-  shell::SetYearLabels(2032);
+  model::firstRunDone = false;
+  rules::st.yearCompleted = true;
+  rules::SetYearLabels(2032);
   shell::ShowYearLabel(5);
   model::currentYear = 2032;
   storage::AppendYearRecord();
@@ -237,8 +237,8 @@ TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   EXPECT_EQ(model::yearLabelShown, "2031");
   EXPECT_EQ(model::currentYear, 2031);
   EXPECT_EQ(platform::ReadBinaryFile(storage::kRunHistoryFile), saved);
-  EXPECT_TRUE(shell::firstRunDone);
-  EXPECT_FALSE(shell::yearCompleted);
+  EXPECT_TRUE(model::firstRunDone);
+  EXPECT_FALSE(rules::st.yearCompleted);
   EXPECT_EQ(shell::menuLevel4, 0);
 
   // The first stage is refused, the second gets past the stage check to the grid check.
@@ -258,14 +258,14 @@ TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
   SaveRuns({"bad"});
   platform::WriteBinaryFile("runs/bad.bin", std::vector<uint8_t>(100, 0));
   model::currentYear = 2040;
-  shell::firstRunDone = true;
+  model::firstRunDone = true;
   Enter();
   EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(platform::GetPixel(screen::maxX / 8 + 2, screen::maxY / 2), 4);
   platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/load_fault.png", true);
   EXPECT_EQ(model::currentYear, 2040);
-  EXPECT_TRUE(shell::firstRunDone);
+  EXPECT_TRUE(model::firstRunDone);
   EXPECT_EQ(model::yearLabelShown, "2031");  // the label is back
 }
 

@@ -119,7 +119,7 @@ class ShellTest : public testing_support::ScratchDirTest {
     shell::menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
                                                      : screen::TextStyle{0, 1, 1, 1};
     shell::gridTextStyle = screen::TextStyle{1, 11, 23, 26};
-    model::firstRunDoneText = "NO";
+    model::firstRunDone = false;
   }
   void TearDown() override {
     platform::CloseGraph();

@@ -15,6 +15,7 @@
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
+#include "shell/message_box.h"
 #include "shell/state.h"
 #include "shell/year_run.h"
 #include "statistics/chart_store.h"
