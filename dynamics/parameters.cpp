@@ -38,6 +38,7 @@ struct LineRun {
   int count;
 };
 
+// The field of this name; a name not in the list stops the compile, as kLayout is constexpr.
 constexpr int Field(const char* name) {
   const int index = CoefficientFieldIndex(name);
   if (index < 0) throw "no such coefficient";
