@@ -21,21 +21,20 @@ namespace batch {
 namespace {
 
 // A year's warnings go to standard error together, in one write where the system allows it
-// (a year can have a dozen): gathered here, and written before the year's stages run and
-// again once they have, so that nothing waits while the program could stop.
-std::string pendingWarnings;
+// (a year can have a dozen): gathered in st.pendingWarnings, and written before the year's
+// stages run and again once they have, so that nothing waits while the program could stop.
 
 void Warn(const Play& play, const std::string& text) {
   if (play.quiet) return;
-  pendingWarnings += "korandel-sim: ";
-  pendingWarnings += text;
-  pendingWarnings += '\n';
+  st.pendingWarnings += "korandel-sim: ";
+  st.pendingWarnings += text;
+  st.pendingWarnings += '\n';
 }
 
 void WriteWarnings() {
-  if (pendingWarnings.empty()) return;
-  std::fwrite(pendingWarnings.data(), 1, pendingWarnings.size(), stderr);
-  pendingWarnings.clear();
+  if (st.pendingWarnings.empty()) return;
+  std::fwrite(st.pendingWarnings.data(), 1, st.pendingWarnings.size(), stderr);
+  st.pendingWarnings.clear();
 }
 
 // The exit code of a year the game refuses to run; the heading and help records of the game's

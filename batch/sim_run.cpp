@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/debrief.h"
+#include "batch/run_log.h"
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
 #include "model/cells.h"
@@ -23,6 +23,12 @@
 #include "statistics/tables.h"
 
 namespace batch {
+
+State st;
+
+void Reset() {
+  st = State{};
+}
 
 namespace {
 
@@ -253,8 +259,7 @@ std::string TableRowsCsv(const std::vector<std::pair<int, std::string>>& rows) {
 }
 
 YearDecisions& LastDecisions() {
-  static YearDecisions last;
-  return last;
+  return st.lastDecisions;
 }
 
 YearDecisions DecisionsOfLastYear() {

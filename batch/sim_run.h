@@ -18,6 +18,15 @@ struct YearDecisions {
   dynamics::GridValues second{};
 };
 
+// The batch runner's own state: what the last played year was asked to decide, and the
+// warnings of the year not written yet.
+struct State {
+  YearDecisions lastDecisions;
+  std::string pendingWarnings;
+};
+extern State st;
+void Reset();
+
 // The columns a decisions file must have: the typed cells of both grids.
 std::vector<const dynamics::DecisionCell*> DecisionColumns();
 
@@ -83,7 +92,7 @@ YearDecisions DecisionsOfLastYear();
 // only the second stage is played. `fitToStock` lowers a second-grid row that overdraws the
 // stock to the stock left instead of refusing it. The new table rows are added to `newRows`
 // when it is given. With a run log, each publication pass is logged with the true twin of its
-// rows (debrief.h); without writeRecord the year is not appended to histout.bin (the runs of
+// rows (run_log.h); without writeRecord the year is not appended to histout.bin (the runs of
 // --seeds).
 struct RunLog;
 YearReport PlayYear(const YearDecisions* decisions,

@@ -38,7 +38,6 @@ bool StartShippedGame() {
   platform::headless::Reset();
   platform::ResetKeyboard();
   shell::ResetShellState();
-  shell::ResetMenuState();
   shell::InitGraphics();
   shell::StartGame();
   return true;
@@ -57,10 +56,9 @@ bool StartMenus() {
   platform::headless::Reset();
   platform::ResetKeyboard();
   shell::ResetShellState();
-  shell::ResetMenuState();
   shell::InitGraphics();
   screen::LoadTextResources();
-  shell::menuTextStyle = screen::TextStyle{1, 11, 23, 26};
+  shell::st.menuTextStyle = screen::TextStyle{1, 11, 23, 26};
   shell::FitGridTextStyle();
   rules::SetYearLabels(2031);
   return true;
@@ -99,9 +97,9 @@ void BM_GridKey(benchmark::State& state) {
     state.SkipWithError("the text files are not in data/ yet");
     return;
   }
-  shell::menuLevel1 = 1;
-  shell::menuLevel2 = 1;
-  shell::menuLevel3 = 1;
+  shell::st.menuLevel1 = 1;
+  shell::st.menuLevel2 = 1;
+  shell::st.menuLevel3 = 1;
   for (auto _ : state) {
     // Half moves, half typing: a digit and Enter into each row.
     for (int i = 0; i < kKeysPerRound / 4; ++i) {
@@ -125,8 +123,8 @@ void BM_OpenResultsScreen(benchmark::State& state) {
     return;
   }
   for (auto& status : statistics::groupStatus) status = screen::HeadingText(42).view();
-  shell::menuLevel1 = 2;
-  shell::menuLevel2 = 2;
+  shell::st.menuLevel1 = 2;
+  shell::st.menuLevel2 = 2;
   for (auto _ : state) {
     platform::headless::PushKeys("\x1b");
     shell::ResultsScreen();
@@ -161,18 +159,18 @@ void BM_SecondStageRun(benchmark::State& state) {
     state.SkipWithError("the shipped data files are not in data/ yet");
     return;
   }
-  shell::menuLevel1 = 1;
-  shell::menuLevel3 = 2;
+  shell::st.menuLevel1 = 1;
+  shell::st.menuLevel3 = 2;
   const long firstYear = std::stol(model::yearLabelShown.str());
   for (auto _ : state) {
     state.PauseTiming();
     BuyEveryGroup();
     RepeatLastYear();
-    shell::menuLevel2 = 1;
+    shell::st.menuLevel2 = 1;
     shell::RunFirstStage();
     // Nothing of the stock released: the allocations of last year may exceed this year's stock.
     for (int row : {2, 3, 4, 8}) model::GridCell(1, 2, 6, row) = "    1";
-    shell::menuLevel2 = 2;
+    shell::st.menuLevel2 = 2;
     shell::UpdateStockRemainder(2);
     state.ResumeTiming();
     shell::RunSecondStage();

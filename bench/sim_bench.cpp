@@ -28,7 +28,6 @@ void StartRun() {
   platform::headless::Reset();
   platform::ResetKeyboard();
   shell::ResetShellState();
-  shell::ResetMenuState();
   batch::StartGame();
 }
 

@@ -25,7 +25,7 @@ void StartGame() {
 
   rules::StartRun();
   screen::PrepareBeep();  // the sound device opens while the title is up
-  menuTextStyle =
+  st.menuTextStyle =
       screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26} : screen::TextStyle{0, 1, 1, 1};
 
   // The title stays at least kTitleMilliseconds, or until a key, which is taken.
@@ -51,7 +51,7 @@ void FitGridTextStyle() {
       if (width > widest) {
         widest = width;
         screen::FitTextStyle(heading, 0, screen::maxX / 3, band * (page - 1), band * page,
-                             gridTextStyle);
+                             st.gridTextStyle);
       }
     }
   }

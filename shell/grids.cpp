@@ -63,7 +63,7 @@ void RepaintCell(int page, int row) {
 
 // A cell box of the grid with its text (kind 4 colours, no shadow).
 void GridBox(int x1, int x2, int y1, int y2, std::string_view text) {
-  screen::DrawBox(x1, x2, y1, y2, boxColour, false);
+  screen::DrawBox(x1, x2, y1, y2, st.boxColour, false);
   platform::DrawText(screen::textX, screen::textY, text);
 }
 
@@ -104,41 +104,41 @@ dynamics::GridValues DecisionColumn(int page) {
 }
 
 void DecisionScreen() {
-  const int page = menuLevel2;
+  const int page = st.menuLevel2;
   const GridLayout g = LayoutOf(page);
   if (page == 2) UpdateStockRemainder(2);
   if (!screen::IsColourAdapter()) DefaultFont();
   SetMenuColours(4);
 
   GridBox(0, 4 * g.w, g.y0, g.y0 + g.h,
-          screen::HeadingText(screen::MenuPathIndex(menuLevel1, page, menuLevel3, 1)));
+          screen::HeadingText(screen::MenuPathIndex(st.menuLevel1, page, st.menuLevel3, 1)));
   DefaultFont();
   for (int c = 2; c <= kCurrentColumn; ++c) {
     GridBox((c + 2) * g.w, (c + 3) * g.w, g.y0, g.y0 + g.h, model::yearLabels[c - 1]);
   }
   for (int s = 2; s <= g.rows; ++s) {
     const int y1 = g.y0 + (s - 1) * g.h;
-    screen::ApplyTextStyle(gridTextStyle);
+    screen::ApplyTextStyle(st.gridTextStyle);
     GridBox(0, 4 * g.w, y1, y1 + g.h,
-            screen::HeadingText(screen::MenuPathIndex(menuLevel1, page, menuLevel3, s)));
+            screen::HeadingText(screen::MenuPathIndex(st.menuLevel1, page, st.menuLevel3, s)));
     DefaultFont();
     for (int c = 2; c <= kCurrentColumn; ++c) {
       GridBox((c + 2) * g.w, (c + 3) * g.w, y1, y1 + g.h, model::GridCell(1, page, c, s - 1));
     }
   }
 
-  gridColumn = kCurrentColumn;
-  menuLevel4 = 1;
+  st.gridColumn = kCurrentColumn;
+  st.menuLevel4 = 1;
   do {
     MoveHighlight(4, 3 * g.w, g.w, g.y0 + g.h, g.h, 0, kCurrentColumn, kCurrentColumn, 1,
-                  g.editRows, gridColumn, menuLevel4);
+                  g.editRows, st.gridColumn, st.menuLevel4);
     screen::ApplyScreenHelpStyle();
-    screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4 + 1);
+    screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, st.menuLevel3, st.menuLevel4 + 1);
     DefaultFont();
     ReadCommandKey();
-    if (keyChar.empty() && keyDeltaY == 0 && keyEscape.empty()) screen::Beep();
-    if (!keyChar.empty()) {
-      const int row = menuLevel4;
+    if (st.keyChar.empty() && st.keyDeltaY == 0 && st.keyEscape.empty()) screen::Beep();
+    if (!st.keyChar.empty()) {
+      const int row = st.menuLevel4;
       EditNumberCell(8 * g.w, g.y0 + row * g.h);
       if (page == 1) {
         UpdateAllocationTotal();
@@ -150,21 +150,21 @@ void DecisionScreen() {
         rules::st.firstGridTouched = false;
       }
     }
-  } while (keyEscape.empty());
+  } while (st.keyEscape.empty());
   screen::ClearArea(0, screen::maxX, screen::maxY / 5, 22 * screen::maxY / 24 - 1);
 }
 
 void EditNumberCell(int x, int y) {
-  const int page = menuLevel2;
+  const int page = st.menuLevel2;
   const GridLayout g = LayoutOf(page);
-  model::CellText& cell = model::GridCell(1, page, gridColumn, menuLevel4);
+  model::CellText& cell = model::GridCell(1, page, st.gridColumn, st.menuLevel4);
   std::string buffer(cell.view().substr(0, 6));
   if (!model::IsNumber(buffer)) buffer.assign(1, ' ');
   do {
-    if (keyChar == std::string_view(&kBackspace, 1)) {
+    if (st.keyChar == std::string_view(&kBackspace, 1)) {
       if (!buffer.empty()) buffer.pop_back();
     } else if (buffer.size() < 6) {
-      buffer += keyChar.view();
+      buffer += st.keyChar.view();
     }
     cell = buffer;
     platform::SetFillStyle(platform::kSolidFill, 0);
@@ -172,9 +172,9 @@ void EditNumberCell(int x, int y) {
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
     platform::DrawText(x + g.w / 2, y + g.h / 2, cell);
     ReadCommandKey();
-    if (keyChar.empty() && keyDeltaY == 0 && keyEnter.empty()) screen::Beep();
-  } while (keyEnter.empty() && keyDeltaY == 0);
-  if (!model::IsNumber(buffer)) RefuseCell(page, menuLevel4, 1);
+    if (st.keyChar.empty() && st.keyDeltaY == 0 && st.keyEnter.empty()) screen::Beep();
+  } while (st.keyEnter.empty() && st.keyDeltaY == 0);
+  if (!model::IsNumber(buffer)) RefuseCell(page, st.menuLevel4, 1);
 }
 
 void UpdateAllocationTotal() {
@@ -186,7 +186,7 @@ void UpdateAllocationTotal() {
   platform::SetFillStyle(platform::kSolidFill, 0);
   platform::Bar(8 * g.w + 1, y + 1, 9 * g.w - 1, y + g.h - 1);
   GridBox(8 * g.w, 9 * g.w, y, y + g.h, Cell(1, 8));
-  platform::SetColour(textColour);
+  platform::SetColour(st.textColour);
 }
 
 void UpdateStockRemainder(int row) {

@@ -25,13 +25,13 @@ void Redraw(bool top, bool level2, bool level3) {
   if (top) DrawTopMenu();
   if (level2) DrawSubMenu();
   if (level3) DrawLevel3Menu();
-  UpdateStatusLine(menuLevel1, menuLevel3, menuLevel4);
+  UpdateStatusLine(st.menuLevel1, st.menuLevel3, st.menuLevel4);
 }
 
 // The level-3 actions; each ends by emptying keyEscape, so that the Esc that closed the
 // action's screen does not also close the level-3 menu.
 void DispatchLevel3() {
-  const int position = 100 * menuLevel1 + 10 * menuLevel2 + menuLevel3;
+  const int position = 100 * st.menuLevel1 + 10 * st.menuLevel2 + st.menuLevel3;
   switch (position) {
     case 111:
     case 121:
@@ -52,7 +52,7 @@ void DispatchLevel3() {
       // The statistics of a year are bought before its first run.
       if (rules::StatisticsOpen()) {
         ShowStatusMessage(10);
-        SettingsScreen(7, menuLevel3 == 1 ? 9 : 8);
+        SettingsScreen(7, st.menuLevel3 == 1 ? 9 : 8);
         Redraw(false, true, true);
       }
       break;
@@ -68,31 +68,31 @@ void DispatchLevel3() {
     default:
       break;
   }
-  keyEscape = "";
-  menuLevel4 = 0;
+  st.keyEscape = "";
+  st.menuLevel4 = 0;
 }
 
 void Level3Loop() {
-  menuLevel3 = 1;
-  menuColumn = 1;
-  UpdateStatusLine(menuLevel1, menuLevel3, menuLevel4);
+  st.menuLevel3 = 1;
+  st.menuColumn = 1;
+  UpdateStatusLine(st.menuLevel1, st.menuLevel3, st.menuLevel4);
   DrawLevel3Menu();
-  const int x0 = (screen::maxX / 8) * menuLevel1;
+  const int x0 = (screen::maxX / 8) * st.menuLevel1;
   const int y3 = Level3Top();
   const int step = SubMenuStep();
   do {
-    MoveHighlight(3, x0, MenuWidth(), y3, step, 0, 1, 1, 1, 2, menuColumn, menuLevel3);
-    screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, 0);
+    MoveHighlight(3, x0, MenuWidth(), y3, step, 0, 1, 1, 1, 2, st.menuColumn, st.menuLevel3);
+    screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, st.menuLevel3, 0);
     ReadCommandKey();
-    if (keyDeltaY == 0 && keyEnter.empty() && keyEscape.empty()) screen::Beep();
-    if (!keyEnter.empty()) DispatchLevel3();
-  } while (keyEscape.empty());
-  menuLevel3 = 0;
-  screen::ClearArea(x0, x0 + MenuWidth(), y3, y3 + level3ItemCount * step);
+    if (st.keyDeltaY == 0 && st.keyEnter.empty() && st.keyEscape.empty()) screen::Beep();
+    if (!st.keyEnter.empty()) DispatchLevel3();
+  } while (st.keyEscape.empty());
+  st.menuLevel3 = 0;
+  screen::ClearArea(x0, x0 + MenuWidth(), y3, y3 + st.level3ItemCount * step);
 }
 
 void DispatchLevel2() {
-  switch (10 * menuLevel1 + menuLevel2) {
+  switch (10 * st.menuLevel1 + st.menuLevel2) {
     case 11:
     case 12:
     case 21:
@@ -102,7 +102,7 @@ void DispatchLevel2() {
     case 22:
       ShowStatusMessage(11);
       ResultsScreen();
-      keyEscape = "";
+      st.keyEscape = "";
       Redraw(true, true, false);
       break;
     case 23:
@@ -125,51 +125,51 @@ void DispatchLevel2() {
 // Runs the level-2 menu under the current top item until Esc or a horizontal key; the first
 // highlight move applies the key that opened it.
 void Level2Loop() {
-  menuLevel2 = 1;
+  st.menuLevel2 = 1;
   DrawSubMenu();
-  const int count = level2ItemCount[menuLevel1];
-  while (keyDeltaX == 0) {
+  const int count = st.level2ItemCount[st.menuLevel1];
+  while (st.keyDeltaX == 0) {
     MoveHighlight(2, 0, MenuWidth(), screen::maxY / 4, SubMenuStep(), 10, 1, 4, 1, count,
-                  menuLevel1, menuLevel2);
-    screen::ShowHelpLine(menuLevel1, menuLevel2, 0, 0);
+                  st.menuLevel1, st.menuLevel2);
+    screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, 0, 0);
     ReadCommandKey();
-    if (!KeyMoves() && keyEnter.empty() && keyEscape.empty()) screen::Beep();
-    if (!keyEscape.empty()) return;
-    if (!keyEnter.empty()) DispatchLevel2();
+    if (!KeyMoves() && st.keyEnter.empty() && st.keyEscape.empty()) screen::Beep();
+    if (!st.keyEscape.empty()) return;
+    if (!st.keyEnter.empty()) DispatchLevel2();
   }
-  menuLevel2 = 0;
+  st.menuLevel2 = 0;
 }
 
 void OpenLevel2() {
-  const int l1 = menuLevel1;
+  const int l1 = st.menuLevel1;
   if (l1 == 4) return;
   Level2Loop();
   const int w = MenuWidth();
   screen::ClearArea(w * (l1 - 1) + 10, w * l1 - 10, screen::maxY / 4 + 1,
-                    screen::maxY / 4 + SubMenuStep() * level2ItemCount[l1]);
+                    screen::maxY / 4 + SubMenuStep() * st.level2ItemCount[l1]);
   TopBox(l1, 1);
 }
 
 }  // namespace
 
 void MainMenu() {
-  menuColumn = 1;
+  st.menuColumn = 1;
   DrawTopMenu();
-  menuLevel3 = 0;
-  menuLevel4 = 0;
-  menuLevel1 = 2;
+  st.menuLevel3 = 0;
+  st.menuLevel4 = 0;
+  st.menuLevel1 = 2;
   const int w = MenuWidth();
   const int y0 = 2 * screen::maxY / 11;
   for (;;) {
-    UpdateStatusLine(menuLevel1, menuLevel3, menuLevel4);
-    MoveHighlight(1, 0, w, y0, screen::maxY / 4 - y0, 10, 1, level1ItemCount, 1, 1, menuLevel1,
-                  menuColumn);
-    screen::ShowHelpLine(menuLevel1, 0, 0, 0);
+    UpdateStatusLine(st.menuLevel1, st.menuLevel3, st.menuLevel4);
+    MoveHighlight(1, 0, w, y0, screen::maxY / 4 - y0, 10, 1, st.level1ItemCount, 1, 1,
+                  st.menuLevel1, st.menuColumn);
+    screen::ShowHelpLine(st.menuLevel1, 0, 0, 0);
     ReadCommandKey();
-    if (!KeyMoves() && keyEnter.empty()) screen::Beep();
-    if (!keyEnter.empty() && menuLevel1 == level1ItemCount) break;
-    if (!keyEnter.empty() || keyDeltaY != 0) OpenLevel2();
-    menuLevel2 = 0;
+    if (!KeyMoves() && st.keyEnter.empty()) screen::Beep();
+    if (!st.keyEnter.empty() && st.menuLevel1 == st.level1ItemCount) break;
+    if (!st.keyEnter.empty() || st.keyDeltaY != 0) OpenLevel2();
+    st.menuLevel2 = 0;
   }
   ShutDown();
 }

@@ -13,18 +13,6 @@
 
 namespace shell {
 
-int16_t keyDeltaX = 0;
-int16_t keyDeltaY = 0;
-platform::FixedString<1> keyEnter;
-platform::FixedString<1> keyEscape;
-platform::FixedString<1> keyChar;
-bool keyDelete = false;
-bool keyConfirm = false;
-
-int16_t boxColour = 0;
-int16_t highlightColour = 0;
-int16_t textColour = 0;
-
 namespace {
 
 constexpr char kBackspace = 8;
@@ -41,21 +29,23 @@ void DrawCellText(int kind, int col, int row) {
       screen::DrawHeading(col, row, 0, 0);
       break;
     case 3:
-      screen::DrawHeading(menuLevel1, menuLevel2, row, 0);
+      screen::DrawHeading(st.menuLevel1, st.menuLevel2, row, 0);
       break;
     case 4:
-      if (menuLevel1 == 1) {
-        platform::DrawText(screen::textX, screen::textY, model::GridCell(1, menuLevel2, col, row));
-      } else if (menuLevel1 == 2 && menuLevel2 == 1) {
-        platform::DrawText(screen::textX, screen::textY, model::GridCell(2, menuLevel3, col, row));
-      } else if (menuLevel1 == 2 && menuLevel2 == 2) {
+      if (st.menuLevel1 == 1) {
+        platform::DrawText(screen::textX, screen::textY,
+                           model::GridCell(1, st.menuLevel2, col, row));
+      } else if (st.menuLevel1 == 2 && st.menuLevel2 == 1) {
+        platform::DrawText(screen::textX, screen::textY,
+                           model::GridCell(2, st.menuLevel3, col, row));
+      } else if (st.menuLevel1 == 2 && st.menuLevel2 == 2) {
         platform::DrawText(screen::textX, screen::textY, statistics::groupStatus[row]);
-      } else if (menuLevel1 == 3 && menuLevel2 == 2) {
-        platform::DrawText(screen::textX, screen::textY, shownNames[row]);
+      } else if (st.menuLevel1 == 3 && st.menuLevel2 == 2) {
+        platform::DrawText(screen::textX, screen::textY, st.shownNames[row]);
       }
       break;
     case 5:
-      screen::DrawHeading(menuLevel1, menuLevel2, 1, col);
+      screen::DrawHeading(st.menuLevel1, st.menuLevel2, 1, col);
       break;
     default:
       break;
@@ -65,7 +55,7 @@ void DrawCellText(int kind, int col, int row) {
 }  // namespace
 
 bool KeyMoves() {
-  return keyDeltaX != 0 || keyDeltaY != 0;
+  return st.keyDeltaX != 0 || st.keyDeltaY != 0;
 }
 
 int MenuWidth() {
@@ -84,43 +74,43 @@ void TopBox(int i, int colour) {
 }
 
 void ReadCommandKey() {
-  keyDeltaX = keyDeltaY = 0;
-  keyEnter = "";
-  keyEscape = "";
-  keyChar = "";
-  keyDelete = false;
-  keyConfirm = false;
+  st.keyDeltaX = st.keyDeltaY = 0;
+  st.keyEnter = "";
+  st.keyEscape = "";
+  st.keyChar = "";
+  st.keyDelete = false;
+  st.keyConfirm = false;
 
   char key = platform::ReadKey();
   if (key == 0 && platform::KeyPressed()) key = platform::ReadKey();
   switch (key) {
     case 75:  // Left, or K
-      keyDeltaX = -1;
+      st.keyDeltaX = -1;
       break;
     case 77:  // Right, or M
-      keyDeltaX = 1;
+      st.keyDeltaX = 1;
       break;
     case 72:  // Up, or H
-      keyDeltaY = -1;
+      st.keyDeltaY = -1;
       break;
     case 80:  // Down, or P
-      keyDeltaY = 1;
+      st.keyDeltaY = 1;
       break;
     case kEsc:
-      keyEscape = std::string_view(&key, 1);
+      st.keyEscape = std::string_view(&key, 1);
       break;
     case kEnter:
-      keyEnter = std::string_view(&key, 1);
-      keyDelete = false;
-      keyConfirm = true;
+      st.keyEnter = std::string_view(&key, 1);
+      st.keyDelete = false;
+      st.keyConfirm = true;
       break;
     case 83:  // Delete, or S
-      keyDelete = true;
-      keyConfirm = true;
+      st.keyDelete = true;
+      st.keyConfirm = true;
       break;
     default:
       if ((key >= '0' && key <= '9') || key == '.' || key == kBackspace) {
-        keyChar = std::string_view(&key, 1);
+        st.keyChar = std::string_view(&key, 1);
       }
       break;
   }
@@ -128,17 +118,17 @@ void ReadCommandKey() {
 
 void SetMenuColours(int kind) {
   if (!screen::IsEgaVga()) {
-    boxColour = 0;
-    highlightColour = 1;
-    textColour = 1;
+    st.boxColour = 0;
+    st.highlightColour = 1;
+    st.textColour = 1;
     return;
   }
   static constexpr int16_t kBoxColours[6] = {0, 4, 1, 8, 8, 8};
   const int k = kind >= 1 && kind <= 5 ? kind : 0;
-  boxColour = kBoxColours[k];
-  highlightColour = 9;
-  textColour = 7;
-  if (kind == 4 || kind == 5) highlightColour = 3;
+  st.boxColour = kBoxColours[k];
+  st.highlightColour = 9;
+  st.textColour = 7;
+  if (kind == 4 || kind == 5) st.highlightColour = 3;
 }
 
 void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, int colMin,
@@ -147,29 +137,29 @@ void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, i
   int c = col;
   int r = row;
   screen::DrawBox(x0 + (c - 1) * xStep + margin, x0 + c * xStep - margin, y0 + (r - 1) * yStep,
-                  y0 + r * yStep, boxColour, false);
+                  y0 + r * yStep, st.boxColour, false);
   DrawCellText(kind, c, r);
 
-  c += keyDeltaX;
-  r += keyDeltaY;
+  c += st.keyDeltaX;
+  r += st.keyDeltaY;
   if (c > colMax) c = colMin;
   if (c < colMin) c = colMax;
   if (r > rowMax) r = rowMin;
   if (r < rowMin) r = rowMax;
 
   screen::DrawBox(x0 + (c - 1) * xStep + margin, x0 + c * xStep - margin, y0 + (r - 1) * yStep,
-                  y0 + r * yStep, highlightColour, false);
+                  y0 + r * yStep, st.highlightColour, false);
   platform::SetColour(0);
   DrawCellText(kind, c, r);
 
   col = static_cast<int16_t>(c);
   row = static_cast<int16_t>(r);
-  platform::SetColour(textColour);
+  platform::SetColour(st.textColour);
 }
 
 void ApplyMenuTextStyle() {
   if (screen::IsColourAdapter()) {
-    screen::ApplyTextStyle(menuTextStyle);
+    screen::ApplyTextStyle(st.menuTextStyle);
   } else {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   }
@@ -196,19 +186,19 @@ screen::Box Level3MenuBox(int l1, int k) {
 
 void DrawTopMenu() {
   SetMenuColours(1);
-  for (int i = 1; i <= level1ItemCount; ++i) {
+  for (int i = 1; i <= st.level1ItemCount; ++i) {
     ApplyMenuTextStyle();
-    TopBox(i, boxColour);
+    TopBox(i, st.boxColour);
     screen::DrawHeading(i, 0, 0, 0);
   }
 }
 
 void DrawSubMenu() {
   SetMenuColours(2);
-  const int l1 = menuLevel1;
-  for (int j = 1; j <= level2ItemCount[l1]; ++j) {
+  const int l1 = st.menuLevel1;
+  for (int j = 1; j <= st.level2ItemCount[l1]; ++j) {
     const screen::Box box = SubMenuBox(l1, j);
-    screen::DrawBox(box.x1, box.x2, box.y1, box.y2, boxColour, true);
+    screen::DrawBox(box.x1, box.x2, box.y1, box.y2, st.boxColour, true);
     ApplyMenuTextStyle();
     screen::DrawHeading(l1, j, 0, 0);
   }
@@ -216,25 +206,16 @@ void DrawSubMenu() {
 
 void DrawLevel3Menu() {
   SetMenuColours(3);
-  for (int k = 1; k <= level3ItemCount; ++k) {
-    const screen::Box box = Level3MenuBox(menuLevel1, k);
-    screen::DrawBox(box.x1, box.x2, box.y1, box.y2, boxColour, true);
+  for (int k = 1; k <= st.level3ItemCount; ++k) {
+    const screen::Box box = Level3MenuBox(st.menuLevel1, k);
+    screen::DrawBox(box.x1, box.x2, box.y1, box.y2, st.boxColour, true);
     ApplyMenuTextStyle();
-    screen::DrawHeading(menuLevel1, menuLevel2, k, 0);
+    screen::DrawHeading(st.menuLevel1, st.menuLevel2, k, 0);
   }
 }
 
 void WaitUntilKeyWaiting() {
   while (!platform::KeyPressed()) platform::presenter::WaitForEvent(100);
-}
-
-void ResetMenuState() {
-  keyDeltaX = keyDeltaY = 0;
-  keyEnter = "";
-  keyEscape = "";
-  keyChar = "";
-  keyDelete = keyConfirm = false;
-  boxColour = highlightColour = textColour = 0;
 }
 
 }  // namespace shell

@@ -28,9 +28,6 @@ constexpr int kSettingsBranch = 2;
 constexpr int kCostColumn = 2;
 constexpr int kFirstYearColumn = 3;
 
-// The last year column on the screen, as given to SettingsScreen.
-int shownLastColumn = 7;
-
 struct PageLayout {
   int y0;  // top of row 1
   int w;   // column width
@@ -40,7 +37,7 @@ struct PageLayout {
 PageLayout CurrentLayout() {
   PageLayout layout;
   layout.y0 = screen::maxY / 4 + 5;
-  layout.w = screen::maxX / (shownLastColumn + 2);
+  layout.w = screen::maxX / (st.shownLastColumn + 2);
   layout.h = (screen::maxY - layout.y0 - 1) / 10;
   return layout;
 }
@@ -60,7 +57,8 @@ void DrawCell(int x1, int x2, int y1, int y2, int fill, std::string_view text) {
 
 void DrawGridCell(const PageLayout& layout, int column, int row, std::string_view text) {
   const int x = column == kCostColumn ? 3 * layout.w : ColumnLeft(layout, column);
-  DrawCell(x, x + layout.w, RowTop(layout, row), RowTop(layout, row) + layout.h, boxColour, text);
+  DrawCell(x, x + layout.w, RowTop(layout, row), RowTop(layout, row) + layout.h, st.boxColour,
+           text);
 }
 
 // The help line's band starts above the bottom of page 1's summary row, so drawing the help
@@ -74,8 +72,8 @@ void RepairSummaryRow(const PageLayout& layout, int summaryRow, int lastColumn) 
   for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
     cells.emplace_back(ColumnLeft(layout, c), ColumnLeft(layout, c) + layout.w);
   }
-  platform::SetFillStyle(platform::kSolidFill, boxColour);
-  platform::SetColour(textColour);
+  platform::SetFillStyle(platform::kSolidFill, st.boxColour);
+  platform::SetColour(st.textColour);
   for (const auto& [x1, x2] : cells) {
     if (top < bottom) platform::Bar(x1 + 1, top, x2 - 1, bottom - 1);
     platform::DrawLine(x1, top, x1, bottom);
@@ -102,11 +100,11 @@ screen::Box SettingsCellBox(int column, int row) {
 }
 
 void EditSettingsCell(int x, int y) {
-  const int page = menuLevel3;
-  const int column = gridColumn;
-  const int row = menuLevel4;
+  const int page = st.menuLevel3;
+  const int column = st.gridColumn;
+  const int row = st.menuLevel4;
   const rules::SettingsOutcome outcome =
-      keyDelete ? rules::CancelGroup(page, column, row) : rules::RequestGroup(page, column, row);
+      st.keyDelete ? rules::CancelGroup(page, column, row) : rules::RequestGroup(page, column, row);
   if (outcome == rules::SettingsOutcome::kOverBudget) {
     screen::Beep();
     return;
@@ -119,23 +117,23 @@ void EditSettingsCell(int x, int y) {
   const PageLayout layout = CurrentLayout();
   const int lag = rules::LagOfRow(page, row);
   // The partner cell first, so that with lag 0 the cursor cell ends up highlighted.
-  if (lag > 0 && column + lag <= shownLastColumn) {
-    platform::SetColour(textColour);
+  if (lag > 0 && column + lag <= st.shownLastColumn) {
+    platform::SetColour(st.textColour);
     const int px = x + lag * layout.w;
-    DrawCell(px, px + layout.w, y, y + layout.h, boxColour,
+    DrawCell(px, px + layout.w, y, y + layout.h, st.boxColour,
              model::GridCell(kSettingsBranch, page, column + lag, row));
   }
-  platform::SetColour(textColour);
-  screen::DrawBox(x, x + layout.w, y, y + layout.h, highlightColour, false);
+  platform::SetColour(st.textColour);
+  screen::DrawBox(x, x + layout.w, y, y + layout.h, st.highlightColour, false);
   platform::SetColour(0);
   platform::DrawText(screen::textX, screen::textY,
                      model::GridCell(kSettingsBranch, page, column, row));
-  platform::SetColour(textColour);
+  platform::SetColour(st.textColour);
 }
 
 void SettingsScreen(int lastColumn, int rows) {
-  shownLastColumn = lastColumn;
-  const int page = platform::CheckRange(menuLevel3, 1, 2, "settings page");
+  st.shownLastColumn = lastColumn;
+  const int page = platform::CheckRange(st.menuLevel3, 1, 2, "settings page");
   const int summaryRow = rows;
   const PageLayout layout = CurrentLayout();
   const int w = layout.w;
@@ -143,10 +141,10 @@ void SettingsScreen(int lastColumn, int rows) {
   // Row 1: title, cost heading and the year headings.
   ApplyMenuTextStyle();
   SetMenuColours(4);
-  platform::SetColour(textColour);
-  screen::DrawBox(0, 3 * w, layout.y0, layout.y0 + layout.h, boxColour, false);
-  screen::DrawHeading(menuLevel1, menuLevel2, menuLevel3, 1);
-  DrawCell(3 * w, 4 * w, layout.y0, layout.y0 + layout.h, boxColour,
+  platform::SetColour(st.textColour);
+  screen::DrawBox(0, 3 * w, layout.y0, layout.y0 + layout.h, st.boxColour, false);
+  screen::DrawHeading(st.menuLevel1, st.menuLevel2, st.menuLevel3, 1);
+  DrawCell(3 * w, 4 * w, layout.y0, layout.y0 + layout.h, st.boxColour,
            model::GridCell(kSettingsBranch, 1, kCostColumn, 1));
   DefaultFontSizeOne();
   for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
@@ -160,40 +158,40 @@ void SettingsScreen(int lastColumn, int rows) {
     DrawGridCell(layout, c, summaryRow, model::GridCell(kSettingsBranch, page, c, summaryRow));
   }
   // Row headings and the markers.
-  screen::ApplyTextStyle(gridTextStyle);
+  screen::ApplyTextStyle(st.gridTextStyle);
   for (int r = 2; r <= summaryRow; ++r) {
-    screen::DrawBox(0, 3 * w, RowTop(layout, r), RowTop(layout, r) + layout.h, boxColour, false);
-    screen::DrawHeading(menuLevel1, menuLevel2, menuLevel3, r);
+    screen::DrawBox(0, 3 * w, RowTop(layout, r), RowTop(layout, r) + layout.h, st.boxColour, false);
+    screen::DrawHeading(st.menuLevel1, st.menuLevel2, st.menuLevel3, r);
     if (r == summaryRow) continue;
     for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
       DrawGridCell(layout, c, r, model::GridCell(kSettingsBranch, page, c, r));
     }
   }
 
-  gridColumn = kFirstYearColumn;
-  menuLevel4 = 2;
+  st.gridColumn = kFirstYearColumn;
+  st.menuLevel4 = 2;
   do {
     MoveHighlight(4, 2 * w, w, layout.y0, layout.h, 0, kFirstYearColumn, lastColumn, 2,
-                  summaryRow - 1, gridColumn, menuLevel4);
+                  summaryRow - 1, st.gridColumn, st.menuLevel4);
     screen::ApplyScreenHelpStyle();
     const int16_t helpBefore = screen::lastHelpIndex;
-    screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4);
+    screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, st.menuLevel3, st.menuLevel4);
     if (screen::lastHelpIndex != helpBefore) RepairSummaryRow(layout, summaryRow, lastColumn);
     ReadCommandKey();
-    const bool moves = keyDeltaX != 0 || keyDeltaY != 0;
-    if (!keyConfirm && !moves && keyEscape.empty()) screen::Beep();
-    screen::ApplyTextStyle(gridTextStyle);
-    if (keyConfirm) {
-      EditSettingsCell(ColumnLeft(layout, gridColumn), RowTop(layout, menuLevel4));
+    const bool moves = st.keyDeltaX != 0 || st.keyDeltaY != 0;
+    if (!st.keyConfirm && !moves && st.keyEscape.empty()) screen::Beep();
+    screen::ApplyTextStyle(st.gridTextStyle);
+    if (st.keyConfirm) {
+      EditSettingsCell(ColumnLeft(layout, st.gridColumn), RowTop(layout, st.menuLevel4));
       DefaultFontSizeOne();
-      platform::SetColour(textColour);
+      platform::SetColour(st.textColour);
       DrawGridCell(layout, kCostColumn, summaryRow,
                    model::GridCell(kSettingsBranch, page, kCostColumn, summaryRow));
-      DrawGridCell(layout, gridColumn, summaryRow,
-                   model::GridCell(kSettingsBranch, page, gridColumn, summaryRow));
-      screen::ApplyTextStyle(gridTextStyle);
+      DrawGridCell(layout, st.gridColumn, summaryRow,
+                   model::GridCell(kSettingsBranch, page, st.gridColumn, summaryRow));
+      screen::ApplyTextStyle(st.gridTextStyle);
     }
-  } while (keyEscape.empty());
+  } while (st.keyEscape.empty());
   screen::ClearArea(0, screen::maxX, layout.y0, 22 * screen::maxY / 24 - 1);
 }
 

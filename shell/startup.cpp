@@ -16,12 +16,12 @@ namespace shell {
 void InitGraphics() {
   screen::OpenScreen();
   rules::NewRun();
-  menuLevel1 = 1;
-  menuLevel2 = 0;
-  menuLevel4 = 0;
-  level1ItemCount = 4;
-  level2ItemCount = {{2, 3, 2, 0}};
-  level3ItemCount = 2;
+  st.menuLevel1 = 1;
+  st.menuLevel2 = 0;
+  st.menuLevel4 = 0;
+  st.level1ItemCount = 4;
+  st.level2ItemCount = {{2, 3, 2, 0}};
+  st.level3ItemCount = 2;
 }
 
 void YearLabelStyle() {

@@ -52,10 +52,10 @@ void RefuseRun(const rules::Refusal& refusal) {
 
 void ShowRunBox() {
   ApplyMenuTextStyle();
-  screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, 1);
+  screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, st.menuLevel3, 1);
   ApplyMenuTextStyle();
   DrawMessageBox(5);
-  screen::DrawHeading(menuLevel1, menuLevel2, menuLevel3, 1);
+  screen::DrawHeading(st.menuLevel1, st.menuLevel2, st.menuLevel3, 1);
   platform::StartHold();
 }
 

@@ -40,7 +40,6 @@ class GameTest : public testing_support::ScratchDirTest {
     EnterNewScratchDir();
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
     shell::ResetShellState();
-    shell::ResetMenuState();
     model::ResetState();
     platform::OverrideDate(platform::Date{2031, 5, 1, 4});
     platform::headless::Reset();
@@ -64,7 +63,6 @@ class GameTest : public testing_support::ScratchDirTest {
     platform::CloseGraph();
     screen::FreeTextResources();
     shell::ResetShellState();
-    shell::ResetMenuState();
     model::ResetState();
     dynamics::Reset();
     platform::OverrideDate(std::nullopt);
@@ -124,9 +122,9 @@ TEST_F(GameTest, AKeyEndsTheTitleAndIsTaken) {
 TEST_F(GameTest, TheRunningBoxIsPresentedAndHeld) {
   Begin(kVgaMode);
   if (!started_) return;
-  shell::menuLevel1 = 1;
-  shell::menuLevel2 = 1;
-  shell::menuLevel3 = 2;
+  shell::st.menuLevel1 = 1;
+  shell::st.menuLevel2 = 1;
+  shell::st.menuLevel3 = 2;
   RepeatLastYear(1);
   const screen::Box box = shell::MessageBoxArea();
   const int x = box.x1 + 3, y = box.y1 + 3;  // inside the box, clear of its text
@@ -139,7 +137,7 @@ TEST_F(GameTest, TheRunningBoxIsPresentedAndHeld) {
       ASSERT_TRUE(model::firstRunDone);
       RepeatLastYear(2);
       for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
-      shell::menuLevel2 = 2;
+      shell::st.menuLevel2 = 2;
     } else {
       shell::RunSecondStage();
       ASSERT_TRUE(rules::st.yearCompleted);
@@ -156,8 +154,8 @@ TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   EXPECT_EQ(model::yearLabelShown.view(), "2031");
   EXPECT_EQ(model::yearLabels[1].view(), "2027");
   EXPECT_TRUE(model::yearLabels[10].empty());
-  EXPECT_EQ(shell::menuTextStyle, (screen::TextStyle{1, 11, 23, 26}));
-  EXPECT_NE(shell::gridTextStyle, (screen::TextStyle{0, 0, 0, 0}));
+  EXPECT_EQ(shell::st.menuTextStyle, (screen::TextStyle{1, 11, 23, 26}));
+  EXPECT_NE(shell::st.gridTextStyle, (screen::TextStyle{0, 0, 0, 0}));
   EXPECT_EQ(model::markA.view(), (" " + screen::HeadingText(36).str() + " ").substr(0, 5));
   EXPECT_EQ(model::markB.view(), (" " + screen::HeadingText(37).str() + " ").substr(0, 5));
   for (int g = 1; g <= 13; ++g)
@@ -203,18 +201,18 @@ TEST_F(GameTest, EveryTableOpensWithTenRealYears) {
 TEST_F(GameTest, CgaMenusUseTheBitmapFont) {
   Begin(kCgaMode);
   if (!started_) return;
-  EXPECT_EQ(shell::menuTextStyle, (screen::TextStyle{0, 1, 1, 1}));
+  EXPECT_EQ(shell::st.menuTextStyle, (screen::TextStyle{0, 1, 1, 1}));
 }
 
 TEST_F(GameTest, AYearInTwoStages) {
   Begin(kVgaMode);
   if (!started_) return;
-  shell::menuLevel1 = 1;
-  shell::menuLevel3 = 2;
+  shell::st.menuLevel1 = 1;
+  shell::st.menuLevel3 = 2;
   RepeatLastYear(1);
   GridCell(1, 1, 6, 7) = "";  // rows 7 and 8 may stay empty
   GridCell(1, 1, 6, 8) = "";
-  shell::menuLevel2 = 1;
+  shell::st.menuLevel2 = 1;
   shell::RunFirstStage();
   ASSERT_TRUE(model::firstRunDone);
   EXPECT_EQ(model::FirstRunDoneText(), "YES");
@@ -226,7 +224,7 @@ TEST_F(GameTest, AYearInTwoStages) {
 
   RepeatLastYear(2);
   for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
-  shell::menuLevel2 = 2;
+  shell::st.menuLevel2 = 2;
   shell::UpdateStockRemainder(2);
   const std::string typed = GridCell(1, 2, 6, 1).str();
   shell::RunSecondStage();
@@ -337,9 +335,9 @@ TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
       Begin(kVgaMode);
       if (!started_) return;
       if (c.prepare != Before::kNothing) {
-        shell::menuLevel1 = 1;
-        shell::menuLevel2 = 1;
-        shell::menuLevel3 = 2;
+        shell::st.menuLevel1 = 1;
+        shell::st.menuLevel2 = 1;
+        shell::st.menuLevel3 = 2;
         RepeatLastYear(1);
       }
       if (c.prepare == Before::kFirstStageRun) {
@@ -347,11 +345,11 @@ TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
         ASSERT_TRUE(model::firstRunDone);
         RepeatLastYear(2);
         for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
-        shell::menuLevel2 = 2;
+        shell::st.menuLevel2 = 2;
         shell::UpdateStockRemainder(2);
       }
       SetFlags(c.before);
-      shell::menuLevel2 = shell::menuLevel3 = 0;
+      shell::st.menuLevel2 = shell::st.menuLevel3 = 0;
       KeysTo(l1, l2, l3);
       if (toTheEnd) Keys(c.keysInAction);
       ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
@@ -362,7 +360,7 @@ TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
         EXPECT_EQ(Flags(), c.after);
         EXPECT_EQ(model::FirstRunDoneText(), c.after.firstRunDone ? "YES" : "NO");
         EXPECT_EQ(MessageShown(), c.messageAfter);
-        EXPECT_NE(shell::menuLevel3, 0) << "back in the level-3 pair";
+        EXPECT_NE(shell::st.menuLevel3, 0) << "back in the level-3 pair";
       }
       TearDown();
       started_ = false;

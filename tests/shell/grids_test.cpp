@@ -22,9 +22,9 @@ class GridTest : public ShellTest {
   // Opens decision grid `page` as the menu does (position 1.page.1).
   void Open(const Mode& mode, int page) {
     Start(mode);
-    shell::menuLevel1 = 1;
-    shell::menuLevel2 = static_cast<int16_t>(page);
-    shell::menuLevel3 = 1;
+    shell::st.menuLevel1 = 1;
+    shell::st.menuLevel2 = static_cast<int16_t>(page);
+    shell::st.menuLevel3 = 1;
     rules::SetYearLabels(2030);
   }
   static model::CellText& Current(int page, int row) { return GridCell(1, page, 6, row); }
@@ -102,7 +102,7 @@ TEST_F(GridTest, MovementEndsTheEntryAndMovesTheCursor) {
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
   EXPECT_EQ(Current(1, 1).view(), " 5");
   EXPECT_EQ(Current(1, 2).view(), " 6");
-  EXPECT_EQ(shell::menuLevel4, 1);
+  EXPECT_EQ(shell::st.menuLevel4, 1);
   EXPECT_EQ(CellPixel(1, 1), 3) << "highlight of the grid cursor";
   EXPECT_EQ(CellPixel(1, 2), 8);
   EXPECT_EQ(screen::lastHelpIndex, screen::MenuPathIndex(1, 1, 1, 2));
@@ -131,8 +131,8 @@ TEST_F(GridTest, LeftRightAndEnterBeepAndTheCursorStaysInRowsOneToSeven) {
   Up();  // wraps to the last editable row
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
   EXPECT_EQ(Beeps(), 3);
-  EXPECT_EQ(shell::gridColumn, 6);
-  EXPECT_EQ(shell::menuLevel4, 7);
+  EXPECT_EQ(shell::st.gridColumn, 6);
+  EXPECT_EQ(shell::st.menuLevel4, 7);
   EXPECT_EQ(CellPixel(1, 7), 1) << "CGA highlight";
   EXPECT_EQ(CellPixel(1, 6), 0);
   EXPECT_FALSE(rules::st.firstGridTouched);

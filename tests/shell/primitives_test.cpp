@@ -236,7 +236,7 @@ TEST_F(PrimitivesTest, InitGraphicsCreatesTheShellState) {
   ASSERT_NE(model::gridText, nullptr);
   EXPECT_TRUE(model::GridCell(2, 2, 11, 10).empty());
   EXPECT_EQ(model::FirstRunDoneText(), "NO");
-  EXPECT_EQ(shell::level2ItemCount[2], 3);
+  EXPECT_EQ(shell::st.level2ItemCount[2], 3);
   EXPECT_EQ(model::blockYear, 1);
 }
 

@@ -44,8 +44,8 @@ class SaveLoadTest : public ShellTest {
     storage::ReplayHistory(true, true);
     dynamics::st.saveDirectory = "runs";
     ClearRuns();
-    shell::menuLevel1 = 3;
-    shell::menuLevel2 = static_cast<int16_t>(item);
+    shell::st.menuLevel1 = 3;
+    shell::st.menuLevel2 = static_cast<int16_t>(item);
     rules::SetYearLabels(2031);
     shell::ShowYearLabel(5);
   }
@@ -165,7 +165,7 @@ TEST_F(SaveLoadTest, ShippedTextsFitTheirBoxesOnEveryAdapter) {
     ClearRuns();
     SaveRuns({"WWWWWWWW", "MMMMMMMM"});
     platform::ClearPage();
-    shell::menuLevel2 = 2;
+    shell::st.menuLevel2 = 2;
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
     EXPECT_EQ(LitBesideTheColumn(), 0);
     platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/run_list_" + mode.name + ".png",
@@ -210,8 +210,8 @@ TEST_F(SaveLoadTest, PagesTurnAroundAtBothEnds) {
     for (int i = 0; i < c.downs; ++i) Down();
     for (int i = 0; i < c.ups; ++i) Up();
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
-    EXPECT_EQ(shell::shownNames[1], c.firstShown);
-    EXPECT_EQ(shell::menuLevel4, c.row);
+    EXPECT_EQ(shell::st.shownNames[1], c.firstShown);
+    EXPECT_EQ(shell::st.menuLevel4, c.row);
     EXPECT_EQ(Beeps(), 0);
     TearDown();
   }
@@ -239,12 +239,12 @@ TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   EXPECT_EQ(platform::ReadBinaryFile(storage::kRunHistoryFile), saved);
   EXPECT_TRUE(model::firstRunDone);
   EXPECT_FALSE(rules::st.yearCompleted);
-  EXPECT_EQ(shell::menuLevel4, 0);
+  EXPECT_EQ(shell::st.menuLevel4, 0);
 
   // The first stage is refused, the second gets past the stage check to the grid check.
-  shell::menuLevel1 = 1;
-  shell::menuLevel2 = 2;
-  shell::menuLevel3 = 2;
+  shell::st.menuLevel1 = 1;
+  shell::st.menuLevel2 = 2;
+  shell::st.menuLevel3 = 2;
   shell::RunFirstStage();
   EXPECT_EQ(Beeps(), 0);
   Keys("x");

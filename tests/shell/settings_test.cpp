@@ -24,6 +24,7 @@
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "shell/year_run.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -63,7 +64,6 @@ class SettingsTest : public testing_support::ScratchDirTest {
   void StartClean() {
     if (platform::GraphIsOpen()) platform::CloseGraph();
     shell::ResetShellState();
-    shell::ResetMenuState();
     dynamics::Reset();
     platform::headless::Reset();
     platform::ResetKeyboard();
@@ -90,7 +90,6 @@ class SettingsTest : public testing_support::ScratchDirTest {
   void TearDown() override {
     if (platform::GraphIsOpen()) platform::CloseGraph();
     shell::ResetShellState();
-    shell::ResetMenuState();
     screen::FreeTextResources();
     dynamics::Reset();
     platform::headless::Reset();
@@ -246,13 +245,13 @@ class SettingsScreenTest : public SettingsTest, public ::testing::WithParamInter
     ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
     screen::maxX = static_cast<int16_t>(platform::MaxX());
     screen::maxY = static_cast<int16_t>(platform::MaxY());
-    shell::menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
-                                                     : screen::TextStyle{0, 1, 1, 1};
+    shell::st.menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
+                                                        : screen::TextStyle{0, 1, 1, 1};
     screen::FitTextStyle("Statistics of group 342", 0, screen::maxX / 3, 0, 3 * screen::maxY / 40,
-                         shell::gridTextStyle);
-    shell::menuLevel1 = 2;
-    shell::menuLevel2 = 1;
-    shell::menuLevel3 = static_cast<int16_t>(page);
+                         shell::st.gridTextStyle);
+    shell::st.menuLevel1 = 2;
+    shell::st.menuLevel2 = 1;
+    shell::st.menuLevel3 = static_cast<int16_t>(page);
     y0_ = screen::maxY / 4 + 5;
     w_ = screen::maxX / 9;
     h_ = (screen::maxY - y0_ - 1) / 10;
@@ -305,8 +304,8 @@ TEST_P(SettingsScreenTest, DrawsThePageAndMovesTheCursorWithWrapping) {
   platform::headless::PushKeys("x");  // no meaning here
   EXPECT_FALSE(Run(2));
 
-  EXPECT_EQ(shell::gridColumn, 7);
-  EXPECT_EQ(shell::menuLevel4, 7);
+  EXPECT_EQ(shell::st.gridColumn, 7);
+  EXPECT_EQ(shell::st.menuLevel4, 7);
   EXPECT_EQ(Fill(7, 7), Highlight());
   EXPECT_EQ(Fill(3, 2), BoxFill());
   EXPECT_EQ(Fill(2, 8), BoxFill());
@@ -367,7 +366,7 @@ TEST_P(SettingsScreenTest, EnterRequestsDeleteCancelsEscLeaves) {
   EXPECT_TRUE(platform::headless::TonesPlayed().empty());
 
   // Back to the first request, Delete it, leave.
-  shell::ResetMenuState();
+  shelltest::ForgetLastKey();
   platform::headless::PushExtended(platform::kScanDelete);
   platform::headless::PushKeys("\x1b");
   EXPECT_TRUE(Run(1));
@@ -388,7 +387,7 @@ TEST_P(SettingsScreenTest, ARequestOverTheBudgetBeepsAndLeavesTheScreenAsItWas) 
   const std::vector<int> cell = Pixels(3, 2);
   const std::vector<int> budget = Pixels(2, 8);
 
-  shell::ResetMenuState();
+  shelltest::ForgetLastKey();
   platform::headless::PushKeys("\r");
   EXPECT_FALSE(Run(2));
   EXPECT_EQ(platform::headless::TonesPlayed(), (std::vector<int>{1000, 0}));
@@ -403,8 +402,8 @@ TEST_P(SettingsScreenTest, RequestsOnPageOneLowerTheBudgetShownOnPageTwo) {
   OpenPage(1);
   platform::headless::PushKeys("\r\x1b");
   ASSERT_TRUE(Run(1));
-  shell::menuLevel3 = 2;
-  shell::ResetMenuState();
+  shell::st.menuLevel3 = 2;
+  shelltest::ForgetLastKey();
   EXPECT_FALSE(Run(2));
   const std::vector<int> shown = Pixels(2, 8);
   const std::vector<int> spent = Pixels(3, 8);

@@ -111,7 +111,7 @@ TEST_P(TextFitTest, GridHeadingsFitTheirCells) {
     const int title = screen::MenuPathIndex(2, 1, page, 1);
     Centred("settings title", title, Heading(title), shell::SettingsHeadingBox(1));
     Centred("settings cost heading", 35, Heading(35), shell::SettingsCellBox(2, 1));
-    screen::ApplyTextStyle(shell::gridTextStyle);
+    screen::ApplyTextStyle(shell::st.gridTextStyle);
     for (int row = 2; row <= summary; ++row) {
       const int r = screen::MenuPathIndex(2, 1, page, row);
       Centred("settings row", r, Heading(r), shell::SettingsHeadingBox(row));
@@ -125,7 +125,7 @@ TEST_P(TextFitTest, GridHeadingsFitTheirCells) {
     shell::ApplyMenuTextStyle();
     const int title = screen::MenuPathIndex(1, page, 1, 1);
     Centred("decision grid title", title, Heading(title), shell::DecisionHeadingBox(page, 1));
-    screen::ApplyTextStyle(shell::gridTextStyle);
+    screen::ApplyTextStyle(shell::st.gridTextStyle);
     for (int s = 2; s <= rows; ++s) {
       const int r = screen::MenuPathIndex(1, page, 1, s);
       Centred("decision grid row", r, Heading(r), shell::DecisionHeadingBox(page, s));
@@ -145,7 +145,7 @@ TEST_P(TextFitTest, ResultsScreenTextsFitTheirBoxes) {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   }
   Centred("group list title", 22, Heading(22), shell::GroupNameBox(0));
-  screen::ApplyTextStyle(shell::gridTextStyle);
+  screen::ApplyTextStyle(shell::st.gridTextStyle);
   for (int r = 1; r <= 13; ++r) {
     const int record = shell::GroupHeadingRecord(r);
     Centred("group list", record, Heading(record), shell::GroupNameBox(r));

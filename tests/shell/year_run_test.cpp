@@ -24,9 +24,9 @@ class YearRunTest : public ShellTest {
  protected:
   void Begin(int stage) {
     Start(kVgaMode);
-    shell::menuLevel1 = 1;
-    shell::menuLevel2 = static_cast<int16_t>(stage);
-    shell::menuLevel3 = 2;
+    shell::st.menuLevel1 = 1;
+    shell::st.menuLevel2 = static_cast<int16_t>(stage);
+    shell::st.menuLevel3 = 2;
     rules::SetYearLabels(2030);
     shell::ShowYearLabel(5);
   }
