@@ -202,8 +202,8 @@ int PlayYears(Play& play, std::string& why) {
 }
 
 void UseSeed(long long seed) {
-  dynamics::randomMode = "non-repeatable";
-  dynamics::randomSeed = static_cast<uint32_t>(seed);
+  dynamics::st.randomMode = "non-repeatable";
+  dynamics::st.randomSeed = static_cast<uint32_t>(seed);
   dynamics::NextUniform();
 }
 

@@ -68,13 +68,14 @@ void BM_PlayedYear(benchmark::State& state) {
       state.SkipWithError("a status-quo year was not played");
       break;
     }
-    solverIterations += dynamics::iterations;
+    solverIterations += dynamics::st.iterations;
     ++played;
   }
   state.counters["years_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["solver_iterations_per_year"] =
-      solverIterations / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+      solverIterations /
+      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   storage::CloseHistoryFiles();
 }
 BENCHMARK(BM_PlayedYear)->Unit(benchmark::kMicrosecond);

@@ -122,8 +122,7 @@ void ComputeRowCells(int t, bool measured, RowCells& cells) {
   };
   // The eight production cells of one series, in column order; a published row keeps them in
   // `kept` when a later table of the pass repeats them.
-  const auto productionCells = [&](const GoodByGroup& series,
-                                   platform::Array<double, 1, 8>* kept) {
+  const auto productionCells = [&](const GoodByGroup& series, platform::Array<double, 1, 8>* kept) {
     for (int i = 0; i < 8; ++i) {
       const GoodGroup c = kProductionCells[i];
       const double value = drawn(series[c.m][c.k], 0.025);
@@ -333,7 +332,7 @@ double PopulationWeightedMean(const PerGroup& value, int a, int b, int slot) {
 int TableLag(int t) {
   platform::CheckRange(t, 0, kTables - 1, "TableLag");
   const int s = platform::CheckRange(tableGroup[t] - 1, 0, kStatisticsGroups - 1, "TableLag");
-  return platform::CheckRange(dynamics::groupLag[s], 0, 4, "publication lag");
+  return platform::CheckRange(dynamics::st.coefficients.groupLag[s], 0, 4, "publication lag");
 }
 
 void ResetTableSelection() {

@@ -114,7 +114,7 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
   if (!stateOnly) {
     for (int s = 1; s <= model::kStatisticsGroups; ++s)
       statistics::groupStatus[s] = screen::HeadingText(41).view();
-    if (dynamics::randomMode == "non-repeatable") {
+    if (dynamics::st.randomMode == "non-repeatable") {
       dynamics::SeedFromClock();
       dynamics::NextUniform();
     }

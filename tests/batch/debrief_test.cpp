@@ -75,12 +75,12 @@ TEST_F(DebriefTest, TheTrueTwinTakesNoDrawAndEqualsThePublishedRowOfTheExactTabl
     }
   }
   // The twin of every table now: no draw is made.
-  const uint32_t seed = dynamics::randomSeed;
+  const uint32_t seed = dynamics::st.randomSeed;
   for (int t = 0; t < model::kTables; ++t) {
     statistics::RowCells cells;
     statistics::ComputeRowCells(t, false, cells);
   }
-  EXPECT_EQ(dynamics::randomSeed, seed);
+  EXPECT_EQ(dynamics::st.randomSeed, seed);
 }
 
 TEST_F(DebriefTest, TheTwinReadsTheLagSlotsOfTheCatalogue) {

@@ -38,10 +38,10 @@ class TableChartTest : public testing_support::ScratchDirTest {
       statistics::tableTitle[t] = " Table " + std::to_string(t);
       statistics::tableUnit[t] = "unit " + std::to_string(t);
     }
-    for (int i = 0; i <= 7; ++i) dynamics::groupNames[i] = "K" + std::to_string(i);
-    for (int i = 0; i <= 2; ++i) dynamics::regionNames[i] = "R" + std::to_string(i);
-    for (int i = 0; i <= 2; ++i) dynamics::goodNames[i] = "G" + std::to_string(i);
-    for (int i = 0; i <= 9; ++i) dynamics::indicatorNames[i] = "I" + std::to_string(i);
+    for (int i = 0; i <= 7; ++i) dynamics::st.groupNames[i] = "K" + std::to_string(i);
+    for (int i = 0; i <= 2; ++i) dynamics::st.regionNames[i] = "R" + std::to_string(i);
+    for (int i = 0; i <= 2; ++i) dynamics::st.goodNames[i] = "G" + std::to_string(i);
+    for (int i = 0; i <= 9; ++i) dynamics::st.indicatorNames[i] = "I" + std::to_string(i);
   }
   void TearDown() override {
     platform::CloseGraph();
@@ -49,7 +49,7 @@ class TableChartTest : public testing_support::ScratchDirTest {
     screen::ResetScreenState();
     statistics::ResetChartStore();
     statistics::ResetTableHeads();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     platform::headless::Reset();
     platform::ResetKeyboard();
     ScratchDirTest::TearDown();

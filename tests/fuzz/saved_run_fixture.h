@@ -40,7 +40,7 @@ inline void PrepareSavedRun() {
   statistics::ClearTableLines();
   model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
   model::blockYear = 1;
-  dynamics::saveDirectory = "runs";
+  dynamics::st.saveDirectory = "runs";
   platform::MakeDirectory("runs");
   storage::OpenHistoryFiles();
   storage::ReplayHistory(true, false);

@@ -37,7 +37,7 @@ class YearRunTest : public ShellTest {
     return platform::GetPixel(screen::maxX / 5 + 3, (screen::maxY - screen::maxY / 5) / 2 + 3);
   }
   void TearDown() override {
-    dynamics::ResetParameters();
+    dynamics::Reset();
     ShellTest::TearDown();
   }
 };
@@ -181,7 +181,7 @@ TEST_F(YearRunTest, AdvanceYearShiftsTheGridsAndTheLabel) {
 
 TEST_F(YearRunTest, FifthYearOpensANewInformationPeriod) {
   Begin(2);
-  dynamics::commonParam = 480.4;
+  dynamics::st.coefficients.commonParam = 480.4;
   model::blockYear = 5;
   rules::st.infoChosen = true;
   GridCell(2, 1, 2, 9) = "     12";

@@ -46,10 +46,10 @@ inline std::string Cell(double value, int width, int decimals) {
 // `count` measurement factors of spread `sd` as the generator gives them from `seed`; the
 // generator is left at `seed` again.
 inline std::vector<double> Factors(uint32_t seed, const std::vector<double>& sds) {
-  dynamics::randomSeed = seed;
+  dynamics::st.randomSeed = seed;
   std::vector<double> factors;
   for (const double sd : sds) factors.push_back(dynamics::NoiseFactor(sd));
-  dynamics::randomSeed = seed;
+  dynamics::st.randomSeed = seed;
   return factors;
 }
 
@@ -64,7 +64,7 @@ class PublicationTest : public ::testing::Test {
   void SetUp() override {
     LoadShippedTexts();
     model::ResetState();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     model::ResetCells();
     model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
     model::markA = " " + std::string(screen::HeadingText(36).view()) + " ";
@@ -76,7 +76,7 @@ class PublicationTest : public ::testing::Test {
     statistics::ResetTableScratch();
     statistics::ResetTableSelection();
     model::yearLabelShown = "1990";
-    dynamics::randomSeed = kSeed;
+    dynamics::st.randomSeed = kSeed;
   }
   void TearDown() override { model::ResetCells(); }
 
