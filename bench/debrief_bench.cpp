@@ -7,6 +7,7 @@
 
 #include "batch/debrief.h"
 #include "batch/play.h"
+#include "batch/seeds.h"
 #include "batch/sim_run.h"
 #include "platform/outputs.h"
 #include "tests/support/game_files.h"

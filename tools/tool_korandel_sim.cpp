@@ -13,6 +13,7 @@
 
 #include "batch/debrief.h"
 #include "batch/play.h"
+#include "batch/seeds.h"
 #include "batch/sim_run.h"
 #include "charts/table_charts.h"
 #include "dynamics/parameters.h"
@@ -21,6 +22,7 @@
 #include "platform/files.h"
 #include "platform/outputs.h"
 #include "platform/runtime_error.h"
+#include "platform/workers.h"
 #include "shell/state.h"
 #include "shell/year_run.h"
 #include "storage/history.h"
