@@ -32,18 +32,9 @@ bool Get(const std::vector<uint8_t>& in, size_t& at, T& value) {
   return true;
 }
 
-[[noreturn]] void TrapForTests() {
-  platform::InstallFloatingPointTraps();
-  volatile double zero = 0.0;
-  volatile double quotient = 1.0 / zero;
-  (void)quotient;
-  platform::EndWorker(1);  // not reached where the traps work
-}
-
 // Plays one seed from the current state: the indicators of every year, the rows refused, and
 // what stopped it.
-std::string PlaySeed(const RunPlan& plan, long seed, long trapSeed) {
-  if (seed == trapSeed) TrapForTests();
+std::string PlaySeed(const RunPlan& plan, long seed) {
   SeedRun run;
   run.seed = seed;
   Play play;
@@ -76,13 +67,13 @@ std::string PlaySeed(const RunPlan& plan, long seed, long trapSeed) {
 
 // In a worker: seed after seed as the parent hands them out, each answered with its result and
 // followed by the state after start-up put back, until the parent stops it.
-[[noreturn]] void RunWorker(const RunPlan& plan, const ProgramState& start, long trapSeed) {
+[[noreturn]] void RunWorker(const RunPlan& plan, const ProgramState& start) {
   std::vector<uint8_t> request;
   while (platform::ReceiveFromParent(request)) {
     int64_t seed = 0;
     size_t at = 0;
     if (!Get(request, at, seed)) break;
-    const std::string result = PlaySeed(plan, static_cast<long>(seed), trapSeed);
+    const std::string result = PlaySeed(plan, static_cast<long>(seed));
     platform::SendToParent(result.data(), result.size());
     RestoreProgramState(start);
   }
@@ -161,7 +152,7 @@ void UseSeed(long long seed) {
   dynamics::NextUniform();
 }
 
-std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs, long trapSeed) {
+std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs) {
   std::vector<SeedRun> runs(static_cast<size_t>(seeds));
   if (seeds <= 0) return runs;
   const ProgramState start = TakeProgramState();
@@ -171,7 +162,7 @@ std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs, long tr
   std::vector<platform::Worker> workers(count);
   std::vector<std::deque<long>> given(count);
   for (size_t w = 0; w < count; ++w) {
-    if (platform::StartWorker(workers[w])) RunWorker(plan, start, trapSeed);
+    if (platform::StartWorker(workers[w])) RunWorker(plan, start);
     Feed(workers[w], given[w], queue);
   }
   long done = 0;
@@ -198,7 +189,7 @@ std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs, long tr
       given[w].clear();
     }
     if (SeedsLeft(queue)) {
-      if (platform::StartWorker(workers[w])) RunWorker(plan, start, trapSeed);
+      if (platform::StartWorker(workers[w])) RunWorker(plan, start);
       Feed(workers[w], given[w], queue);
     }
   }

@@ -18,8 +18,6 @@ void UseSeed(long long seed);
 // it leaves as it was). A seed whose year is not solved, whose decision is refused or whose
 // worker ends (a floating-point trap) is kept with its failure and the years it played; a
 // worker that ends is replaced by a new one for the seeds left.
-// `trapSeed` is for the tests: the worker of that seed ends in a division by zero under the
-// floating-point traps before it plays it (0: none does).
-std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs, long trapSeed = 0);
+std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs);
 
 }  // namespace batch
