@@ -1,6 +1,6 @@
 #include "batch/program_state.h"
 
-#include "shell/state.h"
+#include "rules/year.h"
 
 namespace batch {
 
@@ -50,7 +50,7 @@ void ExchangeAll(Way way, Saved& s) {
   Exchange(way, s.gridText, model::gridText);
   Exchange(way, s.markA, model::markA);
   Exchange(way, s.markB, model::markB);
-  Exchange(way, s.firstRunDoneText, model::firstRunDoneText);
+  Exchange(way, s.firstRunDone, model::firstRunDone);
   Exchange(way, s.blockYear, model::blockYear);
   Exchange(way, s.yearLabels, model::yearLabels);
 
@@ -140,11 +140,8 @@ void ExchangeAll(Way way, Saved& s) {
   Exchange(way, s.lastStatusIndex, screen::lastStatusIndex);
   Exchange(way, s.visualBellAlways, screen::visualBellAlways);
 
-  Exchange(way, s.infoChosen, shell::infoChosen);
-  Exchange(way, s.firstGridTouched, shell::firstGridTouched);
-  Exchange(way, s.firstRunDone, shell::firstRunDone);
-  Exchange(way, s.yearCompleted, shell::yearCompleted);
-  Exchange(way, s.lastDecisions, LastDecisions());
+  Exchange(way, s.rules, rules::st);
+  Exchange(way, s.batch, st);
 }
 
 }  // namespace

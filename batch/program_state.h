@@ -14,6 +14,7 @@
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/files.h"
+#include "rules/year.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
@@ -41,7 +42,7 @@ struct ProgramState {
   BlockOf<decltype(model::gridText)> gridText;
   decltype(model::markA) markA;
   decltype(model::markB) markB;
-  decltype(model::firstRunDoneText) firstRunDoneText;
+  bool firstRunDone = false;
   int16_t blockYear = 0;
   decltype(model::yearLabels) yearLabels{};
 
@@ -135,13 +136,10 @@ struct ProgramState {
   int16_t lastStatusIndex = 0;
   bool visualBellAlways = false;
 
-  // The cycle of a year: statistics chosen, the first grid touched, the first stage done, the
-  // year completed; and the decisions the last year was asked to take.
-  bool infoChosen = false;
-  bool firstGridTouched = false;
-  bool firstRunDone = false;
-  bool yearCompleted = false;
-  YearDecisions lastDecisions;
+  // rules: the cycle's flags. batch: the decisions the last year was asked to take, the
+  // warnings not yet written.
+  rules::State rules;
+  State batch;
 };
 
 // A copy of the program's state as it is now.

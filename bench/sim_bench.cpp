@@ -11,6 +11,7 @@
 #include "dynamics/solver.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "rules/statistics_requests.h"
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "storage/history.h"
@@ -27,7 +28,6 @@ void StartRun() {
   platform::headless::Reset();
   platform::ResetKeyboard();
   shell::ResetShellState();
-  shell::ResetMenuState();
   batch::StartGame();
 }
 
@@ -60,7 +60,7 @@ void BM_PlayedYear(benchmark::State& state) {
       played = 0;
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(batch::BuyStatistics(all));
+    benchmark::DoNotOptimize(rules::BuyStatistics(all));
     if (played > 0) statusQuo = batch::DecisionsOfLastYear();
     const batch::YearReport report =
         batch::PlayYear(played > 0 ? &statusQuo : nullptr, &rows, /*fitToStock=*/true);

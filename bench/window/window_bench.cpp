@@ -18,6 +18,7 @@
 #include "platform/presenter.h"
 #include "platform/runtime_error.h"
 #include "shell/game.h"
+#include "shell/main_menu.h"
 #include "shell/menu.h"
 #include "shell/startup.h"
 #include "storage/year_record.h"

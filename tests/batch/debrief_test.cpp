@@ -17,6 +17,7 @@
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
+#include "rules/statistics_requests.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class DebriefTest : public testing_support::ScratchDirTest {
     for (int y = 0; y < years; ++y) {
       std::vector<int> all;
       for (int g = 1; g <= 13; ++g) all.push_back(g);
-      batch::BuyStatistics(all);
+      rules::BuyStatistics(all);
       const batch::YearDecisions last = batch::DecisionsOfLastYear();
       ASSERT_EQ(batch::PlayYear(y == 0 ? nullptr : &last, nullptr, false, &log_).outcome,
                 batch::YearOutcome::kPlayed);

@@ -9,6 +9,8 @@
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/runtime_error.h"
+#include "rules/run.h"
+#include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
 #include "shell/startup.h"
@@ -82,8 +84,8 @@ TEST_F(PrimitivesTest, BoxDrawsWhatItsOutlinedAndFilledPolygonsDraw) {
   };
   const struct {
     int x1, x2, y1, y2;
-  } boxes[] = {{100, 200, 50, 80}, {200, 100, 80, 50}, {10, 10, 10, 10},   {10, 40, 10, 10},
-               {10, 10, 10, 40},   {10, 11, 10, 11},   {10, 13, 10, 12},   {-30, 20, -10, 15},
+  } boxes[] = {{100, 200, 50, 80},   {200, 100, 80, 50}, {10, 10, 10, 10}, {10, 40, 10, 10},
+               {10, 10, 10, 40},     {10, 11, 10, 11},   {10, 13, 10, 12}, {-30, 20, -10, 15},
                {600, 700, 180, 520}, {0, 639, 0, 479}};
   const struct {
     int16_t driver, mode;
@@ -95,18 +97,21 @@ TEST_F(PrimitivesTest, BoxDrawsWhatItsOutlinedAndFilledPolygonsDraw) {
         platform::SetFillStyle(9, 2);
         platform::Bar(0, 0, platform::MaxX(), platform::MaxY());
         platform::SetColour(7);
-        if (shadow) outlineAndFill(b.x1 + screen::maxX / 160, b.x2 + screen::maxX / 160,
-                                   b.y1 + screen::maxY / 96, b.y2 + screen::maxY / 96, 0);
+        if (shadow)
+          outlineAndFill(b.x1 + screen::maxX / 160, b.x2 + screen::maxX / 160,
+                         b.y1 + screen::maxY / 96, b.y2 + screen::maxY / 96, 0);
         outlineAndFill(b.x1, b.x2, b.y1, b.y2, 4);
         const uint8_t* page = platform::PageData();
-        const std::vector<uint8_t> expected(page, page + platform::PageWidth() * platform::PageHeight());
+        const std::vector<uint8_t> expected(page,
+                                            page + platform::PageWidth() * platform::PageHeight());
 
         platform::SetFillStyle(9, 2);
         platform::Bar(0, 0, platform::MaxX(), platform::MaxY());
         platform::SetColour(7);
         const int drawingColour = platform::GetColour();
         screen::DrawBox(b.x1, b.x2, b.y1, b.y2, 4, shadow);
-        const std::vector<uint8_t> drawn(page, page + platform::PageWidth() * platform::PageHeight());
+        const std::vector<uint8_t> drawn(page,
+                                         page + platform::PageWidth() * platform::PageHeight());
         EXPECT_TRUE(drawn == expected) << "driver " << m.driver << " box " << b.x1 << "," << b.x2
                                        << "," << b.y1 << "," << b.y2 << " shadow " << shadow;
         platform::SetFillStyle(platform::kSolidFill, 4);
@@ -184,7 +189,8 @@ TEST_F(PrimitivesTest, FitTextStyleGrowsDivisorsUntilTheTextFits) {
 TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
   OpenCleanMode(platform::kVga, platform::kVgaHigh);
   platform::OverrideDate(platform::Date{2000, 6, 1, 4});
-  shell::InitYearLabels();
+  rules::SetYearLabels(static_cast<uint16_t>(platform::GetDate().year));
+  shell::ShowYearLabel(5);
   const char* expected[] = {"",     "1996", "1997", "1998", "1999",
                             "2000", "2001", "2002", "2003", "2004"};
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(model::yearLabels[k], expected[k]) << k;
@@ -229,8 +235,8 @@ TEST_F(PrimitivesTest, InitGraphicsCreatesTheShellState) {
   EXPECT_EQ(platform::GetColour(), 7);
   ASSERT_NE(model::gridText, nullptr);
   EXPECT_TRUE(model::GridCell(2, 2, 11, 10).empty());
-  EXPECT_EQ(model::firstRunDoneText, "NO");
-  EXPECT_EQ(shell::level2ItemCount[2], 3);
+  EXPECT_EQ(model::FirstRunDoneText(), "NO");
+  EXPECT_EQ(shell::st.level2ItemCount[2], 3);
   EXPECT_EQ(model::blockYear, 1);
 }
 
