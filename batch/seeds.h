@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "batch/debrief.h"
 #include "batch/play.h"
+#include "batch/seed_bands.h"
 
 namespace batch {
 
