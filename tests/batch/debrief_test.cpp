@@ -130,6 +130,16 @@ TEST(Quantile, InterpolatesBetweenTheClosestRanks) {
   }
 }
 
+TEST(Quantile, TakesTheRanksOfTheSortedValuesFromAnyOrderWithTies) {
+  // Sorted: 1 1 3 3 5 7 9.
+  const std::vector<double> seeds = {9, 1, 1, 5, 3, 7, 3};
+  for (const auto& [q, expected] :
+       {std::pair{0.05, 1.0}, std::pair{0.5, 3.0}, std::pair{0.95, 8.4}, std::pair{0.6, 4.2}}) {
+    std::vector<double> values = seeds;
+    EXPECT_DOUBLE_EQ(batch::Quantile(values, q), expected) << q;
+  }
+}
+
 TEST(SeedBands, CountSeedsThatStopAndLeaveThemOutOfLaterYears) {
   std::vector<batch::SeedRun> runs(3);
   for (int s = 0; s < 3; ++s) {
