@@ -6,8 +6,8 @@
 // reads a key. A refusal comes back as data, which the screens show with the heading and help
 // line it names and the batch runner reports in words. The second stage is taken in parts so
 // that a caller can show the solver's steps and look at the published tables before the year
-// is closed: StartSecondStage, then the solver (SolveYearStep until done, or SolveYear), then
-// PublishSecondStage and CloseYear.
+// is closed: StartSecondStage, then the market solver of dynamics/economy.h (its steps, which
+// report their progress as data, or SolveYear at once), then PublishSecondStage and CloseYear.
 #pragma once
 
 #include <cstdint>
