@@ -58,8 +58,8 @@ void OneYear(benchmark::State& bench) {
     int16_t driver = platform::kVga, mode = platform::kVgaHigh;
     platform::OpenGraph(driver, mode);
   }
-  screen::maxX = static_cast<int16_t>(page ? platform::MaxX() : 639);
-  screen::maxY = static_cast<int16_t>(page ? platform::MaxY() : 479);
+  screen::st.maxX = static_cast<int16_t>(page ? platform::MaxX() : 639);
+  screen::st.maxY = static_cast<int16_t>(page ? platform::MaxY() : 479);
   const ShippedStart start = LoadShippedEconomy();
   const dynamics::GridValues first = dynamics::DecisionsInState(1, 0);
   dynamics::GridValues second = dynamics::DecisionsInState(2, 0);

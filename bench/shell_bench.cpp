@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "screen/draw.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/grids.h"
@@ -34,6 +35,7 @@ bool StartShippedGame() {
   if (chdir(dir.c_str()) != 0 || !testing_support::CopyShippedData()) return false;
   platform::headless::Reset();
   platform::ResetKeyboard();
+  screen::Reset();
   shell::ResetShellState();
   shell::ResetMenuState();
   shell::InitGraphics();
@@ -53,6 +55,7 @@ bool StartMenus() {
   if (chdir(dir.c_str()) != 0) return false;
   platform::headless::Reset();
   platform::ResetKeyboard();
+  screen::Reset();
   shell::ResetShellState();
   shell::ResetMenuState();
   shell::InitGraphics();

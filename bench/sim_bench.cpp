@@ -11,6 +11,7 @@
 #include "dynamics/solver.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "screen/screen.h"
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "storage/history.h"
@@ -26,6 +27,7 @@ constexpr int kYearsPerRun = 150;
 void StartRun() {
   platform::headless::Reset();
   platform::ResetKeyboard();
+  screen::Reset();
   shell::ResetShellState();
   shell::ResetMenuState();
   batch::StartGame();
@@ -74,7 +76,8 @@ void BM_PlayedYear(benchmark::State& state) {
   state.counters["years_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["solver_iterations_per_year"] =
-      solverIterations / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+      solverIterations /
+      static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
   storage::CloseHistoryFiles();
 }
 BENCHMARK(BM_PlayedYear)->Unit(benchmark::kMicrosecond);

@@ -171,18 +171,18 @@ ChartState SnapshotChartOf(int t, bool pie, TableChart& chart) {
 }
 
 int ChartAreaTop() {
-  return screen::maxY / 4 + 1;
+  return screen::st.maxY / 4 + 1;
 }
 
 // The chart covered the help and the status line, or the clearing did: both must be drawn
 // again when they are next shown.
 void ForgetBottomLines() {
-  screen::lastHelpIndex = 0;
-  screen::lastStatusIndex = 0;
+  screen::st.lastHelpIndex = 0;
+  screen::st.lastStatusIndex = 0;
 }
 
 void ClearChartArea() {
-  screen::ClearArea(0, screen::maxX, ChartAreaTop(), screen::maxY);
+  screen::ClearArea(0, screen::st.maxX, ChartAreaTop(), screen::st.maxY);
   ForgetBottomLines();
 }
 
@@ -208,10 +208,10 @@ void ShowMessageBox(int row) {
 }  // namespace
 
 screen::Box ChartMessageBox() {
-  const int w = screen::maxX / 5;
-  const int h = screen::maxY / 15;
-  const int x = screen::maxX / 2;
-  const int y = 2 * screen::maxY / 3 - h;
+  const int w = screen::st.maxX / 5;
+  const int h = screen::st.maxY / 15;
+  const int x = screen::st.maxX / 2;
+  const int y = 2 * screen::st.maxY / 3 - h;
   return {x, x + w, y, y + h};
 }
 
@@ -250,7 +250,8 @@ ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& wr
   platform::SetColour(screen::IsEgaVga() ? 7 : 1);
   DrawTableChart(chart);
   const int top = ChartAreaTop();
-  written = platform::WritePageAreaPng(path, 0, top, screen::maxX + 1, screen::maxY + 1 - top);
+  written =
+      platform::WritePageAreaPng(path, 0, top, screen::st.maxX + 1, screen::st.maxY + 1 - top);
   return state;
 }
 

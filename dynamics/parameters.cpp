@@ -5,7 +5,7 @@
 #include "dynamics/random.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "screen/beep.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 
 namespace dynamics {
@@ -248,7 +248,7 @@ void ReadRunOptions() {
   // Line 3, which older files lack: "visual bell" flashes the status line instead of beeping.
   const std::string bell = platform::ReadLabel(file, 14);
   platform::CloseText(file);
-  screen::visualBellAlways = bell == kVisualBell;
+  screen::st.visualBellAlways = bell == kVisualBell;
 
   saveDirectory = directory;
   randomMode = mode;
@@ -260,7 +260,7 @@ void ReadRunOptions() {
 
 void ResetParameters() {
   saveDirectory = "";
-  screen::visualBellAlways = false;
+  screen::st.visualBellAlways = false;
   randomMode = "";
   for (auto& name : groupNames) name = "";
   for (auto& name : regionNames) name = "";

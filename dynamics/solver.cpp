@@ -74,15 +74,15 @@ double Clamp(double r) {
 
 // The progress frame and its bar, in the lower middle of the screen.
 void DrawProgressFrame() {
-  const int maxX = screen::maxX;
-  const int maxY = screen::maxY;
+  const int maxX = screen::st.maxX;
+  const int maxY = screen::st.maxY;
   screen::DrawBox(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16, 0, true);
   platform::PresentIfDue();
 }
 
 void DrawProgress(int step, int steps) {
-  const int maxX = screen::maxX;
-  const int maxY = screen::maxY;
+  const int maxX = screen::st.maxX;
+  const int maxY = screen::st.maxY;
   const int x1 = maxX / 8 + static_cast<int>(std::round((step - 1) * 0.75 * maxX / steps));
   const int x2 = maxX / 8 + static_cast<int>(std::round(step * 0.75 * maxX / steps));
   screen::DrawBox(x1, x2, 12 * maxY / 16, 13 * maxY / 16, 1, false);
@@ -90,8 +90,8 @@ void DrawProgress(int step, int steps) {
 }
 
 void ClearProgressFrame() {
-  const int maxX = screen::maxX;
-  const int maxY = screen::maxY;
+  const int maxX = screen::st.maxX;
+  const int maxY = screen::st.maxY;
   screen::ClearArea(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16);
 }
 
@@ -349,8 +349,8 @@ void OfficialPurchaseShares(const PurchasePlan& plan, model::PerGroup& shares) {
   }
   double share[model::kGroups];
   for (int e = 0; e < plan.evaluations; ++e) {
-    share[e] = LogisticShareAt(relative[plan.region[e]], 1.0, 0.0, 1.0, plan.base[e],
-                               plan.steepness[e]);
+    share[e] =
+        LogisticShareAt(relative[plan.region[e]], 1.0, 0.0, 1.0, plan.base[e], plan.steepness[e]);
   }
   for (int k = 0; k < model::kGroups; ++k) {
     shares[k] = plan.evaluationOf[k] < 0 ? 0.0 : share[plan.evaluationOf[k]];

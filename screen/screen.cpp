@@ -2,13 +2,10 @@
 
 namespace screen {
 
-int16_t graphDriver = 0;
-int16_t graphMode = 0;
-int16_t maxX = 0;
-int16_t maxY = 0;
+State st;
 
-void ResetScreenState() {
-  graphDriver = graphMode = maxX = maxY = 0;
+void Reset() {
+  st = State{};
 }
 
 }  // namespace screen

@@ -39,10 +39,10 @@ struct GridLayout {
 
 GridLayout LayoutOf(int page) {
   GridLayout layout{};
-  layout.y0 = screen::maxY / 5;
-  layout.w = screen::maxX / 9;
+  layout.y0 = screen::st.maxY / 5;
+  layout.w = screen::st.maxX / 9;
   layout.rows = page == 1 ? 9 : 10;
-  layout.h = (screen::maxY - layout.y0) / (layout.rows + 1) - 1;
+  layout.h = (screen::st.maxY - layout.y0) / (layout.rows + 1) - 1;
   layout.editRows = page == 1 ? dynamics::kFirstGridTypedRows : dynamics::kSecondGridTypedRows;
   return layout;
 }
@@ -69,7 +69,7 @@ void RepaintCell(int page, int row) {
 // A cell box of the grid with its text (kind 4 colours, no shadow).
 void GridBox(int x1, int x2, int y1, int y2, std::string_view text) {
   screen::DrawBox(x1, x2, y1, y2, boxColour, false);
-  platform::DrawText(screen::textX, screen::textY, text);
+  platform::DrawText(screen::st.textX, screen::st.textY, text);
 }
 
 // A refused entry: the beep, the message in the cell and on the help line, and a wait for the
@@ -196,7 +196,7 @@ void DecisionScreen() {
       }
     }
   } while (keyEscape.empty());
-  screen::ClearArea(0, screen::maxX, screen::maxY / 5, 22 * screen::maxY / 24 - 1);
+  screen::ClearArea(0, screen::st.maxX, screen::st.maxY / 5, 22 * screen::st.maxY / 24 - 1);
 }
 
 void EditNumberCell(int x, int y) {

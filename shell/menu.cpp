@@ -56,13 +56,15 @@ void DrawCellText(int kind, int col, int row) {
       break;
     case 4:
       if (menuLevel1 == 1) {
-        platform::DrawText(screen::textX, screen::textY, model::GridCell(1, menuLevel2, col, row));
+        platform::DrawText(screen::st.textX, screen::st.textY,
+                           model::GridCell(1, menuLevel2, col, row));
       } else if (menuLevel1 == 2 && menuLevel2 == 1) {
-        platform::DrawText(screen::textX, screen::textY, model::GridCell(2, menuLevel3, col, row));
+        platform::DrawText(screen::st.textX, screen::st.textY,
+                           model::GridCell(2, menuLevel3, col, row));
       } else if (menuLevel1 == 2 && menuLevel2 == 2) {
-        platform::DrawText(screen::textX, screen::textY, statistics::groupStatus[row]);
+        platform::DrawText(screen::st.textX, screen::st.textY, statistics::groupStatus[row]);
       } else if (menuLevel1 == 3 && menuLevel2 == 2) {
-        platform::DrawText(screen::textX, screen::textY, shownNames[row]);
+        platform::DrawText(screen::st.textX, screen::st.textY, shownNames[row]);
       }
       break;
     case 5:
@@ -76,13 +78,13 @@ void DrawCellText(int kind, int col, int row) {
 // ---- The three menu levels ----
 
 int MenuWidth() {
-  return screen::maxX / 4;
+  return screen::st.maxX / 4;
 }
 int SubMenuStep() {
-  return screen::maxY / 4 - screen::maxY / 6;
+  return screen::st.maxY / 4 - screen::st.maxY / 6;
 }
 int Level3Top() {
-  return screen::maxY / 4 + screen::maxY / 20;
+  return screen::st.maxY / 4 + screen::st.maxY / 20;
 }
 
 void TopBox(int i, int colour) {
@@ -146,7 +148,7 @@ void Level3Loop() {
   menuColumn = 1;
   UpdateStatusLine(menuLevel1, menuLevel3, menuLevel4);
   DrawLevel3Menu();
-  const int x0 = (screen::maxX / 8) * menuLevel1;
+  const int x0 = (screen::st.maxX / 8) * menuLevel1;
   const int y3 = Level3Top();
   const int step = SubMenuStep();
   do {
@@ -198,7 +200,7 @@ void Level2Loop() {
   DrawSubMenu();
   const int count = level2ItemCount[menuLevel1];
   while (keyDeltaX == 0) {
-    MoveHighlight(2, 0, MenuWidth(), screen::maxY / 4, SubMenuStep(), 10, 1, 4, 1, count,
+    MoveHighlight(2, 0, MenuWidth(), screen::st.maxY / 4, SubMenuStep(), 10, 1, 4, 1, count,
                   menuLevel1, menuLevel2);
     screen::ShowHelpLine(menuLevel1, menuLevel2, 0, 0);
     ReadCommandKey();
@@ -214,8 +216,8 @@ void OpenLevel2() {
   if (l1 == 4) return;
   Level2Loop();
   const int w = MenuWidth();
-  screen::ClearArea(w * (l1 - 1) + 10, w * l1 - 10, screen::maxY / 4 + 1,
-                    screen::maxY / 4 + SubMenuStep() * level2ItemCount[l1]);
+  screen::ClearArea(w * (l1 - 1) + 10, w * l1 - 10, screen::st.maxY / 4 + 1,
+                    screen::st.maxY / 4 + SubMenuStep() * level2ItemCount[l1]);
   TopBox(l1, 1);
 }
 
@@ -315,18 +317,18 @@ void ApplyMenuTextStyle() {
 
 screen::Box TopMenuBox(int i) {
   const int w = MenuWidth();
-  return screen::Box{w * (i - 1) + 10, w * i - 10, 2 * screen::maxY / 11, screen::maxY / 4};
+  return screen::Box{w * (i - 1) + 10, w * i - 10, 2 * screen::st.maxY / 11, screen::st.maxY / 4};
 }
 
 screen::Box SubMenuBox(int l1, int j) {
   const int w = MenuWidth();
   const int step = SubMenuStep();
-  const int y0 = screen::maxY / 4;
+  const int y0 = screen::st.maxY / 4;
   return screen::Box{w * (l1 - 1) + 10, w * l1 - 10, y0 + (j - 1) * step, y0 + j * step};
 }
 
 screen::Box Level3MenuBox(int l1, int k) {
-  const int x = (screen::maxX / 8) * l1;
+  const int x = (screen::st.maxX / 8) * l1;
   const int step = SubMenuStep();
   const int y3 = Level3Top();
   return screen::Box{x, x + MenuWidth(), y3 + (k - 1) * step, y3 + k * step};
@@ -369,10 +371,10 @@ void MainMenu() {
   menuLevel4 = 0;
   menuLevel1 = 2;
   const int w = MenuWidth();
-  const int y0 = 2 * screen::maxY / 11;
+  const int y0 = 2 * screen::st.maxY / 11;
   for (;;) {
     UpdateStatusLine(menuLevel1, menuLevel3, menuLevel4);
-    MoveHighlight(1, 0, w, y0, screen::maxY / 4 - y0, 10, 1, level1ItemCount, 1, 1, menuLevel1,
+    MoveHighlight(1, 0, w, y0, screen::st.maxY / 4 - y0, 10, 1, level1ItemCount, 1, 1, menuLevel1,
                   menuColumn);
     screen::ShowHelpLine(menuLevel1, 0, 0, 0);
     ReadCommandKey();

@@ -36,11 +36,11 @@ struct ListLayout {
   int x, y, w, h;
 };
 ListLayout GroupListLayout() {
-  return {screen::maxX / 3, screen::maxY / 6, screen::maxX / 12, screen::maxY / 18 - 1};
+  return {screen::st.maxX / 3, screen::st.maxY / 6, screen::st.maxX / 12, screen::st.maxY / 18 - 1};
 }
 // The tables of a group: X = maxX div 8, Y = maxY div 2, W = maxX div 7, H = maxY div 15.
 ListLayout GroupTablesLayout() {
-  return {screen::maxX / 8, screen::maxY / 2, screen::maxX / 7, screen::maxY / 15};
+  return {screen::st.maxX / 8, screen::st.maxY / 2, screen::st.maxX / 7, screen::st.maxY / 15};
 }
 
 void DrawBoxOf(const screen::Box& box, int colour, bool shadow) {
@@ -48,7 +48,7 @@ void DrawBoxOf(const screen::Box& box, int colour, bool shadow) {
 }
 
 void DrawHeadingText(int record) {
-  platform::DrawText(screen::textX, screen::textY, screen::HeadingText(record));
+  platform::DrawText(screen::st.textX, screen::st.textY, screen::HeadingText(record));
 }
 
 bool Moved() {
@@ -98,8 +98,8 @@ void ResultsScreen() {
   menuLevel4 = 0;
   gridColumn = 0;
   keyEscape = "";
-  screen::ClearArea(screen::maxX / 3, 3 * screen::maxX / 4, screen::maxY / 6,
-                    22 * screen::maxY / 24 - 1);
+  screen::ClearArea(screen::st.maxX / 3, 3 * screen::st.maxX / 4, screen::st.maxY / 6,
+                    22 * screen::st.maxY / 24 - 1);
 }
 
 void DrawGroupList() {
@@ -119,7 +119,7 @@ void DrawGroupList() {
     DrawBoxOf(GroupNameBox(r), boxColour, r == kGroups);
     DrawHeadingText(GroupHeadingRecord(r));
     DrawBoxOf(GroupStatusBox(r), boxColour, true);
-    platform::DrawText(screen::textX, screen::textY, statistics::groupStatus[r]);
+    platform::DrawText(screen::st.textX, screen::st.textY, statistics::groupStatus[r]);
   }
 }
 
@@ -128,7 +128,7 @@ void GroupListLoop() {
   menuLevel4 = 1;
   gridColumn = 1;
   do {
-    MoveHighlight(4, 2 * screen::maxX / 3 - 1, screen::maxX / 12, l.y + l.h, l.h, 0, 1, 1, 1,
+    MoveHighlight(4, 2 * screen::st.maxX / 3 - 1, screen::st.maxX / 12, l.y + l.h, l.h, 0, 1, 1, 1,
                   kGroups, gridColumn, menuLevel4);
     ReadCommandKey();
     if (keyDeltaY == 0 && keyEnter.empty() && keyEscape.empty()) screen::Beep();
@@ -156,7 +156,7 @@ int DrawGroupTables(int r) {
     const bool lastRow = t == tables.last;
     DrawBoxOf(TableTitleBox(count), highlightColour, lastRow);
     platform::SetColour(0);
-    platform::DrawText(screen::textX, screen::textY, titleList[count]);
+    platform::DrawText(screen::st.textX, screen::st.textY, titleList[count]);
     for (int i = 1; i <= 3; ++i) {
       platform::SetColour(textColour);
       DrawBoxOf(TableActionBox(count, i), boxColour, lastRow || i == 3);

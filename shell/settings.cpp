@@ -46,9 +46,9 @@ struct PageLayout {
 
 PageLayout CurrentLayout() {
   PageLayout layout;
-  layout.y0 = screen::maxY / 4 + 5;
-  layout.w = screen::maxX / (shownLastColumn + 2);
-  layout.h = (screen::maxY - layout.y0 - 1) / 10;
+  layout.y0 = screen::st.maxY / 4 + 5;
+  layout.w = screen::st.maxX / (shownLastColumn + 2);
+  layout.h = (screen::st.maxY - layout.y0 - 1) / 10;
   return layout;
 }
 
@@ -125,7 +125,7 @@ Money ReadMoney(int page, int column, int row) {
 // Box and centred text of one cell, the outline and text in the current drawing colour.
 void DrawCell(int x1, int x2, int y1, int y2, int fill, std::string_view text) {
   screen::DrawBox(x1, x2, y1, y2, fill, false);
-  platform::DrawText(screen::textX, screen::textY, text);
+  platform::DrawText(screen::st.textX, screen::st.textY, text);
 }
 
 void DrawGridCell(const PageLayout& layout, int column, int row, std::string_view text) {
@@ -202,7 +202,8 @@ SettingsOutcome RequestGroup(int page, int column, int row) {
   SetJoined(cell, {cell.view(), a});
   model::CellText& partner = model::GridCell(kSettingsBranch, page, column + lag, row);
   SetJoined(partner, {partner.view(), b});
-  if (model::IsJoined(cell.view(), {b, a, b})) SetJoined(cell, {a, b});  // lag 0 on an available year
+  if (model::IsJoined(cell.view(), {b, a, b}))
+    SetJoined(cell, {a, b});  // lag 0 on an available year
 
   money.budget -= money.price;
   money.spent += money.price;
@@ -269,7 +270,7 @@ void EditSettingsCell(int x, int y) {
   platform::SetColour(textColour);
   screen::DrawBox(x, x + layout.w, y, y + layout.h, highlightColour, false);
   platform::SetColour(0);
-  platform::DrawText(screen::textX, screen::textY,
+  platform::DrawText(screen::st.textX, screen::st.textY,
                      model::GridCell(kSettingsBranch, page, column, row));
   platform::SetColour(textColour);
 }
@@ -317,9 +318,9 @@ void SettingsScreen(int lastColumn, int rows) {
     MoveHighlight(4, 2 * w, w, layout.y0, layout.h, 0, kFirstYearColumn, lastColumn, 2,
                   summaryRow - 1, gridColumn, menuLevel4);
     screen::ApplyScreenHelpStyle();
-    const int16_t helpBefore = screen::lastHelpIndex;
+    const int16_t helpBefore = screen::st.lastHelpIndex;
     screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4);
-    if (screen::lastHelpIndex != helpBefore) RepairSummaryRow(layout, summaryRow, lastColumn);
+    if (screen::st.lastHelpIndex != helpBefore) RepairSummaryRow(layout, summaryRow, lastColumn);
     ReadCommandKey();
     const bool moves = keyDeltaX != 0 || keyDeltaY != 0;
     if (!keyConfirm && !moves && keyEscape.empty()) screen::Beep();
@@ -335,7 +336,7 @@ void SettingsScreen(int lastColumn, int rows) {
       screen::ApplyTextStyle(gridTextStyle);
     }
   } while (keyEscape.empty());
-  screen::ClearArea(0, screen::maxX, layout.y0, 22 * screen::maxY / 24 - 1);
+  screen::ClearArea(0, screen::st.maxX, layout.y0, 22 * screen::st.maxY / 24 - 1);
 }
 
 }  // namespace shell

@@ -44,15 +44,15 @@ void InitGraphics() {
     }
   }
 
-  screen::graphDriver = platform::kDetect;
-  screen::graphMode = 0;
-  platform::OpenGraph(screen::graphDriver, screen::graphMode);
+  screen::st.graphDriver = platform::kDetect;
+  screen::st.graphMode = 0;
+  platform::OpenGraph(screen::st.graphDriver, screen::st.graphMode);
   if (platform::GraphResult() != platform::kGrOk) {
-    FailGraphics("graphics init error: ", screen::graphDriver);
+    FailGraphics("graphics init error: ", screen::st.graphDriver);
   }
 
-  screen::maxX = static_cast<int16_t>(platform::MaxX());
-  screen::maxY = static_cast<int16_t>(platform::MaxY());
+  screen::st.maxX = static_cast<int16_t>(platform::MaxX());
+  screen::st.maxY = static_cast<int16_t>(platform::MaxY());
   platform::SetColour(7);
 
   delete model::gridText;
@@ -91,8 +91,8 @@ void YearLabelStyle() {
 }
 
 void ShowYearLabel(int k) {
-  const int x = 5 * screen::maxX / 6;
-  const int y = screen::maxY / 15;
+  const int x = 5 * screen::st.maxX / 6;
+  const int y = screen::st.maxY / 15;
   platform::SetColour(0);
   YearLabelStyle();
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
@@ -111,8 +111,8 @@ screen::Box YearLabelBox() {
   YearLabelStyle();
   const int w = platform::TextWidth(model::yearLabelShown);
   const int h = platform::TextHeight(model::yearLabelShown);
-  const int x = 5 * screen::maxX / 6;
-  const int y = screen::maxY / 15;
+  const int x = 5 * screen::st.maxX / 6;
+  const int y = screen::st.maxY / 15;
   return screen::Box{x - w / 2, x - w / 2 + w, y - h / 2, y - h / 2 + h};
 }
 

@@ -2,7 +2,6 @@
 
 #include "model/cells.h"
 #include "screen/draw.h"
-#include "screen/screen.h"
 
 namespace shell {
 
@@ -22,7 +21,6 @@ platform::Array<int16_t, 1, 4> level2ItemCount{{2, 3, 2, 0}};
 int16_t level3ItemCount = 2;
 
 void ResetShellState() {
-  screen::ResetScreenState();
   model::ResetCells();
   gridTextStyle = menuTextStyle = screen::TextStyle{0, 0, 0, 0};
   infoChosen = firstGridTouched = firstRunDone = yearCompleted = false;

@@ -28,8 +28,8 @@ extern int16_t level1ItemCount;
 extern platform::Array<int16_t, 1, 4> level2ItemCount;
 extern int16_t level3ItemCount;
 
-// Everything back to its value before start-up, the screen's size and the player's cells
-// included (tests).
+// Everything back to its value before start-up, the player's cells included (tests; the
+// screen's state has screen::Reset).
 void ResetShellState();
 
 }  // namespace shell

@@ -75,35 +75,35 @@ void ShowTable(int t) {
   platform::CheckRange(t, 0, 22, "table number");
   CheckTablesAllocated();
   const int colour = screen::IsEgaVga() ? 7 : 1;
-  const int top = 2 * screen::maxY / 11;
+  const int top = 2 * screen::st.maxY / 11;
 
-  screen::DrawBox(0, screen::maxX, top, screen::maxY, colour, false);
+  screen::DrawBox(0, screen::st.maxX, top, screen::st.maxY, colour, false);
   // The box covers the help and status lines: they must be drawn again.
-  screen::lastHelpIndex = 0;
-  screen::lastStatusIndex = 0;
+  screen::st.lastHelpIndex = 0;
+  screen::st.lastStatusIndex = 0;
   platform::SetColour(0);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
-  screen::textX = static_cast<int16_t>(screen::maxX / 2);
+  screen::st.textX = static_cast<int16_t>(screen::st.maxX / 2);
 
   const int n = tableHeadCount[t];
   for (int k = 1; k <= n; ++k) {
-    screen::textY =
-        static_cast<int16_t>(top + HeadingOffset(k, n) + ((screen::maxY / 2 - top) * k) / n);
-    platform::DrawText(screen::textX, screen::textY, (*tableHeads)[t][k]);
+    screen::st.textY =
+        static_cast<int16_t>(top + HeadingOffset(k, n) + ((screen::st.maxY / 2 - top) * k) / n);
+    platform::DrawText(screen::st.textX, screen::st.textY, (*tableHeads)[t][k]);
   }
   for (int k = 1; k <= 10; ++k) {
-    screen::textY =
-        static_cast<int16_t>(screen::maxY / 2 + ((screen::maxY - screen::maxY / 2) / 12) * k);
-    platform::DrawText(screen::textX, screen::textY, (*tableLines)[t][k]);
+    screen::st.textY = static_cast<int16_t>(screen::st.maxY / 2 +
+                                            ((screen::st.maxY - screen::st.maxY / 2) / 12) * k);
+    platform::DrawText(screen::st.textX, screen::st.textY, (*tableLines)[t][k]);
   }
   screen::ShowStatusLine(2, 1, 0);
 
   lastKey = screen::ReadWholeKey();
 
-  screen::ClearArea(0, screen::maxX, top, screen::maxY);
-  screen::lastHelpIndex = 0;
-  screen::lastStatusIndex = 0;
+  screen::ClearArea(0, screen::st.maxX, top, screen::st.maxY);
+  screen::st.lastHelpIndex = 0;
+  screen::st.lastStatusIndex = 0;
   platform::SetColour(colour);
 }
 

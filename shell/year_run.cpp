@@ -35,16 +35,16 @@ namespace {
 constexpr int kRunBoxMilliseconds = 300;
 
 int BoxLeft() {
-  return screen::maxX / 5;
+  return screen::st.maxX / 5;
 }
 int BoxRight() {
-  return screen::maxX / 5 + screen::maxX / 6;
+  return screen::st.maxX / 5 + screen::st.maxX / 6;
 }
 int BoxTop() {
-  return (screen::maxY - screen::maxY / 5) / 2;
+  return (screen::st.maxY - screen::st.maxY / 5) / 2;
 }
 int BoxBottom() {
-  return BoxTop() + (screen::maxY - screen::maxY / 4) / 10;
+  return BoxTop() + (screen::st.maxY - screen::st.maxY / 4) / 10;
 }
 
 dynamics::GridValues CurrentColumn(int page) {
@@ -82,18 +82,18 @@ void ShowRunBox() {
 
 void EndUnsolvedYear() {
   screen::Beep();
-  const int x1 = screen::maxX / 5;
-  const int x2 = screen::maxX - screen::maxX / 5;
+  const int x1 = screen::st.maxX / 5;
+  const int x2 = screen::st.maxX - screen::st.maxX / 5;
   const int y1 = BoxTop();
-  const int y2 = y1 + screen::maxY / 6;
+  const int y2 = y1 + screen::st.maxY / 6;
   screen::DrawBox(x1, x2, y1, y2, screen::IsEgaVga() ? 4 : 1, true);
   platform::SetColour(screen::IsEgaVga() ? 15 : 0);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
   const int line = platform::TextHeight("M") * 2;
-  platform::DrawText(screen::textX, screen::textY - line, "The markets of this year");
-  platform::DrawText(screen::textX, screen::textY, "could not be solved.");
-  platform::DrawText(screen::textX, screen::textY + line, "Press a key: the game ends.");
+  platform::DrawText(screen::st.textX, screen::st.textY - line, "The markets of this year");
+  platform::DrawText(screen::st.textX, screen::st.textY, "could not be solved.");
+  platform::DrawText(screen::st.textX, screen::st.textY + line, "Press a key: the game ends.");
   platform::ReadKey();
   platform::CloseGraph();
   screen::FreeTextResources();

@@ -9,7 +9,7 @@
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "screen/beep.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
@@ -111,7 +111,7 @@ class ParametersTest : public ::testing::Test {
   }
   void TearDown() override {
     storage::CloseHistoryFiles();
-    screen::FreeTextResources();
+    screen::Reset();
     ResetParameters();
     model::ResetState();
     platform::OverrideDate(std::nullopt);
@@ -308,12 +308,12 @@ TEST_F(RunOptionsTest, LineThreeAsksForTheVisualBell) {
   };
   for (const auto& c : cases) {
     platform::WriteTextFile("destin.txt", c.file);
-    screen::visualBellAlways = !c.visual;
+    screen::st.visualBellAlways = !c.visual;
     storage::LoadRunOptions(true);
-    EXPECT_EQ(screen::visualBellAlways, c.visual) << c.file;
+    EXPECT_EQ(screen::st.visualBellAlways, c.visual) << c.file;
     EXPECT_EQ(randomMode, "repeatable");
   }
-  screen::visualBellAlways = false;
+  screen::st.visualBellAlways = false;
 }
 
 TEST_F(RunOptionsTest, ModeIsCutAtFourteenCharacters) {

@@ -12,6 +12,7 @@
 #include "dynamics/random.h"
 #include "model/state.h"
 #include "platform/files.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "storage/history.h"
 #include "tests/support/scratch_dir.h"
@@ -40,7 +41,7 @@ class ShippedEconomy {
   }
   ~ShippedEconomy() {
     storage::CloseHistoryFiles();
-    screen::FreeTextResources();
+    screen::Reset();
   }
   ShippedEconomy(const ShippedEconomy&) = delete;
   ShippedEconomy& operator=(const ShippedEconomy&) = delete;

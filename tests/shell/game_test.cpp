@@ -36,6 +36,7 @@ class GameTest : public testing_support::ScratchDirTest {
   void Begin(const Mode& mode, std::string_view before = "", bool record = false) {
     EnterNewScratchDir();
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
+    screen::Reset();
     shell::ResetShellState();
     shell::ResetMenuState();
     model::ResetState();
@@ -59,7 +60,7 @@ class GameTest : public testing_support::ScratchDirTest {
     if (!started_) return ScratchDirTest::TearDown();
     storage::CloseHistoryFiles();
     platform::CloseGraph();
-    screen::FreeTextResources();
+    screen::Reset();
     shell::ResetShellState();
     shell::ResetMenuState();
     model::ResetState();
@@ -96,7 +97,7 @@ TEST_F(GameTest, TheTitleIsPresentedAndHeld) {
   // The title line in red at three quarters of the height, in the frames before the menu.
   auto redTitle = [](const std::vector<uint8_t>& frame) {
     const int w = platform::PageWidth();
-    for (int y = 3 * screen::maxY / 4; y < 3 * screen::maxY / 4 + 30; ++y) {
+    for (int y = 3 * screen::st.maxY / 4; y < 3 * screen::st.maxY / 4 + 30; ++y) {
       for (int x = 0; x < w; ++x) {
         if (frame[static_cast<size_t>(y) * w + x] == 4) return true;
       }
@@ -106,7 +107,7 @@ TEST_F(GameTest, TheTitleIsPresentedAndHeld) {
   const auto first = std::find_if(frames.begin(), frames.end(), redTitle);
   EXPECT_NE(first, frames.end()) << "no presented frame shows the title";
   EXPECT_GE(platform::headless::PausedMilliseconds(), 1500) << "held for 1.5 s";
-  EXPECT_EQ(platform::GetPixel(screen::maxX / 2, 3 * screen::maxY / 4 + 10), 0)
+  EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, 3 * screen::st.maxY / 4 + 10), 0)
       << "cleared once the files are loaded";
 }
 
@@ -167,7 +168,7 @@ TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   EXPECT_EQ(GridCell(2, 2, 2, 7).view(), platform::FormatReal(dynamics::groupParam[12], 7, 0));
   EXPECT_EQ(GridCell(2, 2, 2, 1).view(), screen::HeadingText(35).view().substr(0, 15));
   for (int c = 2; c <= 5; ++c) EXPECT_FALSE(GridCell(1, 1, c, 1).empty()) << "history " << c;
-  EXPECT_EQ(platform::GetPixel(screen::maxX / 2, screen::maxY / 2), 0) << "below the title";
+  EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, screen::st.maxY / 2), 0) << "below the title";
 }
 
 // Every table opens with ten historical years, each a real year of the model: the lead-in of
@@ -262,7 +263,7 @@ std::ostream& operator<<(std::ostream& out, const CycleFlags& f) {
 // The status message (1..11) whose record the status line shows now.
 int MessageShown() {
   for (int k = 1; k <= 11; ++k) {
-    if (screen::lastStatusIndex == 4 + 12 * (k / 4) + 36 * (k % 4)) return k;
+    if (screen::st.lastStatusIndex == 4 + 12 * (k / 4) + 36 * (k % 4)) return k;
   }
   return 0;
 }

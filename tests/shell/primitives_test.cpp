@@ -19,6 +19,7 @@ namespace {
 
 // A clean shell state and the page of the given mode.
 void OpenCleanMode(int16_t driver, int16_t mode) {
+  screen::Reset();
   shell::ResetShellState();
   shelltest::OpenMode(driver, mode);
 }
@@ -27,6 +28,7 @@ class PrimitivesTest : public ::testing::Test {
  protected:
   void TearDown() override {
     platform::CloseGraph();
+    screen::Reset();
     shell::ResetShellState();
     platform::OverrideDate(std::nullopt);
   }
@@ -53,8 +55,8 @@ TEST_F(PrimitivesTest, BoxWithShadowOnVga) {
   for (const auto& f : facts) {
     EXPECT_EQ(platform::GetPixel(f.x, f.y), f.colour) << f.x << "," << f.y;
   }
-  EXPECT_EQ(screen::textX, 150);
-  EXPECT_EQ(screen::textY, 65);
+  EXPECT_EQ(screen::st.textX, 150);
+  EXPECT_EQ(screen::st.textY, 65);
   EXPECT_EQ(platform::GetColour(), 7) << "the drawing colour is left as it was";
 }
 
@@ -67,7 +69,7 @@ TEST_F(PrimitivesTest, BoxAtTheEdgesIsClippedNotShifted) {
   EXPECT_EQ(platform::GetPixel(620, 479), 7);
   EXPECT_EQ(platform::GetPixel(620, 460), 1);
   EXPECT_EQ(platform::GetPixel(599, 460), 2);
-  EXPECT_EQ(screen::textX, 619);
+  EXPECT_EQ(screen::st.textX, 619);
 }
 
 // A box is its shadow outlined and filled with colour 0, then the box outlined and filled,
@@ -82,8 +84,8 @@ TEST_F(PrimitivesTest, BoxDrawsWhatItsOutlinedAndFilledPolygonsDraw) {
   };
   const struct {
     int x1, x2, y1, y2;
-  } boxes[] = {{100, 200, 50, 80}, {200, 100, 80, 50}, {10, 10, 10, 10},   {10, 40, 10, 10},
-               {10, 10, 10, 40},   {10, 11, 10, 11},   {10, 13, 10, 12},   {-30, 20, -10, 15},
+  } boxes[] = {{100, 200, 50, 80},   {200, 100, 80, 50}, {10, 10, 10, 10}, {10, 40, 10, 10},
+               {10, 10, 10, 40},     {10, 11, 10, 11},   {10, 13, 10, 12}, {-30, 20, -10, 15},
                {600, 700, 180, 520}, {0, 639, 0, 479}};
   const struct {
     int16_t driver, mode;
@@ -95,18 +97,21 @@ TEST_F(PrimitivesTest, BoxDrawsWhatItsOutlinedAndFilledPolygonsDraw) {
         platform::SetFillStyle(9, 2);
         platform::Bar(0, 0, platform::MaxX(), platform::MaxY());
         platform::SetColour(7);
-        if (shadow) outlineAndFill(b.x1 + screen::maxX / 160, b.x2 + screen::maxX / 160,
-                                   b.y1 + screen::maxY / 96, b.y2 + screen::maxY / 96, 0);
+        if (shadow)
+          outlineAndFill(b.x1 + screen::st.maxX / 160, b.x2 + screen::st.maxX / 160,
+                         b.y1 + screen::st.maxY / 96, b.y2 + screen::st.maxY / 96, 0);
         outlineAndFill(b.x1, b.x2, b.y1, b.y2, 4);
         const uint8_t* page = platform::PageData();
-        const std::vector<uint8_t> expected(page, page + platform::PageWidth() * platform::PageHeight());
+        const std::vector<uint8_t> expected(page,
+                                            page + platform::PageWidth() * platform::PageHeight());
 
         platform::SetFillStyle(9, 2);
         platform::Bar(0, 0, platform::MaxX(), platform::MaxY());
         platform::SetColour(7);
         const int drawingColour = platform::GetColour();
         screen::DrawBox(b.x1, b.x2, b.y1, b.y2, 4, shadow);
-        const std::vector<uint8_t> drawn(page, page + platform::PageWidth() * platform::PageHeight());
+        const std::vector<uint8_t> drawn(page,
+                                         page + platform::PageWidth() * platform::PageHeight());
         EXPECT_TRUE(drawn == expected) << "driver " << m.driver << " box " << b.x1 << "," << b.x2
                                        << "," << b.y1 << "," << b.y2 << " shadow " << shadow;
         platform::SetFillStyle(platform::kSolidFill, 4);
@@ -202,6 +207,7 @@ TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
 }
 
 TEST_F(PrimitivesTest, NoDisplayEndsWithTheErrorLineAndExitCode1) {
+  screen::Reset();
   shell::ResetShellState();
   platform::headless::Reset();
   platform::headless::SetDisplayAvailable(false);
@@ -220,12 +226,13 @@ TEST_F(PrimitivesTest, NoDisplayEndsWithTheErrorLineAndExitCode1) {
 }
 
 TEST_F(PrimitivesTest, InitGraphicsCreatesTheShellState) {
+  screen::Reset();
   shell::ResetShellState();
   platform::headless::Reset();
   shell::InitGraphics();
-  EXPECT_EQ(screen::graphDriver, platform::kVga);
-  EXPECT_EQ(screen::maxX, 639);
-  EXPECT_EQ(screen::maxY, 479);
+  EXPECT_EQ(screen::st.graphDriver, platform::kVga);
+  EXPECT_EQ(screen::st.maxX, 639);
+  EXPECT_EQ(screen::st.maxY, 479);
   EXPECT_EQ(platform::GetColour(), 7);
   ASSERT_NE(model::gridText, nullptr);
   EXPECT_TRUE(model::GridCell(2, 2, 11, 10).empty());

@@ -94,7 +94,7 @@ TEST_F(ResultsTest, LeftAndRightBeepInTheGroupListAndEscEndsIt) {
     EXPECT_EQ(shell::gridColumn, 0);
     EXPECT_TRUE(shell::keyEscape.empty()) << "the Esc does not also close the menu";
     // The list's area is cleared.
-    EXPECT_EQ(platform::GetPixel(screen::maxX / 2, screen::maxY / 2), 0);
+    EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, screen::st.maxY / 2), 0);
   }
 }
 
@@ -105,12 +105,12 @@ TEST_F(ResultsTest, TheCursorLiesOnTheStatusColumn) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(shell::menuLevel4, 3);
   // Group 3's status box is highlighted (colour 3), group 1's is not.
-  const int x = 2 * screen::maxX / 3 + 4;
-  const int h = screen::maxY / 18 - 1;
-  const int y0 = screen::maxY / 6;
+  const int x = 2 * screen::st.maxX / 3 + 4;
+  const int h = screen::st.maxY / 18 - 1;
+  const int y0 = screen::st.maxY / 6;
   EXPECT_EQ(platform::GetPixel(x, y0 + 3 * h + 3), 3);
   EXPECT_EQ(platform::GetPixel(x, y0 + h + 3), 8);
-  EXPECT_EQ(screen::lastHelpIndex, 22);
+  EXPECT_EQ(screen::st.lastHelpIndex, 22);
 }
 
 TEST_F(ResultsTest, EscFromAGroupsTablesSetsYearCompletedToFirstRunDone) {
@@ -150,7 +150,7 @@ TEST_F(ResultsTest, ShowPrintAndChartTheTableOfARow) {
   Keys("x");
   ASSERT_TRUE(Run());
   EXPECT_EQ(shell::lastKey, 'x');
-  EXPECT_EQ(screen::lastHelpIndex, 58);
+  EXPECT_EQ(screen::st.lastHelpIndex, 58);
   EXPECT_EQ(Beeps(), 0);
 
   // Chart: table 13's time series of three publications waits for its key.
@@ -165,8 +165,8 @@ TEST_F(ResultsTest, ShowPrintAndChartTheTableOfARow) {
   Right();
   Enter();  // chart of table 13
   ASSERT_TRUE(Run());
-  EXPECT_EQ(platform::GetPixel(5, screen::maxY / 2), 7) << "the chart's grey background";
-  EXPECT_EQ(screen::lastStatusIndex, 24);
+  EXPECT_EQ(platform::GetPixel(5, screen::st.maxY / 2), 7) << "the chart's grey background";
+  EXPECT_EQ(screen::st.lastStatusIndex, 24);
 }
 
 TEST_F(ResultsTest, TwoTablesOfOneTitleAreBothPrintedOrShown) {
@@ -205,7 +205,7 @@ TEST_F(ResultsTest, MovingInTheTablesWrapsAndUnknownKeysBeep) {
   Keys("z");
   ASSERT_TRUE(Run());
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(screen::lastHelpIndex, 130) << "the chart action's help line";
+  EXPECT_EQ(screen::st.lastHelpIndex, 130) << "the chart action's help line";
 }
 
 TEST_F(ResultsTest, MenuPositionTwoTwoOpensTheResults) {

@@ -8,6 +8,7 @@
 
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "screen/screen.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/year_run.h"
@@ -95,9 +96,9 @@ TEST_F(SaveLoadTest, TypedNameIsSavedUnderExactlyTheLettersTyped) {
     EXPECT_EQ(RunFiles(), c.files);
     EXPECT_EQ(Beeps(), c.beeps);
     EXPECT_EQ(platform::headless::PendingKeys(), 0);
-    EXPECT_EQ(screen::lastHelpIndex, 19);
+    EXPECT_EQ(screen::st.lastHelpIndex, 19);
     // The title box and the entry field are gone again.
-    EXPECT_EQ(platform::GetPixel(2 * screen::maxX / 5 + 4, 6 * screen::maxY / 20 + 4), 0);
+    EXPECT_EQ(platform::GetPixel(2 * screen::st.maxX / 5 + 4, 6 * screen::st.maxY / 20 + 4), 0);
     TearDown();
   }
 }
@@ -110,7 +111,7 @@ TEST_F(SaveLoadTest, FailedSaveSaysWhyInARedBoxAndTheGameGoesOn) {
     Keys("ab\r");
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::SaveRunScreen(); }));  // waiting in the box
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(platform::GetPixel(screen::maxX / 8 + 2, screen::maxY / 2),
+    EXPECT_EQ(platform::GetPixel(screen::st.maxX / 8 + 2, screen::st.maxY / 2),
               mode.driver == platform::kCga ? 1 : 4);
     platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/save_fault_" + mode.name + ".png",
                            true);
@@ -125,10 +126,10 @@ TEST_F(SaveLoadTest, FailedSaveSaysWhyInARedBoxAndTheGameGoesOn) {
 // Nothing lit in the bands just left and right of the column of boxes: the texts the game
 // ships fit their boxes.
 int LitBesideTheColumn() {
-  const int x1 = 2 * screen::maxX / 5;
-  const int x2 = x1 + screen::maxX / 4 + screen::maxX / 160;
-  const int y1 = 6 * screen::maxY / 20;
-  const int y2 = y1 + 3 * (screen::maxY / 12);
+  const int x1 = 2 * screen::st.maxX / 5;
+  const int x2 = x1 + screen::st.maxX / 4 + screen::st.maxX / 160;
+  const int y1 = 6 * screen::st.maxY / 20;
+  const int y2 = y1 + 3 * (screen::st.maxY / 12);
   int lit = 0;
   for (int y = y1; y <= y2; ++y) {
     for (int d = 1; d <= 12; ++d)
@@ -151,9 +152,9 @@ TEST_F(SaveLoadTest, ShippedTextsFitTheirBoxesOnEveryAdapter) {
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::SaveRunScreen(); }));
     EXPECT_EQ(LitBesideTheColumn(), 0);
     // The name stands out from the entry field.
-    const int fieldX = 2 * screen::maxX / 5 + screen::maxX / 8;
-    const int fieldY = 6 * screen::maxY / 20 + screen::maxY / 12 + screen::maxY / 24;
-    const int field = platform::GetPixel(2 * screen::maxX / 5 + 3, fieldY);
+    const int fieldX = 2 * screen::st.maxX / 5 + screen::st.maxX / 8;
+    const int fieldY = 6 * screen::st.maxY / 20 + screen::st.maxY / 12 + screen::st.maxY / 24;
+    const int field = platform::GetPixel(2 * screen::st.maxX / 5 + 3, fieldY);
     int inName = 0;
     for (int x = fieldX - 30; x <= fieldX + 30; ++x)
       inName += platform::GetPixel(x, fieldY) != field;
@@ -177,7 +178,7 @@ TEST_F(SaveLoadTest, NoSavedRunsShowsItsBoxAndLeavesTheKeyToTheMenu) {
   Keys("x");
   shell::LoadRunScreen();
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(screen::lastHelpIndex, 59);
+  EXPECT_EQ(screen::st.lastHelpIndex, 59);
   EXPECT_TRUE(platform::KeyPressed());
 }
 
@@ -250,7 +251,7 @@ TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   Keys("x");
   shell::RunSecondStage();
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(screen::lastHelpIndex, screen::MenuPathIndex(3, 0, 2, 2));  // the grid's refusal
+  EXPECT_EQ(screen::st.lastHelpIndex, screen::MenuPathIndex(3, 0, 2, 2));  // the grid's refusal
 }
 
 TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
@@ -262,7 +263,7 @@ TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
   Enter();
   EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(platform::GetPixel(screen::maxX / 8 + 2, screen::maxY / 2), 4);
+  EXPECT_EQ(platform::GetPixel(screen::st.maxX / 8 + 2, screen::st.maxY / 2), 4);
   platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/load_fault.png", true);
   EXPECT_EQ(model::currentYear, 2040);
   EXPECT_TRUE(shell::firstRunDone);

@@ -46,12 +46,12 @@ inline void WriteTextResources() {
 inline void OpenMode(int16_t driver, int16_t mode) {
   platform::headless::Reset();
   platform::ResetKeyboard();
-  screen::graphDriver = driver;
-  screen::graphMode = mode;
-  platform::OpenGraph(screen::graphDriver, screen::graphMode);
+  screen::st.graphDriver = driver;
+  screen::st.graphMode = mode;
+  platform::OpenGraph(screen::st.graphDriver, screen::st.graphMode);
   ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
-  screen::maxX = static_cast<int16_t>(platform::MaxX());
-  screen::maxY = static_cast<int16_t>(platform::MaxY());
+  screen::st.maxX = static_cast<int16_t>(platform::MaxX());
+  screen::st.maxY = static_cast<int16_t>(platform::MaxY());
   platform::SetColour(7);
 }
 
@@ -108,6 +108,7 @@ class ShellTest : public testing_support::ScratchDirTest {
  protected:
   void SetUp() override {}
   void Start(const Mode& mode) {
+    screen::Reset();
     shell::ResetShellState();
     shell::ResetMenuState();
     model::ResetState();
@@ -123,7 +124,7 @@ class ShellTest : public testing_support::ScratchDirTest {
   }
   void TearDown() override {
     platform::CloseGraph();
-    screen::FreeTextResources();
+    screen::Reset();
     shell::ResetShellState();
     shell::ResetMenuState();
     model::ResetState();

@@ -44,6 +44,7 @@ class DisplayTest : public testing_support::ScratchDirTest {
   void SetUp() override {
     ScratchDirTest::SetUp();
     WriteTextResources();
+    screen::Reset();
     screen::LoadTextResources();
     shell::ResetShellState();
     platform::headless::Reset();
@@ -67,18 +68,18 @@ class DisplayTest : public testing_support::ScratchDirTest {
     platform::headless::Reset();
     platform::ResetKeyboard();
     shell::ResetShellState();
-    screen::FreeTextResources();
+    screen::Reset();
     ScratchDirTest::TearDown();
   }
 
   static void Open(int16_t driver, int16_t mode) {
     if (platform::GraphIsOpen()) platform::CloseGraph();
-    screen::graphDriver = driver;
-    screen::graphMode = mode;
-    platform::OpenGraph(screen::graphDriver, screen::graphMode);
+    screen::st.graphDriver = driver;
+    screen::st.graphMode = mode;
+    platform::OpenGraph(screen::st.graphDriver, screen::st.graphMode);
     ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
-    screen::maxX = static_cast<int16_t>(platform::MaxX());
-    screen::maxY = static_cast<int16_t>(platform::MaxY());
+    screen::st.maxX = static_cast<int16_t>(platform::MaxX());
+    screen::st.maxY = static_cast<int16_t>(platform::MaxY());
     platform::SetColour(7);
   }
 
@@ -131,14 +132,14 @@ TEST_F(DisplayTest, HeadingAndRowPositions) {
     }
     (*statistics::tableLines)[3][1] = "  1990    12.5";
     (*statistics::tableLines)[3][10] = "  1999    99.0";
-    screen::lastStatusIndex = 0;
+    screen::st.lastStatusIndex = 0;
     ShowWaiting(3);
     const std::vector<uint8_t> shown = Page();
 
     // The same page drawn at the expected positions.
     Open(k.driver, k.mode);
-    const int maxX = screen::maxX;
-    const int maxY = screen::maxY;
+    const int maxX = screen::st.maxX;
+    const int maxY = screen::st.maxY;
     screen::DrawBox(0, maxX, 2 * maxY / 11, maxY, k.boxColour, false);
     platform::SetColour(0);
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
@@ -148,10 +149,10 @@ TEST_F(DisplayTest, HeadingAndRowPositions) {
     }
     platform::DrawText(maxX / 2, k.rowY0 + k.rowStep, "  1990    12.5");
     platform::DrawText(maxX / 2, k.rowY0 + 10 * k.rowStep, "  1999    99.0");
-    screen::lastStatusIndex = 0;
+    screen::st.lastStatusIndex = 0;
     screen::ShowStatusLine(2, 1, 0);
     EXPECT_TRUE(Page() == shown);
-    EXPECT_EQ(screen::lastStatusIndex, 24);
+    EXPECT_EQ(screen::st.lastStatusIndex, 24);
   }
 }
 
@@ -177,7 +178,7 @@ TEST_F(DisplayTest, TheKeyEndsTheTableAndClearsItsArea) {
     const std::vector<uint8_t> page = Page();
     for (size_t i = 0; i < page.size(); ++i) ASSERT_EQ(page[i], 0) << "pixel " << i;
     EXPECT_EQ(platform::GetColour(), 7);
-    EXPECT_EQ(screen::lastStatusIndex, 0) << "the status line must be drawn again";
+    EXPECT_EQ(screen::st.lastStatusIndex, 0) << "the status line must be drawn again";
   }
   Open(platform::kCga, platform::kCgaHigh);
   platform::headless::PushKeys("q");
@@ -254,7 +255,7 @@ TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
     platform::headless::Reset();
     platform::OverridePrinterStatus(k.status);
     platform::headless::PushKeys("xy");
-    screen::lastHelpIndex = screen::lastStatusIndex = 0;
+    screen::st.lastHelpIndex = screen::st.lastStatusIndex = 0;
 
     shell::PrintAllTables();
     EXPECT_EQ(Capture(), k.printed);
@@ -262,8 +263,8 @@ TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
     const bool refused = k.printed.empty();
     EXPECT_EQ(platform::headless::PendingKeys(), refused ? 1 : 2)
         << "a refused table waits for one key, and the run stops";
-    EXPECT_EQ(screen::lastHelpIndex, refused ? 202 : 0);
-    EXPECT_EQ(screen::lastStatusIndex, refused ? 24 : 0);
+    EXPECT_EQ(screen::st.lastHelpIndex, refused ? 202 : 0);
+    EXPECT_EQ(screen::st.lastStatusIndex, refused ? 24 : 0);
   }
 }
 

@@ -60,7 +60,7 @@ class TextFitTest : public ShellTest, public ::testing::WithParamInterface<Mode>
   void OnLine(const std::string& place, int record, std::string_view text, const Box& band,
               int bottom) {
     const int w = platform::TextWidth(text);
-    EXPECT_LE(band.x1 + w, screen::maxX)
+    EXPECT_LE(band.x1 + w, screen::st.maxX)
         << place << ", help record " << record << " \"" << text << "\": " << w << " pixels wide";
     EXPECT_LE(band.y1 + platform::TextHeight(text), bottom)
         << place << ", help record " << record << " \"" << text << "\"";
@@ -191,7 +191,7 @@ TEST_P(TextFitTest, EveryHelpLineAndStatusMessageFitsItsLine) {
         screen::IsColourAdapter() ? platform::kTriplexFont : platform::kDefaultFont,
         platform::kHorizontal, screen::IsColourAdapter() ? 0 : 1);
     OnLine("help line", r, Help(r), screen::HelpLineBand(), screen::StatusLineBand().y1);
-    OnLine("status line", r, Help(r), screen::StatusLineBand(), screen::maxY + 1);
+    OnLine("status line", r, Help(r), screen::StatusLineBand(), screen::st.maxY + 1);
   }
   EXPECT_GT(checked, 60) << "the shipped help file";
 }
@@ -201,7 +201,7 @@ TEST_P(TextFitTest, TitleScreenStaysClearOfTheMenuAndTheYear) {
   ASSERT_FALSE(title.empty());
   for (const shell::PlacedText& text : title) {
     EXPECT_GE(text.box.x1, 0) << "\"" << text.text << "\"";
-    EXPECT_LE(text.box.x2, screen::maxX) << "\"" << text.text << "\"";
+    EXPECT_LE(text.box.x2, screen::st.maxX) << "\"" << text.text << "\"";
   }
   // The name stays on the screen with the menu: above the top menu boxes, right of the corner
   // credits and left of the year label.

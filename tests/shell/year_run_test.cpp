@@ -31,7 +31,8 @@ class YearRunTest : public ShellTest {
     for (int row = 1; row <= rows; ++row) GridCell(1, page, 6, row) = " 5";
   }
   static int BoxPixel() {
-    return platform::GetPixel(screen::maxX / 5 + 3, (screen::maxY - screen::maxY / 5) / 2 + 3);
+    return platform::GetPixel(screen::st.maxX / 5 + 3,
+                              (screen::st.maxY - screen::st.maxY / 5) / 2 + 3);
   }
   void TearDown() override {
     dynamics::ResetParameters();
@@ -57,7 +58,7 @@ TEST_F(YearRunTest, FirstStageRefusesAGridWithAMissingRow) {
     Enter();  // the key that dismisses the box
     shell::RunFirstStage();
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(screen::lastHelpIndex, 99);
+    EXPECT_EQ(screen::st.lastHelpIndex, 99);
     EXPECT_TRUE(platform::KeyPressed()) << "the key is left for the menu";
     EXPECT_EQ(BoxPixel(), 0) << "the box is cleared";
     EXPECT_FALSE(shell::firstRunDone);
@@ -71,7 +72,7 @@ TEST_F(YearRunTest, ErrorBoxWaitsInRedWithRecord99) {
   Begin(1);
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::RunFirstStage(); }));
   EXPECT_EQ(BoxPixel(), 4);
-  EXPECT_EQ(screen::lastHelpIndex, 99);
+  EXPECT_EQ(screen::st.lastHelpIndex, 99);
 }
 
 TEST_F(YearRunTest, SecondFirstStageRunDoesNothing) {
@@ -80,7 +81,7 @@ TEST_F(YearRunTest, SecondFirstStageRunDoesNothing) {
   shell::firstRunDone = true;
   shell::RunFirstStage();
   EXPECT_EQ(Beeps(), 0);
-  EXPECT_EQ(screen::lastHelpIndex, 0) << "nothing is drawn";
+  EXPECT_EQ(screen::st.lastHelpIndex, 0) << "nothing is drawn";
   EXPECT_EQ(BoxPixel(), 0);
   EXPECT_EQ(model::state[0].inputAllocation[1], 0);
 }
@@ -104,7 +105,7 @@ TEST_F(YearRunTest, SecondStageNeedsTheFirstAndAFullGrid) {
     Enter();
     shell::RunSecondStage();
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(screen::lastHelpIndex, c.help);
+    EXPECT_EQ(screen::st.lastHelpIndex, c.help);
     EXPECT_EQ(shell::firstRunDone, c.firstRunDone);
     EXPECT_FALSE(shell::yearCompleted);
     EXPECT_EQ(model::state[0].transferLevel, 0);

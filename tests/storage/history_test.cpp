@@ -9,6 +9,7 @@
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
@@ -69,7 +70,7 @@ class HistoryTest : public ::testing::Test {
     CloseHistoryFiles();
     model::ResetState();
     statistics::ResetTableSelection();
-    screen::FreeTextResources();
+    screen::Reset();
     dynamics::ResetParameters();
     platform::OverrideDate(std::nullopt);
     platform::OverrideTime(std::nullopt);

@@ -16,6 +16,7 @@
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
 #include "statistics/tables.h"
@@ -127,7 +128,7 @@ class SavedRunsTest : public ::testing::Test {
     model::ResetState();
     statistics::ResetTableSelection();
     model::ResetCells();
-    screen::FreeTextResources();
+    screen::Reset();
     dynamics::ResetParameters();
     platform::OverrideDate(std::nullopt);
   }
