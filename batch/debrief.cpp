@@ -15,6 +15,7 @@
 #include "platform/runtime_error.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "storage/history.h"
 #include "storage/real48.h"
 #include "storage/run_dump.h"
@@ -120,7 +121,7 @@ std::string GridText(int grid, int row, double value) {
 }
 
 int StatisticsGroupOfTable(int t) {
-  return statistics::tableGroup[t];
+  return statistics::st.tableGroup[t];
 }
 
 int IndicatorDecimals(int i) {
@@ -341,7 +342,7 @@ void PublishedHtml(const RunLog& run, std::string& html) {
   for (int t = 0; t < model::kTables; ++t) {
     const TableSummary& s = summaries[t];
     html += "<tr><td>" + std::to_string(t) + "</td><td class=l>" +
-            HtmlEscaped(Trimmed(statistics::tableTitle[t].str())) + "</td><td>" +
+            HtmlEscaped(Trimmed(statistics::st.tableTitle[t].str())) + "</td><td>" +
             std::to_string(StatisticsGroupOfTable(t)) + "</td><td>" +
             std::to_string(statistics::TableLag(t)) + "</td><td class=l>" +
             (TableIsExact(t) ? "exact" : "measured") + "</td><td>" + std::to_string(s.cells) +
@@ -354,8 +355,8 @@ void PublishedHtml(const RunLog& run, std::string& html) {
     int rows = 0;
     for (const PublishedRow& row : run.rows) rows += row.table == t;
     html += "<details id=\"cells-" + std::to_string(t) + "\"><summary>Table " + std::to_string(t) +
-            ": " + HtmlEscaped(Trimmed(statistics::tableTitle[t].str())) + " (" +
-            HtmlEscaped(Trimmed(statistics::tableUnit[t].str())) + "), " + std::to_string(rows) +
+            ": " + HtmlEscaped(Trimmed(statistics::st.tableTitle[t].str())) + " (" +
+            HtmlEscaped(Trimmed(statistics::st.tableUnit[t].str())) + "), " + std::to_string(rows) +
             " rows</summary>\n<table><tr><th>Year</th><th>Published in</th><th></th>";
     const PublishedRow* first = nullptr;
     for (const PublishedRow& row : run.rows) {
@@ -603,13 +604,13 @@ void BeginRunLog(RunLog& log) {
 
 void LogPublication(RunLog& log, uint16_t year) {
   for (int t = 0; t < model::kTables; ++t) {
-    if (!statistics::tableOn[t]) continue;
+    if (!statistics::st.tableOn[t]) continue;
     PublishedRow row;
     row.table = t;
     row.lag = statistics::TableLag(t);
     row.publishedIn = year;
     row.label = statistics::YearLabel(model::yearLabelShown.view(), -row.lag);
-    row.published = statistics::lastRowCells[t];
+    row.published = statistics::st.lastRowCells[t];
     for (int i = 0; i < row.published.count; ++i) {
       row.cells.push_back(statistics::CellText(row.published.value[i], row.published.format[i]));
     }
@@ -654,7 +655,7 @@ struct HeldRow {
 
 std::vector<HeldRow> HeldRows(int t) {
   std::vector<HeldRow> rows;
-  const auto& lines = (*statistics::tableLines)[t];
+  const auto& lines = (*statistics::st.tableLines)[t];
   statistics::RowCells truth;
   statistics::ComputeRowCells(t, false, truth);  // only for the cell widths
   for (int line = 1; line <= 10; ++line) {
@@ -693,7 +694,7 @@ std::vector<std::vector<int>> GroupsPublished(const std::vector<storage::YearRec
   for (size_t r = 0; r < records.size(); ++r) {
     bool seen[model::kStatisticsGroups + 1] = {};
     for (int t = 0; t < model::kTables; ++t) {
-      if (records[r][storage::kTableOnOffset + t] == 1) seen[statistics::tableGroup[t]] = true;
+      if (records[r][storage::kTableOnOffset + t] == 1) seen[statistics::st.tableGroup[t]] = true;
     }
     for (const auto& [group, table] : kFirstStageOnlyGroups) {
       for (const HeldRow& row : HeldRows(table)) {
@@ -750,7 +751,7 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
   const auto live = model::state;
   for (int t = 0; t < model::kTables; ++t) {
     const int lag = statistics::TableLag(t);
-    const bool firstStage = statistics::tableStage[t] == 0;
+    const bool firstStage = statistics::st.tableStage[t] == 0;
     for (const HeldRow& held : HeldRows(t)) {
       const int in = held.labelYear + lag;
       // Slot -l then held the year l before (first stage) or l - 1 before (after the close).
@@ -894,8 +895,8 @@ std::string CellLabel(int t, int i) {
   const int end = start + widths[i];
   const int middle = (start + end) / 2;
   std::string label;
-  for (int k = 3; k <= statistics::tableHeadCount[t]; ++k) {
-    const std::string line = (*statistics::tableHeads)[t][k].str();
+  for (int k = 3; k <= statistics::st.tableHeadCount[t]; ++k) {
+    const std::string line = (*statistics::st.tableHeads)[t][k].str();
     if (line.find('-') != std::string::npos) {
       // The group whose dashes span the middle of the cell.
       int open = -1;
@@ -1062,8 +1063,8 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
       "mean_abs_error_percent,largest_error_percent\n";
   for (int t = 0; t < model::kTables; ++t) {
     const TableSummary& s = summaries[t];
-    tables += std::to_string(t) + "," + CsvField(Trimmed(statistics::tableTitle[t].str())) + "," +
-              std::to_string(StatisticsGroupOfTable(t)) + "," +
+    tables += std::to_string(t) + "," + CsvField(Trimmed(statistics::st.tableTitle[t].str())) +
+              "," + std::to_string(StatisticsGroupOfTable(t)) + "," +
               std::to_string(statistics::TableLag(t)) + "," + (TableIsExact(t) ? "1" : "0") + "," +
               std::to_string(s.cells) + "," +
               (s.withError > 0 ? Fixed(s.sumAbsError / s.withError, 3) : "") + "," +

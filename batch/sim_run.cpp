@@ -26,6 +26,7 @@
 #include "shell/state.h"
 #include "shell/year_run.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 
@@ -220,8 +221,8 @@ std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups) {
 
 void CollectNewRows(std::vector<std::pair<int, std::string>>& rows) {
   for (int t = 0; t < model::kTables; ++t) {
-    if (!statistics::tableOn[t]) continue;
-    const auto& lines = (*statistics::tableLines)[t];
+    if (!statistics::st.tableOn[t]) continue;
+    const auto& lines = (*statistics::st.tableLines)[t];
     for (int line = 10; line >= 1; --line) {
       if (lines[line] != std::string_view(" ")) {
         rows.emplace_back(t, lines[line].str());
@@ -233,7 +234,7 @@ void CollectNewRows(std::vector<std::pair<int, std::string>>& rows) {
 
 void CollectAllRows(std::vector<std::pair<int, std::string>>& rows) {
   for (int t = 0; t < model::kTables; ++t) {
-    const auto& lines = (*statistics::tableLines)[t];
+    const auto& lines = (*statistics::st.tableLines)[t];
     for (int line = 1; line <= 10; ++line) {
       if (lines[line] != std::string_view(" ")) rows.emplace_back(t, lines[line].str());
     }
@@ -243,11 +244,11 @@ void CollectAllRows(std::vector<std::pair<int, std::string>>& rows) {
 std::string TablesText() {
   std::string text;
   for (int t = 0; t < model::kTables; ++t) {
-    for (int k = 1; k <= statistics::tableHeadCount[t]; ++k) {
-      text += (*statistics::tableHeads)[t][k].view();
+    for (int k = 1; k <= statistics::st.tableHeadCount[t]; ++k) {
+      text += (*statistics::st.tableHeads)[t][k].view();
       text += '\n';
     }
-    const auto& lines = (*statistics::tableLines)[t];
+    const auto& lines = (*statistics::st.tableLines)[t];
     for (int line = 1; line <= 10; ++line) {
       if (lines[line] == std::string_view(" ")) continue;
       text += lines[line].view();

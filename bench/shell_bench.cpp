@@ -22,6 +22,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "shell/year_run.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "tests/support/game_files.h"
 
@@ -124,7 +125,7 @@ void BM_OpenResultsScreen(benchmark::State& state) {
     state.SkipWithError("the text files are not in data/ yet");
     return;
   }
-  for (auto& status : statistics::groupStatus) status = screen::HeadingText(42).view();
+  for (auto& status : statistics::st.groupStatus) status = screen::HeadingText(42).view();
   shell::menuLevel1 = 2;
   shell::menuLevel2 = 2;
   for (auto _ : state) {

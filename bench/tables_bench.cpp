@@ -10,6 +10,7 @@
 #include "screen/text_resources.h"
 #include "shell/state.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace {
@@ -48,7 +49,7 @@ void BM_PublishTables(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
   for (auto _ : state) {
     statistics::PublishTables(stage);
-    benchmark::DoNotOptimize(statistics::tableLines);
+    benchmark::DoNotOptimize(statistics::st.tableLines);
   }
   shell::ResetShellState();
 }

@@ -11,6 +11,7 @@
 #include "screen/key.h"
 #include "screen/screen.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 
 namespace charts {
 
@@ -91,17 +92,17 @@ ChartText CutTitle(std::string_view title) {
 }
 
 void RequireStores() {
-  if (statistics::chartData == nullptr || statistics::seriesLabels == nullptr) {
+  if (!statistics::st.chartData || !statistics::st.seriesLabels) {
     platform::RaiseRangeError("chart store not allocated");
   }
 }
 
 ChartState LineChartOf(int t, const SeriesTable& table, TableChart& chart) {
-  const int count = statistics::chartPointCount[t];
+  const int count = statistics::st.chartPointCount[t];
   if (count <= 1) return ChartState::kNoData;
   const int k = statistics::ChartStoreOfTable(t);
-  const statistics::SeriesStore& store = statistics::chartData->series[k];
-  const auto& labels = (*statistics::seriesLabels)[k];
+  const statistics::SeriesStore& store = statistics::st.chartData->series[k];
+  const auto& labels = (*statistics::st.seriesLabels)[k];
   chart.kind = ChartKind::kLine;
   chart.count = table.count;
   chart.points = count;
@@ -111,8 +112,8 @@ ChartState LineChartOf(int t, const SeriesTable& table, TableChart& chart) {
     for (int s = 1; s <= table.count; ++s) chart.data[s][j] = store[s][slot];
   }
   for (int s = 1; s <= table.count; ++s) chart.labels[s] = JoinNames(table.names[s - 1]);
-  chart.axisTitle = statistics::tableUnit[t].view();
-  chart.title = CutTitle(statistics::tableTitle[t]);
+  chart.axisTitle = statistics::st.tableUnit[t].view();
+  chart.title = CutTitle(statistics::st.tableTitle[t]);
   return ChartState::kReady;
 }
 
@@ -131,12 +132,12 @@ ChartState SnapshotChartOf(int t, bool pie, TableChart& chart) {
   // Table 11 draws from table 10's store.
   const int storeTable = t == 11 ? 10 : t;
   const statistics::SnapshotStore& store =
-      statistics::chartData->snapshot[statistics::ChartStoreOfTable(storeTable)];
+      statistics::st.chartData->snapshot[statistics::ChartStoreOfTable(storeTable)];
   if (store[1] == 0) return ChartState::kNoData;
   const int family = statistics::SnapshotFamilyOfTable(storeTable);
-  chart.title = CutTitle(std::string(statistics::tableTitle[t].view()) + " " +
-                         std::string(statistics::snapshotLabel[family].view()));
-  chart.axisTitle = statistics::tableUnit[t].view();
+  chart.title = CutTitle(std::string(statistics::st.tableTitle[t].view()) + " " +
+                         std::string(statistics::st.snapshotLabel[family].view()));
+  chart.axisTitle = statistics::st.tableUnit[t].view();
   auto group = [](int first) {
     return [first](int i) { return ChartText(dynamics::groupNames[first + i - 1]); };
   };

@@ -17,6 +17,7 @@
 #include "shell/state.h"
 #include "shell/title.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 
@@ -58,9 +59,9 @@ void StartGame() {
   screen::PrepareBeep();  // the sound device opens while the title is up
   FillDecisionHistory();
 
-  for (auto& status : statistics::groupStatus)
+  for (auto& status : statistics::st.groupStatus)
     status = screen::HeadingText(kNotBoughtHeading).view();
-  statistics::tableOn.Fill(true);
+  statistics::st.tableOn.Fill(true);
   RebuildMarkers();
   FillSettingsCosts();
   menuTextStyle =

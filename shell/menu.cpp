@@ -16,6 +16,7 @@
 #include "shell/status_line.h"
 #include "shell/table_display.h"
 #include "shell/year_run.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace shell {
@@ -62,7 +63,7 @@ void DrawCellText(int kind, int col, int row) {
         platform::DrawText(screen::st.textX, screen::st.textY,
                            model::GridCell(2, menuLevel3, col, row));
       } else if (menuLevel1 == 2 && menuLevel2 == 2) {
-        platform::DrawText(screen::st.textX, screen::st.textY, statistics::groupStatus[row]);
+        platform::DrawText(screen::st.textX, screen::st.textY, statistics::st.groupStatus[row]);
       } else if (menuLevel1 == 3 && menuLevel2 == 2) {
         platform::DrawText(screen::st.textX, screen::st.textY, shownNames[row]);
       }

@@ -16,6 +16,7 @@
 #include "shell/status_line.h"
 #include "shell/table_display.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace shell {
@@ -119,7 +120,7 @@ void DrawGroupList() {
     DrawBoxOf(GroupNameBox(r), boxColour, r == kGroups);
     DrawHeadingText(GroupHeadingRecord(r));
     DrawBoxOf(GroupStatusBox(r), boxColour, true);
-    platform::DrawText(screen::st.textX, screen::st.textY, statistics::groupStatus[r]);
+    platform::DrawText(screen::st.textX, screen::st.textY, statistics::st.groupStatus[r]);
   }
 }
 
@@ -152,7 +153,7 @@ int DrawGroupTables(int r) {
   DrawHeadingText(GroupHeadingRecord(r));
   for (int t = tables.first; t <= tables.last; ++t) {
     ++count;
-    titleList[count] = statistics::tableTitle[t];
+    titleList[count] = statistics::st.tableTitle[t];
     const bool lastRow = t == tables.last;
     DrawBoxOf(TableTitleBox(count), highlightColour, lastRow);
     platform::SetColour(0);
@@ -184,7 +185,7 @@ void GroupTablesLoop(int r) {
     if (!keyEnter.empty()) {
       // Every table of the group with the row's title: two tables of one title both come.
       for (int t = tables.first; t <= tables.last; ++t) {
-        if (!(statistics::tableTitle[t] == titleList[row])) continue;
+        if (!(statistics::st.tableTitle[t] == titleList[row])) continue;
         if (column == 1) {
           ShowTable(t);
         } else if (column == 2) {

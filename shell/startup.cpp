@@ -13,6 +13,7 @@
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/state.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace shell {
@@ -58,7 +59,7 @@ void InitGraphics() {
   delete model::gridText;
   model::gridText = new platform::Array<model::GridBranch, 1, 2>{};  // every cell starts empty
 
-  statistics::tableOn.Fill(true);
+  statistics::st.tableOn.Fill(true);
 
   model::firstRunDoneText = "NO";
   infoChosen = firstGridTouched = firstRunDone = yearCompleted = false;

@@ -14,6 +14,7 @@
 #include "shell/state.h"
 #include "shell/year_run.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace shell {
@@ -29,7 +30,7 @@ constexpr uint8_t kPrinterReadyBits = 0x90;  // not busy, selected
 constexpr uint8_t kPrinterExactlyReady = 144;
 
 void CheckTablesAllocated() {
-  if (tableLines == nullptr || tableHeads == nullptr) {
+  if (!statistics::st.tableLines || !statistics::st.tableHeads) {
     platform::RaiseRangeError("table text not allocated");
   }
 }
@@ -86,16 +87,16 @@ void ShowTable(int t) {
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
   screen::st.textX = static_cast<int16_t>(screen::st.maxX / 2);
 
-  const int n = tableHeadCount[t];
+  const int n = statistics::st.tableHeadCount[t];
   for (int k = 1; k <= n; ++k) {
     screen::st.textY =
         static_cast<int16_t>(top + HeadingOffset(k, n) + ((screen::st.maxY / 2 - top) * k) / n);
-    platform::DrawText(screen::st.textX, screen::st.textY, (*tableHeads)[t][k]);
+    platform::DrawText(screen::st.textX, screen::st.textY, (*statistics::st.tableHeads)[t][k]);
   }
   for (int k = 1; k <= 10; ++k) {
     screen::st.textY = static_cast<int16_t>(screen::st.maxY / 2 +
                                             ((screen::st.maxY - screen::st.maxY / 2) / 12) * k);
-    platform::DrawText(screen::st.textX, screen::st.textY, (*tableLines)[t][k]);
+    platform::DrawText(screen::st.textX, screen::st.textY, (*statistics::st.tableLines)[t][k]);
   }
   screen::ShowStatusLine(2, 1, 0);
 
@@ -111,7 +112,7 @@ void ShowAllTables() {
   lastKey = '1';
   for (int s = 1; s <= 13; ++s) {
     for (int t = 0; t <= 22; ++t) {
-      if (tableGroup[t] != s || !tableOn[t]) continue;
+      if (statistics::st.tableGroup[t] != s || !statistics::st.tableOn[t]) continue;
       if (lastKey == kEsc) return;
       ShowTable(t);
     }
@@ -130,9 +131,10 @@ void PrintTable(int t) {
     const bool ownBox = !printingBoxShown;
     if (ownBox) ShowPrintingBox();
     platform::PrinterOpen();
-    for (int k = 1; k <= tableHeadCount[t]; ++k) platform::PrinterWriteLine((*tableHeads)[t][k]);
+    for (int k = 1; k <= statistics::st.tableHeadCount[t]; ++k)
+      platform::PrinterWriteLine((*statistics::st.tableHeads)[t][k]);
     for (int k = 1; k <= 10; ++k) {
-      const TableLine& line = (*tableLines)[t][k];
+      const TableLine& line = (*statistics::st.tableLines)[t][k];
       if (!(line == " ")) platform::PrinterWriteLine(line);
     }
     for (int k = 0; k < 4; ++k) platform::PrinterWriteLine(" ");
@@ -161,7 +163,7 @@ void PrintAllTables() {
   ShowPrintingBox();
   for (int s = 1; s <= 13; ++s) {
     for (int t = 0; t <= 22; ++t) {
-      if (tableGroup[t] != s || !tableOn[t]) continue;
+      if (statistics::st.tableGroup[t] != s || !statistics::st.tableOn[t]) continue;
       PrintTable(t);
       if (PrinterStatus(1) != kPrinterExactlyReady) {
         if (printingBoxShown) ClearPrintingBox();

@@ -10,6 +10,7 @@
 #include "platform/runtime_error.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/year_record.h"
 
@@ -102,7 +103,7 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
       dynamics::SeedForYear(model::currentYear);
       model::yearLabelShown = model::YearText(model::currentYear);
       for (int t = 0; t < model::kTables; ++t) {
-        if (!statistics::tableOn[t]) continue;
+        if (!statistics::st.tableOn[t]) continue;
         statistics::ScrollTable(t);
         statistics::WriteTableRow(t);
         statistics::UpdateChartStore(t);
@@ -113,7 +114,7 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
   model::yearLabelShown = model::YearText(model::currentYear);
   if (!stateOnly) {
     for (int s = 1; s <= model::kStatisticsGroups; ++s)
-      statistics::groupStatus[s] = screen::HeadingText(41).view();
+      statistics::st.groupStatus[s] = screen::HeadingText(41).view();
     if (dynamics::randomMode == "non-repeatable") {
       dynamics::SeedFromClock();
       dynamics::NextUniform();

@@ -1,6 +1,7 @@
 #include "storage/year_record.h"
 
 #include "model/state.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/real48.h"
 
@@ -13,7 +14,7 @@ void PackYearRecordInto(YearRecord& record) {
   static_assert(6 * model::kRealsPerSlice <= YearRecord::kSize);
   EncodeReals48(reals, model::kRealsPerSlice, record.items);
   for (int t = 0; t < model::kTables; ++t)
-    record[kTableOnOffset + t] = statistics::tableOn[t] ? 1 : 0;
+    record[kTableOnOffset + t] = statistics::st.tableOn[t] ? 1 : 0;
   record[kYearOffset] = static_cast<uint8_t>(model::currentYear & 0xFF);
   record[kYearOffset + 1] = static_cast<uint8_t>(model::currentYear >> 8);
   record[kStatusOffset] = static_cast<uint8_t>(model::statusMessageNo & 0xFF);
@@ -26,7 +27,8 @@ void UnpackYearRecordFrom(const YearRecord& record) {
   }
   double* reals = model::Reals(model::state[0]);
   DecodeReals48(record.items, model::kRealsPerSlice, reals);
-  for (int t = 0; t < model::kTables; ++t) statistics::tableOn[t] = record[kTableOnOffset + t] == 1;
+  for (int t = 0; t < model::kTables; ++t)
+    statistics::st.tableOn[t] = record[kTableOnOffset + t] == 1;
   model::currentYear = static_cast<uint16_t>(record[kYearOffset] | (record[kYearOffset + 1] << 8));
   model::statusMessageNo =
       static_cast<uint16_t>(record[kStatusOffset] | (record[kStatusOffset + 1] << 8));

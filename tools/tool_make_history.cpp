@@ -34,6 +34,7 @@
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "screen/text_resources.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/year_record.h"
 
@@ -307,7 +308,7 @@ int Run(int argc, char** argv) {
   // they fill the lag slots, so that every published row of a historical year, whatever its
   // publication lag, shows a year the model made.
   std::vector<uint8_t> bytes;
-  statistics::tableOn.Fill(false);
+  statistics::st.tableOn.Fill(false);
   model::statusMessageNo = kStatusAfterYear;
   for (int i = 0; i < kQuietYears; ++i, ++year) {
     PlayYear(year, kHistory[0], false);
@@ -320,7 +321,7 @@ int Run(int argc, char** argv) {
   }
 
   dynamics::randomMode = "repeatable";
-  statistics::tableOn.Fill(true);
+  statistics::st.tableOn.Fill(true);
   for (int i = 0; i < kHistoryYears; ++i, ++year) {
     PlayYear(year, kHistory[i], true);
     if (report) Report(year);

@@ -16,6 +16,7 @@
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -35,8 +36,8 @@ class TableChartTest : public testing_support::ScratchDirTest {
     statistics::AllocateChartStore();
     statistics::ResetChartStore();
     for (int t = 0; t <= 22; ++t) {
-      statistics::tableTitle[t] = " Table " + std::to_string(t);
-      statistics::tableUnit[t] = "unit " + std::to_string(t);
+      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
+      statistics::st.tableUnit[t] = "unit " + std::to_string(t);
     }
     for (int i = 0; i <= 7; ++i) dynamics::groupNames[i] = "K" + std::to_string(i);
     for (int i = 0; i <= 2; ++i) dynamics::regionNames[i] = "R" + std::to_string(i);
@@ -46,8 +47,7 @@ class TableChartTest : public testing_support::ScratchDirTest {
   void TearDown() override {
     platform::CloseGraph();
     screen::Reset();
-    statistics::ResetChartStore();
-    statistics::ResetTableHeads();
+    statistics::Reset();
     dynamics::ResetParameters();
     platform::headless::Reset();
     platform::ResetKeyboard();
@@ -59,15 +59,15 @@ class TableChartTest : public testing_support::ScratchDirTest {
   }
 
   static statistics::SnapshotStore& Snapshot(int t) {
-    return statistics::chartData->snapshot[statistics::ChartStoreOfTable(t)];
+    return statistics::st.chartData->snapshot[statistics::ChartStoreOfTable(t)];
   }
   // Publications of time-series table t: `count` of them, the newest in slot 10.
   static void Publish(int t, int count) {
     const int k = statistics::ChartStoreOfTable(t);
-    statistics::chartPointCount[t] = static_cast<int16_t>(count);
+    statistics::st.chartPointCount[t] = static_cast<int16_t>(count);
     for (int slot = 11 - count; slot <= 10; ++slot) {
-      (*statistics::seriesLabels)[k][slot] = std::to_string(1980 + slot);
-      for (int s = 1; s <= 10; ++s) statistics::chartData->series[k][s][slot] = 100 * s + slot;
+      (*statistics::st.seriesLabels)[k][slot] = std::to_string(1980 + slot);
+      for (int s = 1; s <= 10; ++s) statistics::st.chartData->series[k][s][slot] = 100 * s + slot;
     }
   }
   // Runs the chart of table t until the scripted keys run out; true when it waited for more.
@@ -144,10 +144,10 @@ TEST_F(TableChartTest, SnapshotValuesLabelsAndTitles) {
   for (int t : {0, 4, 5, 10, 17}) {
     for (int i = 1; i <= 10; ++i) Snapshot(t)[i] = 10 * t + i;
   }
-  statistics::snapshotLabel[0] = "1996";
-  statistics::snapshotLabel[1] = "1995";
-  statistics::snapshotLabel[2] = "1994";
-  statistics::snapshotLabel[3] = "1993";
+  statistics::st.snapshotLabel[0] = "1996";
+  statistics::st.snapshotLabel[1] = "1995";
+  statistics::st.snapshotLabel[2] = "1994";
+  statistics::st.snapshotLabel[3] = "1993";
 
   TableChart chart;
   ASSERT_EQ(charts::ChartOfTable(0, false, chart), ChartState::kReady);
@@ -209,8 +209,8 @@ TEST_F(TableChartTest, WhatCannotBeDrawn) {
 }
 
 TEST_F(TableChartTest, TitlesAreCutAtFortyCharacters) {
-  statistics::tableTitle[7] = "Incomes of the households, by";  // 29 characters
-  statistics::snapshotLabel[1] = "group and region in the year 1996";
+  statistics::st.tableTitle[7] = "Incomes of the households, by";  // 29 characters
+  statistics::st.snapshotLabel[1] = "group and region in the year 1996";
   Snapshot(7)[1] = 1;
   TableChart chart;
   ASSERT_EQ(charts::ChartOfTable(7, false, chart), ChartState::kReady);

@@ -18,6 +18,7 @@
 #include "shell/startup.h"
 #include "shell/year_run.h"
 #include "shell_fixture.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "tests/support/game_files.h"
@@ -159,8 +160,8 @@ TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   EXPECT_EQ(model::markA.view(), (" " + screen::HeadingText(36).str() + " ").substr(0, 5));
   EXPECT_EQ(model::markB.view(), (" " + screen::HeadingText(37).str() + " ").substr(0, 5));
   for (int g = 1; g <= 13; ++g)
-    EXPECT_EQ(statistics::groupStatus[g].view(), screen::HeadingText(41));
-  for (int t = 0; t <= 22; ++t) EXPECT_TRUE(statistics::tableOn[t]);
+    EXPECT_EQ(statistics::st.groupStatus[g].view(), screen::HeadingText(41));
+  for (int t = 0; t <= 22; ++t) EXPECT_TRUE(statistics::st.tableOn[t]);
   const std::string budget = platform::FormatReal(dynamics::commonParam, 7, 0);
   EXPECT_EQ(GridCell(2, 1, 2, 9).view(), budget);
   EXPECT_EQ(GridCell(2, 2, 2, 8).view(), budget);
@@ -179,7 +180,7 @@ TEST_F(GameTest, EveryTableOpensWithTenRealYears) {
   for (int t = 0; t < model::kTables; ++t) {
     const int lag = statistics::TableLag(t);
     for (int line = 1; line <= 10; ++line) {
-      const std::string row((*statistics::tableLines)[t][line].view());
+      const std::string row((*statistics::st.tableLines)[t][line].view());
       std::istringstream cells(row);
       std::string year, cell;
       cells >> year;

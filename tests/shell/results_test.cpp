@@ -19,6 +19,7 @@
 #include "shell/table_display.h"
 #include "shell_fixture.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace {
@@ -38,18 +39,17 @@ class ResultsTest : public ShellTest {
     statistics::AllocateChartStore();
     statistics::ResetChartStore();
     for (int t = 0; t <= 22; ++t) {
-      statistics::tableTitle[t] = " Table " + std::to_string(t);
-      statistics::tableHeadCount[t] = 1;
-      (*statistics::tableHeads)[t][1] = "table " + std::to_string(t);
+      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
+      statistics::st.tableHeadCount[t] = 1;
+      (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
     }
-    for (int r = 1; r <= 13; ++r) statistics::groupStatus[r] = "H42";
+    for (int r = 1; r <= 13; ++r) statistics::st.groupStatus[r] = "H42";
     shell::menuLevel1 = 2;
     shell::menuLevel2 = 2;
   }
   void TearDown() override {
     platform::PrinterClose();
-    statistics::ResetChartStore();
-    statistics::ResetTableHeads();
+    statistics::Reset();
     ShellTest::TearDown();
   }
   static bool Run() {
@@ -156,8 +156,8 @@ TEST_F(ResultsTest, ShowPrintAndChartTheTableOfARow) {
   // Chart: table 13's time series of three publications waits for its key.
   Begin(kVgaMode);
   const int store = statistics::ChartStoreOfTable(13);
-  statistics::chartPointCount[13] = 3;
-  for (int slot = 8; slot <= 10; ++slot) statistics::chartData->series[store][1][slot] = slot;
+  statistics::st.chartPointCount[13] = 3;
+  for (int slot = 8; slot <= 10; ++slot) statistics::st.chartData->series[store][1][slot] = slot;
   Up();
   Enter();  // group 13: tables 12 and 13
   Down();
@@ -171,8 +171,8 @@ TEST_F(ResultsTest, ShowPrintAndChartTheTableOfARow) {
 
 TEST_F(ResultsTest, TwoTablesOfOneTitleAreBothPrintedOrShown) {
   Begin(kVgaMode);
-  statistics::tableTitle[1] = " Same title";
-  statistics::tableTitle[2] = " Same title";
+  statistics::st.tableTitle[1] = " Same title";
+  statistics::st.tableTitle[2] = " Same title";
   Enter();  // group 1
   Down();   // row 2, the title of tables 1 and 2
   Right();
@@ -184,8 +184,8 @@ TEST_F(ResultsTest, TwoTablesOfOneTitleAreBothPrintedOrShown) {
   EXPECT_EQ(Printed(), both + both);
 
   Begin(kVgaMode);
-  statistics::tableTitle[1] = " Same title";
-  statistics::tableTitle[2] = " Same title";
+  statistics::st.tableTitle[1] = " Same title";
+  statistics::st.tableTitle[2] = " Same title";
   Enter();
   Down();
   Enter();  // show: two tables, a key each

@@ -24,6 +24,7 @@
 #include "shell/year_run.h"
 #include "shell_fixture.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace {
@@ -150,7 +151,7 @@ TEST_P(TextFitTest, ResultsScreenTextsFitTheirBoxes) {
   for (int record : {41, 42})
     Centred("group status", record, Heading(record), shell::GroupStatusBox(1));
   for (int t = 0; t <= 22; ++t) {
-    Centred("table title of table " + std::to_string(t), 0, statistics::tableTitle[t],
+    Centred("table title of table " + std::to_string(t), 0, statistics::st.tableTitle[t],
             shell::TableTitleBox(1));
   }
   for (int i = 1; i <= 3; ++i) {

@@ -15,6 +15,7 @@
 #include "platform/format.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "tests/support/scratch_dir.h"
 
@@ -69,11 +70,11 @@ class PublicationTest : public ::testing::Test {
     model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
     model::markA = " " + std::string(screen::HeadingText(36).view()) + " ";
     model::markB = " " + std::string(screen::HeadingText(37).view()) + " ";
+    statistics::Reset();
     statistics::AllocateChartStore();
     statistics::AllocateTableText();
     statistics::ResetChartStore();
     statistics::ClearTableLines();
-    statistics::ResetTableScratch();
     statistics::ResetTableSelection();
     model::yearLabelShown = "1990";
     dynamics::randomSeed = kSeed;
@@ -88,7 +89,7 @@ class PublicationTest : public ::testing::Test {
   static void MakeAllAvailable() {
     for (int n = 1; n <= model::kStatisticsGroups; ++n) MakeAvailable(n);
   }
-  static std::string Line(int t, int line) { return (*statistics::tableLines)[t][line].str(); }
+  static std::string Line(int t, int line) { return (*statistics::st.tableLines)[t][line].str(); }
   static std::string Label(int t, int line) { return Line(t, line).substr(2, 4); }
 };
 

@@ -15,6 +15,7 @@
 #include "dynamics/random.h"
 #include "model/state.h"
 #include "publication_fixture.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace {
@@ -355,8 +356,8 @@ class TableCatalogue : public PublicationTest {
 TEST_F(TableCatalogue, MapsEveryTableToItsGroupAndStage) {
   ASSERT_EQ(Catalogue().size(), 23u);
   for (const TableCase& c : Catalogue()) {
-    EXPECT_EQ(statistics::tableGroup[c.t], c.group) << "table " << c.t;
-    EXPECT_EQ(statistics::tableStage[c.t], c.stage) << "table " << c.t;
+    EXPECT_EQ(statistics::st.tableGroup[c.t], c.group) << "table " << c.t;
+    EXPECT_EQ(statistics::st.tableStage[c.t], c.stage) << "table " << c.t;
   }
 }
 
@@ -379,7 +380,7 @@ TEST_F(TableCatalogue, EachGroupsRowsShowTheCatalogueCellsWithThePassDraws) {
           << "group " << n << " stage " << stage << " draws as many factors as it has errors";
       for (const TableCase& c : Catalogue()) {
         const bool written = c.group == n && c.stage == stage;
-        EXPECT_EQ(statistics::tableOn[c.t], written) << "table " << c.t;
+        EXPECT_EQ(statistics::st.tableOn[c.t], written) << "table " << c.t;
         if (!written) {
           EXPECT_EQ(Line(c.t, 1), " ") << "table " << c.t << " of group " << c.group;
           continue;

@@ -13,6 +13,7 @@
 #include "publication_fixture.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "tests/support/game_files.h"
 
 namespace {
@@ -35,10 +36,10 @@ TEST_F(PublicationTest, EleventhRowScrollsLinesUpAndTakesLineTen) {
     statistics::ScrollTable(20);
     statistics::WriteTableRow(20);
     if (i <= 10) {
-      EXPECT_EQ(statistics::lastRowLine, i);
+      EXPECT_EQ(statistics::st.lastRowLine, i);
     }
   }
-  EXPECT_EQ(statistics::lastRowLine, 10);
+  EXPECT_EQ(statistics::st.lastRowLine, 10);
   for (int line = 1; line <= 10; ++line) {
     EXPECT_EQ(Label(20, line), std::to_string(1981 + line)) << "line " << line;
     EXPECT_EQ(Cells(Line(20, line), std::vector<int>(7, 9))[6], Cell(line + 1, 9, 1));
@@ -46,8 +47,8 @@ TEST_F(PublicationTest, EleventhRowScrollsLinesUpAndTakesLineTen) {
 }
 
 TEST_F(PublicationTest, ScrollLeavesATableWithAFreeLastLineAlone) {
-  (*statistics::tableLines)[3][1] = "first";
-  (*statistics::tableLines)[3][9] = "ninth";
+  (*statistics::st.tableLines)[3][1] = "first";
+  (*statistics::st.tableLines)[3][9] = "ninth";
   statistics::ScrollTable(3);
   EXPECT_EQ(Line(3, 1), "first");
   EXPECT_EQ(Line(3, 9), "ninth");
@@ -70,8 +71,8 @@ TEST_F(PublicationTest, FirstFreeLineIsTheFirstLineOfOneBlank) {
   };
   for (const Case& c : cases) {
     statistics::ClearTableLines();
-    for (const int line : c.used) (*statistics::tableLines)[7][line] = "  1990 row";
-    for (const int line : c.empty) (*statistics::tableLines)[7][line] = "";
+    for (const int line : c.used) (*statistics::st.tableLines)[7][line] = "  1990 row";
+    for (const int line : c.empty) (*statistics::st.tableLines)[7][line] = "";
     EXPECT_EQ(statistics::FirstFreeLine(7), c.expected);
   }
 }
@@ -104,8 +105,8 @@ TEST_F(PublicationTest, StageZeroRowShowsTheLaggedSlotUnderTheLaggedYear) {
     }
     MakeAvailable(8);
     statistics::PublishTables(0);
-    ASSERT_TRUE(statistics::tableOn[8]);
-    EXPECT_FALSE(statistics::tableOn[9]) << "table 9 is published in the second stage";
+    ASSERT_TRUE(statistics::st.tableOn[8]);
+    EXPECT_FALSE(statistics::st.tableOn[9]) << "table 9 is published in the second stage";
     EXPECT_EQ(Label(8, 1), std::to_string(1990 - lag));
     const auto cells = Cells(Line(8, 1), kEight9);
     EXPECT_EQ(cells[0], Cell(100.0 + 10.0 * lag, 9, 1));
@@ -148,7 +149,7 @@ TEST_F(PublicationTest, LaggedGroupDrawsInCellOrderAndReadsSlotZeroForOfficialSa
   EXPECT_EQ(Label(3, 1), "1988");
   EXPECT_EQ(Cells(Line(0, 1), kEight9)[0], Cell(50.0 * f[0], 9, 1));
   EXPECT_EQ(Cells(Line(3, 1), kEight9)[7], Cell(80.0 * f[31], 9, 1));
-  for (int t = 0; t <= 4; ++t) EXPECT_TRUE(statistics::tableOn[t]);
+  for (int t = 0; t <= 4; ++t) EXPECT_TRUE(statistics::st.tableOn[t]);
   const uint32_t seedAfterPass = dynamics::randomSeed;
   dynamics::randomSeed = kSeed;
   for (int i = 0; i < 32; ++i) dynamics::NoiseFactor(0.025);
@@ -288,12 +289,12 @@ TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
     statistics::ClearTableLines();
     dynamics::randomSeed = kSeed;
     statistics::PublishTables(stage);
-    const auto first = *statistics::tableLines;
+    const auto first = *statistics::st.tableLines;
     const uint32_t seedAfter = dynamics::randomSeed;
     statistics::ClearTableLines();
     dynamics::randomSeed = kSeed;
     statistics::PublishTables(stage);
-    EXPECT_TRUE(first == *statistics::tableLines) << "stage " << stage;
+    EXPECT_TRUE(first == *statistics::st.tableLines) << "stage " << stage;
     EXPECT_EQ(dynamics::randomSeed, seedAfter);
     EXPECT_NE(seedAfter, kSeed);
   }
@@ -302,20 +303,20 @@ TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
 // ---- Selection ----
 
 TEST_F(PublicationTest, UnavailableGroupKeepsItsLinesAndStatus) {
-  (*statistics::tableLines)[0][1] = "  1985 an old row";
+  (*statistics::st.tableLines)[0][1] = "  1985 an old row";
   GroupCell(1) = model::markA.view();  // requested this year, not yet available
   MakeAvailable(2);
   MakeAvailable(5);  // table 14 is a first-stage table
   statistics::PublishTables(1);
   EXPECT_EQ(Line(0, 1), "  1985 an old row");
   EXPECT_EQ(Line(0, 2), " ");
-  EXPECT_FALSE(statistics::tableOn[0]);
-  EXPECT_EQ(statistics::groupStatus[1], screen::HeadingText(42).view());
-  EXPECT_TRUE(statistics::tableOn[5]);
-  EXPECT_EQ(statistics::groupStatus[2], screen::HeadingText(41).view());
+  EXPECT_FALSE(statistics::st.tableOn[0]);
+  EXPECT_EQ(statistics::st.groupStatus[1], screen::HeadingText(42).view());
+  EXPECT_TRUE(statistics::st.tableOn[5]);
+  EXPECT_EQ(statistics::st.groupStatus[2], screen::HeadingText(41).view());
   EXPECT_EQ(Label(5, 1), "1990");
-  EXPECT_FALSE(statistics::tableOn[14]);
-  EXPECT_EQ(statistics::groupStatus[5], screen::HeadingText(42).view());
+  EXPECT_FALSE(statistics::st.tableOn[14]);
+  EXPECT_EQ(statistics::st.groupStatus[5], screen::HeadingText(42).view());
 }
 
 TEST_F(PublicationTest, OnlyTheAvailabilityMarkersSwitchATableOn) {
@@ -330,25 +331,25 @@ TEST_F(PublicationTest, OnlyTheAvailabilityMarkersSwitchATableOn) {
   for (const Case& c : cases) {
     GroupCell(12) = c.text;  // table 22, stage 0
     statistics::SelectTables(0);
-    EXPECT_EQ(statistics::tableOn[22], c.on) << "'" << c.text << "'";
-    EXPECT_EQ(statistics::groupStatus[12], screen::HeadingText(c.on ? 41 : 42).view());
+    EXPECT_EQ(statistics::st.tableOn[22], c.on) << "'" << c.text << "'";
+    EXPECT_EQ(statistics::st.groupStatus[12], screen::HeadingText(c.on ? 41 : 42).view());
   }
 }
 
 TEST_F(PublicationTest, ResetSelectionRestoresTheFixedMapAndStages) {
-  statistics::tableOn.Fill(true);
-  statistics::tableStage.Fill(7);
-  statistics::tableGroup.Fill(0);
+  statistics::st.tableOn.Fill(true);
+  statistics::st.tableStage.Fill(7);
+  statistics::st.tableGroup.Fill(0);
   statistics::ResetTableSelection();
   const int groups[23] = {1, 1, 1, 1, 1, 2, 2, 2, 8, 8, 7, 7, 13, 13, 5, 6, 3, 4, 4, 9, 10, 11, 12};
   for (int t = 0; t < 23; ++t) {
-    EXPECT_FALSE(statistics::tableOn[t]);
-    EXPECT_EQ(statistics::tableGroup[t], groups[t]) << t;
+    EXPECT_FALSE(statistics::st.tableOn[t]);
+    EXPECT_EQ(statistics::st.tableGroup[t], groups[t]) << t;
     const bool stageZero = t == 8 || t == 12 || t == 14 || t == 15 || t == 22;
-    EXPECT_EQ(statistics::tableStage[t], stageZero ? 0 : 1) << t;
+    EXPECT_EQ(statistics::st.tableStage[t], stageZero ? 0 : 1) << t;
   }
   for (int n = 1; n <= 13; ++n)
-    EXPECT_EQ(statistics::groupStatus[n], screen::HeadingText(42).view());
+    EXPECT_EQ(statistics::st.groupStatus[n], screen::HeadingText(42).view());
 }
 
 }  // namespace

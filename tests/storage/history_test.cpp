@@ -12,6 +12,7 @@
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
@@ -27,8 +28,8 @@ YearRecord RecordOf(uint16_t year, std::vector<int> tablesOn = {}) {
   model::Slice& now = model::state[0];
   double* reals = model::Reals(now);
   for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = year + i / 1000.0;
-  for (int t = 0; t < model::kTables; ++t) statistics::tableOn[t] = false;
-  for (int t : tablesOn) statistics::tableOn[t] = true;
+  for (int t = 0; t < model::kTables; ++t) statistics::st.tableOn[t] = false;
+  for (int t : tablesOn) statistics::st.tableOn[t] = true;
   model::currentYear = year;
   model::statusMessageNo = 3;
   YearRecord record{};
@@ -69,7 +70,7 @@ class HistoryTest : public ::testing::Test {
   void TearDown() override {
     CloseHistoryFiles();
     model::ResetState();
-    statistics::ResetTableSelection();
+    statistics::Reset();
     screen::Reset();
     dynamics::ResetParameters();
     platform::OverrideDate(std::nullopt);
@@ -117,7 +118,7 @@ TEST_F(HistoryTest, ALeadInComesBeforeTheFirstShownYear) {
   EXPECT_EQ(model::currentYear, 2016) << "1998 -> 2014, the lead-in 2012 and 2013";
   EXPECT_EQ(model::state[-3].externalBalance, 1997);
   EXPECT_EQ(statistics::FirstFreeLine(5), 3) << "two rows, none of the lead-in";
-  EXPECT_EQ((*statistics::tableLines)[5][1].view().substr(0, 6), "  2014");
+  EXPECT_EQ((*statistics::st.tableLines)[5][1].view().substr(0, 6), "  2014");
 }
 
 TEST_F(HistoryTest, ReplayFillsTheLagSlotsOldestFirst) {
@@ -164,9 +165,9 @@ TEST_F(HistoryTest, EachYearWritesRowsOnlyToTheTablesItSwitchedOn) {
   ReplayHistory(false, false);
   EXPECT_EQ(statistics::FirstFreeLine(0), statistics::FirstFreeLine(4) - 1);
   EXPECT_EQ(statistics::FirstFreeLine(1), 1);
-  EXPECT_FALSE(statistics::tableOn[0]);  // the switches of the last record stay in force
-  EXPECT_TRUE(statistics::tableOn[4]);
-  for (int s = 1; s <= 13; ++s) EXPECT_EQ(statistics::groupStatus[s], "available");
+  EXPECT_FALSE(statistics::st.tableOn[0]);  // the switches of the last record stay in force
+  EXPECT_TRUE(statistics::st.tableOn[4]);
+  for (int s = 1; s <= 13; ++s) EXPECT_EQ(statistics::st.groupStatus[s], "available");
 }
 
 TEST_F(HistoryTest, EmptyHistoryOnlyMovesTheYearOn) {
@@ -203,10 +204,10 @@ TEST_F(HistoryTest, BrokenHistoryIsRefusedWhole) {
     platform::WriteBinaryFile(kBaseHistoryFile, c.bytes);
     model::ResetState();
     model::currentYear = 1234;
-    statistics::tableOn[7] = true;
+    statistics::st.tableOn[7] = true;
     EXPECT_EQ(ErrorCodeOf([] { ReplayHistory(false, false); }), c.code) << c.what;
     EXPECT_EQ(model::currentYear, 1234) << c.what;
-    EXPECT_TRUE(statistics::tableOn[7]) << c.what;
+    EXPECT_TRUE(statistics::st.tableOn[7]) << c.what;
     EXPECT_EQ(model::state[-1].externalBalance, 0) << c.what;
   }
 }

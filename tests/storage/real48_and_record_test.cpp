@@ -7,6 +7,7 @@
 
 #include "model/state.h"
 #include "platform/runtime_error.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/real48.h"
 #include "storage/year_record.h"
@@ -90,12 +91,13 @@ TEST(Real48, RoundsToNearestTiesToEvenWithCarry) {
     Bytes bytes;
   };
   const Case cases[] = {
-      {1.0 + half, {0x81, 0, 0, 0, 0, 0}},                       // tie, even: down
-      {1.0 + 3 * half, {0x81, 2, 0, 0, 0, 0}},                   // tie, odd: up
-      {1.0 + half + std::ldexp(1.0, -52), {0x81, 1, 0, 0, 0, 0}},  // above the tie: up
+      {1.0 + half, {0x81, 0, 0, 0, 0, 0}},                               // tie, even: down
+      {1.0 + 3 * half, {0x81, 2, 0, 0, 0, 0}},                           // tie, odd: up
+      {1.0 + half + std::ldexp(1.0, -52), {0x81, 1, 0, 0, 0, 0}},        // above the tie: up
       {-(1.0 + half - std::ldexp(1.0, -52)), {0x81, 0, 0, 0, 0, 0x80}},  // below: down
-      {2.0 - std::ldexp(1.0, -41), {0x82, 0, 0, 0, 0, 0}},       // rounds up to 2: carry
-      {std::ldexp(1.0, -129) * (2.0 - std::ldexp(1.0, -45)), {1, 0, 0, 0, 0, 0}},  // carries up to 2^-128, the smallest held
+      {2.0 - std::ldexp(1.0, -41), {0x82, 0, 0, 0, 0, 0}},               // rounds up to 2: carry
+      {std::ldexp(1.0, -129) * (2.0 - std::ldexp(1.0, -45)),
+       {1, 0, 0, 0, 0, 0}},  // carries up to 2^-128, the smallest held
   };
   for (const Case& c : cases) EXPECT_EQ(Encode(c.value), c.bytes) << c.value;
 }
@@ -120,7 +122,7 @@ class YearRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     model::ResetState();
-    statistics::tableOn.Fill(false);
+    statistics::st.tableOn.Fill(false);
   }
 };
 
@@ -146,8 +148,8 @@ TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
   s.naturalInput[2] = 525.0;       // E7
   s.nutritionMeanB[7] = 99.0;      // E10
   s.officialSalesQty[2] = 1234.5;  // F0
-  statistics::tableOn[0] = true;
-  statistics::tableOn[22] = true;
+  statistics::st.tableOn[0] = true;
+  statistics::st.tableOn[22] = true;
   model::currentYear = 2014;
   model::statusMessageNo = 0x0102;
   storage::PackYearRecord();
@@ -185,7 +187,7 @@ TEST_F(YearRecordTest, UnpackRestoresSlotZeroBitForBitAndLeavesOlderSlots) {
   double* reals = model::Reals(model::state[0]);
   for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = (i + 1) * 1.125 - 200.0;
   model::state[-1].foreignReserves = 42.0;
-  statistics::tableOn[5] = true;
+  statistics::st.tableOn[5] = true;
   model::currentYear = 1999;
   model::statusMessageNo = 7;
   storage::PackYearRecord();
@@ -193,12 +195,12 @@ TEST_F(YearRecordTest, UnpackRestoresSlotZeroBitForBitAndLeavesOlderSlots) {
 
   model::ResetState();
   model::state[-1].foreignReserves = 42.0;
-  statistics::tableOn.Fill(false);
+  statistics::st.tableOn.Fill(false);
   storage::UnpackYearRecord();
   EXPECT_EQ(std::memcmp(&model::state[0], &packed, sizeof packed), 0);
   EXPECT_EQ(model::state[-1].foreignReserves, 42.0);
-  EXPECT_TRUE(statistics::tableOn[5]);
-  EXPECT_FALSE(statistics::tableOn[4]);
+  EXPECT_TRUE(statistics::st.tableOn[5]);
+  EXPECT_FALSE(statistics::st.tableOn[4]);
   EXPECT_EQ(model::currentYear, 1999);
   EXPECT_EQ(model::statusMessageNo, 7);
   EXPECT_EQ(model::yearLabelShown, "1999");

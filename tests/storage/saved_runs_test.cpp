@@ -19,6 +19,7 @@
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/run_dump.h"
@@ -42,10 +43,10 @@ void FillResultsSide(unsigned seed) {
   };
   auto real = [&] { return (static_cast<double>(random() % 2000000) - 1000000.0) / 7.0; };
   for (int t = 0; t <= 22; ++t) {
-    for (int l = 1; l <= 10; ++l) (*statistics::tableLines)[t][l] = text(80);
-    statistics::chartPointCount[t] = static_cast<int16_t>(random() % 11);
+    for (int l = 1; l <= 10; ++l) (*statistics::st.tableLines)[t][l] = text(80);
+    statistics::st.chartPointCount[t] = static_cast<int16_t>(random() % 11);
   }
-  for (auto& status : statistics::groupStatus) status = text(255);
+  for (auto& status : statistics::st.groupStatus) status = text(255);
   for (auto& branch : *model::gridText) {
     for (auto& page : branch) {
       for (auto& column : page) {
@@ -53,16 +54,16 @@ void FillResultsSide(unsigned seed) {
       }
     }
   }
-  for (auto& store : *statistics::seriesLabels) {
+  for (auto& store : *statistics::st.seriesLabels) {
     for (auto& label : store) label = text(255);
   }
-  for (auto& label : statistics::snapshotLabel) label = text(255);
-  for (auto& store : statistics::chartData->series) {
+  for (auto& label : statistics::st.snapshotLabel) label = text(255);
+  for (auto& store : statistics::st.chartData->series) {
     for (auto& series : store) {
       for (double& v : series) v = real();
     }
   }
-  for (auto& store : statistics::chartData->snapshot) {
+  for (auto& store : statistics::st.chartData->snapshot) {
     for (double& v : store) v = real();
   }
   for (auto& label : model::yearLabels) label = text(4);
@@ -126,7 +127,7 @@ class SavedRunsTest : public ::testing::Test {
     CloseHistoryFiles();
     ClearRunDirectory();
     model::ResetState();
-    statistics::ResetTableSelection();
+    statistics::Reset();
     model::ResetCells();
     screen::Reset();
     dynamics::ResetParameters();
@@ -146,7 +147,7 @@ class SavedRunsTest : public ::testing::Test {
       for (int i = 0; i < model::kRealsPerSlice; ++i) {
         model::Reals(model::state[0])[i] = seed * 1000.0 + y + i / 512.0;
       }
-      statistics::tableOn[(seed + y) % 23] = true;
+      statistics::st.tableOn[(seed + y) % 23] = true;
       AppendYearRecord();
       model::ShiftLags();
       ++model::currentYear;
@@ -188,12 +189,12 @@ class SavedRunsTest : public ::testing::Test {
 
 TEST_F(SavedRunsTest, DumpFieldsSitAtTheirOffsets) {
   FillResultsSide(1);
-  (*statistics::tableLines)[3][2] = "row";
+  (*statistics::st.tableLines)[3][2] = "row";
   model::GridCell(2, 1, 11, 10) = "cell";
-  statistics::chartData->series[0][1][1] = 1.0;
-  statistics::chartData->snapshot[19][1] = 10.0;
-  statistics::chartData->snapshot[18][1] = -2.5;
-  statistics::chartPointCount[22] = 7;
+  statistics::st.chartData->series[0][1][1] = 1.0;
+  statistics::st.chartData->snapshot[19][1] = 10.0;
+  statistics::st.chartData->snapshot[18][1] = -2.5;
+  statistics::st.chartPointCount[22] = 7;
   model::blockYear = 4;
   model::firstRunDoneText = "YES";
   model::yearLabels[10] = "2031";
