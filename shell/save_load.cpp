@@ -19,6 +19,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "storage/saved_runs.h"
+#include "storage/state.h"
 
 namespace shell {
 
@@ -219,7 +220,7 @@ void ShowRunPage() {
   }
   SetMenuColours(4);
   for (int i = 1; i <= rows; ++i) {
-    shownNames[i] = storage::savedRunNames[6 * (page - 1) + i];
+    shownNames[i] = storage::st.savedRunNames[6 * (page - 1) + i];
     NameBox(i, shownNames[i]);
   }
   keyDeltaY = 0;
@@ -243,8 +244,8 @@ void LoadRunScreen() {
 
   rows = std::min(runCount, 6);
   pages = runCount / 6 + (runCount % 6 != 0 ? 1 : 0);
-  for (int i = 1; i <= rows; ++i) NameBox(i, storage::savedRunNames[i]);
-  for (int i = 1; i <= 6; ++i) shownNames[i] = storage::savedRunNames[i];
+  for (int i = 1; i <= rows; ++i) NameBox(i, storage::st.savedRunNames[i]);
+  for (int i = 1; i <= 6; ++i) shownNames[i] = storage::st.savedRunNames[i];
   page = 1;
   menuLevel4 = 1;
   gridColumn = 1;
@@ -277,7 +278,7 @@ void LoadRunScreen() {
   } while (keyEnter.empty() && keyEscape.empty());
 
   if (!keyEnter.empty()) {
-    const std::string name = storage::savedRunNames[6 * (page - 1) + menuLevel4].str();
+    const std::string name = storage::st.savedRunNames[6 * (page - 1) + menuLevel4].str();
     screen::DrawBox(MessageLeft(), MessageLeft() + 2 * (screen::st.maxX / 4), MessageTop(),
                     MessageBottom(), screen::IsEgaVga() ? 4 : 1, true);
     platform::SetColour(0);

@@ -4,10 +4,9 @@
 #include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/real48.h"
+#include "storage/state.h"
 
 namespace storage {
-
-YearRecord recordBuffer{};
 
 void PackYearRecordInto(YearRecord& record) {
   const double* reals = model::Reals(model::state[0]);
@@ -36,10 +35,10 @@ void UnpackYearRecordFrom(const YearRecord& record) {
 }
 
 void PackYearRecord() {
-  PackYearRecordInto(recordBuffer);
+  PackYearRecordInto(st.recordBuffer);
 }
 void UnpackYearRecord() {
-  UnpackYearRecordFrom(recordBuffer);
+  UnpackYearRecordFrom(st.recordBuffer);
 }
 
 }  // namespace storage

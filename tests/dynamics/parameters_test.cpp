@@ -13,6 +13,7 @@
 #include "screen/text_resources.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
+#include "storage/state.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -110,7 +111,7 @@ class ParametersTest : public ::testing::Test {
     ASSERT_EQ(lines_.size(), 142u);
   }
   void TearDown() override {
-    storage::CloseHistoryFiles();
+    storage::Reset();
     screen::Reset();
     ResetParameters();
     model::ResetState();

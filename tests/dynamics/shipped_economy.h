@@ -15,6 +15,7 @@
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "storage/history.h"
+#include "storage/state.h"
 #include "tests/support/scratch_dir.h"
 
 namespace econ_test {
@@ -40,7 +41,7 @@ class ShippedEconomy {
     storage::ReplayHistory(true, true);
   }
   ~ShippedEconomy() {
-    storage::CloseHistoryFiles();
+    storage::Reset();
     screen::Reset();
   }
   ShippedEconomy(const ShippedEconomy&) = delete;

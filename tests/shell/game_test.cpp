@@ -21,6 +21,7 @@
 #include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
+#include "storage/state.h"
 #include "tests/support/game_files.h"
 
 namespace {
@@ -59,7 +60,7 @@ class GameTest : public testing_support::ScratchDirTest {
   }
   void TearDown() override {
     if (!started_) return ScratchDirTest::TearDown();
-    storage::CloseHistoryFiles();
+    storage::Reset();
     platform::CloseGraph();
     screen::Reset();
     shell::ResetShellState();

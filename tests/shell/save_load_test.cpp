@@ -17,6 +17,7 @@
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/saved_runs.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 
 namespace {
@@ -49,7 +50,7 @@ class SaveLoadTest : public ShellTest {
     shell::ShowYearLabel(5);
   }
   void TearDown() override {
-    storage::CloseHistoryFiles();
+    storage::Reset();
     ClearRuns();
     dynamics::ResetParameters();
     ShellTest::TearDown();

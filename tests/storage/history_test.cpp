@@ -14,6 +14,7 @@
 #include "statistics/chart_store.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
@@ -68,7 +69,7 @@ class HistoryTest : public ::testing::Test {
     model::ResetState();
   }
   void TearDown() override {
-    CloseHistoryFiles();
+    storage::Reset();
     model::ResetState();
     statistics::Reset();
     screen::Reset();

@@ -10,6 +10,7 @@
 #include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/real48.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
 
@@ -127,7 +128,7 @@ class YearRecordTest : public ::testing::Test {
 };
 
 double RecordReal(int offset) {
-  return storage::DecodeReal48(&storage::recordBuffer.items[offset]);
+  return storage::DecodeReal48(&storage::st.recordBuffer.items[offset]);
 }
 
 TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
@@ -174,13 +175,13 @@ TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
                {2256 + 480 + 42, 99.0},
                {2784 + 12, 1234.5}};
   for (const auto& r : reals) EXPECT_EQ(RecordReal(r.offset), r.value) << "offset " << r.offset;
-  EXPECT_EQ(storage::recordBuffer[2802], 1);
-  EXPECT_EQ(storage::recordBuffer[2803], 0);
-  EXPECT_EQ(storage::recordBuffer[2824], 1);
-  EXPECT_EQ(storage::recordBuffer[2825], 2014 & 0xFF);
-  EXPECT_EQ(storage::recordBuffer[2826], 2014 >> 8);
-  EXPECT_EQ(storage::recordBuffer[2827], 0x02);
-  EXPECT_EQ(storage::recordBuffer[2828], 0x01);
+  EXPECT_EQ(storage::st.recordBuffer[2802], 1);
+  EXPECT_EQ(storage::st.recordBuffer[2803], 0);
+  EXPECT_EQ(storage::st.recordBuffer[2824], 1);
+  EXPECT_EQ(storage::st.recordBuffer[2825], 2014 & 0xFF);
+  EXPECT_EQ(storage::st.recordBuffer[2826], 2014 >> 8);
+  EXPECT_EQ(storage::st.recordBuffer[2827], 0x02);
+  EXPECT_EQ(storage::st.recordBuffer[2828], 0x01);
 }
 
 TEST_F(YearRecordTest, UnpackRestoresSlotZeroBitForBitAndLeavesOlderSlots) {
@@ -210,7 +211,7 @@ TEST_F(YearRecordTest, TableSwitchOtherThanZeroOrOneIsRangeErrorAndChangesNothin
   model::state[0].exchangeRate = 2.0;
   model::currentYear = 2001;
   storage::PackYearRecord();
-  storage::recordBuffer[2802 + 9] = 2;
+  storage::st.recordBuffer[2802 + 9] = 2;
   model::state[0].exchangeRate = 5.0;
   model::currentYear = 2020;
   EXPECT_EQ(ErrorCodeOf([] { storage::UnpackYearRecord(); }), platform::kRangeCheckError);

@@ -23,6 +23,7 @@
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/run_dump.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
@@ -124,7 +125,7 @@ class SavedRunsTest : public ::testing::Test {
   }
   void TearDown() override {
     platform::ResetFileFaults();
-    CloseHistoryFiles();
+    storage::Reset();
     ClearRunDirectory();
     model::ResetState();
     statistics::Reset();
@@ -180,7 +181,7 @@ class SavedRunsTest : public ::testing::Test {
     int count = -1;
     ListSavedRuns(count);
     std::vector<std::string> names;
-    for (int i = 1; i <= count; ++i) names.push_back(savedRunNames[i].str());
+    for (int i = 1; i <= count; ++i) names.push_back(st.savedRunNames[i].str());
     return names;
   }
 
@@ -286,7 +287,7 @@ TEST_F(SavedRunsTest, ListingOffersRunNamesInNameOrderAndAtMostFifty) {
   ASSERT_EQ(names.size(), 50u);
   EXPECT_EQ(names.front(), "12345678");
   EXPECT_EQ(names.back(), "r146");
-  EXPECT_EQ(savedRunNames[50], "r146");
+  EXPECT_EQ(st.savedRunNames[50], "r146");
 }
 
 TEST_F(SavedRunsTest, AFailedYearWriteLeavesOnlyWholeRecords) {
