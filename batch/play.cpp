@@ -7,35 +7,34 @@
 #include "dynamics/decisions.h"
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/format.h"
 #include "platform/outputs.h"
 #include "platform/runtime_error.h"
+#include "rules/statistics_requests.h"
+#include "rules/year.h"
 #include "screen/text_resources.h"
-#include "shell/settings.h"
-#include "shell/state.h"
-#include "shell/year_run.h"
 
 namespace batch {
 
 namespace {
 
 // A year's warnings go to standard error together, in one write where the system allows it
-// (a year can have a dozen): gathered here, and written before the year's stages run and
-// again once they have, so that nothing waits while the program could stop.
-std::string pendingWarnings;
+// (a year can have a dozen): gathered in st.pendingWarnings, and written before the year's
+// stages run and again once they have, so that nothing waits while the program could stop.
 
 void Warn(const Play& play, const std::string& text) {
   if (play.quiet) return;
-  pendingWarnings += "korandel-sim: ";
-  pendingWarnings += text;
-  pendingWarnings += '\n';
+  st.pendingWarnings += "korandel-sim: ";
+  st.pendingWarnings += text;
+  st.pendingWarnings += '\n';
 }
 
 void WriteWarnings() {
-  if (pendingWarnings.empty()) return;
-  std::fwrite(pendingWarnings.data(), 1, pendingWarnings.size(), stderr);
-  pendingWarnings.clear();
+  if (st.pendingWarnings.empty()) return;
+  std::fwrite(st.pendingWarnings.data(), 1, st.pendingWarnings.size(), stderr);
+  st.pendingWarnings.clear();
 }
 
 // The exit code of a year the game refuses to run; the heading and help records of the game's
@@ -151,14 +150,14 @@ int PlayYears(Play& play, std::string& why) {
   for (long y = 0; y < plan.years; ++y) {
     PlayedYear entry;
     // Statistics are bought before a year's first stage; a loaded run may have run it.
-    const std::vector<int> buy = shell::firstRunDone ? std::vector<int>{} : plan.buy;
-    for (const BuyReport& bought : BuyStatistics(buy)) {
-      if (bought.outcome == shell::SettingsOutcome::kOverBudget) {
+    const std::vector<int> buy = model::firstRunDone ? std::vector<int>{} : plan.buy;
+    for (const rules::BuyReport& bought : rules::BuyStatistics(buy)) {
+      if (bought.outcome == rules::SettingsOutcome::kOverBudget) {
         entry.refused.push_back(bought.group);
         Warn(play, "year " + model::yearLabelShown.str() + ": statistics group " +
                        std::to_string(bought.group) +
                        " refused, the information budget cannot pay it");
-      } else if (bought.outcome == shell::SettingsOutcome::kRequested) {
+      } else if (bought.outcome == rules::SettingsOutcome::kRequested) {
         entry.bought.push_back(bought.group);
       }
     }
@@ -185,7 +184,7 @@ int PlayYears(Play& play, std::string& why) {
     if (report.outcome == YearOutcome::kNotSolved) {
       why = "year " + std::to_string(report.year) + " could not be solved";
       if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
-      return shell::kUnsolvedYearExit;
+      return rules::kUnsolvedYearExit;
     }
     if (plan.keepState) AppendStateRow(report.year, play.state);
     entry.year = report.year;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,25 +11,25 @@
 #include "batch/debrief.h"
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
-#include "dynamics/parameters.h"
 #include "model/cells.h"
 #include "model/state.h"
-#include "platform/files.h"
 #include "platform/format.h"
 #include "platform/graph.h"
+#include "rules/run.h"
+#include "rules/year.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
-#include "shell/game.h"
-#include "shell/grids.h"
-#include "shell/settings.h"
-#include "shell/startup.h"
-#include "shell/state.h"
-#include "shell/year_run.h"
 #include "statistics/chart_store.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
-#include "storage/history.h"
 
 namespace batch {
+
+State st;
+
+void Reset() {
+  st = State{};
+}
 
 namespace {
 
@@ -65,7 +64,7 @@ std::vector<std::string_view> SplitCells(std::string_view line) {
 }
 
 NumberRead ReadNumber(std::string_view text, double& value) {
-  if (text.empty() || text.front() == ' ' || !shell::IsNumber(text)) return NumberRead::kNotANumber;
+  if (text.empty() || text.front() == ' ' || !model::IsNumber(text)) return NumberRead::kNotANumber;
   return platform::ConvertReal(text, value) ? NumberRead::kNumber : NumberRead::kOutOfRange;
 }
 
@@ -186,37 +185,13 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
 }
 
 void StartGame(bool pictureAtEnd) {
-  shell::InitGraphics();
+  screen::OpenScreen();
   platform::SetPageUnseen(!pictureAtEnd);
-  shell::StartGame();
-}
-
-storage::RunFileResult LoadSavedRun(std::string_view name) {
-  const storage::RunFileResult result = storage::LoadRun(name);
-  if (result.done) {
-    shell::firstGridTouched = false;
-    shell::firstRunDone = model::firstRunDoneText == "YES";
-    shell::yearCompleted = false;
-    shell::ShowYearLabel(5);
-  }
-  return result;
-}
-
-storage::RunFileResult SaveCurrentRun(std::string_view name) {
-  std::string padded(name);
-  if (padded.size() < 8) padded.resize(8, ' ');
-  return storage::SaveRun(padded);
-}
-
-std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups) {
-  std::vector<BuyReport> reports;
-  reports.reserve(groups.size());
-  for (const int group : groups) {
-    const int page = group <= 7 ? 1 : 2;
-    const int row = group <= 7 ? group + 1 : group - 6;
-    reports.push_back({group, shell::RequestGroup(page, 3, row)});
-  }
-  return reports;
+  rules::NewRun();
+  // The game reads its title's texts before any other file: so here, so that a broken text
+  // file fails as it does in the game.
+  screen::ReadTitleTexts();
+  rules::StartRun();
 }
 
 void CollectNewRows(std::vector<std::pair<int, std::string>>& rows) {
@@ -285,8 +260,7 @@ std::string TableRowsCsv(const std::vector<std::pair<int, std::string>>& rows) {
 }
 
 YearDecisions& LastDecisions() {
-  static YearDecisions last;
-  return last;
+  return st.lastDecisions;
 }
 
 YearDecisions DecisionsOfLastYear() {
@@ -305,22 +279,19 @@ YearReport PlayYear(const YearDecisions* decisions,
     year.second = dynamics::DecisionsInState(2, -1);
   }
   LastDecisions() = year;
-  report.year = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
-  auto refuse = [&](int grid, int row) {
+  report.year = model::YearOfLabel(model::yearLabelShown);
+  auto refuse = [&](const rules::Refusal& refusal) {
     report.outcome = YearOutcome::kRefused;
-    report.refusedGrid = grid;
-    report.refusedRow = row;
-    report.refusedColumn = dynamics::DecisionCellOf(grid, row).column;
+    report.refusedGrid = refusal.grid;
+    report.refusedRow = refusal.row;
+    report.refusedColumn = dynamics::DecisionCellOf(refusal.grid, refusal.row).column;
     return report;
   };
 
-  if (!shell::firstRunDone) {
-    // The first-stage run: refused while a row 1..6 of the first grid is 0.
-    if (const int row = dynamics::FirstMissingRow(year.first); row != 0) return refuse(1, row);
-    dynamics::ApplyFirstStageDecisions(year.first);
-    dynamics::SupplyStep(model::yearLabelShown, false);
-    dynamics::SetStockAvailable();
-    statistics::PublishTables(0);
+  // A loaded run saved between the stages has run the year's first stage already.
+  if (!model::firstRunDone) {
+    const rules::Refusal refusal = rules::RunFirstStage(year.first);
+    if (refusal.check != rules::Check::kNone) return refuse(refusal);
     if (newRows != nullptr) CollectNewRows(*newRows);
     if (log != nullptr) LogPublication(*log, model::currentYear);
   }
@@ -329,19 +300,16 @@ YearReport PlayYear(const YearDecisions* decisions,
   // refused (0), or lowered to the stock left; then the second-stage run is refused while a
   // row 1..6 is 0, a refused sales row included.
   report.refusedRows = dynamics::SettleStockRemainder(year.second, fitToStock, &report.overdrawn);
-  if (const int row = dynamics::FirstMissingRow(year.second); row != 0) return refuse(2, row);
-  dynamics::ApplySecondStageDecisions(year.second);
+  const rules::Refusal refusal = rules::StartSecondStage(year.second);
+  if (refusal.check != rules::Check::kNone) return refuse(refusal);
   if (!dynamics::SolveYear()) {
     report.outcome = YearOutcome::kNotSolved;
     return report;
   }
-  statistics::PublishTables(1);
+  rules::PublishSecondStage();
   if (newRows != nullptr) CollectNewRows(*newRows);
   if (log != nullptr) LogPublication(*log, report.year);
-  if (writeRecord) storage::AppendYearRecord();
-  shell::AdvanceYear();
-  model::firstRunDoneText = "NO";
-  shell::firstRunDone = false;
+  rules::CloseYear(writeRecord);
   return report;
 }
 

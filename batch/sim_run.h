@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "dynamics/decisions.h"
-#include "shell/settings.h"
-#include "storage/saved_runs.h"
 
 namespace batch {
 
@@ -19,6 +17,15 @@ struct YearDecisions {
   dynamics::GridValues first{};
   dynamics::GridValues second{};
 };
+
+// The batch runner's own state: what the last played year was asked to decide, and the
+// warnings of the year not written yet.
+struct State {
+  YearDecisions lastDecisions;
+  std::string pendingWarnings;
+};
+extern State st;
+void Reset();
 
 // The columns a decisions file must have: the typed cells of both grids.
 std::vector<const dynamics::DecisionCell*> DecisionColumns();
@@ -43,24 +50,6 @@ bool ParseDecisions(std::string_view text, std::vector<YearDecisions>& years, st
 // nothing is rasterised, unless `pictureAtEnd`: a run that writes a picture of the page draws
 // it all as the game does.
 void StartGame(bool pictureAtEnd = false);
-
-// Loads the saved run of the name from the run directory, as the game's load screen does: the
-// results side, the state and histout.bin from its two files, and the cycle's first stage done
-// or not as it was when the run was saved. A failure changes nothing.
-storage::RunFileResult LoadSavedRun(std::string_view name);
-// Saves the run under the name exactly as the game's save screen does.
-storage::RunFileResult SaveCurrentRun(std::string_view name);
-
-// The statistics groups (1..13) bought every year, in group order, and what happened.
-struct BuyReport {
-  int group = 0;
-  shell::SettingsOutcome outcome = shell::SettingsOutcome::kRequested;
-};
-
-// Requests the groups for the current year in the information-settings grids, as a player
-// does: group s is row s + 1 of page 1 (groups 1..7) or row s - 6 of page 2 (groups 8..13),
-// in the column of the current year.
-std::vector<BuyReport> BuyStatistics(const std::vector<int>& groups);
 
 // The newest row of every table that got one in the last publication pass.
 void CollectNewRows(std::vector<std::pair<int, std::string>>& rows);

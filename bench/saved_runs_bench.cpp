@@ -10,6 +10,7 @@
 
 #include "batch/sim_run.h"
 #include "platform/files.h"
+#include "rules/run.h"
 #include "storage/history.h"
 #include "storage/saved_runs.h"
 #include "tests/support/game_files.h"
@@ -46,7 +47,7 @@ void BM_SaveRun30Years(benchmark::State& state) {
   testing_support::ScratchWorkDir dir;
   if (!StartThirtyYears(state)) return;
   for (auto _ : state) {
-    if (!batch::SaveCurrentRun("bench").done) {
+    if (!rules::SaveRun("bench").done) {
       state.SkipWithError("the save failed");
       break;
     }
@@ -61,12 +62,12 @@ BENCHMARK(BM_SaveRun30Years)->Unit(benchmark::kMillisecond);
 void BM_LoadRun30Years(benchmark::State& state) {
   testing_support::ScratchWorkDir dir;
   if (!StartThirtyYears(state)) return;
-  if (!batch::SaveCurrentRun("bench").done) {
+  if (!rules::SaveRun("bench").done) {
     state.SkipWithError("the save failed");
     return;
   }
   for (auto _ : state) {
-    if (!batch::LoadSavedRun("bench").done) {
+    if (!rules::LoadRun("bench").done) {
       state.SkipWithError("the load failed");
       break;
     }
@@ -79,7 +80,7 @@ BENCHMARK(BM_LoadRun30Years)->Unit(benchmark::kMillisecond);
 void BM_ListFiftySavedRuns(benchmark::State& state) {
   testing_support::ScratchWorkDir dir;
   if (!StartThirtyYears(state)) return;
-  if (!batch::SaveCurrentRun("run00").done) {
+  if (!rules::SaveRun("run00").done) {
     state.SkipWithError("the save failed");
     return;
   }

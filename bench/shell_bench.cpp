@@ -12,11 +12,14 @@
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "rules/run.h"
+#include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/grids.h"
+#include "shell/main_menu.h"
 #include "shell/menu.h"
 #include "shell/results.h"
 #include "shell/startup.h"
@@ -38,7 +41,6 @@ bool StartShippedGame() {
   platform::ResetKeyboard();
   screen::Reset();
   shell::ResetShellState();
-  shell::ResetMenuState();
   shell::InitGraphics();
   shell::StartGame();
   return true;
@@ -58,12 +60,11 @@ bool StartMenus() {
   platform::ResetKeyboard();
   screen::Reset();
   shell::ResetShellState();
-  shell::ResetMenuState();
   shell::InitGraphics();
   screen::LoadTextResources();
-  shell::menuTextStyle = screen::TextStyle{1, 11, 23, 26};
+  shell::st.menuTextStyle = screen::TextStyle{1, 11, 23, 26};
   shell::FitGridTextStyle();
-  shell::SetYearLabels(2031);
+  rules::SetYearLabels(2031);
   return true;
 }
 
@@ -100,9 +101,9 @@ void BM_GridKey(benchmark::State& state) {
     state.SkipWithError("the text files are not in data/ yet");
     return;
   }
-  shell::menuLevel1 = 1;
-  shell::menuLevel2 = 1;
-  shell::menuLevel3 = 1;
+  shell::st.menuLevel1 = 1;
+  shell::st.menuLevel2 = 1;
+  shell::st.menuLevel3 = 1;
   for (auto _ : state) {
     // Half moves, half typing: a digit and Enter into each row.
     for (int i = 0; i < kKeysPerRound / 4; ++i) {
@@ -126,8 +127,8 @@ void BM_OpenResultsScreen(benchmark::State& state) {
     return;
   }
   for (auto& status : statistics::st.groupStatus) status = screen::HeadingText(42).view();
-  shell::menuLevel1 = 2;
-  shell::menuLevel2 = 2;
+  shell::st.menuLevel1 = 2;
+  shell::st.menuLevel2 = 2;
   for (auto _ : state) {
     platform::headless::PushKeys("\x1b");
     shell::ResultsScreen();
@@ -145,7 +146,7 @@ void BuyEveryGroup() {
       model::GridCell(2, page, 3, row) = model::markB.view();
     }
   }
-  shell::infoChosen = true;
+  rules::st.infoChosen = true;
 }
 
 // Last year's decisions typed again into the current column of both grids.
@@ -162,18 +163,18 @@ void BM_SecondStageRun(benchmark::State& state) {
     state.SkipWithError("the shipped data files are not in data/ yet");
     return;
   }
-  shell::menuLevel1 = 1;
-  shell::menuLevel3 = 2;
+  shell::st.menuLevel1 = 1;
+  shell::st.menuLevel3 = 2;
   const long firstYear = std::stol(model::yearLabelShown.str());
   for (auto _ : state) {
     state.PauseTiming();
     BuyEveryGroup();
     RepeatLastYear();
-    shell::menuLevel2 = 1;
+    shell::st.menuLevel2 = 1;
     shell::RunFirstStage();
     // Nothing of the stock released: the allocations of last year may exceed this year's stock.
     for (int row : {2, 3, 4, 8}) model::GridCell(1, 2, 6, row) = "    1";
-    shell::menuLevel2 = 2;
+    shell::st.menuLevel2 = 2;
     shell::UpdateStockRemainder(2);
     state.ResumeTiming();
     shell::RunSecondStage();

@@ -11,6 +11,7 @@
 #include "dynamics/solver.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "rules/statistics_requests.h"
 #include "screen/screen.h"
 #include "shell/menu.h"
 #include "shell/state.h"
@@ -29,7 +30,6 @@ void StartRun() {
   platform::ResetKeyboard();
   screen::Reset();
   shell::ResetShellState();
-  shell::ResetMenuState();
   batch::StartGame();
 }
 
@@ -62,7 +62,7 @@ void BM_PlayedYear(benchmark::State& state) {
       played = 0;
       state.ResumeTiming();
     }
-    benchmark::DoNotOptimize(batch::BuyStatistics(all));
+    benchmark::DoNotOptimize(rules::BuyStatistics(all));
     if (played > 0) statusQuo = batch::DecisionsOfLastYear();
     const batch::YearReport report =
         batch::PlayYear(played > 0 ? &statusQuo : nullptr, &rows, /*fitToStock=*/true);

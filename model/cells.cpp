@@ -1,5 +1,6 @@
 #include "model/cells.h"
 
+#include "platform/format.h"
 #include "platform/runtime_error.h"
 
 namespace model {
@@ -7,7 +8,7 @@ namespace model {
 platform::Array<GridBranch, 1, 2>* gridText = nullptr;
 platform::FixedString<5> markA;
 platform::FixedString<5> markB;
-platform::FixedString<3> firstRunDoneText;
+bool firstRunDone = false;
 int16_t blockYear = 1;
 platform::Array<platform::FixedString<4>, 1, 10> yearLabels{};
 
@@ -25,12 +26,41 @@ uint16_t YearOfLabel(std::string_view label) {
   return static_cast<uint16_t>(value);
 }
 
+bool IsNumber(std::string_view text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+  auto digits = [&]() {
+    const size_t start = i;
+    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+    return i > start;
+  };
+  if (!digits()) return false;
+  if (i < n && text[i] == '.') {
+    ++i;
+    if (!digits()) return false;
+  }
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == n;
+}
+
+double CellValue(std::string_view text) {
+  double value = 0;
+  if (!IsNumber(text) || !platform::ConvertReal(text, value)) return 0;
+  return value;
+}
+
 void ResetCells() {
   delete gridText;
   gridText = nullptr;
   markA = "";
   markB = "";
-  firstRunDoneText = "";
+  firstRunDone = false;
   blockYear = 1;
   for (auto& label : yearLabels) label = "";
 }

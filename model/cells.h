@@ -20,6 +20,9 @@ using GridColumn = platform::Array<CellText, 1, 10>;
 using GridPage = platform::Array<GridColumn, 1, 11>;
 using GridBranch = platform::Array<GridPage, 1, 2>;
 extern platform::Array<GridBranch, 1, 2>* gridText;
+// The current year's column of the decision grids (branch 1); columns 2..5 hold the years
+// before.
+inline constexpr int kCurrentColumn = 6;
 // Inline: the settings and the tables reach cells by the hundred a year.
 inline CellText& GridCell(int branch, int page, int column, int row) {
   if (gridText == nullptr) platform::RaiseRangeError("grid cells not allocated");
@@ -28,7 +31,11 @@ inline CellText& GridCell(int branch, int page, int column, int row) {
 
 extern platform::FixedString<5> markA;
 extern platform::FixedString<5> markB;
-extern platform::FixedString<3> firstRunDoneText;
+// The first stage of the current year has run; a saved run keeps it as the text "YES" or "NO".
+extern bool firstRunDone;
+inline std::string_view FirstRunDoneText() {
+  return firstRunDone ? "YES" : "NO";
+}
 
 // Whether text is the parts one after another, without joining them.
 inline bool IsJoined(std::string_view text, std::initializer_list<std::string_view> parts) {
@@ -51,6 +58,12 @@ extern int16_t blockYear;
 uint16_t YearOfLabel(std::string_view label);
 
 extern platform::Array<platform::FixedString<4>, 1, 10> yearLabels;
+
+// True when the text is a real in decimal notation after leading blanks: an optional sign, at
+// least one digit, optionally a point followed by at least one digit, optionally an exponent.
+bool IsNumber(std::string_view text);
+// The value of a cell text; 0 when it is not a number.
+double CellValue(std::string_view text);
 
 // Every cell released and every text empty (tests).
 void ResetCells();

@@ -36,6 +36,10 @@ struct State {
 
 extern State st;
 
+// Registers the drivers and fonts, opens the page as detection finds it and reads its size.
+// A failure writes its line on standard output and ends the program with exit code 1.
+void OpenScreen();
+
 // Everything back to the values before the page was opened, the text resources released.
 void Reset();
 

@@ -33,7 +33,27 @@ void ReadRecords(const char* name, Table& table) {
   }
 }
 
+// Record `record` (1-based) of a file of length-byte strings of the capacity.
+template <int Capacity>
+platform::FixedString<Capacity> ReadRecordText(std::string_view path, int record) {
+  const std::vector<uint8_t> bytes = platform::ReadBinaryFile(path);
+  const size_t size = Capacity + 1;
+  const size_t offset = static_cast<size_t>(record - 1) * size;
+  if (bytes.size() < offset + size) platform::RaiseRuntimeError(platform::kDiskReadError, path);
+  platform::FixedString<Capacity> text;
+  text.ReadSlot(bytes.data() + offset);
+  return text;
+}
+
 }  // namespace
+
+TitleTexts ReadTitleTexts() {
+  TitleTexts texts;
+  texts.line = ReadRecordText<34>(kHeadingFile, 13);
+  texts.help1 = ReadRecordText<60>(kHelpFile, 13);
+  texts.help2 = ReadRecordText<60>(kHelpFile, 15);
+  return texts;
+}
 
 void LoadTextResources() {
   // Both files are read before either table is replaced.

@@ -15,6 +15,16 @@ using HelpString = platform::FixedString<60>;
 using HeadingTable = platform::Array<HeadingString, 1, kResourceRecords>;
 using HelpTable = platform::Array<HelpString, 1, kResourceRecords>;
 
+// The title screen's texts, read straight from the text files before the tables exist:
+// heading record 13 and help records 13 and 15. A missing file is run-time error 2, a file too
+// short for the record 100 (the file's name as the place).
+struct TitleTexts {
+  HeadingString line;
+  HelpString help1;
+  HelpString help2;
+};
+TitleTexts ReadTitleTexts();
+
 void LoadTextResources();
 void FreeTextResources();
 bool TextResourcesLoaded();

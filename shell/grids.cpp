@@ -1,25 +1,20 @@
 #include "shell/grids.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "dynamics/decisions.h"
 #include "model/cells.h"
-#include "model/state.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "platform/presenter.h"
+#include "rules/year.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/menu.h"
-#include "shell/settings.h"
 #include "shell/state.h"
-#include "shell/table_display.h"
 
 namespace shell {
 
@@ -68,7 +63,7 @@ void RepaintCell(int page, int row) {
 
 // A cell box of the grid with its text (kind 4 colours, no shadow).
 void GridBox(int x1, int x2, int y1, int y2, std::string_view text) {
-  screen::DrawBox(x1, x2, y1, y2, boxColour, false);
+  screen::DrawBox(x1, x2, y1, y2, st.boxColour, false);
   platform::DrawText(screen::st.textX, screen::st.textY, text);
 }
 
@@ -83,7 +78,7 @@ void RefuseCell(int page, int row, int helpLevel2) {
 }
 
 double CurrentValue(int page, int row) {
-  return CellValue(Cell(page, row));
+  return model::CellValue(Cell(page, row));
 }
 
 }  // namespace
@@ -100,116 +95,76 @@ screen::Box DecisionCellBox(int page, int row) {
   return screen::Box{8 * g.w, 9 * g.w, y, y + g.h};
 }
 
-bool IsNumber(std::string_view text) {
-  size_t i = 0;
-  const size_t n = text.size();
-  while (i < n && text[i] == ' ') ++i;
-  if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-  auto digits = [&]() {
-    const size_t start = i;
-    while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
-    return i > start;
-  };
-  if (!digits()) return false;
-  if (i < n && text[i] == '.') {
-    ++i;
-    if (!digits()) return false;
-  }
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    if (!digits()) return false;
-  }
-  return i == n;
-}
-
-double CellValue(std::string_view text) {
-  double value = 0;
-  if (!IsNumber(text) || !platform::ConvertReal(text, value)) return 0;
-  return value;
-}
-
-void WaitUntilKeyWaiting() {
-  while (!platform::KeyPressed()) platform::presenter::WaitForEvent(100);
-}
-
-void FillDecisionHistory() {
-  for (int lag = 4; lag >= 1; --lag) {
-    const int column = kCurrentColumn - lag;
-    for (int page = 1; page <= 2; ++page) {
-      const int rows = page == 1 ? dynamics::kFirstGridRows : dynamics::kSecondGridRows;
-      const dynamics::GridValues values = dynamics::DecisionsInState(page, -lag);
-      for (int row = 1; row <= rows; ++row) {
-        const dynamics::DecisionCell& cell = dynamics::DecisionCellOf(page, row);
-        model::GridCell(1, page, column, row) =
-            platform::FormatReal(values[row], cell.width, cell.decimals);
-      }
-    }
-  }
+dynamics::GridValues DecisionColumn(int page) {
+  dynamics::GridValues values{};
+  values.Fill(0);
+  const int rows = page == 1 ? dynamics::kFirstGridRows : dynamics::kSecondGridRows;
+  for (int row = 1; row <= rows; ++row) values[row] = CurrentValue(page, row);
+  return values;
 }
 
 void DecisionScreen() {
-  const int page = menuLevel2;
+  const int page = st.menuLevel2;
   const GridLayout g = LayoutOf(page);
   if (page == 2) UpdateStockRemainder(2);
   if (!screen::IsColourAdapter()) DefaultFont();
   SetMenuColours(4);
 
   GridBox(0, 4 * g.w, g.y0, g.y0 + g.h,
-          screen::HeadingText(screen::MenuPathIndex(menuLevel1, page, menuLevel3, 1)));
+          screen::HeadingText(screen::MenuPathIndex(st.menuLevel1, page, st.menuLevel3, 1)));
   DefaultFont();
   for (int c = 2; c <= kCurrentColumn; ++c) {
     GridBox((c + 2) * g.w, (c + 3) * g.w, g.y0, g.y0 + g.h, model::yearLabels[c - 1]);
   }
   for (int s = 2; s <= g.rows; ++s) {
     const int y1 = g.y0 + (s - 1) * g.h;
-    screen::ApplyTextStyle(gridTextStyle);
+    screen::ApplyTextStyle(st.gridTextStyle);
     GridBox(0, 4 * g.w, y1, y1 + g.h,
-            screen::HeadingText(screen::MenuPathIndex(menuLevel1, page, menuLevel3, s)));
+            screen::HeadingText(screen::MenuPathIndex(st.menuLevel1, page, st.menuLevel3, s)));
     DefaultFont();
     for (int c = 2; c <= kCurrentColumn; ++c) {
       GridBox((c + 2) * g.w, (c + 3) * g.w, y1, y1 + g.h, model::GridCell(1, page, c, s - 1));
     }
   }
 
-  gridColumn = kCurrentColumn;
-  menuLevel4 = 1;
+  st.gridColumn = kCurrentColumn;
+  st.menuLevel4 = 1;
   do {
     MoveHighlight(4, 3 * g.w, g.w, g.y0 + g.h, g.h, 0, kCurrentColumn, kCurrentColumn, 1,
-                  g.editRows, gridColumn, menuLevel4);
+                  g.editRows, st.gridColumn, st.menuLevel4);
     screen::ApplyScreenHelpStyle();
-    screen::ShowHelpLine(menuLevel1, menuLevel2, menuLevel3, menuLevel4 + 1);
+    screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, st.menuLevel3, st.menuLevel4 + 1);
     DefaultFont();
     ReadCommandKey();
-    if (keyChar.empty() && keyDeltaY == 0 && keyEscape.empty()) screen::Beep();
-    if (!keyChar.empty()) {
-      const int row = menuLevel4;
+    if (st.keyChar.empty() && st.keyDeltaY == 0 && st.keyEscape.empty()) screen::Beep();
+    if (!st.keyChar.empty()) {
+      const int row = st.menuLevel4;
       EditNumberCell(8 * g.w, g.y0 + row * g.h);
       if (page == 1) {
         UpdateAllocationTotal();
-        firstGridTouched = true;
+        rules::st.firstGridTouched = true;
       } else {
         UpdateStockRemainder(row);
         RepaintCell(page, row);
         RepaintCell(page, 9);
-        firstGridTouched = false;
+        rules::st.firstGridTouched = false;
       }
     }
-  } while (keyEscape.empty());
+  } while (st.keyEscape.empty());
   screen::ClearArea(0, screen::st.maxX, screen::st.maxY / 5, 22 * screen::st.maxY / 24 - 1);
 }
 
 void EditNumberCell(int x, int y) {
-  const int page = menuLevel2;
+  const int page = st.menuLevel2;
   const GridLayout g = LayoutOf(page);
-  model::CellText& cell = model::GridCell(1, page, gridColumn, menuLevel4);
+  model::CellText& cell = model::GridCell(1, page, st.gridColumn, st.menuLevel4);
   std::string buffer(cell.view().substr(0, 6));
-  if (!IsNumber(buffer)) buffer.assign(1, ' ');
+  if (!model::IsNumber(buffer)) buffer.assign(1, ' ');
   do {
-    if (keyChar == std::string_view(&kBackspace, 1)) {
+    if (st.keyChar == std::string_view(&kBackspace, 1)) {
       if (!buffer.empty()) buffer.pop_back();
     } else if (buffer.size() < 6) {
-      buffer += keyChar.view();
+      buffer += st.keyChar.view();
     }
     cell = buffer;
     platform::SetFillStyle(platform::kSolidFill, 0);
@@ -217,9 +172,9 @@ void EditNumberCell(int x, int y) {
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
     platform::DrawText(x + g.w / 2, y + g.h / 2, cell);
     ReadCommandKey();
-    if (keyChar.empty() && keyDeltaY == 0 && keyEnter.empty()) screen::Beep();
-  } while (keyEnter.empty() && keyDeltaY == 0);
-  if (!IsNumber(buffer)) RefuseCell(page, menuLevel4, 1);
+    if (st.keyChar.empty() && st.keyDeltaY == 0 && st.keyEnter.empty()) screen::Beep();
+  } while (st.keyEnter.empty() && st.keyDeltaY == 0);
+  if (!model::IsNumber(buffer)) RefuseCell(page, st.menuLevel4, 1);
 }
 
 void UpdateAllocationTotal() {
@@ -231,13 +186,15 @@ void UpdateAllocationTotal() {
   platform::SetFillStyle(platform::kSolidFill, 0);
   platform::Bar(8 * g.w + 1, y + 1, 9 * g.w - 1, y + g.h - 1);
   GridBox(8 * g.w, 9 * g.w, y, y + g.h, Cell(1, 8));
-  platform::SetColour(textColour);
+  platform::SetColour(st.textColour);
 }
 
 void UpdateStockRemainder(int row) {
   auto remainder = []() {
-    return std::trunc(model::state[0].stockRelease[0]) - CurrentValue(2, 2) - CurrentValue(2, 3) -
-           CurrentValue(2, 4) - CurrentValue(2, 8);
+    dynamics::GridValues second{};
+    second.Fill(0);
+    for (const int r : {2, 3, 4, 8}) second[r] = CurrentValue(2, r);
+    return rules::StockRemainder(second);
   };
   double rem = remainder();
   if (rem < 0) {

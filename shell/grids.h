@@ -2,14 +2,14 @@
 // decisions of the four years before beside the column of the current year.
 #pragma once
 
-#include <string_view>
-
+#include "dynamics/decisions.h"
+#include "model/cells.h"
 #include "screen/draw.h"
 
 namespace shell {
 
 // The current year's column of the decision grids; columns 2..5 hold the years before.
-inline constexpr int kCurrentColumn = 6;
+using model::kCurrentColumn;
 
 // The boxes of decision grid `page` on the screen: the heading of screen row `row` (1 the
 // grid's title, 2.. the rows of decisions) and the cell of the current column of grid row
@@ -17,18 +17,9 @@ inline constexpr int kCurrentColumn = 6;
 screen::Box DecisionHeadingBox(int page, int row);
 screen::Box DecisionCellBox(int page, int row);
 
-// True when the text is a real in decimal notation after leading blanks: an optional sign, at
-// least one digit, optionally a point followed by at least one digit, optionally an exponent.
-bool IsNumber(std::string_view text);
-// The value of a cell text; 0 when it is not a number.
-double CellValue(std::string_view text);
+// The current column of grid `page` as numbers: a cell that is not a number counts 0.
+dynamics::GridValues DecisionColumn(int page);
 
-// Waits until a key is waiting without taking it: the next key read takes the key that
-// dismissed a message.
-void WaitUntilKeyWaiting();
-
-// Columns 2..5 of both grids from the model's lags 4..1.
-void FillDecisionHistory();
 // Draws grid menuLevel2 and runs its entry loop until Esc.
 void DecisionScreen();
 // Number entry into the cursor cell (gridColumn, menuLevel4) whose top-left corner is (x, y).

@@ -1,10 +1,12 @@
 #include "shell/results.h"
 
 #include "charts/table_charts.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/fixed_string.h"
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
+#include "rules/year.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
@@ -27,10 +29,7 @@ constexpr TableRange kGroupTables[13] = {{0, 4},   {5, 7},   {16, 16}, {17, 18},
                                          {15, 15}, {10, 11}, {8, 9},   {19, 19}, {20, 20},
                                          {21, 21}, {22, 22}, {12, 13}};
 constexpr int kGroups = 13;
-constexpr int kMostTables = 5;
-
-// The titles of the listed tables, row by row.
-platform::Array<platform::FixedString<30>, 1, kMostTables> titleList{};
+constexpr int kMostTables = kMostListedTables;
 
 // The group list: X = maxX div 3, Y = maxY div 6, W = maxX div 12, H = maxY div 18 - 1.
 struct ListLayout {
@@ -50,10 +49,6 @@ void DrawBoxOf(const screen::Box& box, int colour, bool shadow) {
 
 void DrawHeadingText(int record) {
   platform::DrawText(screen::st.textX, screen::st.textY, screen::HeadingText(record));
-}
-
-bool Moved() {
-  return keyDeltaX != 0 || keyDeltaY != 0;
 }
 
 }  // namespace
@@ -92,13 +87,13 @@ int GroupHeadingRecord(int r) {
 }
 
 void ResultsScreen() {
-  menuLevel3 = 1;
+  st.menuLevel3 = 1;
   DrawGroupList();
   GroupListLoop();
-  menuLevel3 = 0;
-  menuLevel4 = 0;
-  gridColumn = 0;
-  keyEscape = "";
+  st.menuLevel3 = 0;
+  st.menuLevel4 = 0;
+  st.gridColumn = 0;
+  st.keyEscape = "";
   screen::ClearArea(screen::st.maxX / 3, 3 * screen::st.maxX / 4, screen::st.maxY / 6,
                     22 * screen::st.maxY / 24 - 1);
 }
@@ -111,57 +106,57 @@ void DrawGroupList() {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   }
   SetMenuColours(4);
-  DrawBoxOf(GroupNameBox(0), boxColour, true);
-  screen::DrawHeading(menuLevel1, menuLevel2, 1, 0);
-  screen::ShowHelpLine(menuLevel1, menuLevel2, 1, 0);
+  DrawBoxOf(GroupNameBox(0), st.boxColour, true);
+  screen::DrawHeading(st.menuLevel1, st.menuLevel2, 1, 0);
+  screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, 1, 0);
 
-  screen::ApplyTextStyle(gridTextStyle);
+  screen::ApplyTextStyle(st.gridTextStyle);
   for (int r = 1; r <= kGroups; ++r) {
-    DrawBoxOf(GroupNameBox(r), boxColour, r == kGroups);
+    DrawBoxOf(GroupNameBox(r), st.boxColour, r == kGroups);
     DrawHeadingText(GroupHeadingRecord(r));
-    DrawBoxOf(GroupStatusBox(r), boxColour, true);
+    DrawBoxOf(GroupStatusBox(r), st.boxColour, true);
     platform::DrawText(screen::st.textX, screen::st.textY, statistics::st.groupStatus[r]);
   }
 }
 
 void GroupListLoop() {
   const ListLayout l = GroupListLayout();
-  menuLevel4 = 1;
-  gridColumn = 1;
+  st.menuLevel4 = 1;
+  st.gridColumn = 1;
   do {
     MoveHighlight(4, 2 * screen::st.maxX / 3 - 1, screen::st.maxX / 12, l.y + l.h, l.h, 0, 1, 1, 1,
-                  kGroups, gridColumn, menuLevel4);
+                  kGroups, st.gridColumn, st.menuLevel4);
     ReadCommandKey();
-    if (keyDeltaY == 0 && keyEnter.empty() && keyEscape.empty()) screen::Beep();
-    if (!keyEnter.empty()) ShowGroupResults(menuLevel4);
-  } while (keyEscape.empty());
+    if (st.keyDeltaY == 0 && st.keyEnter.empty() && st.keyEscape.empty()) screen::Beep();
+    if (!st.keyEnter.empty()) ShowGroupResults(st.menuLevel4);
+  } while (st.keyEscape.empty());
 }
 
 void ShowGroupResults(int r) {
   GroupTablesLoop(r);
   DrawGroupList();
-  yearCompleted = firstRunDone;
-  keyEscape = "";
+  rules::st.yearCompleted = model::firstRunDone;
+  st.keyEscape = "";
 }
 
 int DrawGroupTables(int r) {
   const TableRange tables = TablesOfGroup(r);
-  screen::ApplyTextStyle(gridTextStyle);
+  screen::ApplyTextStyle(st.gridTextStyle);
   SetMenuColours(5);
   int count = 0;
-  DrawBoxOf(TableTitleBox(0), boxColour, true);
+  DrawBoxOf(TableTitleBox(0), st.boxColour, true);
   DrawHeadingText(GroupHeadingRecord(r));
   for (int t = tables.first; t <= tables.last; ++t) {
     ++count;
-    titleList[count] = statistics::st.tableTitle[t];
+    st.titleList[count] = statistics::st.tableTitle[t];
     const bool lastRow = t == tables.last;
-    DrawBoxOf(TableTitleBox(count), highlightColour, lastRow);
+    DrawBoxOf(TableTitleBox(count), st.highlightColour, lastRow);
     platform::SetColour(0);
-    platform::DrawText(screen::st.textX, screen::st.textY, titleList[count]);
+    platform::DrawText(screen::st.textX, screen::st.textY, st.titleList[count]);
     for (int i = 1; i <= 3; ++i) {
-      platform::SetColour(textColour);
-      DrawBoxOf(TableActionBox(count, i), boxColour, lastRow || i == 3);
-      screen::DrawHeading(menuLevel1, menuLevel2, 1, i);
+      platform::SetColour(st.textColour);
+      DrawBoxOf(TableActionBox(count, i), st.boxColour, lastRow || i == 3);
+      screen::DrawHeading(st.menuLevel1, st.menuLevel2, 1, i);
     }
   }
   ShowStatusMessage(model::statusMessageNo);
@@ -174,18 +169,18 @@ void GroupTablesLoop(int r) {
   const int count = DrawGroupTables(r);
   // The status line just drawn may have left another font (CGA): the first highlight is drawn
   // in the grid text style like every later one.
-  screen::ApplyTextStyle(gridTextStyle);
+  screen::ApplyTextStyle(st.gridTextStyle);
   int16_t column = 1;
   int16_t row = 1;
   do {
     MoveHighlight(5, l.x + 2 * l.w, l.w, l.y + l.h, l.h, 0, 1, 3, 1, count, column, row);
-    screen::ShowHelpLine(menuLevel1, menuLevel2, 1, column);
+    screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, 1, column);
     ReadCommandKey();
-    if (!Moved() && keyEnter.empty() && keyEscape.empty()) screen::Beep();
-    if (!keyEnter.empty()) {
+    if (!KeyMoves() && st.keyEnter.empty() && st.keyEscape.empty()) screen::Beep();
+    if (!st.keyEnter.empty()) {
       // Every table of the group with the row's title: two tables of one title both come.
       for (int t = tables.first; t <= tables.last; ++t) {
-        if (!(statistics::st.tableTitle[t] == titleList[row])) continue;
+        if (!(statistics::st.tableTitle[t] == st.titleList[row])) continue;
         if (column == 1) {
           ShowTable(t);
         } else if (column == 2) {
@@ -200,8 +195,8 @@ void GroupTablesLoop(int r) {
       }
       if (column != 2) DrawGroupTables(r);
     }
-    screen::ApplyTextStyle(gridTextStyle);
-  } while (keyEscape.empty());
+    screen::ApplyTextStyle(st.gridTextStyle);
+  } while (st.keyEscape.empty());
   screen::ClearArea(l.x, l.x + 5 * l.w, l.y, l.y + (count + 1) * l.h);
   DrawSubMenu();
   ShowStatusMessage(model::statusMessageNo);

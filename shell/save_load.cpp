@@ -8,6 +8,7 @@
 #include "model/state.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "rules/run.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
@@ -22,8 +23,6 @@
 #include "storage/state.h"
 
 namespace shell {
-
-platform::Array<platform::FixedString<12>, 1, 6> shownNames{};
 
 namespace {
 
@@ -80,32 +79,28 @@ int MessageBottom() {
 }
 
 // ---- The load screen's page ----
-int runCount = 0;
-int page = 1;
-int pages = 1;
-int rows = 0;
 
 int RowsOnPage() {
-  return page < pages ? 6 : runCount - 6 * (page - 1);
+  return st.runPage < st.runPages ? 6 : st.runCount - 6 * (st.runPage - 1);
 }
 
 void NameBox(int k, std::string_view text) {
   const int y1 = ColumnTop() + k * RowHeight();
   const int y2 = y1 + RowHeight();
-  screen::DrawBox(ColumnLeft(), ColumnRight(), y1, y2, boxColour, true);
+  screen::DrawBox(ColumnLeft(), ColumnRight(), y1, y2, st.boxColour, true);
   DrawFittedText(text, ColumnLeft(), ColumnRight(), y1, y2);
 }
 
 void HighlightRow() {
   MoveHighlight(4, ColumnLeft(), screen::st.maxX / 4, ColumnTop() + RowHeight(), RowHeight(), 0, 1,
-                1, 1, rows, gridColumn, menuLevel4);
+                1, 1, st.runRows, st.gridColumn, st.menuLevel4);
 }
 
 void TurnPage(int step) {
-  page += step;
-  if (page > pages) page = 1;
-  if (page < 1) page = pages;
-  rows = RowsOnPage();
+  st.runPage += step;
+  if (st.runPage > st.runPages) st.runPage = 1;
+  if (st.runPage < 1) st.runPage = st.runPages;
+  st.runRows = RowsOnPage();
 }
 
 // Splits a text at blanks into lines no wider than `width` pixels in the current style.
@@ -204,9 +199,7 @@ void SaveRunScreen() {
     platform::DrawText(screen::st.textX, screen::st.textY,
                        screen::HeadingText(kSavingHeading).str() + " " + name);
     platform::SetColour(screen::IsEgaVga() ? 7 : 1);
-    std::string padded = name;
-    padded.resize(kLongestName, ' ');
-    const storage::RunFileResult result = storage::SaveRun(padded);
+    const storage::RunFileResult result = rules::SaveRun(name);
     screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
     if (!result.done) ShowRunFault("The run " + name + " was not saved:", result.reason);
   }
@@ -214,71 +207,71 @@ void SaveRunScreen() {
 }
 
 void ShowRunPage() {
-  if (page == pages) {
+  if (st.runPage == st.runPages) {
     screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop() + RowHeight(),
                       ColumnTop() + 7 * RowHeight());
   }
   SetMenuColours(4);
-  for (int i = 1; i <= rows; ++i) {
-    shownNames[i] = storage::st.savedRunNames[6 * (page - 1) + i];
-    NameBox(i, shownNames[i]);
+  for (int i = 1; i <= st.runRows; ++i) {
+    st.shownNames[i] = storage::st.savedRunNames[6 * (st.runPage - 1) + i];
+    NameBox(i, st.shownNames[i]);
   }
-  keyDeltaY = 0;
+  st.keyDeltaY = 0;
   HighlightRow();
 }
 
 void LoadRunScreen() {
   SetMenuColours(4);
-  platform::SetColour(textColour);
-  NameBox(0, screen::HeadingText(screen::MenuPathIndex(menuLevel1, menuLevel2, 1, 0)));
-  screen::ShowHelpLine(menuLevel1, menuLevel2, 1, 0);
-  storage::ListSavedRuns(runCount);
-  if (runCount < 1) {
-    NameBox(1, screen::HeadingText(screen::MenuPathIndex(menuLevel1, menuLevel2, 1, 1)));
-    screen::ShowHelpLine(menuLevel1, menuLevel2, 1, 1);
+  platform::SetColour(st.textColour);
+  NameBox(0, screen::HeadingText(screen::MenuPathIndex(st.menuLevel1, st.menuLevel2, 1, 0)));
+  screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, 1, 0);
+  storage::ListSavedRuns(st.runCount);
+  if (st.runCount < 1) {
+    NameBox(1, screen::HeadingText(screen::MenuPathIndex(st.menuLevel1, st.menuLevel2, 1, 1)));
+    screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, 1, 1);
     screen::Beep();
     WaitUntilKeyWaiting();
     screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(), ColumnTop() + 2 * RowHeight());
     return;
   }
 
-  rows = std::min(runCount, 6);
-  pages = runCount / 6 + (runCount % 6 != 0 ? 1 : 0);
-  for (int i = 1; i <= rows; ++i) NameBox(i, storage::st.savedRunNames[i]);
-  for (int i = 1; i <= 6; ++i) shownNames[i] = storage::st.savedRunNames[i];
-  page = 1;
-  menuLevel4 = 1;
-  gridColumn = 1;
+  st.runRows = std::min(st.runCount, 6);
+  st.runPages = st.runCount / 6 + (st.runCount % 6 != 0 ? 1 : 0);
+  for (int i = 1; i <= st.runRows; ++i) NameBox(i, storage::st.savedRunNames[i]);
+  for (int i = 1; i <= 6; ++i) st.shownNames[i] = storage::st.savedRunNames[i];
+  st.runPage = 1;
+  st.menuLevel4 = 1;
+  st.gridColumn = 1;
   int previous = 1;
   do {
     HighlightRow();
-    if (previous - menuLevel4 > 1) {  // wrapped from the last row to the first
+    if (previous - st.menuLevel4 > 1) {  // wrapped from the last row to the first
       TurnPage(1);
-      menuLevel4 = 1;
+      st.menuLevel4 = 1;
       ShowRunPage();
-    } else if (previous - menuLevel4 < -1) {  // wrapped from the first row to the last
+    } else if (previous - st.menuLevel4 < -1) {  // wrapped from the first row to the last
       TurnPage(-1);
-      menuLevel4 = static_cast<int16_t>(rows);
+      st.menuLevel4 = static_cast<int16_t>(st.runRows);
       ShowRunPage();
-    } else if (rows < 3 && page == pages) {
+    } else if (st.runRows < 3 && st.runPage == st.runPages) {
       // Too few rows to wrap by more than one: the key itself turns the page.
-      if (keyDeltaY > 0 && previous == rows) {
+      if (st.keyDeltaY > 0 && previous == st.runRows) {
         TurnPage(1);
-        menuLevel4 = 1;
+        st.menuLevel4 = 1;
         ShowRunPage();
-      } else if (keyDeltaY < 0 && previous == 1) {
+      } else if (st.keyDeltaY < 0 && previous == 1) {
         TurnPage(-1);
-        menuLevel4 = static_cast<int16_t>(rows);
+        st.menuLevel4 = static_cast<int16_t>(st.runRows);
         ShowRunPage();
       }
     }
-    previous = menuLevel4;
+    previous = st.menuLevel4;
     ReadCommandKey();
-    if (keyDeltaY == 0 && keyEnter.empty() && keyEscape.empty()) screen::Beep();
-  } while (keyEnter.empty() && keyEscape.empty());
+    if (st.keyDeltaY == 0 && st.keyEnter.empty() && st.keyEscape.empty()) screen::Beep();
+  } while (st.keyEnter.empty() && st.keyEscape.empty());
 
-  if (!keyEnter.empty()) {
-    const std::string name = storage::st.savedRunNames[6 * (page - 1) + menuLevel4].str();
+  if (!st.keyEnter.empty()) {
+    const std::string name = storage::st.savedRunNames[6 * (st.runPage - 1) + st.menuLevel4].str();
     screen::DrawBox(MessageLeft(), MessageLeft() + 2 * (screen::st.maxX / 4), MessageTop(),
                     MessageBottom(), screen::IsEgaVga() ? 4 : 1, true);
     platform::SetColour(0);
@@ -291,21 +284,17 @@ void LoadRunScreen() {
     ApplyMenuTextStyle();
     platform::DrawText(boxX, boxY, screen::HeadingText(kLoadingHeading).str() + " " + name);
     platform::SetColour(screen::IsEgaVga() ? 7 : 1);
-    const storage::RunFileResult result = storage::LoadRun(name);
-    if (result.done) {
-      firstGridTouched = false;
-      firstRunDone = model::firstRunDoneText == "YES";
-      yearCompleted = false;
-    }
-    ShowYearLabel(5);
+    const platform::FixedString<4> shownBefore = model::yearLabelShown;
+    const storage::RunFileResult result = rules::LoadRun(name);
+    RedrawYearLabel(shownBefore);
     screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
     if (!result.done) ShowRunFault("The run " + name + " was not loaded:", result.reason);
   }
-  menuLevel4 = 0;
-  gridColumn = 0;
+  st.menuLevel4 = 0;
+  st.gridColumn = 0;
   screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
   screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop(),
-                    ColumnTop() + (rows + 2) * RowHeight());
+                    ColumnTop() + (st.runRows + 2) * RowHeight());
 }
 
 }  // namespace shell

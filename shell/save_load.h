@@ -5,13 +5,7 @@
 
 #include <string_view>
 
-#include "platform/checked.h"
-#include "platform/fixed_string.h"
-
 namespace shell {
-
-// The names of the load screen's page, the cell texts of its cursor.
-extern platform::Array<platform::FixedString<12>, 1, 6> shownNames;
 
 void SaveRunScreen();
 void LoadRunScreen();

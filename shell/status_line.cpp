@@ -1,8 +1,8 @@
 #include "shell/status_line.h"
 
 #include "model/state.h"
+#include "rules/year.h"
 #include "screen/help_line.h"
-#include "shell/state.h"
 
 namespace shell {
 
@@ -22,18 +22,8 @@ void UpdateStatusLine(int l1, int l3, int l4) {
     model::statusMessageNo = previous;
     return;
   }
-  if (!infoChosen) {
-    ShowStatusMessage(1);
-    return;
-  }
-  int k = 0;
-  if (!firstGridTouched && !firstRunDone && !yearCompleted) k = 2;
-  if (firstGridTouched && !firstRunDone && !yearCompleted) k = 3;
-  if (firstRunDone && !yearCompleted) k = 4;
-  if (firstGridTouched && firstRunDone && yearCompleted) k = 5;
-  if (!firstGridTouched && firstRunDone && yearCompleted) k = 6;
-  if (!firstGridTouched && !firstRunDone && yearCompleted) k = 7;
-  if (k != 0) ShowStatusMessage(k);  // (touched, not run, completed) leaves the line as it is
+  const int k = rules::CycleMessage();
+  if (k != 0) ShowStatusMessage(k);
 }
 
 }  // namespace shell

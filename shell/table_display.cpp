@@ -11,8 +11,8 @@
 #include "screen/key.h"
 #include "screen/screen.h"
 #include "shell/menu.h"
+#include "shell/message_box.h"
 #include "shell/state.h"
-#include "shell/year_run.h"
 #include "statistics/chart_store.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
@@ -20,8 +20,6 @@
 namespace shell {
 
 using namespace statistics;
-
-char lastKey = 0;
 
 namespace {
 
@@ -38,20 +36,19 @@ void CheckTablesAllocated() {
 // The message box of printing ("Printing..."), on the screen while tables go to the printer
 // and at least as long as a run's box.
 constexpr int kPrintingBoxMilliseconds = 300;
-bool printingBoxShown = false;
 
 void ShowPrintingBox() {
   ApplyMenuTextStyle();
   DrawMessageBox(5);
   screen::DrawHeading(2, 2, 1, 4);
   platform::StartHold();
-  printingBoxShown = true;
+  st.printingBoxShown = true;
 }
 
 void ClearPrintingBox() {
   platform::EndHold(kPrintingBoxMilliseconds);
   ClearMessageBox();
-  printingBoxShown = false;
+  st.printingBoxShown = false;
 }
 
 // The vertical offset of heading line k of n, which keeps odd lines a little apart from the
@@ -100,7 +97,7 @@ void ShowTable(int t) {
   }
   screen::ShowStatusLine(2, 1, 0);
 
-  lastKey = screen::ReadWholeKey();
+  st.lastKey = screen::ReadWholeKey();
 
   screen::ClearArea(0, screen::st.maxX, top, screen::st.maxY);
   screen::st.lastHelpIndex = 0;
@@ -109,11 +106,11 @@ void ShowTable(int t) {
 }
 
 void ShowAllTables() {
-  lastKey = '1';
+  st.lastKey = '1';
   for (int s = 1; s <= 13; ++s) {
     for (int t = 0; t <= 22; ++t) {
       if (statistics::st.tableGroup[t] != s || !statistics::st.tableOn[t]) continue;
-      if (lastKey == kEsc) return;
+      if (st.lastKey == kEsc) return;
       ShowTable(t);
     }
   }
@@ -128,7 +125,7 @@ void PrintTable(int t) {
   platform::CheckRange(t, 0, 22, "table number");
   CheckTablesAllocated();
   if ((PrinterStatus(1) & kPrinterReadyBits) == kPrinterReadyBits) {
-    const bool ownBox = !printingBoxShown;
+    const bool ownBox = !st.printingBoxShown;
     if (ownBox) ShowPrintingBox();
     platform::PrinterOpen();
     for (int k = 1; k <= statistics::st.tableHeadCount[t]; ++k)
@@ -154,7 +151,7 @@ void PrintTable(int t) {
   screen::ShowStatusLine(2, 1, 0);
   screen::ReadWholeKey();
   ClearMessageBox();
-  printingBoxShown = false;
+  st.printingBoxShown = false;
   platform::SetColour(colour);
 }
 
@@ -166,7 +163,7 @@ void PrintAllTables() {
       if (statistics::st.tableGroup[t] != s || !statistics::st.tableOn[t]) continue;
       PrintTable(t);
       if (PrinterStatus(1) != kPrinterExactlyReady) {
-        if (printingBoxShown) ClearPrintingBox();
+        if (st.printingBoxShown) ClearPrintingBox();
         return;
       }
     }

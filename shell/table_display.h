@@ -5,10 +5,8 @@
 
 namespace shell {
 
-extern char lastKey;  // the key that ended the last ShowTable (0 for an extended key)
-
 // Draws table t (headings, then its ten lines) on the lower part of the screen, waits for one
-// key, keeps it in lastKey and clears the area again.
+// key, keeps it in st.lastKey and clears the area again.
 void ShowTable(int t);
 // Every table that is on, statistics group by group, until a table is left with Esc.
 void ShowAllTables();

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/fixed_string.h"
 #include "platform/graph.h"
-#include "platform/runtime_error.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "shell/state.h"
 
 namespace shell {
@@ -26,19 +25,6 @@ constexpr const char* kCornerCredits[3] = {
     "by the team",
     "of KORANDEL",
 };
-
-// Record `record` (1-based) of a file of fixed-size records, read straight from the file
-// before the text tables exist. A missing file is error 2, a short one error 100.
-template <int Capacity>
-platform::FixedString<Capacity> ReadRecordText(std::string_view path, int record) {
-  const std::vector<uint8_t> bytes = platform::ReadBinaryFile(path);
-  const size_t size = Capacity + 1;
-  const size_t offset = static_cast<size_t>(record - 1) * size;
-  if (bytes.size() < offset + size) platform::RaiseRuntimeError(platform::kDiskReadError, path);
-  platform::FixedString<Capacity> text;
-  text.ReadSlot(bytes.data() + offset);
-  return text;
-}
 
 void UserSize(int mult, int div) {
   platform::SetUserCharSize(mult, div, mult, div);
@@ -92,9 +78,10 @@ void SmallLineStyle() {
 }
 
 std::vector<TitleLine> TitleLines() {
-  const platform::FixedString<34> titleLine = ReadRecordText<34>("HEADFIL1.TXT", 13);
-  const platform::FixedString<60> titleHelp1 = ReadRecordText<60>("HELPFIL1.TXT", 13);
-  const platform::FixedString<60> titleHelp2 = ReadRecordText<60>("HELPFIL1.TXT", 15);
+  const screen::TitleTexts texts = screen::ReadTitleTexts();
+  const platform::FixedString<34>& titleLine = texts.line;
+  const platform::FixedString<60>& titleHelp1 = texts.help1;
+  const platform::FixedString<60>& titleHelp2 = texts.help2;
   const bool colour = screen::IsColourAdapter();
   return {
       {LargeLineStyle, screen::st.maxX / 2, 3 * screen::st.maxY / 4, 4, titleLine.str()},

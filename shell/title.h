@@ -8,8 +8,7 @@
 
 namespace shell {
 
-// Reads heading record 13 and help records 13 and 15 straight from the text files and draws
-// the title screen.
+// Reads the title's texts (screen::ReadTitleTexts) and draws the title screen.
 void ShowTitle();
 // Clears everything below the top quarter of the screen.
 void ClearBelowTitle();

@@ -74,7 +74,7 @@ void WalkDump(Visit& visit) {
   for (int e = 1; e <= 10; ++e) visit.Real(kStore18At + 6 * (e - 1), charts.snapshot[18][e]);
   for (int e = 1; e <= 10; ++e) visit.String(kYearLabelsAt + 5 * (e - 1), model::yearLabels[e]);
   visit.Word(kBlockYearAt, model::blockYear, 1, 5);
-  visit.String(kFirstRunDoneAt, model::firstRunDoneText);
+  visit.Flag(kFirstRunDoneAt, model::firstRunDone);
 }
 
 struct Packer {
@@ -84,6 +84,12 @@ struct Packer {
     text.WriteSlot(dump + at);
   }
   void Real(int at, double value) { EncodeReal48(value, dump + at); }
+  // A flag is kept as the text "YES" or "NO".
+  void Flag(int at, bool value) {
+    platform::FixedString<3> text;
+    text = value ? "YES" : "NO";
+    text.WriteSlot(dump + at);
+  }
   void Word(int at, int16_t value, int, int) {
     const uint16_t bits = static_cast<uint16_t>(value);
     dump[at] = static_cast<uint8_t>(bits & 0xFF);
@@ -102,6 +108,11 @@ struct Unpacker {
     text.ReadSlot(dump + at);
   }
   void Real(int at, double& value) { value = DecodeReal48(dump + at); }
+  void Flag(int at, bool& value) {
+    platform::FixedString<3> text;
+    text.ReadSlot(dump + at);
+    value = text == "YES";
+  }
   void Word(int at, int16_t& value, int, int) { value = WordAt(dump, at); }
 };
 
@@ -115,6 +126,7 @@ struct Checker {
     }
   }
   void Real(int, double) {}
+  void Flag(int at, bool value) { String(at, platform::FixedString<3>(value ? "YES" : "NO")); }
   void Word(int at, int16_t, int lo, int hi) {
     const int value = WordAt(dump, at);
     if (fault.empty() && (value < lo || value > hi)) {

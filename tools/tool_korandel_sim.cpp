@@ -21,8 +21,8 @@
 #include "platform/files.h"
 #include "platform/outputs.h"
 #include "platform/runtime_error.h"
-#include "shell/state.h"
-#include "shell/year_run.h"
+#include "rules/run.h"
+#include "rules/year.h"
 #include "storage/history.h"
 #include "storage/saved_runs.h"
 
@@ -31,7 +31,7 @@ namespace {
 // Exit codes besides the run-time error numbers.
 constexpr int kBadArguments = 64;  // a bad command line or decisions file; nothing written
 constexpr int kYearNotSolved =
-    shell::kUnsolvedYearExit;  // the markets of a year could not be solved
+    rules::kUnsolvedYearExit;  // the markets of a year could not be solved
 
 void Usage(std::FILE* out) {
   std::fprintf(out,
@@ -481,7 +481,7 @@ int Run(const Options& options) {
   }
   batch::RunLog log;
   if (!options.loadName.empty()) {
-    const storage::RunFileResult loaded = batch::LoadSavedRun(options.loadName);
+    const storage::RunFileResult loaded = rules::LoadRun(options.loadName);
     if (!loaded.done) return RunFileFailure("loaded", options.loadName, loaded);
     if (options.Debrief()) {
       // The years the saved run played, as its records and tables hold them.
@@ -564,7 +564,7 @@ int Run(const Options& options) {
   }
   if (code != 0) return code;
   if (!options.saveName.empty()) {
-    const storage::RunFileResult saved = batch::SaveCurrentRun(options.saveName);
+    const storage::RunFileResult saved = rules::SaveRun(options.saveName);
     if (!saved.done) return RunFileFailure("saved", options.saveName, saved);
   }
   storage::CloseHistoryFiles();

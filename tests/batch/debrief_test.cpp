@@ -13,6 +13,7 @@
 #include "batch/sim_run.h"
 #include "dynamics/random.h"
 #include "model/state.h"
+#include "rules/statistics_requests.h"
 #include "statistics/tables.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
@@ -34,7 +35,7 @@ class DebriefTest : public testing_support::ScratchDirTest {
     for (int y = 0; y < years; ++y) {
       std::vector<int> all;
       for (int g = 1; g <= 13; ++g) all.push_back(g);
-      batch::BuyStatistics(all);
+      rules::BuyStatistics(all);
       const batch::YearDecisions last = batch::DecisionsOfLastYear();
       ASSERT_EQ(batch::PlayYear(y == 0 ? nullptr : &last, nullptr, false, &log_).outcome,
                 batch::YearOutcome::kPlayed);

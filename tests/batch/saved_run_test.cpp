@@ -12,6 +12,7 @@
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/files.h"
+#include "rules/run.h"
 #include "shell/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
@@ -34,26 +35,24 @@ TEST(BatchSavedRun, ARunSavedAfterTheFirstStagePlaysOnlyTheSecond) {
   dynamics::SupplyStep(model::yearLabelShown, false);
   dynamics::SetStockAvailable();
   statistics::PublishTables(0);
-  model::firstRunDoneText = "YES";
-  shell::firstRunDone = true;
+  model::firstRunDone = true;
   const double allocated = model::state[0].inputAllocation[1];
   const uint16_t savedYear = model::currentYear;
-  ASSERT_TRUE(batch::SaveCurrentRun("mid").done);
+  ASSERT_TRUE(rules::SaveRun("mid").done);
   const std::vector<uint8_t> saved = platform::ReadBinaryFile("runs/mid.bin");
 
   // Another first stage is typed, then the run is loaded: its first stage stands.
-  model::firstRunDoneText = "NO";
-  shell::firstRunDone = false;
-  ASSERT_TRUE(batch::LoadSavedRun("mid").done);
-  EXPECT_TRUE(shell::firstRunDone);
+  model::firstRunDone = false;
+  ASSERT_TRUE(rules::LoadRun("mid").done);
+  EXPECT_TRUE(model::firstRunDone);
   EXPECT_EQ(platform::ReadBinaryFile(storage::kRunHistoryFile), saved);
   year.first[1] = allocated + 77;
   const batch::YearReport report = batch::PlayYear(&year);
   ASSERT_EQ(report.outcome, batch::YearOutcome::kPlayed);
   EXPECT_EQ(report.year, savedYear);
   EXPECT_EQ(model::state[0].inputAllocation[1], allocated);
-  EXPECT_FALSE(shell::firstRunDone);
-  EXPECT_EQ(model::firstRunDoneText, "NO");
+  EXPECT_FALSE(model::firstRunDone);
+  EXPECT_EQ(model::FirstRunDoneText(), "NO");
   EXPECT_EQ(platform::FileLength(storage::kRunHistoryFile),
             static_cast<long>(saved.size()) + storage::kYearRecordSize);
 

@@ -11,10 +11,13 @@
 #include "model/cells.h"
 #include "platform/clock.h"
 #include "platform/format.h"
+#include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/grids.h"
+#include "shell/main_menu.h"
+#include "shell/message_box.h"
 #include "shell/startup.h"
 #include "shell/year_run.h"
 #include "shell_fixture.h"
@@ -40,7 +43,6 @@ class GameTest : public testing_support::ScratchDirTest {
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
     screen::Reset();
     shell::ResetShellState();
-    shell::ResetMenuState();
     model::ResetState();
     platform::OverrideDate(platform::Date{2031, 5, 1, 4});
     platform::headless::Reset();
@@ -64,7 +66,6 @@ class GameTest : public testing_support::ScratchDirTest {
     platform::CloseGraph();
     screen::Reset();
     shell::ResetShellState();
-    shell::ResetMenuState();
     model::ResetState();
     dynamics::ResetParameters();
     platform::OverrideDate(std::nullopt);
@@ -124,9 +125,9 @@ TEST_F(GameTest, AKeyEndsTheTitleAndIsTaken) {
 TEST_F(GameTest, TheRunningBoxIsPresentedAndHeld) {
   Begin(kVgaMode);
   if (!started_) return;
-  shell::menuLevel1 = 1;
-  shell::menuLevel2 = 1;
-  shell::menuLevel3 = 2;
+  shell::st.menuLevel1 = 1;
+  shell::st.menuLevel2 = 1;
+  shell::st.menuLevel3 = 2;
   RepeatLastYear(1);
   const screen::Box box = shell::MessageBoxArea();
   const int x = box.x1 + 3, y = box.y1 + 3;  // inside the box, clear of its text
@@ -136,13 +137,13 @@ TEST_F(GameTest, TheRunningBoxIsPresentedAndHeld) {
     const int pausedBefore = platform::headless::PausedMilliseconds();
     if (stage == 1) {
       shell::RunFirstStage();
-      ASSERT_TRUE(shell::firstRunDone);
+      ASSERT_TRUE(model::firstRunDone);
       RepeatLastYear(2);
       for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
-      shell::menuLevel2 = 2;
+      shell::st.menuLevel2 = 2;
     } else {
       shell::RunSecondStage();
-      ASSERT_TRUE(shell::yearCompleted);
+      ASSERT_TRUE(rules::st.yearCompleted);
     }
     EXPECT_GT(FramesWith(x, y, 5), 0) << "no presented frame shows the running box";
     EXPECT_GE(platform::headless::PausedMilliseconds() - pausedBefore, 300);
@@ -156,8 +157,8 @@ TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   EXPECT_EQ(model::yearLabelShown.view(), "2031");
   EXPECT_EQ(model::yearLabels[1].view(), "2027");
   EXPECT_TRUE(model::yearLabels[10].empty());
-  EXPECT_EQ(shell::menuTextStyle, (screen::TextStyle{1, 11, 23, 26}));
-  EXPECT_NE(shell::gridTextStyle, (screen::TextStyle{0, 0, 0, 0}));
+  EXPECT_EQ(shell::st.menuTextStyle, (screen::TextStyle{1, 11, 23, 26}));
+  EXPECT_NE(shell::st.gridTextStyle, (screen::TextStyle{0, 0, 0, 0}));
   EXPECT_EQ(model::markA.view(), (" " + screen::HeadingText(36).str() + " ").substr(0, 5));
   EXPECT_EQ(model::markB.view(), (" " + screen::HeadingText(37).str() + " ").substr(0, 5));
   for (int g = 1; g <= 13; ++g)
@@ -201,22 +202,22 @@ TEST_F(GameTest, EveryTableOpensWithTenRealYears) {
 TEST_F(GameTest, CgaMenusUseTheBitmapFont) {
   Begin(kCgaMode);
   if (!started_) return;
-  EXPECT_EQ(shell::menuTextStyle, (screen::TextStyle{0, 1, 1, 1}));
+  EXPECT_EQ(shell::st.menuTextStyle, (screen::TextStyle{0, 1, 1, 1}));
 }
 
 TEST_F(GameTest, AYearInTwoStages) {
   Begin(kVgaMode);
   if (!started_) return;
-  shell::menuLevel1 = 1;
-  shell::menuLevel3 = 2;
+  shell::st.menuLevel1 = 1;
+  shell::st.menuLevel3 = 2;
   RepeatLastYear(1);
   GridCell(1, 1, 6, 7) = "";  // rows 7 and 8 may stay empty
   GridCell(1, 1, 6, 8) = "";
-  shell::menuLevel2 = 1;
+  shell::st.menuLevel2 = 1;
   shell::RunFirstStage();
-  ASSERT_TRUE(shell::firstRunDone);
-  EXPECT_EQ(model::firstRunDoneText.view(), "YES");
-  EXPECT_TRUE(shell::firstGridTouched);
+  ASSERT_TRUE(model::firstRunDone);
+  EXPECT_EQ(model::FirstRunDoneText(), "YES");
+  EXPECT_TRUE(rules::st.firstGridTouched);
   EXPECT_EQ(Beeps(), 0);
   const double stock = model::state[0].officialStock[0][0] + model::state[0].officialStock[0][1] +
                        model::state[0].officialStock[0][2];
@@ -224,13 +225,13 @@ TEST_F(GameTest, AYearInTwoStages) {
 
   RepeatLastYear(2);
   for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
-  shell::menuLevel2 = 2;
+  shell::st.menuLevel2 = 2;
   shell::UpdateStockRemainder(2);
   const std::string typed = GridCell(1, 2, 6, 1).str();
   shell::RunSecondStage();
-  EXPECT_FALSE(shell::firstRunDone);
-  EXPECT_TRUE(shell::yearCompleted);
-  EXPECT_EQ(model::firstRunDoneText.view(), "NO");
+  EXPECT_FALSE(model::firstRunDone);
+  EXPECT_TRUE(rules::st.yearCompleted);
+  EXPECT_EQ(model::FirstRunDoneText(), "NO");
   EXPECT_EQ(model::yearLabelShown.view(), "2032");
   EXPECT_EQ(model::blockYear, 2);
   EXPECT_EQ(GridCell(1, 2, 5, 1).view(), typed) << "this year's column became history";
@@ -248,14 +249,15 @@ struct CycleFlags {
 };
 
 CycleFlags Flags() {
-  return {shell::infoChosen, shell::firstGridTouched, shell::firstRunDone, shell::yearCompleted};
+  return {rules::st.infoChosen, rules::st.firstGridTouched, model::firstRunDone,
+          rules::st.yearCompleted};
 }
 void SetFlags(const CycleFlags& f) {
-  shell::infoChosen = f.infoChosen;
-  shell::firstGridTouched = f.firstGridTouched;
-  shell::firstRunDone = f.firstRunDone;
-  model::firstRunDoneText = f.firstRunDone ? "YES" : "NO";
-  shell::yearCompleted = f.yearCompleted;
+  rules::st.infoChosen = f.infoChosen;
+  rules::st.firstGridTouched = f.firstGridTouched;
+  model::firstRunDone = f.firstRunDone;
+  model::firstRunDone = f.firstRunDone;
+  rules::st.yearCompleted = f.yearCompleted;
 }
 std::ostream& operator<<(std::ostream& out, const CycleFlags& f) {
   return out << "{info " << f.infoChosen << ", touched " << f.firstGridTouched << ", run "
@@ -334,21 +336,21 @@ TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
       Begin(kVgaMode);
       if (!started_) return;
       if (c.prepare != Before::kNothing) {
-        shell::menuLevel1 = 1;
-        shell::menuLevel2 = 1;
-        shell::menuLevel3 = 2;
+        shell::st.menuLevel1 = 1;
+        shell::st.menuLevel2 = 1;
+        shell::st.menuLevel3 = 2;
         RepeatLastYear(1);
       }
       if (c.prepare == Before::kFirstStageRun) {
         shell::RunFirstStage();
-        ASSERT_TRUE(shell::firstRunDone);
+        ASSERT_TRUE(model::firstRunDone);
         RepeatLastYear(2);
         for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
-        shell::menuLevel2 = 2;
+        shell::st.menuLevel2 = 2;
         shell::UpdateStockRemainder(2);
       }
       SetFlags(c.before);
-      shell::menuLevel2 = shell::menuLevel3 = 0;
+      shell::st.menuLevel2 = shell::st.menuLevel3 = 0;
       KeysTo(l1, l2, l3);
       if (toTheEnd) Keys(c.keysInAction);
       ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
@@ -357,9 +359,9 @@ TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
         EXPECT_EQ(Flags(), c.before) << "nothing changes before the action's first key";
       } else {
         EXPECT_EQ(Flags(), c.after);
-        EXPECT_EQ(model::firstRunDoneText.view(), c.after.firstRunDone ? "YES" : "NO");
+        EXPECT_EQ(model::FirstRunDoneText(), c.after.firstRunDone ? "YES" : "NO");
         EXPECT_EQ(MessageShown(), c.messageAfter);
-        EXPECT_NE(shell::menuLevel3, 0) << "back in the level-3 pair";
+        EXPECT_NE(shell::st.menuLevel3, 0) << "back in the level-3 pair";
       }
       TearDown();
       started_ = false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/cells.h"
+#include "rules/run.h"
+#include "rules/year.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
@@ -20,10 +22,10 @@ class GridTest : public ShellTest {
   // Opens decision grid `page` as the menu does (position 1.page.1).
   void Open(const Mode& mode, int page) {
     Start(mode);
-    shell::menuLevel1 = 1;
-    shell::menuLevel2 = static_cast<int16_t>(page);
-    shell::menuLevel3 = 1;
-    shell::SetYearLabels(2030);
+    shell::st.menuLevel1 = 1;
+    shell::st.menuLevel2 = static_cast<int16_t>(page);
+    shell::st.menuLevel3 = 1;
+    rules::SetYearLabels(2030);
   }
   static model::CellText& Current(int page, int row) { return GridCell(1, page, 6, row); }
   // A pixel just inside the top-left corner of the current column's cell of grid row `row`.
@@ -46,8 +48,8 @@ TEST(NumberRuleTest, DecimalRealsOnly) {
       {"7 ", false, 0},      {"1e", false, 0},       {"H101", false, 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(shell::IsNumber(c.text), c.number) << '"' << c.text << '"';
-    EXPECT_DOUBLE_EQ(shell::CellValue(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_EQ(model::IsNumber(c.text), c.number) << '"' << c.text << '"';
+    EXPECT_DOUBLE_EQ(model::CellValue(c.text), c.value) << '"' << c.text << '"';
   }
 }
 
@@ -75,7 +77,7 @@ TEST_F(GridTest, TypingIntoTheCurrentCell) {
     Esc();
     shell::DecisionScreen();
     EXPECT_EQ(Current(1, 1).view(), c.after);
-    EXPECT_TRUE(shell::firstGridTouched);
+    EXPECT_TRUE(rules::st.firstGridTouched);
     EXPECT_EQ(platform::headless::PendingKeys(), 0)
         << "the key after a refusal is read by the entry loop";
     platform::CloseGraph();
@@ -100,7 +102,7 @@ TEST_F(GridTest, MovementEndsTheEntryAndMovesTheCursor) {
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
   EXPECT_EQ(Current(1, 1).view(), " 5");
   EXPECT_EQ(Current(1, 2).view(), " 6");
-  EXPECT_EQ(shell::menuLevel4, 1);
+  EXPECT_EQ(shell::st.menuLevel4, 1);
   EXPECT_EQ(CellPixel(1, 1), 3) << "highlight of the grid cursor";
   EXPECT_EQ(CellPixel(1, 2), 8);
   EXPECT_EQ(screen::st.lastHelpIndex, screen::MenuPathIndex(1, 1, 1, 2));
@@ -129,11 +131,11 @@ TEST_F(GridTest, LeftRightAndEnterBeepAndTheCursorStaysInRowsOneToSeven) {
   Up();  // wraps to the last editable row
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
   EXPECT_EQ(Beeps(), 3);
-  EXPECT_EQ(shell::gridColumn, 6);
-  EXPECT_EQ(shell::menuLevel4, 7);
+  EXPECT_EQ(shell::st.gridColumn, 6);
+  EXPECT_EQ(shell::st.menuLevel4, 7);
   EXPECT_EQ(CellPixel(1, 7), 1) << "CGA highlight";
   EXPECT_EQ(CellPixel(1, 6), 0);
-  EXPECT_FALSE(shell::firstGridTouched);
+  EXPECT_FALSE(rules::st.firstGridTouched);
 }
 
 TEST_F(GridTest, AllocationsAboveTheStockAreRefused) {
@@ -162,7 +164,7 @@ TEST_F(GridTest, AllocationsAboveTheStockAreRefused) {
   EXPECT_EQ(Current(2, 3).view(), " 8");
   EXPECT_EQ(Current(2, 9).view(), "   32");
   EXPECT_EQ(CellPixel(2, 9), 0) << "the remainder cell is repainted black";
-  EXPECT_FALSE(shell::firstGridTouched);
+  EXPECT_FALSE(rules::st.firstGridTouched);
 }
 
 TEST_F(GridTest, RemainderIsTheStockBeforeAnyAllocation) {
@@ -188,7 +190,7 @@ TEST_F(GridTest, HistoryColumnsComeFromTheLags) {
     s.officialSellingPrice[0][2] = 0.125;
     s.stockRelease[0] = 77;
   }
-  shell::FillDecisionHistory();
+  rules::FillDecisionHistory();
   EXPECT_EQ(GridCell(1, 1, 2, 1).view(), "  400") << "column 2 is four years back";
   EXPECT_EQ(GridCell(1, 1, 5, 1).view(), "  100") << "column 5 is last year";
   EXPECT_EQ(GridCell(1, 1, 3, 4).view(), " 1.23");

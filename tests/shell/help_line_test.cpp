@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/cells.h"
+#include "rules/year.h"
 #include "screen/screen.h"
 #include "shell/status_line.h"
 #include "shell_fixture.h"
@@ -60,17 +62,17 @@ TEST_F(HelpLineTest, StatusLineFollowsTheCycleFlags) {
       {true, false, true, true, 6}, {true, false, false, true, 7},  {true, true, false, true, 0},
   };
   for (const auto& c : cases) {
-    shell::infoChosen = c.info;
-    shell::firstGridTouched = c.touched;
-    shell::firstRunDone = c.run;
-    shell::yearCompleted = c.completed;
+    rules::st.infoChosen = c.info;
+    rules::st.firstGridTouched = c.touched;
+    model::firstRunDone = c.run;
+    rules::st.yearCompleted = c.completed;
     model::statusMessageNo = 9;
     shell::UpdateStatusLine(1, 0, 0);
     EXPECT_EQ(model::statusMessageNo, c.message == 0 ? 9 : c.message)
         << c.info << c.touched << c.run << c.completed;
   }
   // Below the other top items the line says message 11 and the cycle's number stays.
-  shell::infoChosen = false;
+  rules::st.infoChosen = false;
   model::statusMessageNo = 3;
   shell::UpdateStatusLine(2, 0, 4);
   EXPECT_EQ(screen::st.lastStatusIndex, 136);

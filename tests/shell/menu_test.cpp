@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "model/cells.h"
+#include "rules/year.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
+#include "shell/main_menu.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -48,7 +50,7 @@ TEST_F(MenuTest, OpensOnItemTwoInEachAdapterColours) {
     SCOPED_TRACE(c.mode.name);
     Start(c.mode);
     ASSERT_TRUE(RunMenu());
-    EXPECT_EQ(shell::menuLevel1, 2);
+    EXPECT_EQ(shell::st.menuLevel1, 2);
     EXPECT_EQ(Top(2), c.top.highlight);
     for (int i : {1, 3, 4}) EXPECT_EQ(Top(i), c.top.box) << "top box " << i;
     EXPECT_EQ(screen::st.lastHelpIndex, 2) << "help line of top item 2";
@@ -76,7 +78,7 @@ TEST_F(MenuTest, TopHighlightWrapsAtBothEnds) {
     Start(kVgaMode);
     for (int scan : c.scans) platform::headless::PushExtended(scan);
     ASSERT_TRUE(RunMenu());
-    EXPECT_EQ(shell::menuLevel1, c.item);
+    EXPECT_EQ(shell::st.menuLevel1, c.item);
     for (int i = 1; i <= 4; ++i) EXPECT_EQ(Top(i), i == c.item ? 9 : 4) << "top box " << i;
     EXPECT_EQ(Beeps(), 0);
     platform::CloseGraph();
@@ -103,9 +105,9 @@ TEST_F(MenuTest, OpeningKeyChoosesTheFirstHighlightOfLevelTwo) {
     Start(kEgaMode);
     c.keys();
     ASSERT_TRUE(RunMenu());
-    EXPECT_EQ(shell::menuLevel1, c.item);
-    EXPECT_EQ(shell::menuLevel2, c.box);
-    const int count = shell::level2ItemCount[c.item];
+    EXPECT_EQ(shell::st.menuLevel1, c.item);
+    EXPECT_EQ(shell::st.menuLevel2, c.box);
+    const int count = shell::st.level2ItemCount[c.item];
     for (int j = 1; j <= count; ++j) EXPECT_EQ(Sub(c.item, j), j == c.box ? 9 : 1) << "box " << j;
     EXPECT_EQ(screen::st.lastHelpIndex, screen::MenuPathIndex(c.item, c.box, 0, 0));
     EXPECT_EQ(Beeps(), 0);
@@ -118,8 +120,8 @@ TEST_F(MenuTest, EscClosesLevelTwoAndKeepsTheTopHighlight) {
   Down();
   Esc();
   ASSERT_TRUE(RunMenu());
-  EXPECT_EQ(shell::menuLevel1, 2);
-  EXPECT_EQ(shell::menuLevel2, 0);
+  EXPECT_EQ(shell::st.menuLevel1, 2);
+  EXPECT_EQ(shell::st.menuLevel2, 0);
   EXPECT_EQ(Top(2), 9);
   for (int j = 1; j <= 3; ++j) EXPECT_EQ(Sub(2, j), 0) << "the column is cleared";
   EXPECT_EQ(Beeps(), 0);
@@ -130,8 +132,8 @@ TEST_F(MenuTest, LeftInLevelTwoClosesItAndMovesTheTopHighlight) {
   Down();
   Left();
   ASSERT_TRUE(RunMenu());
-  EXPECT_EQ(shell::menuLevel1, 1);
-  EXPECT_EQ(shell::menuLevel2, 0);
+  EXPECT_EQ(shell::st.menuLevel1, 1);
+  EXPECT_EQ(shell::st.menuLevel2, 0);
   EXPECT_EQ(Top(1), 9);
   EXPECT_EQ(Top(2), 4);
   EXPECT_EQ(Sub(2, 1), 0);
@@ -144,7 +146,7 @@ TEST_F(MenuTest, KeysWithoutMeaningBeepAndChangeNothing) {
   Keys("7");  // a digit means nothing in a menu
   ASSERT_TRUE(RunMenu());
   EXPECT_EQ(Beeps(), 3);
-  EXPECT_EQ(shell::menuLevel1, 2);
+  EXPECT_EQ(shell::st.menuLevel1, 2);
   EXPECT_EQ(Top(2), 9);
 }
 
@@ -155,8 +157,8 @@ TEST_F(MenuTest, UpAndDownOnTheLastItemDoNothingAndEnterEnds) {
   Down();
   Up();
   ASSERT_TRUE(RunMenu());
-  EXPECT_EQ(shell::menuLevel1, 4);
-  EXPECT_EQ(shell::menuLevel2, 0);
+  EXPECT_EQ(shell::st.menuLevel1, 4);
+  EXPECT_EQ(shell::st.menuLevel2, 0);
   EXPECT_EQ(Beeps(), 0);
   EXPECT_EQ(Sub(4, 1), 0) << "no column opens under the last item";
 
@@ -181,7 +183,7 @@ TEST_F(MenuTest, LevelThreeOpensOnItsFirstBoxAndEscClosesOnlyIt) {
   Enter();  // 1.1 opens its pair
   Right();  // beeps: no horizontal movement here
   ASSERT_TRUE(RunMenu());
-  EXPECT_EQ(shell::menuLevel3, 1);
+  EXPECT_EQ(shell::st.menuLevel3, 1);
   EXPECT_EQ(Level3(1, 1), 9);
   EXPECT_EQ(Level3(1, 2), 8);
   EXPECT_EQ(Beeps(), 1);
@@ -195,8 +197,8 @@ TEST_F(MenuTest, LevelThreeOpensOnItsFirstBoxAndEscClosesOnlyIt) {
   Down();  // 1.1.2
   Esc();
   ASSERT_TRUE(RunMenu());
-  EXPECT_EQ(shell::menuLevel3, 0);
-  EXPECT_EQ(shell::menuLevel2, 1) << "back in the level-2 column";
+  EXPECT_EQ(shell::st.menuLevel3, 0);
+  EXPECT_EQ(shell::st.menuLevel2, 1) << "back in the level-2 column";
   EXPECT_EQ(Sub(1, 1), 9);
   const int step = screen::st.maxY / 4 - screen::st.maxY / 6;
   EXPECT_EQ(platform::GetPixel(screen::st.maxX / 8 + screen::st.maxX / 4 - 5,
@@ -207,13 +209,13 @@ TEST_F(MenuTest, LevelThreeOpensOnItsFirstBoxAndEscClosesOnlyIt) {
 
 TEST_F(MenuTest, SettingsAreClosedOnceBoughtAndTheFirstRunIsDone) {
   Start(kVgaMode);
-  shell::infoChosen = true;
-  shell::firstRunDone = true;
+  rules::st.infoChosen = true;
+  model::firstRunDone = true;
   Enter();  // 2.1
   Enter();  // 2.1.1 pair
   Enter();  // 2.1.1: not offered now
   ASSERT_TRUE(RunMenu());
-  EXPECT_EQ(shell::menuLevel3, 1) << "still in the pair";
+  EXPECT_EQ(shell::st.menuLevel3, 1) << "still in the pair";
   EXPECT_EQ(Beeps(), 0);
   EXPECT_EQ(screen::st.lastStatusIndex, 136) << "message 11 below top item 2";
   EXPECT_EQ(model::statusMessageNo, 4) << "the cycle's message (run the first stage) is kept";
@@ -229,8 +231,8 @@ TEST_F(MenuTest, TheKeyThatDismissesARefusedRunIsReadByTheMenu) {
   Enter();  // dismisses the box, and the menu runs the action again
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
   EXPECT_EQ(Beeps(), 2);
-  EXPECT_EQ(shell::menuLevel3, 2);
-  EXPECT_FALSE(shell::firstRunDone);
+  EXPECT_EQ(shell::st.menuLevel3, 2);
+  EXPECT_FALSE(model::firstRunDone);
   EXPECT_EQ(Level3(1, 2), 9) << "the pair is drawn again with its highlight";
 }
 
@@ -245,8 +247,8 @@ TEST_F(MenuTest, DecisionGridFromTheMenuAndBack) {
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
   EXPECT_EQ(model::GridCell(1, 1, 6, 1).view(), " 7");
   EXPECT_EQ(model::statusMessageNo, 1) << "message 9 while in the grid, then the cycle's";
-  EXPECT_EQ(shell::menuLevel3, 1);
-  EXPECT_EQ(shell::menuLevel4, 0);
+  EXPECT_EQ(shell::st.menuLevel3, 1);
+  EXPECT_EQ(shell::st.menuLevel4, 0);
   EXPECT_EQ(Top(2), 4) << "the top row is drawn again";
   EXPECT_EQ(Level3(1, 1), 9);
 }
@@ -283,25 +285,25 @@ TEST(ReadCommandKeyTest, ClassifiesEveryKindOfKey) {
     SCOPED_TRACE(c.name);
     platform::headless::Reset();
     platform::ResetKeyboard();
-    shell::ResetMenuState();
-    shell::keyDeltaX = 5;  // every field is reset by the read
-    shell::keyChar = "9";
+    shelltest::ForgetLastKey();
+    shell::st.keyDeltaX = 5;  // every field is reset by the read
+    shell::st.keyChar = "9";
     if (c.extended >= 0) {
       platform::headless::PushExtended(c.extended);
     } else {
       platform::headless::PushKeys(std::string(1, c.plain));
     }
     shell::ReadCommandKey();
-    EXPECT_EQ(shell::keyDeltaX, c.want.dx);
-    EXPECT_EQ(shell::keyDeltaY, c.want.dy);
-    EXPECT_EQ(shell::keyChar.view(), c.want.ch);
-    EXPECT_EQ(!shell::keyEnter.empty(), c.want.enter);
-    EXPECT_EQ(!shell::keyEscape.empty(), c.want.escape);
-    EXPECT_EQ(shell::keyDelete, c.want.del);
-    EXPECT_EQ(shell::keyConfirm, c.want.confirm);
+    EXPECT_EQ(shell::st.keyDeltaX, c.want.dx);
+    EXPECT_EQ(shell::st.keyDeltaY, c.want.dy);
+    EXPECT_EQ(shell::st.keyChar.view(), c.want.ch);
+    EXPECT_EQ(!shell::st.keyEnter.empty(), c.want.enter);
+    EXPECT_EQ(!shell::st.keyEscape.empty(), c.want.escape);
+    EXPECT_EQ(shell::st.keyDelete, c.want.del);
+    EXPECT_EQ(shell::st.keyConfirm, c.want.confirm);
     EXPECT_EQ(platform::headless::PendingKeys(), 0) << "an extended key is read whole";
   }
-  shell::ResetMenuState();
+  shelltest::ForgetLastKey();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/runtime_error.h"
+#include "rules/run.h"
+#include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
 #include "shell/startup.h"
@@ -189,7 +191,8 @@ TEST_F(PrimitivesTest, FitTextStyleGrowsDivisorsUntilTheTextFits) {
 TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
   OpenCleanMode(platform::kVga, platform::kVgaHigh);
   platform::OverrideDate(platform::Date{2000, 6, 1, 4});
-  shell::InitYearLabels();
+  rules::SetYearLabels(static_cast<uint16_t>(platform::GetDate().year));
+  shell::ShowYearLabel(5);
   const char* expected[] = {"",     "1996", "1997", "1998", "1999",
                             "2000", "2001", "2002", "2003", "2004"};
   for (int k = 1; k <= 9; ++k) EXPECT_EQ(model::yearLabels[k], expected[k]) << k;
@@ -236,8 +239,8 @@ TEST_F(PrimitivesTest, InitGraphicsCreatesTheShellState) {
   EXPECT_EQ(platform::GetColour(), 7);
   ASSERT_NE(model::gridText, nullptr);
   EXPECT_TRUE(model::GridCell(2, 2, 11, 10).empty());
-  EXPECT_EQ(model::firstRunDoneText, "NO");
-  EXPECT_EQ(shell::level2ItemCount[2], 3);
+  EXPECT_EQ(model::FirstRunDoneText(), "NO");
+  EXPECT_EQ(shell::st.level2ItemCount[2], 3);
   EXPECT_EQ(model::blockYear, 1);
 }
 

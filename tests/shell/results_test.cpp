@@ -6,13 +6,16 @@
 
 #include <string>
 
+#include "model/cells.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/printer.h"
+#include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
+#include "shell/main_menu.h"
 #include "shell/menu.h"
 #include "shell/settings.h"
 #include "shell/state.h"
@@ -44,8 +47,8 @@ class ResultsTest : public ShellTest {
       (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
     }
     for (int r = 1; r <= 13; ++r) statistics::st.groupStatus[r] = "H42";
-    shell::menuLevel1 = 2;
-    shell::menuLevel2 = 2;
+    shell::st.menuLevel1 = 2;
+    shell::st.menuLevel2 = 2;
   }
   void TearDown() override {
     platform::PrinterClose();
@@ -89,10 +92,10 @@ TEST_F(ResultsTest, LeftAndRightBeepInTheGroupListAndEscEndsIt) {
     Esc();
     EXPECT_FALSE(Run());
     EXPECT_EQ(Beeps(), 2);
-    EXPECT_EQ(shell::menuLevel3, 0);
-    EXPECT_EQ(shell::menuLevel4, 0);
-    EXPECT_EQ(shell::gridColumn, 0);
-    EXPECT_TRUE(shell::keyEscape.empty()) << "the Esc does not also close the menu";
+    EXPECT_EQ(shell::st.menuLevel3, 0);
+    EXPECT_EQ(shell::st.menuLevel4, 0);
+    EXPECT_EQ(shell::st.gridColumn, 0);
+    EXPECT_TRUE(shell::st.keyEscape.empty()) << "the Esc does not also close the menu";
     // The list's area is cleared.
     EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, screen::st.maxY / 2), 0);
   }
@@ -103,7 +106,7 @@ TEST_F(ResultsTest, TheCursorLiesOnTheStatusColumn) {
   Down();
   Down();
   ASSERT_TRUE(Run());
-  EXPECT_EQ(shell::menuLevel4, 3);
+  EXPECT_EQ(shell::st.menuLevel4, 3);
   // Group 3's status box is highlighted (colour 3), group 1's is not.
   const int x = 2 * screen::st.maxX / 3 + 4;
   const int h = screen::st.maxY / 18 - 1;
@@ -117,13 +120,13 @@ TEST_F(ResultsTest, EscFromAGroupsTablesSetsYearCompletedToFirstRunDone) {
   for (const bool firstRunDone : {true, false}) {
     SCOPED_TRACE(firstRunDone);
     Begin(kEgaMode);
-    shell::firstRunDone = firstRunDone;
-    shell::yearCompleted = !firstRunDone;
+    model::firstRunDone = firstRunDone;
+    rules::st.yearCompleted = !firstRunDone;
     Enter();  // group 1
     Esc();    // its tables, nothing looked at
     ASSERT_TRUE(Run());
-    EXPECT_EQ(shell::yearCompleted, firstRunDone);
-    EXPECT_TRUE(shell::keyEscape.empty()) << "back in the group list";
+    EXPECT_EQ(rules::st.yearCompleted, firstRunDone);
+    EXPECT_TRUE(shell::st.keyEscape.empty()) << "back in the group list";
     EXPECT_EQ(Beeps(), 0);
   }
 }
@@ -149,7 +152,7 @@ TEST_F(ResultsTest, ShowPrintAndChartTheTableOfARow) {
   Enter();  // show table 0
   Keys("x");
   ASSERT_TRUE(Run());
-  EXPECT_EQ(shell::lastKey, 'x');
+  EXPECT_EQ(shell::st.lastKey, 'x');
   EXPECT_EQ(screen::st.lastHelpIndex, 58);
   EXPECT_EQ(Beeps(), 0);
 
@@ -194,7 +197,7 @@ TEST_F(ResultsTest, TwoTablesOfOneTitleAreBothPrintedOrShown) {
   Esc();
   EXPECT_FALSE(Run());
   EXPECT_EQ(Beeps(), 0) << "no key was left over for the list";
-  EXPECT_EQ(shell::lastKey, 'b');
+  EXPECT_EQ(shell::st.lastKey, 'b');
 }
 
 TEST_F(ResultsTest, MovingInTheTablesWrapsAndUnknownKeysBeep) {
@@ -210,15 +213,15 @@ TEST_F(ResultsTest, MovingInTheTablesWrapsAndUnknownKeysBeep) {
 
 TEST_F(ResultsTest, MenuPositionTwoTwoOpensTheResults) {
   Begin(kVgaMode);
-  shell::menuLevel1 = 2;
-  shell::menuLevel2 = 0;
+  shell::st.menuLevel1 = 2;
+  shell::st.menuLevel2 = 0;
   Enter();  // top item 2 opens its menu
   Down();   // 2.2
   Enter();  // the results screen
   Esc();    // leaves it
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
-  EXPECT_EQ(shell::menuLevel2, 2) << "back in the level-2 menu";
-  EXPECT_EQ(shell::menuLevel3, 0);
+  EXPECT_EQ(shell::st.menuLevel2, 2) << "back in the level-2 menu";
+  EXPECT_EQ(shell::st.menuLevel3, 0);
   EXPECT_EQ(Beeps(), 0);
 }
 

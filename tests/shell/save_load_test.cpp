@@ -8,6 +8,8 @@
 
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "rules/run.h"
+#include "rules/year.h"
 #include "screen/screen.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -44,9 +46,9 @@ class SaveLoadTest : public ShellTest {
     storage::ReplayHistory(true, true);
     dynamics::saveDirectory = "runs";
     ClearRuns();
-    shell::menuLevel1 = 3;
-    shell::menuLevel2 = static_cast<int16_t>(item);
-    shell::SetYearLabels(2031);
+    shell::st.menuLevel1 = 3;
+    shell::st.menuLevel2 = static_cast<int16_t>(item);
+    rules::SetYearLabels(2031);
     shell::ShowYearLabel(5);
   }
   void TearDown() override {
@@ -165,7 +167,7 @@ TEST_F(SaveLoadTest, ShippedTextsFitTheirBoxesOnEveryAdapter) {
     ClearRuns();
     SaveRuns({"WWWWWWWW", "MMMMMMMM"});
     platform::ClearPage();
-    shell::menuLevel2 = 2;
+    shell::st.menuLevel2 = 2;
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
     EXPECT_EQ(LitBesideTheColumn(), 0);
     platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/run_list_" + mode.name + ".png",
@@ -210,8 +212,8 @@ TEST_F(SaveLoadTest, PagesTurnAroundAtBothEnds) {
     for (int i = 0; i < c.downs; ++i) Down();
     for (int i = 0; i < c.ups; ++i) Up();
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
-    EXPECT_EQ(shell::shownNames[1], c.firstShown);
-    EXPECT_EQ(shell::menuLevel4, c.row);
+    EXPECT_EQ(shell::st.shownNames[1], c.firstShown);
+    EXPECT_EQ(shell::st.menuLevel4, c.row);
     EXPECT_EQ(Beeps(), 0);
     TearDown();
   }
@@ -219,17 +221,15 @@ TEST_F(SaveLoadTest, PagesTurnAroundAtBothEnds) {
 
 TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   Begin(kVgaMode, 2);
-  model::firstRunDoneText = "YES";
-  shell::firstRunDone = true;
+  model::firstRunDone = true;
   model::currentYear = 2031;
   SaveRuns({"st1", "zz"});
   const std::vector<uint8_t> saved = platform::ReadBinaryFile("runs/st1.bin");
 
   // The game goes on: a year later, the first stage not run.
-  model::firstRunDoneText = "NO";
-  shell::firstRunDone = false;
-  shell::yearCompleted = true;
-  shell::SetYearLabels(2032);
+  model::firstRunDone = false;
+  rules::st.yearCompleted = true;
+  rules::SetYearLabels(2032);
   shell::ShowYearLabel(5);
   model::currentYear = 2032;
   storage::AppendYearRecord();
@@ -239,14 +239,14 @@ TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   EXPECT_EQ(model::yearLabelShown, "2031");
   EXPECT_EQ(model::currentYear, 2031);
   EXPECT_EQ(platform::ReadBinaryFile(storage::kRunHistoryFile), saved);
-  EXPECT_TRUE(shell::firstRunDone);
-  EXPECT_FALSE(shell::yearCompleted);
-  EXPECT_EQ(shell::menuLevel4, 0);
+  EXPECT_TRUE(model::firstRunDone);
+  EXPECT_FALSE(rules::st.yearCompleted);
+  EXPECT_EQ(shell::st.menuLevel4, 0);
 
   // The first stage is refused, the second gets past the stage check to the grid check.
-  shell::menuLevel1 = 1;
-  shell::menuLevel2 = 2;
-  shell::menuLevel3 = 2;
+  shell::st.menuLevel1 = 1;
+  shell::st.menuLevel2 = 2;
+  shell::st.menuLevel3 = 2;
   shell::RunFirstStage();
   EXPECT_EQ(Beeps(), 0);
   Keys("x");
@@ -260,14 +260,14 @@ TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
   SaveRuns({"bad"});
   platform::WriteBinaryFile("runs/bad.bin", std::vector<uint8_t>(100, 0));
   model::currentYear = 2040;
-  shell::firstRunDone = true;
+  model::firstRunDone = true;
   Enter();
   EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(platform::GetPixel(screen::st.maxX / 8 + 2, screen::st.maxY / 2), 4);
   platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/load_fault.png", true);
   EXPECT_EQ(model::currentYear, 2040);
-  EXPECT_TRUE(shell::firstRunDone);
+  EXPECT_TRUE(model::firstRunDone);
   EXPECT_EQ(model::yearLabelShown, "2031");  // the label is back
 }
 

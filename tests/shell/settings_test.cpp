@@ -14,6 +14,8 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/runtime_error.h"
+#include "rules/statistics_requests.h"
+#include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
@@ -22,13 +24,14 @@
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "shell/year_run.h"
+#include "tests/shell/shell_fixture.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
 
 using model::GridCell;
-using shell::SettingsOutcome;
+using rules::SettingsOutcome;
 
 // Heading record i reads "Statistics of group <i>" and help record i "help <i>", except the
 // cost heading (35) and the two marker words (36, 37).
@@ -61,19 +64,18 @@ class SettingsTest : public testing_support::ScratchDirTest {
   void StartClean() {
     if (platform::GraphIsOpen()) platform::CloseGraph();
     shell::ResetShellState();
-    shell::ResetMenuState();
     dynamics::ResetParameters();
     platform::headless::Reset();
     platform::ResetKeyboard();
     model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
-    shell::RebuildMarkers();
+    rules::RebuildMarkers();
     dynamics::commonParam = 1000;
     for (int g = 0; g <= 12; ++g) {
       dynamics::groupParam[g] = 100.0 * (g + 1);
       dynamics::groupLag[g] = static_cast<int16_t>(g % 3);
     }
     for (int page = 1; page <= 2; ++page) {
-      const int summary = shell::SettingsSummaryRow(page);
+      const int summary = rules::SettingsSummaryRow(page);
       GridCell(2, page, 2, 1) = "Cost";
       for (int row = 2; row < summary; ++row) {
         GridCell(2, page, 2, row) =
@@ -88,7 +90,6 @@ class SettingsTest : public testing_support::ScratchDirTest {
   void TearDown() override {
     if (platform::GraphIsOpen()) platform::CloseGraph();
     shell::ResetShellState();
-    shell::ResetMenuState();
     screen::Reset();
     dynamics::ResetParameters();
     platform::headless::Reset();
@@ -103,7 +104,7 @@ class SettingsTest : public testing_support::ScratchDirTest {
   static std::string Summary(int page) {
     std::string text;
     for (int c = 2; c <= 7; ++c)
-      text += GridCell(2, page, c, shell::SettingsSummaryRow(page)).str() + "|";
+      text += GridCell(2, page, c, rules::SettingsSummaryRow(page)).str() + "|";
     return text;
   }
 };
@@ -131,13 +132,13 @@ TEST_F(SettingsTest, RequestsMarkTheYearAndTheYearOfPublication) {
     GridCell(2, 1, 4, 2) = k.cell;
     if (k.lag > 0) GridCell(2, 1, 4 + k.lag, 2) = k.partner;
 
-    EXPECT_EQ(shell::RequestGroup(1, 4, 2), k.outcome);
+    EXPECT_EQ(rules::RequestGroup(1, 4, 2), k.outcome);
     EXPECT_EQ(GridCell(2, 1, 4, 2), k.cellAfter);
     EXPECT_EQ(GridCell(2, 1, 4 + k.lag, 2), k.partnerAfter);
     EXPECT_EQ(GridCell(2, 1, 2, 9), k.budget);
     EXPECT_EQ(GridCell(2, 1, 4, 9), k.spent);
     EXPECT_EQ(Summary(1), Summary(2)) << "both pages show one budget";
-    EXPECT_TRUE(shell::infoChosen);
+    EXPECT_TRUE(rules::st.infoChosen);
   }
 }
 
@@ -165,13 +166,13 @@ TEST_F(SettingsTest, CancellationsGiveThePriceBack) {
     GridCell(2, 1, 4, 9) = "    100";
     GridCell(2, 2, 4, 8) = "    100";
 
-    EXPECT_EQ(shell::CancelGroup(1, 4, 2), k.outcome);
+    EXPECT_EQ(rules::CancelGroup(1, 4, 2), k.outcome);
     EXPECT_EQ(GridCell(2, 1, 4, 2), k.cellAfter);
     EXPECT_EQ(GridCell(2, 1, 4 + k.lag, 2), k.partnerAfter);
     EXPECT_EQ(GridCell(2, 1, 2, 9), k.budget);
     EXPECT_EQ(GridCell(2, 1, 4, 9), k.spent);
     EXPECT_EQ(Summary(1), Summary(2));
-    EXPECT_EQ(shell::infoChosen, k.infoChosen);
+    EXPECT_EQ(rules::st.infoChosen, k.infoChosen);
   }
 }
 
@@ -182,29 +183,29 @@ TEST_F(SettingsTest, ARequestOverTheBudgetChangesNothing) {
   GridCell(2, 2, 3, 8) = "    850";
   const std::string page1 = Summary(1);
   // Group 1 costs 200 and has lag 1; group 0 costs 100.
-  EXPECT_EQ(shell::RequestGroup(1, 3, 3), SettingsOutcome::kOverBudget);
+  EXPECT_EQ(rules::RequestGroup(1, 3, 3), SettingsOutcome::kOverBudget);
   EXPECT_EQ(GridCell(2, 1, 3, 3), "");
   EXPECT_EQ(GridCell(2, 1, 4, 3), "");
   EXPECT_EQ(Summary(1), page1);
   EXPECT_EQ(Summary(2), page1);
-  EXPECT_FALSE(shell::infoChosen);
+  EXPECT_FALSE(rules::st.infoChosen);
 
   // Spending the budget down to exactly nothing is allowed.
   GridCell(2, 1, 2, 9) = "    100";
   GridCell(2, 2, 2, 8) = "    100";
-  EXPECT_EQ(shell::RequestGroup(1, 3, 2), SettingsOutcome::kRequested);
+  EXPECT_EQ(rules::RequestGroup(1, 3, 2), SettingsOutcome::kRequested);
   EXPECT_EQ(GridCell(2, 2, 2, 8), "      0");
   EXPECT_EQ(GridCell(2, 2, 3, 8), "    950");
 }
 
 TEST_F(SettingsTest, RequestsOnOnePageSpendTheBudgetOfBoth) {
-  EXPECT_EQ(shell::RequestGroup(1, 3, 2), SettingsOutcome::kRequested);  // 100
-  EXPECT_EQ(shell::RequestGroup(2, 3, 2), SettingsOutcome::kRequested);  // group 7: 800
+  EXPECT_EQ(rules::RequestGroup(1, 3, 2), SettingsOutcome::kRequested);  // 100
+  EXPECT_EQ(rules::RequestGroup(2, 3, 2), SettingsOutcome::kRequested);  // group 7: 800
   EXPECT_EQ(GridCell(2, 1, 2, 9), "    100");
   EXPECT_EQ(GridCell(2, 2, 3, 8), "    900");
   // Group 8 (900) no longer fits, from either page.
-  EXPECT_EQ(shell::RequestGroup(2, 4, 3), SettingsOutcome::kOverBudget);
-  EXPECT_EQ(shell::CancelGroup(1, 3, 2), SettingsOutcome::kCancelled);
+  EXPECT_EQ(rules::RequestGroup(2, 4, 3), SettingsOutcome::kOverBudget);
+  EXPECT_EQ(rules::CancelGroup(1, 3, 2), SettingsOutcome::kCancelled);
   EXPECT_EQ(GridCell(2, 2, 2, 8), "    200");
   EXPECT_EQ(GridCell(2, 2, 3, 8), "    800");
 }
@@ -217,14 +218,14 @@ TEST_F(SettingsTest, CellsOutsideTheYearColumnsAndGroupRowsAreRangeErrors) {
     SCOPED_TRACE(testing::Message() << k.page << "," << k.column << "," << k.row);
     for (bool cancel : {false, true}) {
       EXPECT_EQ(testing_support::ErrorCodeOf([&] {
-                  cancel ? shell::CancelGroup(k.page, k.column, k.row)
-                         : shell::RequestGroup(k.page, k.column, k.row);
+                  cancel ? rules::CancelGroup(k.page, k.column, k.row)
+                         : rules::RequestGroup(k.page, k.column, k.row);
                 }),
                 platform::kRangeCheckError);
     }
   }
   dynamics::groupLag[0] = 5;
-  EXPECT_THROW(shell::RequestGroup(1, 3, 2), platform::RuntimeError);
+  EXPECT_THROW(rules::RequestGroup(1, 3, 2), platform::RuntimeError);
   EXPECT_EQ(GridCell(2, 1, 3, 2), "");
 }
 
@@ -244,13 +245,13 @@ class SettingsScreenTest : public SettingsTest, public ::testing::WithParamInter
     ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
     screen::st.maxX = static_cast<int16_t>(platform::MaxX());
     screen::st.maxY = static_cast<int16_t>(platform::MaxY());
-    shell::menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
-                                                     : screen::TextStyle{0, 1, 1, 1};
+    shell::st.menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
+                                                        : screen::TextStyle{0, 1, 1, 1};
     screen::FitTextStyle("Statistics of group 342", 0, screen::st.maxX / 3, 0,
-                         3 * screen::st.maxY / 40, shell::gridTextStyle);
-    shell::menuLevel1 = 2;
-    shell::menuLevel2 = 1;
-    shell::menuLevel3 = static_cast<int16_t>(page);
+                         3 * screen::st.maxY / 40, shell::st.gridTextStyle);
+    shell::st.menuLevel1 = 2;
+    shell::st.menuLevel2 = 1;
+    shell::st.menuLevel3 = static_cast<int16_t>(page);
     y0_ = screen::st.maxY / 4 + 5;
     w_ = screen::st.maxX / 9;
     h_ = (screen::st.maxY - y0_ - 1) / 10;
@@ -259,7 +260,7 @@ class SettingsScreenTest : public SettingsTest, public ::testing::WithParamInter
   // Runs the page until its script of keys runs out (the screen still standing) or it ends.
   bool Run(int page) {
     try {
-      shell::SettingsScreen(7, shell::SettingsSummaryRow(page));
+      shell::SettingsScreen(7, rules::SettingsSummaryRow(page));
     } catch (const platform::headless::KeysExhausted&) {
       return false;
     }
@@ -303,8 +304,8 @@ TEST_P(SettingsScreenTest, DrawsThePageAndMovesTheCursorWithWrapping) {
   platform::headless::PushKeys("x");  // no meaning here
   EXPECT_FALSE(Run(2));
 
-  EXPECT_EQ(shell::gridColumn, 7);
-  EXPECT_EQ(shell::menuLevel4, 7);
+  EXPECT_EQ(shell::st.gridColumn, 7);
+  EXPECT_EQ(shell::st.menuLevel4, 7);
   EXPECT_EQ(Fill(7, 7), Highlight());
   EXPECT_EQ(Fill(3, 2), BoxFill());
   EXPECT_EQ(Fill(2, 8), BoxFill());
@@ -321,7 +322,7 @@ TEST_P(SettingsScreenTest, DrawsThePageAndMovesTheCursorWithWrapping) {
   EXPECT_FALSE(ShowsText(4, 4)) << "no request yet";
   // Nothing is drawn below the summary row of page 2.
   EXPECT_FALSE(HasText(Region(0, screen::st.maxX, y0_ + 8 * h_ + 1, y0_ + 9 * h_)));
-  EXPECT_EQ(shell::infoChosen, false);
+  EXPECT_EQ(rules::st.infoChosen, false);
 }
 
 // The help line's band reaches into page 1's summary row: every new help line leaves that
@@ -356,7 +357,7 @@ TEST_P(SettingsScreenTest, EnterRequestsDeleteCancelsEscLeaves) {
   EXPECT_EQ(GridCell(2, 1, 9, 3), kB) << "marked beyond the screen";
   EXPECT_EQ(GridCell(2, 2, 2, 8), "    700");
   EXPECT_EQ(GridCell(2, 2, 7, 8), "    200");
-  EXPECT_TRUE(shell::infoChosen);
+  EXPECT_TRUE(rules::st.infoChosen);
   EXPECT_TRUE(ShowsText(3, 2));
   EXPECT_TRUE(ShowsText(7, 3));
   EXPECT_TRUE(ShowsText(3, 9));
@@ -365,7 +366,7 @@ TEST_P(SettingsScreenTest, EnterRequestsDeleteCancelsEscLeaves) {
   EXPECT_TRUE(platform::headless::TonesPlayed().empty());
 
   // Back to the first request, Delete it, leave.
-  shell::ResetMenuState();
+  shelltest::ForgetLastKey();
   platform::headless::PushExtended(platform::kScanDelete);
   platform::headless::PushKeys("\x1b");
   EXPECT_TRUE(Run(1));
@@ -386,7 +387,7 @@ TEST_P(SettingsScreenTest, ARequestOverTheBudgetBeepsAndLeavesTheScreenAsItWas) 
   const std::vector<int> cell = Pixels(3, 2);
   const std::vector<int> budget = Pixels(2, 8);
 
-  shell::ResetMenuState();
+  shelltest::ForgetLastKey();
   platform::headless::PushKeys("\r");
   EXPECT_FALSE(Run(2));
   EXPECT_EQ(platform::headless::TonesPlayed(), (std::vector<int>{1000, 0}));
@@ -394,15 +395,15 @@ TEST_P(SettingsScreenTest, ARequestOverTheBudgetBeepsAndLeavesTheScreenAsItWas) 
   EXPECT_EQ(Pixels(2, 8), budget);
   EXPECT_EQ(GridCell(2, 2, 3, 2), "");
   EXPECT_EQ(GridCell(2, 2, 3, 8), "");
-  EXPECT_FALSE(shell::infoChosen);
+  EXPECT_FALSE(rules::st.infoChosen);
 }
 
 TEST_P(SettingsScreenTest, RequestsOnPageOneLowerTheBudgetShownOnPageTwo) {
   OpenPage(1);
   platform::headless::PushKeys("\r\x1b");
   ASSERT_TRUE(Run(1));
-  shell::menuLevel3 = 2;
-  shell::ResetMenuState();
+  shell::st.menuLevel3 = 2;
+  shelltest::ForgetLastKey();
   EXPECT_FALSE(Run(2));
   const std::vector<int> shown = Pixels(2, 8);
   const std::vector<int> spent = Pixels(3, 8);
@@ -421,14 +422,14 @@ TEST_P(SettingsScreenTest, RequestsOnPageOneLowerTheBudgetShownOnPageTwo) {
 
 TEST_P(SettingsScreenTest, TheFifthYearEndRenewsTheBudget) {
   OpenPage(1);
-  ASSERT_EQ(shell::RequestGroup(1, 3, 2), SettingsOutcome::kRequested);
-  ASSERT_EQ(shell::RequestGroup(1, 4, 3), SettingsOutcome::kRequested);
+  ASSERT_EQ(rules::RequestGroup(1, 3, 2), SettingsOutcome::kRequested);
+  ASSERT_EQ(rules::RequestGroup(1, 4, 3), SettingsOutcome::kRequested);
   model::blockYear = 5;
-  shell::AdvanceYear();  // the year end of the fifth second-stage run
-  EXPECT_FALSE(shell::infoChosen);
-  EXPECT_EQ(shell::CellValue(GridCell(2, 1, 2, 9)), 1000);
+  rules::AdvanceYear();  // the year end of the fifth second-stage run
+  EXPECT_FALSE(rules::st.infoChosen);
+  EXPECT_EQ(model::CellValue(GridCell(2, 1, 2, 9)), 1000);
   // The new period's requests are paid from the renewed budget, on both pages.
-  EXPECT_EQ(shell::RequestGroup(2, 3, 2), SettingsOutcome::kRequested);
+  EXPECT_EQ(rules::RequestGroup(2, 3, 2), SettingsOutcome::kRequested);
   EXPECT_EQ(GridCell(2, 1, 2, 9), "    200");
   EXPECT_EQ(GridCell(2, 2, 2, 8), "    200");
   EXPECT_EQ(GridCell(2, 1, 3, 9), "   1000") << "the year moved into column 3 had 200 spent";

@@ -102,6 +102,21 @@ inline void Esc() {
   Keys("\x1b");
 }
 
+// The last key read and the menu palette back to none, the rest of the shell's state kept.
+inline void ForgetLastKey() {
+  const shell::State fresh;
+  shell::st.keyDeltaX = fresh.keyDeltaX;
+  shell::st.keyDeltaY = fresh.keyDeltaY;
+  shell::st.keyEnter = fresh.keyEnter;
+  shell::st.keyEscape = fresh.keyEscape;
+  shell::st.keyChar = fresh.keyChar;
+  shell::st.keyDelete = fresh.keyDelete;
+  shell::st.keyConfirm = fresh.keyConfirm;
+  shell::st.boxColour = fresh.boxColour;
+  shell::st.highlightColour = fresh.highlightColour;
+  shell::st.textColour = fresh.textColour;
+}
+
 // Everything a menu needs: a clean shell, our text resources in a scratch folder of the test's
 // own, an open page.
 class ShellTest : public testing_support::ScratchDirTest {
@@ -110,23 +125,21 @@ class ShellTest : public testing_support::ScratchDirTest {
   void Start(const Mode& mode) {
     screen::Reset();
     shell::ResetShellState();
-    shell::ResetMenuState();
     model::ResetState();
     if (!scratch_) EnterNewScratchDir();
     WriteTextResources();
     OpenMode(mode.driver, mode.mode);
     screen::LoadTextResources();
     model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
-    shell::menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
-                                                     : screen::TextStyle{0, 1, 1, 1};
-    shell::gridTextStyle = screen::TextStyle{1, 11, 23, 26};
-    model::firstRunDoneText = "NO";
+    shell::st.menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
+                                                        : screen::TextStyle{0, 1, 1, 1};
+    shell::st.gridTextStyle = screen::TextStyle{1, 11, 23, 26};
+    model::firstRunDone = false;
   }
   void TearDown() override {
     platform::CloseGraph();
     screen::Reset();
     shell::ResetShellState();
-    shell::ResetMenuState();
     model::ResetState();
     platform::headless::Reset();
     platform::ResetKeyboard();

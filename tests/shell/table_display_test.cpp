@@ -15,6 +15,7 @@
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
+#include "shell/message_box.h"
 #include "shell/state.h"
 #include "shell/year_run.h"
 #include "statistics/chart_store.h"
@@ -59,7 +60,7 @@ class DisplayTest : public testing_support::ScratchDirTest {
       (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
       (*statistics::st.tableHeads)[t][2] = "head " + std::to_string(t) + ".2";
     }
-    shell::lastKey = 0;
+    shell::st.lastKey = 0;
   }
 
   void TearDown() override {
@@ -173,7 +174,7 @@ TEST_F(DisplayTest, TheKeyEndsTheTableAndClearsItsArea) {
       platform::headless::PushExtended(k.scanCode);
     }
     shell::ShowTable(7);
-    EXPECT_EQ(shell::lastKey, k.lastKey);
+    EXPECT_EQ(shell::st.lastKey, k.lastKey);
     EXPECT_EQ(platform::headless::PendingKeys(), 0) << "an extended key is taken whole";
     EXPECT_FALSE(platform::KeyPressed());
     const std::vector<uint8_t> page = Page();
@@ -214,7 +215,7 @@ TEST_F(DisplayTest, ShowAllTablesGoesGroupByGroupUntilEsc) {
       "a\x1b"
       "b");
   shell::ShowAllTables();
-  EXPECT_EQ(shell::lastKey, 27);
+  EXPECT_EQ(shell::st.lastKey, 27);
   EXPECT_EQ(platform::headless::PendingKeys(), 1) << "Esc on the second table ends the run";
 
   platform::headless::ClearKeys();

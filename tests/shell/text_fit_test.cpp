@@ -8,8 +8,11 @@
 
 #include "charts/table_charts.h"
 #include "model/cells.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graph.h"
+#include "rules/statistics_requests.h"
+#include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
@@ -17,6 +20,7 @@
 #include "shell/game.h"
 #include "shell/grids.h"
 #include "shell/menu.h"
+#include "shell/message_box.h"
 #include "shell/results.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
@@ -103,12 +107,12 @@ TEST_P(TextFitTest, MessagesFitTheMessageBox) {
 
 TEST_P(TextFitTest, GridHeadingsFitTheirCells) {
   for (int page = 1; page <= 2; ++page) {
-    const int summary = shell::SettingsSummaryRow(page);
+    const int summary = rules::SettingsSummaryRow(page);
     shell::ApplyMenuTextStyle();
     const int title = screen::MenuPathIndex(2, 1, page, 1);
     Centred("settings title", title, Heading(title), shell::SettingsHeadingBox(1));
     Centred("settings cost heading", 35, Heading(35), shell::SettingsCellBox(2, 1));
-    screen::ApplyTextStyle(shell::gridTextStyle);
+    screen::ApplyTextStyle(shell::st.gridTextStyle);
     for (int row = 2; row <= summary; ++row) {
       const int r = screen::MenuPathIndex(2, 1, page, row);
       Centred("settings row", r, Heading(r), shell::SettingsHeadingBox(row));
@@ -122,7 +126,7 @@ TEST_P(TextFitTest, GridHeadingsFitTheirCells) {
     shell::ApplyMenuTextStyle();
     const int title = screen::MenuPathIndex(1, page, 1, 1);
     Centred("decision grid title", title, Heading(title), shell::DecisionHeadingBox(page, 1));
-    screen::ApplyTextStyle(shell::gridTextStyle);
+    screen::ApplyTextStyle(shell::st.gridTextStyle);
     for (int s = 2; s <= rows; ++s) {
       const int r = screen::MenuPathIndex(1, page, 1, s);
       Centred("decision grid row", r, Heading(r), shell::DecisionHeadingBox(page, s));
@@ -142,7 +146,7 @@ TEST_P(TextFitTest, ResultsScreenTextsFitTheirBoxes) {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   }
   Centred("group list title", 22, Heading(22), shell::GroupNameBox(0));
-  screen::ApplyTextStyle(shell::gridTextStyle);
+  screen::ApplyTextStyle(shell::st.gridTextStyle);
   for (int r = 1; r <= 13; ++r) {
     const int record = shell::GroupHeadingRecord(r);
     Centred("group list", record, Heading(record), shell::GroupNameBox(r));
@@ -212,7 +216,8 @@ TEST_P(TextFitTest, TitleScreenStaysClearOfTheMenuAndTheYear) {
     EXPECT_LT(credit.box.x2, name.x1) << "\"" << credit.text << "\"";
     EXPECT_LT(credit.box.y2, shell::TopMenuBox(1).y1) << "\"" << credit.text << "\"";
   }
-  shell::InitYearLabels();
+  rules::SetYearLabels(static_cast<uint16_t>(platform::GetDate().year));
+  shell::ShowYearLabel(5);
   const Box year = shell::YearLabelBox();
   EXPECT_LT(name.x2, year.x1) << "the name reaches the year label";
   EXPECT_LT(year.y2, shell::TopMenuBox(4).y1) << "the year label reaches the top menu";

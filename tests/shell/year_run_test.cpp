@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "dynamics/decisions.h"
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "rules/run.h"
+#include "rules/year.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
@@ -21,10 +24,10 @@ class YearRunTest : public ShellTest {
  protected:
   void Begin(int stage) {
     Start(kVgaMode);
-    shell::menuLevel1 = 1;
-    shell::menuLevel2 = static_cast<int16_t>(stage);
-    shell::menuLevel3 = 2;
-    shell::SetYearLabels(2030);
+    shell::st.menuLevel1 = 1;
+    shell::st.menuLevel2 = static_cast<int16_t>(stage);
+    shell::st.menuLevel3 = 2;
+    rules::SetYearLabels(2030);
     shell::ShowYearLabel(5);
   }
   static void FillColumn(int page, int rows) {
@@ -61,8 +64,8 @@ TEST_F(YearRunTest, FirstStageRefusesAGridWithAMissingRow) {
     EXPECT_EQ(screen::st.lastHelpIndex, 99);
     EXPECT_TRUE(platform::KeyPressed()) << "the key is left for the menu";
     EXPECT_EQ(BoxPixel(), 0) << "the box is cleared";
-    EXPECT_FALSE(shell::firstRunDone);
-    EXPECT_EQ(model::firstRunDoneText.view(), "NO");
+    EXPECT_FALSE(model::firstRunDone);
+    EXPECT_EQ(model::FirstRunDoneText(), "NO");
     EXPECT_EQ(model::state[0].inputAllocation[1], 0) << "nothing reaches the model";
     platform::CloseGraph();
   }
@@ -78,7 +81,7 @@ TEST_F(YearRunTest, ErrorBoxWaitsInRedWithRecord99) {
 TEST_F(YearRunTest, SecondFirstStageRunDoesNothing) {
   Begin(1);
   FillColumn(1, 7);
-  shell::firstRunDone = true;
+  model::firstRunDone = true;
   shell::RunFirstStage();
   EXPECT_EQ(Beeps(), 0);
   EXPECT_EQ(screen::st.lastHelpIndex, 0) << "nothing is drawn";
@@ -101,13 +104,13 @@ TEST_F(YearRunTest, SecondStageNeedsTheFirstAndAFullGrid) {
     Begin(2);
     FillColumn(2, 8);
     if (c.emptyRow != 0) GridCell(1, 2, 6, c.emptyRow) = "";
-    shell::firstRunDone = c.firstRunDone;
+    model::firstRunDone = c.firstRunDone;
     Enter();
     shell::RunSecondStage();
     EXPECT_EQ(Beeps(), 1);
     EXPECT_EQ(screen::st.lastHelpIndex, c.help);
-    EXPECT_EQ(shell::firstRunDone, c.firstRunDone);
-    EXPECT_FALSE(shell::yearCompleted);
+    EXPECT_EQ(model::firstRunDone, c.firstRunDone);
+    EXPECT_FALSE(rules::st.yearCompleted);
     EXPECT_EQ(model::state[0].transferLevel, 0);
     EXPECT_EQ(model::yearLabelShown.view(), "2030");
     platform::CloseGraph();
@@ -121,8 +124,8 @@ TEST_F(YearRunTest, DecisionsGoIntoThisYearsState) {
   const char* second[] = {"  1.5", "   11", "   12", "   13", " 0.50", " 0.60", " 0.70", "    9"};
   for (int row = 1; row <= 8; ++row) GridCell(1, 2, 6, row) = second[row - 1];
   GridCell(1, 2, 6, 9) = "   33";
-  shell::ApplyFirstStageDecisions();
-  shell::ApplySecondStageDecisions();
+  dynamics::ApplyFirstStageDecisions(shell::DecisionColumn(1));
+  dynamics::ApplySecondStageDecisions(shell::DecisionColumn(2));
   const model::Slice& s = model::state[0];
   EXPECT_EQ(s.inputAllocation[1], 100);
   EXPECT_EQ(s.inputAllocation[3], 300);
@@ -151,16 +154,16 @@ TEST_F(YearRunTest, StockAvailableIsTheOfficialStockOfAllRegions) {
 TEST_F(YearRunTest, AdvanceYearShiftsTheGridsAndTheLabel) {
   Begin(2);
   model::blockYear = 2;
-  shell::infoChosen = true;
+  rules::st.infoChosen = true;
   for (int page = 1; page <= 2; ++page) {
     for (int c = 1; c <= 11; ++c) {
       GridCell(1, page, c, 3) = std::to_string(c);
       GridCell(2, page, c, 4) = "m" + std::to_string(c);
     }
   }
-  shell::AdvanceYear();
+  rules::AdvanceYear();
   EXPECT_EQ(model::blockYear, 3);
-  EXPECT_TRUE(shell::infoChosen);
+  EXPECT_TRUE(rules::st.infoChosen);
   EXPECT_EQ(model::yearLabelShown.view(), "2031");
   EXPECT_EQ(model::yearLabels[1].view(), "2027");
   for (int page = 1; page <= 2; ++page) {
@@ -181,12 +184,12 @@ TEST_F(YearRunTest, FifthYearOpensANewInformationPeriod) {
   Begin(2);
   dynamics::commonParam = 480.4;
   model::blockYear = 5;
-  shell::infoChosen = true;
+  rules::st.infoChosen = true;
   GridCell(2, 1, 2, 9) = "     12";
   GridCell(2, 2, 2, 8) = "     12";
-  shell::AdvanceYear();
+  rules::AdvanceYear();
   EXPECT_EQ(model::blockYear, 1);
-  EXPECT_FALSE(shell::infoChosen);
+  EXPECT_FALSE(rules::st.infoChosen);
   EXPECT_EQ(GridCell(2, 1, 2, 9).view(), "   480");
   EXPECT_EQ(GridCell(2, 2, 2, 8).view(), "   480");
   shell::UpdateStatusLine(1, 0, 0);
@@ -207,7 +210,7 @@ TEST_F(YearRunTest, AnUnsolvedYearTellsThePlayerAndEndsWithItsOwnCode) {
   } catch (const platform::ProgramExit& exit) {
     code = exit.code;
   }
-  EXPECT_EQ(code, shell::kUnsolvedYearExit);
+  EXPECT_EQ(code, rules::kUnsolvedYearExit);
   EXPECT_EQ(code, 9);
   EXPECT_FALSE(platform::KeyPressed()) << "the key is taken";
   EXPECT_FALSE(screen::TextResourcesLoaded());

@@ -69,7 +69,7 @@ void FillResultsSide(unsigned seed) {
   }
   for (auto& label : model::yearLabels) label = text(4);
   model::blockYear = static_cast<int16_t>(1 + random() % 5);
-  model::firstRunDoneText = random() % 2 ? "YES" : "NO";
+  model::firstRunDone = random() % 2 != 0;
 }
 
 Bytes PackedDump() {
@@ -197,7 +197,7 @@ TEST_F(SavedRunsTest, DumpFieldsSitAtTheirOffsets) {
   statistics::st.chartData->snapshot[18][1] = -2.5;
   statistics::st.chartPointCount[22] = 7;
   model::blockYear = 4;
-  model::firstRunDoneText = "YES";
+  model::firstRunDone = true;
   model::yearLabels[10] = "2031";
   const Bytes dump = PackedDump();
   ASSERT_EQ(dump.size(), 59224u);

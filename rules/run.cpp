@@ -1,0 +1,90 @@
+#include "rules/run.h"
+
+#include <string>
+
+#include "dynamics/decisions.h"
+#include "model/cells.h"
+#include "model/state.h"
+#include "platform/clock.h"
+#include "platform/format.h"
+#include "rules/statistics_requests.h"
+#include "rules/year.h"
+#include "screen/text_resources.h"
+#include "statistics/chart_store.h"
+#include "statistics/state.h"
+#include "statistics/tables.h"
+#include "storage/history.h"
+#include "storage/saved_runs.h"
+
+namespace rules {
+
+namespace {
+
+constexpr int kNotBoughtHeading = 41;
+constexpr size_t kLongestName = 8;
+
+}  // namespace
+
+void NewRun() {
+  delete model::gridText;
+  model::gridText = new platform::Array<model::GridBranch, 1, 2>{};  // every cell starts empty
+  statistics::st.tableOn.Fill(true);
+  model::firstRunDone = false;
+  st = State{};
+  model::blockYear = 1;
+  model::yearLabelShown = "";
+}
+
+void StartRun() {
+  statistics::AllocateChartStore();
+  statistics::AllocateTableText();
+  statistics::ResetChartStore();
+  statistics::ClearTableLines();
+  statistics::ReadTableHeads();
+
+  screen::LoadTextResources();
+  storage::LoadRunOptions(false);
+  FillDecisionHistory();
+
+  for (auto& status : statistics::st.groupStatus)
+    status = screen::HeadingText(kNotBoughtHeading).view();
+  statistics::st.tableOn.Fill(true);
+  RebuildMarkers();
+  FillSettingsCosts();
+
+  SetYearLabels(static_cast<uint16_t>(platform::GetDate().year));
+  model::yearLabelShown = model::yearLabels[5];
+}
+
+void FillDecisionHistory() {
+  for (int lag = 4; lag >= 1; --lag) {
+    const int column = model::kCurrentColumn - lag;
+    for (int page = 1; page <= 2; ++page) {
+      const int rows = page == 1 ? dynamics::kFirstGridRows : dynamics::kSecondGridRows;
+      const dynamics::GridValues values = dynamics::DecisionsInState(page, -lag);
+      for (int row = 1; row <= rows; ++row) {
+        const dynamics::DecisionCell& cell = dynamics::DecisionCellOf(page, row);
+        model::GridCell(1, page, column, row) =
+            platform::FormatReal(values[row], cell.width, cell.decimals);
+      }
+    }
+  }
+}
+
+storage::RunFileResult LoadRun(std::string_view name) {
+  const storage::RunFileResult result = storage::LoadRun(name);
+  if (result.done) {
+    st.firstGridTouched = false;
+    st.yearCompleted = false;
+  }
+  model::yearLabelShown = model::yearLabels[5];
+  return result;
+}
+
+storage::RunFileResult SaveRun(std::string_view name) {
+  std::string padded(name);
+  if (padded.size() < kLongestName) padded.resize(kLongestName, ' ');
+  return storage::SaveRun(padded);
+}
+
+}  // namespace rules

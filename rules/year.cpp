@@ -1,0 +1,131 @@
+#include "rules/year.h"
+
+#include <cmath>
+#include <string>
+
+#include "dynamics/decisions.h"
+#include "dynamics/economy.h"
+#include "dynamics/parameters.h"
+#include "model/cells.h"
+#include "model/state.h"
+#include "platform/format.h"
+#include "statistics/tables.h"
+#include "storage/history.h"
+
+namespace rules {
+
+State st;
+
+void Reset() {
+  st = State{};
+}
+
+int CycleMessage() {
+  const bool touched = st.firstGridTouched;
+  const bool run = model::firstRunDone;
+  const bool completed = st.yearCompleted;
+  if (!st.infoChosen) return 1;
+  int k = 0;
+  if (!touched && !run && !completed) k = 2;
+  if (touched && !run && !completed) k = 3;
+  if (run && !completed) k = 4;
+  if (touched && run && completed) k = 5;
+  if (!touched && run && completed) k = 6;
+  if (!touched && !run && completed) k = 7;
+  return k;  // (touched, not run, completed) leaves the line as it is
+}
+
+bool StatisticsOpen() {
+  return !(st.infoChosen && model::firstRunDone);
+}
+
+namespace {
+
+Refusal MissingRow(int grid, int row) {
+  Refusal refusal;
+  refusal.check = Check::kRowMissing;
+  refusal.grid = grid;
+  refusal.row = row;
+  refusal.help = TextPath{3, 0, 2, 2};
+  return refusal;
+}
+
+}  // namespace
+
+Refusal RunFirstStage(const dynamics::GridValues& first) {
+  if (const int row = dynamics::FirstMissingRow(first); row != 0) return MissingRow(1, row);
+  dynamics::ApplyFirstStageDecisions(first);
+  dynamics::SupplyStep(model::yearLabelShown, false);
+  dynamics::SetStockAvailable();
+  statistics::PublishTables(0);
+  model::firstRunDone = true;
+  st.firstGridTouched = true;
+  st.yearCompleted = false;
+  return Refusal{};
+}
+
+Refusal StartSecondStage(const dynamics::GridValues& second) {
+  if (!model::firstRunDone) {
+    Refusal refusal;
+    refusal.check = Check::kFirstStageDue;
+    refusal.help = TextPath{1, 2, 2, 2};
+    return refusal;
+  }
+  if (const int row = dynamics::FirstMissingRow(second); row != 0) return MissingRow(2, row);
+  dynamics::ApplySecondStageDecisions(second);
+  return Refusal{};
+}
+
+void PublishSecondStage() {
+  statistics::PublishTables(1);
+}
+
+void CloseYear(bool writeRecord) {
+  if (writeRecord) storage::AppendYearRecord();
+  AdvanceYear();
+  model::firstRunDone = false;
+  st.firstGridTouched = false;
+  st.yearCompleted = true;
+}
+
+void SetYearLabels(uint16_t year) {
+  model::yearLabels[5] = platform::FormatInteger(year, 4);
+  for (int i = 1; i <= 4; ++i) {
+    model::yearLabels[5 + i] = platform::FormatInteger(year + i, 4);
+    model::yearLabels[5 - i] = platform::FormatInteger(year - i, 4);
+  }
+}
+
+void AdvanceYear() {
+  if (model::blockYear == 5) {
+    model::blockYear = 1;
+    st.infoChosen = false;
+    const std::string budget = platform::FormatReal(dynamics::commonParam, 6, 0);
+    model::GridCell(2, 1, 2, 9) = budget;
+    model::GridCell(2, 2, 2, 8) = budget;
+  } else {
+    ++model::blockYear;
+  }
+
+  SetYearLabels(static_cast<uint16_t>(model::YearOfLabel(model::yearLabelShown) + 1));
+  model::yearLabelShown = model::yearLabels[5];
+
+  // Every grid one year to the left. The last column, which no year has reached yet, is emptied
+  // as it moves: a marker left standing there would come back in every later year.
+  // The settings keep their first two columns (the groups' costs). Whole columns move.
+  model::GridCell(1, 1, 1, 1);  // the grids must exist
+  for (int branch = 1; branch <= 2; ++branch) {
+    for (int page = 1; page <= 2; ++page) {
+      model::GridPage& grid = (*model::gridText)[branch][page];
+      for (int c = branch == 1 ? 1 : 3; c <= 10; ++c) grid[c] = grid[c + 1];
+      for (model::CellText& cell : grid[11]) cell = "";
+    }
+  }
+}
+
+double StockRemainder(const dynamics::GridValues& second) {
+  return std::trunc(model::state[0].stockRelease[0]) - second[2] - second[3] - second[4] -
+         second[8];
+}
+
+}  // namespace rules
