@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/debrief.h"
+#include "batch/debrief_content.h"
 
 namespace batch {
 

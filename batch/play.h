@@ -8,7 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "batch/debrief.h"
+#include "batch/run_log.h"
+#include "batch/seed_bands.h"
 #include "batch/sim_run.h"
 
 namespace batch {

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "batch/debrief.h"
+#include "batch/run_log.h"
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
 #include "model/cells.h"

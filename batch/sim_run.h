@@ -92,7 +92,7 @@ YearDecisions DecisionsOfLastYear();
 // only the second stage is played. `fitToStock` lowers a second-grid row that overdraws the
 // stock to the stock left instead of refusing it. The new table rows are added to `newRows`
 // when it is given. With a run log, each publication pass is logged with the true twin of its
-// rows (debrief.h); without writeRecord the year is not appended to histout.bin (the runs of
+// rows (run_log.h); without writeRecord the year is not appended to histout.bin (the runs of
 // --seeds).
 struct RunLog;
 YearReport PlayYear(const YearDecisions* decisions,

@@ -5,8 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "batch/debrief.h"
+#include "batch/debrief_content.h"
+#include "batch/debrief_csv.h"
+#include "batch/debrief_html.h"
 #include "batch/play.h"
+#include "batch/run_log.h"
+#include "batch/seed_bands.h"
 #include "batch/sim_run.h"
 #include "platform/outputs.h"
 #include "tests/support/game_files.h"

@@ -11,8 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/debrief.h"
+#include "batch/debrief_content.h"
+#include "batch/debrief_csv.h"
+#include "batch/debrief_html.h"
 #include "batch/play.h"
+#include "batch/run_log.h"
+#include "batch/saved_run_log.h"
+#include "batch/seed_bands.h"
 #include "batch/sim_run.h"
 #include "charts/table_charts.h"
 #include "dynamics/parameters.h"

@@ -1,7 +1,5 @@
 // The debrief's data: the true twin of a published row, the labels of the cells, the quantiles
 // over seeds and the plain words, on the shipped economy.
-#include "batch/debrief.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "batch/debrief_content.h"
+#include "batch/debrief_csv.h"
+#include "batch/indicators.h"
+#include "batch/run_log.h"
+#include "batch/saved_run_log.h"
+#include "batch/seed_bands.h"
 #include "batch/sim_run.h"
 #include "dynamics/random.h"
 #include "model/state.h"

@@ -13,7 +13,6 @@
 #include "model/state.h"
 #include "platform/files.h"
 #include "rules/run.h"
-#include "shell/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/saved_runs.h"

@@ -1,0 +1,71 @@
+// Saved runs read back for the debrief: the files of a saved run read and checked whole, the
+// years it played turned into the run log (decisions and indicators from the year records, the
+// statistics bought as far as their publications show, the rows its tables hold with their
+// true twins rebuilt from the records), and a saved run's line of --compare. A saved run is
+// read into plain values first, so that a damaged one is named before anything is played, and
+// the game's state is only borrowed (put back after) while its records are turned into a log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "batch/indicators.h"
+#include "batch/run_log.h"
+#include "model/state.h"
+#include "storage/year_record.h"
+
+namespace batch {
+
+// ---- The files of a saved run ----
+// Read and checked whole: its dump and its year records.
+struct SavedRunFiles {
+  std::string name;
+  std::vector<uint8_t> dump;
+  std::vector<storage::YearRecord> records;
+};
+// Reads the saved run NAME of the run directory and checks its records and the dump's size;
+// false with `error` naming the run and the fault when a file is missing or damaged. Nothing of
+// the game is changed, and the game need not have started.
+bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error);
+// The check of the dump's contents (every text within its slot, every count in its range),
+// once the game has started; false with `error` when it is damaged.
+bool CheckSavedRunDump(const SavedRunFiles& files, std::string& error);
+// The records of the years a saved run played: its record file less the snapshot of the state
+// that closes it, and of a year recorded twice (a run loaded and saved again) the later record.
+std::vector<storage::YearRecord> PlayedRecords(const std::vector<storage::YearRecord>& records);
+
+// ---- Runs read back from their year records ----
+model::Slice SliceOfRecord(const storage::YearRecord& record);
+uint16_t YearOfRecord(const storage::YearRecord& record);
+// The statistics groups published in the year of each record, from the tables that got a row:
+// the second-stage tables from the record's table switches, the first-stage-only groups
+// (rainfall, harvest forecast, cotton purchases) from the rows the tables hold now.
+std::vector<std::vector<int>> GroupsPublished(const std::vector<storage::YearRecord>& records);
+// The years of a run that a saved run holds (its records, oldest first) into the log:
+// decisions, indicators and the statistics bought as far as their publications show; then the
+// rows the tables hold now that were published in those years, each with its true twin rebuilt
+// from the records (a row that needs a year before the first record is left out; its published
+// figures are the rounded ones the row shows).
+void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& records);
+
+// ---- Several saved runs ----
+struct ComparedRun {
+  std::string name;
+  int yearsPlayed = 0;
+  uint16_t lastYear = 0;
+  double statisticsSpent = 0;
+  Indicators last{};
+  std::vector<uint16_t> yearOf;  // the years of its records, oldest first
+  std::vector<Indicators> history;
+};
+
+// A saved run's line of --compare: its records of played years, oldest first; the statistics
+// spent are the prices of what was published during the run.
+ComparedRun CompareOfRecords(const std::string& name,
+                             const std::vector<storage::YearRecord>& records);
+// The line of --compare of a saved run. Its dump is put in place while its tables are read,
+// and the live run's is put back after.
+ComparedRun CompareOfSavedRun(const SavedRunFiles& files);
+
+}  // namespace batch

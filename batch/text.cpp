@@ -1,0 +1,22 @@
+// Plain snprintf and a scan for blanks: nothing of the game's state is read here.
+#include "batch/text.h"
+
+#include <cstdio>
+
+namespace batch {
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  return buffer;
+}
+
+std::string Trimmed(const std::string& text) {
+  size_t a = 0;
+  size_t b = text.size();
+  while (a < b && text[a] == ' ') ++a;
+  while (b > a && text[b - 1] == ' ') --b;
+  return text.substr(a, b - a);
+}
+
+}  // namespace batch
