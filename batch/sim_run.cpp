@@ -279,7 +279,7 @@ YearReport PlayYear(const YearDecisions* decisions,
     year.second = dynamics::DecisionsInState(2, -1);
   }
   LastDecisions() = year;
-  report.year = model::YearOfLabel(model::yearLabelShown);
+  report.year = model::YearOfLabel(model::st.yearLabelShown);
   auto refuse = [&](const rules::Refusal& refusal) {
     report.outcome = YearOutcome::kRefused;
     report.refusedGrid = refusal.grid;
@@ -289,13 +289,13 @@ YearReport PlayYear(const YearDecisions* decisions,
   };
 
   // A loaded run saved between the stages has run the year's first stage already.
-  if (!model::firstRunDone) {
+  if (!model::st.firstRunDone) {
     const rules::Refusal refusal = rules::RunFirstStage(year.first);
     if (refusal.check != rules::Check::kNone) return refuse(refusal);
     if (newRows != nullptr) CollectNewRows(*newRows);
-    if (log != nullptr) LogPublication(*log, model::currentYear);
+    if (log != nullptr) LogPublication(*log, model::st.currentYear);
   }
-  report.year = model::currentYear;
+  report.year = model::st.currentYear;
   // The second grid takes its rows as the player types them: one that overdraws the stock is
   // refused (0), or lowered to the stock left; then the second-stage run is refused while a
   // row 1..6 is 0, a refused sales row included.
@@ -321,7 +321,7 @@ std::string StateHeader() {
 
 void AppendStateRow(uint16_t year, std::string& out) {
   out += std::to_string(year);
-  const double* reals = model::Reals(model::state[0]);
+  const double* reals = model::Reals(model::st.state[0]);
   char buffer[32];
   for (int i = 0; i < model::kRealsPerSlice; ++i) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, reals[i]);

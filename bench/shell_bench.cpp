@@ -143,7 +143,7 @@ void BuyEveryGroup() {
   for (int page = 1; page <= 2; ++page) {
     const int last = page == 1 ? 8 : 7;
     for (int row = 2; row <= last; ++row) {
-      model::GridCell(2, page, 3, row) = model::markB.view();
+      model::GridCell(2, page, 3, row) = model::st.markB.view();
     }
   }
   rules::st.infoChosen = true;
@@ -165,7 +165,7 @@ void BM_SecondStageRun(benchmark::State& state) {
   }
   shell::st.menuLevel1 = 1;
   shell::st.menuLevel3 = 2;
-  const long firstYear = std::stol(model::yearLabelShown.str());
+  const long firstYear = std::stol(model::st.yearLabelShown.str());
   for (auto _ : state) {
     state.PauseTiming();
     BuyEveryGroup();
@@ -180,7 +180,7 @@ void BM_SecondStageRun(benchmark::State& state) {
     shell::RunSecondStage();
   }
   // Every round must have been a whole year, not a refused run.
-  const long years = std::stol(model::yearLabelShown.str()) - firstYear;
+  const long years = std::stol(model::st.yearLabelShown.str()) - firstYear;
   if (years != static_cast<long>(state.iterations())) state.SkipWithError("a run was refused");
   platform::CloseGraph();
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dynamics/random.h"
+#include "model/state.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "screen/screen.h"
@@ -235,7 +236,7 @@ void LoadParameters() {
   indicatorNames = indicators;
   PutInForce(coefficients);
   // The file's natural input is in force until the first year or replay overwrites it.
-  for (int k = 1; k <= 3; ++k) model::state[0].naturalInput[k] = coefficients.naturalInput[k];
+  for (int k = 1; k <= 3; ++k) model::st.state[0].naturalInput[k] = coefficients.naturalInput[k];
 }
 
 void ReadRunOptions() {

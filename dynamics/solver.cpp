@@ -7,6 +7,7 @@
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
 #include "dynamics/supply.h"
+#include "model/state.h"
 #include "platform/presenting.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
@@ -33,7 +34,6 @@ int iterations = 0;
 namespace {
 
 using model::RegionOfGroup;
-using model::state;
 
 constexpr int kMarketGoods = 2;  // goods 0 and 1 are traded on the regional markets
 constexpr double kStepSize = 0.05;
@@ -97,7 +97,7 @@ void ClearProgressFrame() {
 
 // Last year's consumer prices and spending back from the copies taken before the steps.
 void RestoreLastYear() {
-  model::Slice& last = state[-1];
+  model::Slice& last = model::st.state[-1];
   for (int m = 0; m < kMarketGoods; ++m) {
     for (int g = 0; g < model::kRegions; ++g) last.consumerPrice[m][g] = savedPrice[m][g];
     for (int k = 0; k < model::kGroups; ++k) last.consumerSpending[m][k] = savedSpending[m][k];
@@ -135,8 +135,8 @@ int StepCountFor(double change) {
 }
 
 void StartSolve() {
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   for (int k = 0; k < model::kGroups; ++k) {
     now.householdIncome[k] = 0.0;
     for (int m = 0; m < kMarketGoods; ++m) {
@@ -154,8 +154,8 @@ void StartSolve() {
 }
 
 void ComputeIncomes() {
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   for (int k = 1; k <= 3; ++k) {
     now.householdIncome[k] = (now.cropIncome[0][k] + now.cropIncome[1][k]) / now.households[k];
   }
@@ -171,8 +171,8 @@ void ComputeIncomes() {
 }
 
 void UpdateConsumerPrices() {
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   for (int g = 0; g < model::kRegions; ++g) {
     now.consumerPrice[0][g] = (now.officialSellingPrice[0][g] * now.officialSalesValue[0][g] +
                                now.marketPrice[0][g] * now.marketDemandValue[0][g]) /
@@ -237,8 +237,8 @@ inline void StartingShares(int k, double (&share)[kMarketGoods]) {
 // Spending and share of good m of every group.
 template <int m>
 inline void SpendingOf(const GroupPriceChanges& changes) {
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   for (int k = 0; k < model::kGroups; ++k) {
     double share[kMarketGoods];
     StartingShares<m>(k, share);
@@ -305,7 +305,7 @@ struct PurchasePlan {
 };
 
 PurchasePlan PlanPurchases() {
-  const model::Slice& now = state[0];
+  const model::Slice& now = model::st.state[0];
   PurchasePlan plan;
   for (int g = 0; g < model::kRegions; ++g) plan.sells[g] = now.officialSellingPrice[0][g] > 0.001;
   const PurchaseCurve* lastCurve = nullptr;
@@ -342,7 +342,7 @@ PurchasePlan PlanPurchases() {
 // officially. It reads only prices, which the demand of an iteration leaves as they are, so
 // the solver makes it first and the exponentials overlap the demand's work.
 void OfficialPurchaseShares(const PurchasePlan& plan, model::PerGroup& shares) {
-  const model::Slice& now = state[0];
+  const model::Slice& now = model::st.state[0];
   double relative[model::kRegions];
   for (int g = 0; g < model::kRegions; ++g) {
     relative[g] = plan.sells[g] ? now.marketPrice[0][g] / now.officialSellingPrice[0][g] : 0.0;
@@ -359,7 +359,7 @@ void OfficialPurchaseShares(const PurchasePlan& plan, model::PerGroup& shares) {
 
 // AggregateDemand with the official purchase shares made already.
 void AggregateDemandWith(const model::PerGroup& shares) {
-  model::Slice& now = state[0];
+  model::Slice& now = model::st.state[0];
   constexpr int kG = model::kRegions;
   for (int g = 0; g < kG; ++g) {
     // The region's groups in order, each region's sums held apart.
@@ -404,7 +404,7 @@ void AggregateDemand() {
 }
 
 void AdjustPrices(double& excessDemand) {
-  model::Slice& now = state[0];
+  model::Slice& now = model::st.state[0];
   excessDemand = 0.0;
   for (int g = 0; g < model::kRegions; ++g) {
     for (int m = 0; m < kMarketGoods; ++m) {
@@ -431,8 +431,8 @@ void AdjustPrices(double& excessDemand) {
 }
 
 bool SolveYear() {
-  model::Slice& now = state[0];
-  const model::Slice& before = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& before = model::st.state[-1];
   iterations = 0;
   StartSolve();
   ComputeIncomes();
@@ -488,7 +488,7 @@ bool SolveYear() {
   }
 
   DrawProgressFrame();
-  model::Slice& previous = state[-1];
+  model::Slice& previous = model::st.state[-1];
   for (stepNo = 1; stepNo <= n; ++stepNo) {
     for (int k = 0; k < model::kGroups; ++k) now.householdIncome[k] *= incomeGrowth[k] + 1.0;
     const bool lastStep = stepNo == n;

@@ -26,13 +26,12 @@ constexpr size_t kLongestName = 8;
 }  // namespace
 
 void NewRun() {
-  delete model::gridText;
-  model::gridText = new platform::Array<model::GridBranch, 1, 2>{};  // every cell starts empty
+  model::st.gridText.emplace();  // every cell starts empty
   statistics::st.tableOn.Fill(true);
-  model::firstRunDone = false;
+  model::st.firstRunDone = false;
   st = State{};
-  model::blockYear = 1;
-  model::yearLabelShown = "";
+  model::st.blockYear = 1;
+  model::st.yearLabelShown = "";
 }
 
 void StartRun() {
@@ -53,7 +52,7 @@ void StartRun() {
   FillSettingsCosts();
 
   SetYearLabels(static_cast<uint16_t>(platform::GetDate().year));
-  model::yearLabelShown = model::yearLabels[5];
+  model::st.yearLabelShown = model::st.yearLabels[5];
 }
 
 void FillDecisionHistory() {
@@ -77,7 +76,7 @@ storage::RunFileResult LoadRun(std::string_view name) {
     st.firstGridTouched = false;
     st.yearCompleted = false;
   }
-  model::yearLabelShown = model::yearLabels[5];
+  model::st.yearLabelShown = model::st.yearLabels[5];
   return result;
 }
 

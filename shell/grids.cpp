@@ -4,6 +4,7 @@
 
 #include "dynamics/decisions.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -114,7 +115,7 @@ void DecisionScreen() {
           screen::HeadingText(screen::MenuPathIndex(st.menuLevel1, page, st.menuLevel3, 1)));
   DefaultFont();
   for (int c = 2; c <= kCurrentColumn; ++c) {
-    GridBox((c + 2) * g.w, (c + 3) * g.w, g.y0, g.y0 + g.h, model::yearLabels[c - 1]);
+    GridBox((c + 2) * g.w, (c + 3) * g.w, g.y0, g.y0 + g.h, model::st.yearLabels[c - 1]);
   }
   for (int s = 2; s <= g.rows; ++s) {
     const int y1 = g.y0 + (s - 1) * g.h;

@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/year.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
@@ -58,7 +59,7 @@ void DispatchLevel3() {
       break;
     case 231:
       shell::ShowAllTables();
-      rules::st.yearCompleted = model::firstRunDone;
+      rules::st.yearCompleted = model::st.firstRunDone;
       Redraw(true, true, true);
       break;
     case 232:

@@ -135,7 +135,7 @@ void GroupListLoop() {
 void ShowGroupResults(int r) {
   GroupTablesLoop(r);
   DrawGroupList();
-  rules::st.yearCompleted = model::firstRunDone;
+  rules::st.yearCompleted = model::st.firstRunDone;
   st.keyEscape = "";
 }
 
@@ -159,7 +159,7 @@ int DrawGroupTables(int r) {
       screen::DrawHeading(st.menuLevel1, st.menuLevel2, 1, i);
     }
   }
-  ShowStatusMessage(model::statusMessageNo);
+  ShowStatusMessage(model::st.statusMessageNo);
   return count;
 }
 
@@ -199,7 +199,7 @@ void GroupTablesLoop(int r) {
   } while (st.keyEscape.empty());
   screen::ClearArea(l.x, l.x + 5 * l.w, l.y, l.y + (count + 1) * l.h);
   DrawSubMenu();
-  ShowStatusMessage(model::statusMessageNo);
+  ShowStatusMessage(model::st.statusMessageNo);
 }
 
 }  // namespace shell

@@ -280,11 +280,11 @@ void LoadRunScreen() {
     // The year label is erased; the loaded run's own comes in its place.
     YearLabelStyle();
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
-    platform::DrawText(5 * screen::st.maxX / 6, screen::st.maxY / 15, model::yearLabelShown);
+    platform::DrawText(5 * screen::st.maxX / 6, screen::st.maxY / 15, model::st.yearLabelShown);
     ApplyMenuTextStyle();
     platform::DrawText(boxX, boxY, screen::HeadingText(kLoadingHeading).str() + " " + name);
     platform::SetColour(screen::IsEgaVga() ? 7 : 1);
-    const platform::FixedString<4> shownBefore = model::yearLabelShown;
+    const platform::FixedString<4> shownBefore = model::st.yearLabelShown;
     const storage::RunFileResult result = rules::LoadRun(name);
     RedrawYearLabel(shownBefore);
     screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());

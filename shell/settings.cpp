@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
@@ -148,7 +149,7 @@ void SettingsScreen(int lastColumn, int rows) {
            model::GridCell(kSettingsBranch, 1, kCostColumn, 1));
   DefaultFontSizeOne();
   for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
-    DrawGridCell(layout, c, 1, model::yearLabels[c + 2]);
+    DrawGridCell(layout, c, 1, model::st.yearLabels[c + 2]);
   }
   // The cost column with the budget, and the spending of each year.
   for (int r = 2; r <= summaryRow; ++r) {

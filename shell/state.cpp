@@ -1,6 +1,7 @@
 #include "shell/state.h"
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/year.h"
 
 namespace shell {
@@ -12,7 +13,7 @@ void Reset() {
 }
 
 void ResetShellState() {
-  model::ResetCells();
+  model::Reset();
   rules::Reset();
   Reset();
 }

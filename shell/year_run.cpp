@@ -61,7 +61,7 @@ void ShowRunBox() {
 // Row 9 of the second grid: the stock to release.
 void ShowStockRelease() {
   model::GridCell(1, 2, kCurrentColumn, 9) =
-      platform::FormatReal(model::state[0].stockRelease[0], 5, 0);
+      platform::FormatReal(model::st.state[0].stockRelease[0], 5, 0);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void EndUnsolvedYear() {
 }
 
 void RunFirstStage() {
-  if (model::firstRunDone) return;
+  if (model::st.firstRunDone) return;
   ShowRunBox();
   const rules::Refusal refusal = rules::RunFirstStage(DecisionColumn(1));
   if (refusal.check != rules::Check::kNone) {
@@ -108,7 +108,7 @@ void RunSecondStage() {
   }
   if (!dynamics::SolveYear()) EndUnsolvedYear();
   rules::PublishSecondStage();
-  const platform::FixedString<4> shownBefore = model::yearLabelShown;
+  const platform::FixedString<4> shownBefore = model::st.yearLabelShown;
   rules::CloseYear();
   RedrawYearLabel(shownBefore);
   platform::EndHold(kRunBoxMilliseconds);

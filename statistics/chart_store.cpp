@@ -37,7 +37,7 @@ void RequireStores() {
 }
 
 void WriteSnapshot(int t, int slot, SnapshotStore& store) {
-  const Slice& s = state[slot];
+  const Slice& s = model::st.state[slot];
   switch (t) {
     case 0:
     case 1:
@@ -219,8 +219,8 @@ void UpdateChartStore(int t) {
   if (k < 0) return;
   RequireStores();
   const int lag = TableLag(t);
-  const Slice& s = state[-lag];
-  const std::string label = YearLabel(yearLabelShown.view(), -lag);
+  const Slice& s = model::st.state[-lag];
+  const std::string label = YearLabel(model::st.yearLabelShown.view(), -lag);
   if (k >= kSeriesStores) {
     WriteSnapshot(t, -lag, st.chartData->snapshot[k]);
     st.snapshotLabel[SnapshotFamilyOfTable(t)] = label;

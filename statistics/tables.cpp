@@ -99,8 +99,8 @@ double Quotient(double numerator, double divisor) {
 void ComputeRowCells(int t, bool measured, RowCells& cells) {
   platform::CheckRange(t, 0, kTables - 1, "ComputeRowCells");
   const int lag = TableLag(t);
-  const Slice& s = state[-lag];
-  const Slice& now = state[0];
+  const Slice& s = model::st.state[-lag];
+  const Slice& now = model::st.state[0];
   cells.count = 0;
   const auto add = [&cells](double value, int width, int decimals, bool percent = false) {
     cells.value[cells.count] = value;
@@ -309,13 +309,13 @@ namespace {
 
 // Whether an information-settings cell marks its group as available this year.
 bool MarksAvailable(std::string_view text) {
-  return model::HoldsBothMarks(text) || text == model::markB.view();
+  return model::HoldsBothMarks(text) || text == model::st.markB.view();
 }
 
 }  // namespace
 
 double PopulationWeightedMean(const PerGroup& value, int a, int b, int slot) {
-  const PerGroup& population = state[slot].population;
+  const PerGroup& population = model::st.state[slot].population;
   return Quotient(value[a] * population[a] + value[b] * population[b],
                   population[a] + population[b]);
 }
@@ -386,7 +386,7 @@ void WriteTableRow(int t) {
   // One row text for every row written: after the first, a row costs no allocation.
   static std::string row;
   row.assign("  ");
-  AppendYearLabel(row, yearLabelShown.view(), -lag);
+  AppendYearLabel(row, model::st.yearLabelShown.view(), -lag);
   RowCells& cells = st.lastRowCells[t];
   ComputeRowCells(t, true, cells);
   for (int i = 0; i < cells.count; ++i) AppendCell(row, cells.value[i], cells.format[i]);

@@ -100,12 +100,12 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
   }
   for (const YearRecord& record : records) {
     UseRecord(record);
-    if (!keepYears) model::currentYear = static_cast<uint16_t>(model::currentYear + offset);
+    if (!keepYears) model::st.currentYear = static_cast<uint16_t>(model::st.currentYear + offset);
     model::ShiftLags();
     if (!stateOnly) {
       // The measurement errors of a historical year are the same in every run.
-      dynamics::SeedForYear(model::currentYear);
-      model::yearLabelShown = model::YearText(model::currentYear);
+      dynamics::SeedForYear(model::st.currentYear);
+      model::st.yearLabelShown = model::YearText(model::st.currentYear);
       for (int t = 0; t < model::kTables; ++t) {
         if (!statistics::st.tableOn[t]) continue;
         statistics::ScrollTable(t);
@@ -114,8 +114,8 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
       }
     }
   }
-  model::currentYear = static_cast<uint16_t>(model::currentYear + 1);
-  model::yearLabelShown = model::YearText(model::currentYear);
+  model::st.currentYear = static_cast<uint16_t>(model::st.currentYear + 1);
+  model::st.yearLabelShown = model::YearText(model::st.currentYear);
   if (!stateOnly) {
     for (int s = 1; s <= model::kStatisticsGroups; ++s)
       statistics::st.groupStatus[s] = screen::HeadingText(41).view();
@@ -177,7 +177,7 @@ void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<Year
     UseRecord(record);
     model::ShiftLags();
   }
-  model::yearLabelShown = model::YearText(model::currentYear);
+  model::st.yearLabelShown = model::YearText(model::st.currentYear);
 }
 
 void LoadRunRecords(const std::string& fileName, bool keepYears) {

@@ -1,6 +1,7 @@
 #include "storage/run_dump.h"
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/fixed_string.h"
 #include "statistics/chart_store.h"
 #include "statistics/state.h"
@@ -72,9 +73,9 @@ void WalkDump(Visit& visit) {
   // Store 19 comes before store 18.
   for (int e = 1; e <= 10; ++e) visit.Real(kStore19At + 6 * (e - 1), charts.snapshot[19][e]);
   for (int e = 1; e <= 10; ++e) visit.Real(kStore18At + 6 * (e - 1), charts.snapshot[18][e]);
-  for (int e = 1; e <= 10; ++e) visit.String(kYearLabelsAt + 5 * (e - 1), model::yearLabels[e]);
-  visit.Word(kBlockYearAt, model::blockYear, 1, 5);
-  visit.Flag(kFirstRunDoneAt, model::firstRunDone);
+  for (int e = 1; e <= 10; ++e) visit.String(kYearLabelsAt + 5 * (e - 1), model::st.yearLabels[e]);
+  visit.Word(kBlockYearAt, model::st.blockYear, 1, 5);
+  visit.Flag(kFirstRunDoneAt, model::st.firstRunDone);
 }
 
 struct Packer {

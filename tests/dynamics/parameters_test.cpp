@@ -104,7 +104,7 @@ class ParametersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetParameters();
-    model::ResetState();
+    model::Reset();
     testing_support::WriteTextResources();
     screen::LoadTextResources();
     lines_ = ParameterLines();
@@ -114,7 +114,7 @@ class ParametersTest : public ::testing::Test {
     storage::Reset();
     screen::Reset();
     ResetParameters();
-    model::ResetState();
+    model::Reset();
     platform::OverrideDate(std::nullopt);
     platform::OverrideTime(std::nullopt);
   }
@@ -138,8 +138,8 @@ TEST_F(ParametersTest, EveryLineLandsWhereTheLayoutSays) {
       {"areaElasticity[0][3]", areaElasticity[0][3], 330},
       {"inputElasticity[2][1]", inputElasticity[2][1], 412},
       {"inputBase[1][3]", inputBase[1][3], 531},
-      {"naturalInput[1]", model::state[0].naturalInput[1], 1.5},
-      {"naturalInput[3]", model::state[0].naturalInput[3], 3.5},
+      {"naturalInput[1]", model::st.state[0].naturalInput[1], 1.5},
+      {"naturalInput[3]", model::st.state[0].naturalInput[3], 3.5},
       {"saleShareBase[2]", saleShareBase[2], 0.2},
       {"saleShareSlope[3]", saleShareSlope[3], 0.03},
       {"populationGrowth[0]", populationGrowth[0], 0.01},
@@ -249,7 +249,7 @@ TEST_F(ParametersTest, FailuresEndWithTheirErrorAndApplyNothing) {
     EXPECT_EQ(testing_support::ErrorCodeOf([] { LoadParameters(); }), c.code) << c.what;
     EXPECT_EQ(transferRate[0], 10) << c.what;
     EXPECT_EQ(stockLossRate, 0.05) << c.what;
-    EXPECT_EQ(model::state[0].naturalInput[1], 1.5) << c.what;
+    EXPECT_EQ(model::st.state[0].naturalInput[1], 1.5) << c.what;
   }
 }
 

@@ -30,7 +30,7 @@ class ShippedEconomy {
       platform::CopyFile(platform::JoinPath(std::string(KORANDEL_SOURCE_DIR) + "/data", name),
                          name);
     }
-    model::ResetState();
+    model::Reset();
     dynamics::ResetParameters();
     dynamics::ResetSolver();
     dynamics::randomSeed = 0;
@@ -63,9 +63,9 @@ inline dynamics::GridValues SecondGridNow() {
 // in proportion when the stock cannot cover them. Returns SolveYear's answer.
 inline bool PlayYear(const dynamics::GridValues& first, dynamics::GridValues second) {
   dynamics::ApplyFirstStageDecisions(first);
-  dynamics::SupplyStep(model::YearText(model::currentYear), false);
+  dynamics::SupplyStep(model::YearText(model::st.currentYear), false);
   dynamics::SetStockAvailable();
-  const double available = model::state[0].stockRelease[0];
+  const double available = model::st.state[0].stockRelease[0];
   const double wanted = second[2] + second[3] + second[4] + second[8];
   if (wanted > 0.95 * available) {
     const double cut = 0.95 * available / wanted;
@@ -74,7 +74,7 @@ inline bool PlayYear(const dynamics::GridValues& first, dynamics::GridValues sec
   dynamics::SettleStockRemainder(second);
   dynamics::ApplySecondStageDecisions(second);
   const bool solved = dynamics::SolveYear();
-  if (solved) ++model::currentYear;
+  if (solved) ++model::st.currentYear;
   return solved;
 }
 

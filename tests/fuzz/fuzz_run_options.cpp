@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   statistics::ResetChartStore();
   statistics::ClearTableLines();
-  model::ResetState();
+  model::Reset();
   const char* name = (data[0] & 1) ? "histhis.bin" : "destin.txt";
   fuzz::PutFile(name, data + 1, size - 1);
   try {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime_error.h"
+#include "screen/screen.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 

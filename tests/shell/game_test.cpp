@@ -9,6 +9,7 @@
 
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "rules/year.h"
@@ -43,7 +44,7 @@ class GameTest : public testing_support::ScratchDirTest {
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
     screen::Reset();
     shell::ResetShellState();
-    model::ResetState();
+    model::Reset();
     platform::OverrideDate(platform::Date{2031, 5, 1, 4});
     platform::headless::Reset();
     platform::ResetKeyboard();
@@ -66,7 +67,7 @@ class GameTest : public testing_support::ScratchDirTest {
     platform::CloseGraph();
     screen::Reset();
     shell::ResetShellState();
-    model::ResetState();
+    model::Reset();
     dynamics::ResetParameters();
     platform::OverrideDate(std::nullopt);
     platform::headless::Reset();
@@ -137,7 +138,7 @@ TEST_F(GameTest, TheRunningBoxIsPresentedAndHeld) {
     const int pausedBefore = platform::headless::PausedMilliseconds();
     if (stage == 1) {
       shell::RunFirstStage();
-      ASSERT_TRUE(model::firstRunDone);
+      ASSERT_TRUE(model::st.firstRunDone);
       RepeatLastYear(2);
       for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
       shell::st.menuLevel2 = 2;
@@ -154,13 +155,13 @@ TEST_F(GameTest, TheRunningBoxIsPresentedAndHeld) {
 TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   Begin(kVgaMode);
   if (!started_) return;
-  EXPECT_EQ(model::yearLabelShown.view(), "2031");
-  EXPECT_EQ(model::yearLabels[1].view(), "2027");
-  EXPECT_TRUE(model::yearLabels[10].empty());
+  EXPECT_EQ(model::st.yearLabelShown.view(), "2031");
+  EXPECT_EQ(model::st.yearLabels[1].view(), "2027");
+  EXPECT_TRUE(model::st.yearLabels[10].empty());
   EXPECT_EQ(shell::st.menuTextStyle, (screen::TextStyle{1, 11, 23, 26}));
   EXPECT_NE(shell::st.gridTextStyle, (screen::TextStyle{0, 0, 0, 0}));
-  EXPECT_EQ(model::markA.view(), (" " + screen::HeadingText(36).str() + " ").substr(0, 5));
-  EXPECT_EQ(model::markB.view(), (" " + screen::HeadingText(37).str() + " ").substr(0, 5));
+  EXPECT_EQ(model::st.markA.view(), (" " + screen::HeadingText(36).str() + " ").substr(0, 5));
+  EXPECT_EQ(model::st.markB.view(), (" " + screen::HeadingText(37).str() + " ").substr(0, 5));
   for (int g = 1; g <= 13; ++g)
     EXPECT_EQ(statistics::st.groupStatus[g].view(), screen::HeadingText(41));
   for (int t = 0; t <= 22; ++t) EXPECT_TRUE(statistics::st.tableOn[t]);
@@ -215,12 +216,13 @@ TEST_F(GameTest, AYearInTwoStages) {
   GridCell(1, 1, 6, 8) = "";
   shell::st.menuLevel2 = 1;
   shell::RunFirstStage();
-  ASSERT_TRUE(model::firstRunDone);
+  ASSERT_TRUE(model::st.firstRunDone);
   EXPECT_EQ(model::FirstRunDoneText(), "YES");
   EXPECT_TRUE(rules::st.firstGridTouched);
   EXPECT_EQ(Beeps(), 0);
-  const double stock = model::state[0].officialStock[0][0] + model::state[0].officialStock[0][1] +
-                       model::state[0].officialStock[0][2];
+  const double stock = model::st.state[0].officialStock[0][0] +
+                       model::st.state[0].officialStock[0][1] +
+                       model::st.state[0].officialStock[0][2];
   EXPECT_EQ(GridCell(1, 2, 6, 9).view(), platform::FormatReal(stock, 5, 0));
 
   RepeatLastYear(2);
@@ -229,11 +231,11 @@ TEST_F(GameTest, AYearInTwoStages) {
   shell::UpdateStockRemainder(2);
   const std::string typed = GridCell(1, 2, 6, 1).str();
   shell::RunSecondStage();
-  EXPECT_FALSE(model::firstRunDone);
+  EXPECT_FALSE(model::st.firstRunDone);
   EXPECT_TRUE(rules::st.yearCompleted);
   EXPECT_EQ(model::FirstRunDoneText(), "NO");
-  EXPECT_EQ(model::yearLabelShown.view(), "2032");
-  EXPECT_EQ(model::blockYear, 2);
+  EXPECT_EQ(model::st.yearLabelShown.view(), "2032");
+  EXPECT_EQ(model::st.blockYear, 2);
   EXPECT_EQ(GridCell(1, 2, 5, 1).view(), typed) << "this year's column became history";
   EXPECT_TRUE(GridCell(1, 2, 6, 1).empty());
   EXPECT_EQ(platform::ReadBinaryFile("histout.bin").size() % 2829, 0u);
@@ -249,14 +251,14 @@ struct CycleFlags {
 };
 
 CycleFlags Flags() {
-  return {rules::st.infoChosen, rules::st.firstGridTouched, model::firstRunDone,
+  return {rules::st.infoChosen, rules::st.firstGridTouched, model::st.firstRunDone,
           rules::st.yearCompleted};
 }
 void SetFlags(const CycleFlags& f) {
   rules::st.infoChosen = f.infoChosen;
   rules::st.firstGridTouched = f.firstGridTouched;
-  model::firstRunDone = f.firstRunDone;
-  model::firstRunDone = f.firstRunDone;
+  model::st.firstRunDone = f.firstRunDone;
+  model::st.firstRunDone = f.firstRunDone;
   rules::st.yearCompleted = f.yearCompleted;
 }
 std::ostream& operator<<(std::ostream& out, const CycleFlags& f) {
@@ -343,7 +345,7 @@ TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
       }
       if (c.prepare == Before::kFirstStageRun) {
         shell::RunFirstStage();
-        ASSERT_TRUE(model::firstRunDone);
+        ASSERT_TRUE(model::st.firstRunDone);
         RepeatLastYear(2);
         for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
         shell::st.menuLevel2 = 2;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/run.h"
 #include "rules/year.h"
 #include "screen/help_line.h"
@@ -140,7 +141,7 @@ TEST_F(GridTest, LeftRightAndEnterBeepAndTheCursorStaysInRowsOneToSeven) {
 
 TEST_F(GridTest, AllocationsAboveTheStockAreRefused) {
   Open(kVgaMode, 2);
-  model::state[0].stockRelease[0] = 100.7;  // its whole part is shared out
+  model::st.state[0].stockRelease[0] = 100.7;  // its whole part is shared out
   Down();
   Keys("60\r");
   Down();
@@ -151,7 +152,7 @@ TEST_F(GridTest, AllocationsAboveTheStockAreRefused) {
   EXPECT_EQ(Beeps(), 1);
   // The remainder without the refused cell is written once the message is dismissed.
   Open(kVgaMode, 2);
-  model::state[0].stockRelease[0] = 100.7;
+  model::st.state[0].stockRelease[0] = 100.7;
   Down();
   Keys("60\r");
   Down();
@@ -169,7 +170,7 @@ TEST_F(GridTest, AllocationsAboveTheStockAreRefused) {
 
 TEST_F(GridTest, RemainderIsTheStockBeforeAnyAllocation) {
   Open(kVgaMode, 2);
-  model::state[0].stockRelease[0] = 250.9;
+  model::st.state[0].stockRelease[0] = 250.9;
   Esc();
   shell::DecisionScreen();
   EXPECT_EQ(Current(2, 9).view(), "  250");
@@ -180,7 +181,7 @@ TEST_F(GridTest, RemainderIsTheStockBeforeAnyAllocation) {
 TEST_F(GridTest, HistoryColumnsComeFromTheLags) {
   Start(kVgaMode);
   for (int lag = 1; lag <= 4; ++lag) {
-    model::Slice& s = model::state[-lag];
+    model::Slice& s = model::st.state[-lag];
     s.inputAllocation[1] = 100 * lag + 0.4;
     s.inputAllocation[2] = 10;
     s.inputAllocation[3] = 1;

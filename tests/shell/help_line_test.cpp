@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/year.h"
 #include "screen/screen.h"
 #include "shell/status_line.h"
@@ -44,7 +45,7 @@ TEST_F(HelpLineTest, StatusMessagesAndTheirRecords) {
   for (int k = 1; k <= 11; ++k) {
     shell::ShowStatusMessage(k);
     EXPECT_EQ(screen::st.lastStatusIndex, records[k]) << "message " << k;
-    EXPECT_EQ(model::statusMessageNo, k);
+    EXPECT_EQ(model::st.statusMessageNo, k);
   }
   Mark(StatusY());
   shell::ShowStatusMessage(11);
@@ -64,21 +65,21 @@ TEST_F(HelpLineTest, StatusLineFollowsTheCycleFlags) {
   for (const auto& c : cases) {
     rules::st.infoChosen = c.info;
     rules::st.firstGridTouched = c.touched;
-    model::firstRunDone = c.run;
+    model::st.firstRunDone = c.run;
     rules::st.yearCompleted = c.completed;
-    model::statusMessageNo = 9;
+    model::st.statusMessageNo = 9;
     shell::UpdateStatusLine(1, 0, 0);
-    EXPECT_EQ(model::statusMessageNo, c.message == 0 ? 9 : c.message)
+    EXPECT_EQ(model::st.statusMessageNo, c.message == 0 ? 9 : c.message)
         << c.info << c.touched << c.run << c.completed;
   }
   // Below the other top items the line says message 11 and the cycle's number stays.
   rules::st.infoChosen = false;
-  model::statusMessageNo = 3;
+  model::st.statusMessageNo = 3;
   shell::UpdateStatusLine(2, 0, 4);
   EXPECT_EQ(screen::st.lastStatusIndex, 136);
-  EXPECT_EQ(model::statusMessageNo, 3);
+  EXPECT_EQ(model::st.statusMessageNo, 3);
   shell::UpdateStatusLine(1, 1, 0);
-  EXPECT_EQ(model::statusMessageNo, 1) << "top item 1 keeps the cycle's message";
+  EXPECT_EQ(model::st.statusMessageNo, 1) << "top item 1 keeps the cycle's message";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/year.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
@@ -55,7 +56,7 @@ TEST_F(MenuTest, OpensOnItemTwoInEachAdapterColours) {
     for (int i : {1, 3, 4}) EXPECT_EQ(Top(i), c.top.box) << "top box " << i;
     EXPECT_EQ(screen::st.lastHelpIndex, 2) << "help line of top item 2";
     EXPECT_EQ(screen::st.lastStatusIndex, 40) << "status message 1: buy statistics first";
-    EXPECT_EQ(model::statusMessageNo, 1);
+    EXPECT_EQ(model::st.statusMessageNo, 1);
     platform::CloseGraph();
   }
 }
@@ -210,7 +211,7 @@ TEST_F(MenuTest, LevelThreeOpensOnItsFirstBoxAndEscClosesOnlyIt) {
 TEST_F(MenuTest, SettingsAreClosedOnceBoughtAndTheFirstRunIsDone) {
   Start(kVgaMode);
   rules::st.infoChosen = true;
-  model::firstRunDone = true;
+  model::st.firstRunDone = true;
   Enter();  // 2.1
   Enter();  // 2.1.1 pair
   Enter();  // 2.1.1: not offered now
@@ -218,7 +219,7 @@ TEST_F(MenuTest, SettingsAreClosedOnceBoughtAndTheFirstRunIsDone) {
   EXPECT_EQ(shell::st.menuLevel3, 1) << "still in the pair";
   EXPECT_EQ(Beeps(), 0);
   EXPECT_EQ(screen::st.lastStatusIndex, 136) << "message 11 below top item 2";
-  EXPECT_EQ(model::statusMessageNo, 4) << "the cycle's message (run the first stage) is kept";
+  EXPECT_EQ(model::st.statusMessageNo, 4) << "the cycle's message (run the first stage) is kept";
 }
 
 TEST_F(MenuTest, TheKeyThatDismissesARefusedRunIsReadByTheMenu) {
@@ -232,7 +233,7 @@ TEST_F(MenuTest, TheKeyThatDismissesARefusedRunIsReadByTheMenu) {
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
   EXPECT_EQ(Beeps(), 2);
   EXPECT_EQ(shell::st.menuLevel3, 2);
-  EXPECT_FALSE(model::firstRunDone);
+  EXPECT_FALSE(model::st.firstRunDone);
   EXPECT_EQ(Level3(1, 2), 9) << "the pair is drawn again with its highlight";
 }
 
@@ -246,7 +247,7 @@ TEST_F(MenuTest, DecisionGridFromTheMenuAndBack) {
   Esc();
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
   EXPECT_EQ(model::GridCell(1, 1, 6, 1).view(), " 7");
-  EXPECT_EQ(model::statusMessageNo, 1) << "message 9 while in the grid, then the cycle's";
+  EXPECT_EQ(model::st.statusMessageNo, 1) << "message 9 while in the grid, then the cycle's";
   EXPECT_EQ(shell::st.menuLevel3, 1);
   EXPECT_EQ(shell::st.menuLevel4, 0);
   EXPECT_EQ(Top(2), 4) << "the top row is drawn again";

@@ -195,9 +195,9 @@ TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
   shell::ShowYearLabel(5);
   const char* expected[] = {"",     "1996", "1997", "1998", "1999",
                             "2000", "2001", "2002", "2003", "2004"};
-  for (int k = 1; k <= 9; ++k) EXPECT_EQ(model::yearLabels[k], expected[k]) << k;
-  EXPECT_TRUE(model::yearLabels[10].empty());
-  EXPECT_EQ(model::yearLabelShown, "2000");
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(model::st.yearLabels[k], expected[k]) << k;
+  EXPECT_TRUE(model::st.yearLabels[10].empty());
+  EXPECT_EQ(model::st.yearLabelShown, "2000");
   // The label is drawn in light grey around (5 maxX div 6, maxY div 15).
   int lit = 0;
   for (int y = 16; y <= 48; ++y)
@@ -206,7 +206,7 @@ TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
 
   // Showing the next label erases the previous one by drawing it in black first.
   shell::ShowYearLabel(6);
-  EXPECT_EQ(model::yearLabelShown, "2001");
+  EXPECT_EQ(model::st.yearLabelShown, "2001");
 }
 
 TEST_F(PrimitivesTest, NoDisplayEndsWithTheErrorLineAndExitCode1) {
@@ -237,11 +237,11 @@ TEST_F(PrimitivesTest, InitGraphicsCreatesTheShellState) {
   EXPECT_EQ(screen::st.maxX, 639);
   EXPECT_EQ(screen::st.maxY, 479);
   EXPECT_EQ(platform::GetColour(), 7);
-  ASSERT_NE(model::gridText, nullptr);
+  ASSERT_NE(model::st.gridText, std::nullopt);
   EXPECT_TRUE(model::GridCell(2, 2, 11, 10).empty());
   EXPECT_EQ(model::FirstRunDoneText(), "NO");
   EXPECT_EQ(shell::st.level2ItemCount[2], 3);
-  EXPECT_EQ(model::blockYear, 1);
+  EXPECT_EQ(model::st.blockYear, 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
@@ -120,7 +121,7 @@ TEST_F(ResultsTest, EscFromAGroupsTablesSetsYearCompletedToFirstRunDone) {
   for (const bool firstRunDone : {true, false}) {
     SCOPED_TRACE(firstRunDone);
     Begin(kEgaMode);
-    model::firstRunDone = firstRunDone;
+    model::st.firstRunDone = firstRunDone;
     rules::st.yearCompleted = !firstRunDone;
     Enter();  // group 1
     Esc();    // its tables, nothing looked at

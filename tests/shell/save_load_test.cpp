@@ -8,6 +8,7 @@
 
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/run.h"
 #include "rules/year.h"
 #include "screen/screen.h"
@@ -36,7 +37,7 @@ class SaveLoadTest : public ShellTest {
     statistics::ResetChartStore();
     std::vector<uint8_t> base;
     for (uint16_t year : {2001, 2002}) {
-      model::currentYear = year;
+      model::st.currentYear = year;
       storage::YearRecord record{};
       storage::PackYearRecordInto(record);
       base.insert(base.end(), record.begin(), record.end());
@@ -221,25 +222,25 @@ TEST_F(SaveLoadTest, PagesTurnAroundAtBothEnds) {
 
 TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   Begin(kVgaMode, 2);
-  model::firstRunDone = true;
-  model::currentYear = 2031;
+  model::st.firstRunDone = true;
+  model::st.currentYear = 2031;
   SaveRuns({"st1", "zz"});
   const std::vector<uint8_t> saved = platform::ReadBinaryFile("runs/st1.bin");
 
   // The game goes on: a year later, the first stage not run.
-  model::firstRunDone = false;
+  model::st.firstRunDone = false;
   rules::st.yearCompleted = true;
   rules::SetYearLabels(2032);
   shell::ShowYearLabel(5);
-  model::currentYear = 2032;
+  model::st.currentYear = 2032;
   storage::AppendYearRecord();
 
   Enter();  // st1 is the first name
   shell::LoadRunScreen();
-  EXPECT_EQ(model::yearLabelShown, "2031");
-  EXPECT_EQ(model::currentYear, 2031);
+  EXPECT_EQ(model::st.yearLabelShown, "2031");
+  EXPECT_EQ(model::st.currentYear, 2031);
   EXPECT_EQ(platform::ReadBinaryFile(storage::kRunHistoryFile), saved);
-  EXPECT_TRUE(model::firstRunDone);
+  EXPECT_TRUE(model::st.firstRunDone);
   EXPECT_FALSE(rules::st.yearCompleted);
   EXPECT_EQ(shell::st.menuLevel4, 0);
 
@@ -259,16 +260,16 @@ TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
   Begin(kVgaMode, 2);
   SaveRuns({"bad"});
   platform::WriteBinaryFile("runs/bad.bin", std::vector<uint8_t>(100, 0));
-  model::currentYear = 2040;
-  model::firstRunDone = true;
+  model::st.currentYear = 2040;
+  model::st.firstRunDone = true;
   Enter();
   EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
   EXPECT_EQ(Beeps(), 1);
   EXPECT_EQ(platform::GetPixel(screen::st.maxX / 8 + 2, screen::st.maxY / 2), 4);
   platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/load_fault.png", true);
-  EXPECT_EQ(model::currentYear, 2040);
-  EXPECT_TRUE(model::firstRunDone);
-  EXPECT_EQ(model::yearLabelShown, "2031");  // the label is back
+  EXPECT_EQ(model::st.currentYear, 2040);
+  EXPECT_TRUE(model::st.firstRunDone);
+  EXPECT_EQ(model::st.yearLabelShown, "2031");  // the label is back
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ class SettingsTest : public testing_support::ScratchDirTest {
     dynamics::ResetParameters();
     platform::headless::Reset();
     platform::ResetKeyboard();
-    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
+    model::st.gridText.emplace();
     rules::RebuildMarkers();
     dynamics::commonParam = 1000;
     for (int g = 0; g <= 12; ++g) {
@@ -83,8 +83,8 @@ class SettingsTest : public testing_support::ScratchDirTest {
       }
       GridCell(2, page, 2, summary) = "   1000";
     }
-    for (int k = 1; k <= 9; ++k) model::yearLabels[k] = std::to_string(1995 + k);
-    model::yearLabelShown = "2000";
+    for (int k = 1; k <= 9; ++k) model::st.yearLabels[k] = std::to_string(1995 + k);
+    model::st.yearLabelShown = "2000";
   }
 
   void TearDown() override {
@@ -94,7 +94,7 @@ class SettingsTest : public testing_support::ScratchDirTest {
     dynamics::ResetParameters();
     platform::headless::Reset();
     platform::ResetKeyboard();
-    model::ResetState();
+    model::Reset();
     ScratchDirTest::TearDown();
   }
 
@@ -424,7 +424,7 @@ TEST_P(SettingsScreenTest, TheFifthYearEndRenewsTheBudget) {
   OpenPage(1);
   ASSERT_EQ(rules::RequestGroup(1, 3, 2), SettingsOutcome::kRequested);
   ASSERT_EQ(rules::RequestGroup(1, 4, 3), SettingsOutcome::kRequested);
-  model::blockYear = 5;
+  model::st.blockYear = 5;
   rules::AdvanceYear();  // the year end of the fifth second-stage run
   EXPECT_FALSE(rules::st.infoChosen);
   EXPECT_EQ(model::CellValue(GridCell(2, 1, 2, 9)), 1000);

@@ -125,22 +125,22 @@ class ShellTest : public testing_support::ScratchDirTest {
   void Start(const Mode& mode) {
     screen::Reset();
     shell::ResetShellState();
-    model::ResetState();
+    model::Reset();
     if (!scratch_) EnterNewScratchDir();
     WriteTextResources();
     OpenMode(mode.driver, mode.mode);
     screen::LoadTextResources();
-    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
+    model::st.gridText.emplace();
     shell::st.menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
                                                         : screen::TextStyle{0, 1, 1, 1};
     shell::st.gridTextStyle = screen::TextStyle{1, 11, 23, 26};
-    model::firstRunDone = false;
+    model::st.firstRunDone = false;
   }
   void TearDown() override {
     platform::CloseGraph();
     screen::Reset();
     shell::ResetShellState();
-    model::ResetState();
+    model::Reset();
     platform::headless::Reset();
     platform::ResetKeyboard();
     ScratchDirTest::TearDown();

@@ -8,6 +8,7 @@
 
 #include "charts/table_charts.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graph.h"
@@ -118,7 +119,8 @@ TEST_P(TextFitTest, GridHeadingsFitTheirCells) {
       Centred("settings row", r, Heading(r), shell::SettingsHeadingBox(row));
     }
     // The widest marker a cell shows: both markers.
-    const std::string both = std::string(model::markA.view()) + std::string(model::markB.view());
+    const std::string both =
+        std::string(model::st.markA.view()) + std::string(model::st.markB.view());
     Centred("settings cell", 36, both, shell::SettingsCellBox(3, 2));
   }
   for (int page = 1; page <= 2; ++page) {

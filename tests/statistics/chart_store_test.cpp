@@ -33,9 +33,9 @@ TEST(ChartStoreNumbering, TablesMapToTheirStores) {
 TEST_F(PublicationTest, ThreePublicationsFillTheLastThreePositions) {
   dynamics::groupLag[8] = 0;  // table 19
   for (int year = 2001; year <= 2003; ++year) {
-    model::yearLabelShown = std::to_string(year);
-    model::state[0].budgetBalance = year;
-    model::state[0].governmentCash = -year;
+    model::st.yearLabelShown = std::to_string(year);
+    model::st.state[0].budgetBalance = year;
+    model::st.state[0].governmentCash = -year;
     statistics::UpdateChartStore(19);
   }
   const statistics::SeriesStore& store = statistics::st.chartData->series[6];
@@ -56,13 +56,13 @@ TEST_F(PublicationTest, ThreePublicationsFillTheLastThreePositions) {
 TEST_F(PublicationTest, TwelfthPublicationKeepsTheLastTen) {
   dynamics::groupLag[12] = 1;  // table 13: the label and the values are those of slot -1
   for (int i = 1; i <= 12; ++i) {
-    model::yearLabelShown = std::to_string(2000 + i);
-    model::state[-1].officialUnsold[0][0] = i;
-    model::state[-1].officialUnsold[0][1] = 10 * i;
-    model::state[-1].officialUnsold[0][2] = 100 * i;
-    model::state[-1].officialSalesValue[0][0] = 6 * i;
-    model::state[-1].officialSellingPrice[0][0] = 2;  // price 0 elsewhere: quotient 0
-    model::state[-1].officialSalesValue[0][1] = 7;
+    model::st.yearLabelShown = std::to_string(2000 + i);
+    model::st.state[-1].officialUnsold[0][0] = i;
+    model::st.state[-1].officialUnsold[0][1] = 10 * i;
+    model::st.state[-1].officialUnsold[0][2] = 100 * i;
+    model::st.state[-1].officialSalesValue[0][0] = 6 * i;
+    model::st.state[-1].officialSellingPrice[0][0] = 2;  // price 0 elsewhere: quotient 0
+    model::st.state[-1].officialSalesValue[0][1] = 7;
     statistics::UpdateChartStore(13);
   }
   const statistics::SeriesStore& store = statistics::st.chartData->series[1];
@@ -78,8 +78,8 @@ TEST_F(PublicationTest, TwelfthPublicationKeepsTheLastTen) {
 
 TEST_F(PublicationTest, SeriesFourOfTheCottonStoreStaysZero) {
   dynamics::groupLag[11] = 0;
-  model::state[0].officialPurchasesByRegion[2][0] = 3;
-  model::state[0].officialPurchasesByRegion[2][1] = 4;
+  model::st.state[0].officialPurchasesByRegion[2][0] = 3;
+  model::st.state[0].officialPurchasesByRegion[2][1] = 4;
   statistics::UpdateChartStore(22);
   statistics::UpdateChartStore(22);
   const statistics::SeriesStore& store = statistics::st.chartData->series[2];
@@ -91,7 +91,7 @@ TEST_F(PublicationTest, SeriesFourOfTheCottonStoreStaysZero) {
 
 TEST_F(PublicationTest, SnapshotsHoldTrueValuesAndTheFamilyLabel) {
   dynamics::groupLag[0] = 2;
-  auto& s = model::state[-2];
+  auto& s = model::st.state[-2];
   for (int m = 0; m < 3; ++m) {
     for (int k = 1; k <= 3; ++k) {
       s.soldOfficially[m][k] = 10 * m + k;
@@ -109,7 +109,7 @@ TEST_F(PublicationTest, SnapshotsHoldTrueValuesAndTheFamilyLabel) {
   // Table 17: population-weighted shortfalls of the three pairs, in percent; a pair without
   // people stores 0.
   dynamics::groupLag[3] = 0;
-  auto& now = model::state[0];
+  auto& now = model::st.state[0];
   now.population[1] = 3;
   now.population[0] = 1;
   now.nutritionShortfallA[1] = 0.2;
@@ -124,8 +124,8 @@ TEST_F(PublicationTest, SnapshotsHoldTrueValuesAndTheFamilyLabel) {
 }
 
 TEST_F(PublicationTest, PublishingFillsTheStoresOfTheTablesOnOnly) {
-  model::state[0].population[0] = 55;
-  model::state[0].inputAllocation[1] = 9;
+  model::st.state[0].population[0] = 55;
+  model::st.state[0].inputAllocation[1] = 9;
   MakeAvailable(7);  // tables 10, 11
   MakeAvailable(8);  // tables 8, 9: no chart store
   statistics::PublishTables(1);
@@ -138,7 +138,7 @@ TEST_F(PublicationTest, PublishingFillsTheStoresOfTheTablesOnOnly) {
 TEST_F(PublicationTest, ResetEmptiesEveryStore) {
   MakeAllAvailable();
   for (int l = -4; l <= 0; ++l) {
-    double* reals = model::Reals(model::state[l]);
+    double* reals = model::Reals(model::st.state[l]);
     for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 1.0 + i % 5;
   }
   statistics::PublishTables(0);

@@ -313,7 +313,7 @@ class TableCatalogue : public PublicationTest {
   // the nutrition shortfalls are shares and the interest rate a rate, as in the game.
   static void FillFixtureState() {
     for (int l = -4; l <= 0; ++l) {
-      Slice& s = model::state[l];
+      Slice& s = model::st.state[l];
       double* reals = model::Reals(s);
       for (int i = 0; i < model::kRealsPerSlice; ++i) {
         reals[i] = 10.0 * (i + 1) + 10000.0 * -l + 0.1 * ((7 * i) % 9) + 0.013;
@@ -334,7 +334,7 @@ class TableCatalogue : public PublicationTest {
     for (const TableCase& c : Catalogue()) {
       if (c.stage != stage || !on[c.group]) continue;
       pass.cells().clear();
-      c.cells(pass, model::state[-LagOfGroup(c.group)], model::state[0]);
+      c.cells(pass, model::st.state[-LagOfGroup(c.group)], model::st.state[0]);
       rows[c.t] = pass.cells();
     }
     return rows;

@@ -31,8 +31,8 @@ const std::vector<int> kEight9(8, 9);
 
 TEST_F(PublicationTest, EleventhRowScrollsLinesUpAndTakesLineTen) {
   for (int i = 1; i <= 11; ++i) {
-    model::yearLabelShown = std::to_string(1980 + i);
-    model::state[0].foreignReserves = i;
+    model::st.yearLabelShown = std::to_string(1980 + i);
+    model::st.state[0].foreignReserves = i;
     statistics::ScrollTable(20);
     statistics::WriteTableRow(20);
     if (i <= 10) {
@@ -100,8 +100,8 @@ TEST_F(PublicationTest, StageZeroRowShowsTheLaggedSlotUnderTheLaggedYear) {
     statistics::ClearTableLines();
     dynamics::groupLag[7] = static_cast<int16_t>(lag);
     for (int l = -4; l <= 0; ++l) {
-      model::state[l].inputAllocation[1] = 100.0 - 10.0 * l;
-      model::state[l].inputPrice = 5.0 - l;
+      model::st.state[l].inputAllocation[1] = 100.0 - 10.0 * l;
+      model::st.state[l].inputPrice = 5.0 - l;
     }
     MakeAvailable(8);
     statistics::PublishTables(0);
@@ -117,13 +117,13 @@ TEST_F(PublicationTest, StageZeroRowShowsTheLaggedSlotUnderTheLaggedYear) {
 TEST_F(PublicationTest, StageOneRowAfterTheShiftShowsThisYearUnderLastYearsLabel) {
   // Table 9 (group 8, stage 1) is written after the solver has aged the state.
   for (const int lag : {1, 2}) {
-    model::ResetState();
+    model::st.state = {};
     statistics::ClearTableLines();
-    model::yearLabelShown = "1990";
+    model::st.yearLabelShown = "1990";
     dynamics::groupLag[7] = static_cast<int16_t>(lag);
-    model::state[-1].officialSalesQty[0] = 300;  // last year
-    model::state[0].officialSalesQty[0] = 400;   // this year, before the shift
-    model::state[0].transferLevel = 7;
+    model::st.state[-1].officialSalesQty[0] = 300;  // last year
+    model::st.state[0].officialSalesQty[0] = 400;   // this year, before the shift
+    model::st.state[0].transferLevel = 7;
     model::ShiftLags();
     MakeAvailable(8);
     statistics::PublishTables(1);
@@ -138,10 +138,10 @@ TEST_F(PublicationTest, LaggedGroupDrawsInCellOrderAndReadsSlotZeroForOfficialSa
   // Group 1 with lag 2: table 0 shows slot -2 under 1988, table 3 shows slot 0, and the draws
   // go eight per table through tables 0, 1, 2, 3 (table 4 draws nothing).
   dynamics::groupLag[0] = 2;
-  model::state[-2].cropArea[0][1] = 50.0;
-  model::state[0].cropArea[0][1] = 999.0;
-  model::state[0].soldOfficially[2][2] = 80.0;
-  model::state[-2].soldOfficially[2][2] = 999.0;
+  model::st.state[-2].cropArea[0][1] = 50.0;
+  model::st.state[0].cropArea[0][1] = 999.0;
+  model::st.state[0].soldOfficially[2][2] = 80.0;
+  model::st.state[-2].soldOfficially[2][2] = 999.0;
   MakeAvailable(1);
   const std::vector<double> f = Factors(kSeed, Repeat(0.025, 32));
   statistics::PublishTables(1);
@@ -169,7 +169,7 @@ TEST_F(PublicationTest, LagOutsideZeroToFourIsARangeError) {
 TEST_F(PublicationTest, PercentCellsGetTheSignOnlyWhenThereIsRoom) {
   dynamics::groupLag[3] = 0;
   const std::vector<double> f = Factors(kSeed, Repeat(0.015, 6));
-  auto& s = model::state[0];
+  auto& s = model::st.state[0];
   s.population[1] = 1;  // pair (1, 0): the mean is group 1's value
   s.population[3] = 1;  // pair (3, 4)
   s.population[6] = 2;  // pair (6, 7)
@@ -193,8 +193,8 @@ TEST_F(PublicationTest, PercentCellsGetTheSignOnlyWhenThereIsRoom) {
 }
 
 TEST_F(PublicationTest, ExactTablesShowTheirCellsInCatalogueOrder) {
-  auto& s = model::state[0];
-  auto& last = model::state[-1];
+  auto& s = model::st.state[0];
+  auto& last = model::st.state[-1];
   dynamics::groupLag[7] = 1;   // tables 8, 9
   dynamics::groupLag[12] = 1;  // tables 12, 13
   dynamics::groupLag[8] = 3;   // table 19 reads slot 0 whatever the lag
@@ -230,7 +230,7 @@ TEST_F(PublicationTest, ExactTablesShowTheirCellsInCatalogueOrder) {
 
 TEST_F(PublicationTest, ZeroDivisorsShowZero) {
   // Table 4 divides by the drawn areas, 13 by the selling prices, 17 and 18 by populations.
-  auto& s = model::state[0];
+  auto& s = model::st.state[0];
   s.production[0][1] = 5.0;
   s.nutritionMeanB[1] = 90.0;
   s.nutritionShortfallB[6] = 0.5;
@@ -246,7 +246,7 @@ TEST_F(PublicationTest, ZeroDivisorsShowZero) {
 // ---- Draws shared within a pass ----
 
 TEST_F(PublicationTest, YieldsAndCityPopulationRepeatTheValuesDrawnEarlierInThePass) {
-  auto& s = model::state[0];
+  auto& s = model::st.state[0];
   s.cropArea[0][1] = 20.0;
   s.production[0][1] = 50.0;
   s.cropArea[2][2] = 4.0;
@@ -280,7 +280,7 @@ TEST_F(PublicationTest, YieldsAndCityPopulationRepeatTheValuesDrawnEarlierInTheP
 
 TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
   for (int l = -4; l <= 0; ++l) {
-    double* reals = model::Reals(model::state[l]);
+    double* reals = model::Reals(model::st.state[l]);
     for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 1.0 + (i * 37 + l * 11) % 97;
   }
   MakeAllAvailable();
@@ -304,7 +304,7 @@ TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
 
 TEST_F(PublicationTest, UnavailableGroupKeepsItsLinesAndStatus) {
   (*statistics::st.tableLines)[0][1] = "  1985 an old row";
-  GroupCell(1) = model::markA.view();  // requested this year, not yet available
+  GroupCell(1) = model::st.markA.view();  // requested this year, not yet available
   MakeAvailable(2);
   MakeAvailable(5);  // table 14 is a first-stage table
   statistics::PublishTables(1);
@@ -320,8 +320,8 @@ TEST_F(PublicationTest, UnavailableGroupKeepsItsLinesAndStatus) {
 }
 
 TEST_F(PublicationTest, OnlyTheAvailabilityMarkersSwitchATableOn) {
-  const std::string a(model::markA.view());
-  const std::string b(model::markB.view());
+  const std::string a(model::st.markA.view());
+  const std::string b(model::st.markB.view());
   struct Case {
     std::string text;
     bool on;

@@ -122,7 +122,7 @@ TEST(Real48, OverflowIsRuntimeError205AndNotANumber207) {
 class YearRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::ResetState();
+    model::Reset();
     statistics::st.tableOn.Fill(false);
   }
 };
@@ -132,7 +132,7 @@ double RecordReal(int offset) {
 }
 
 TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
-  model::Slice& s = model::state[0];
+  model::Slice& s = model::st.state[0];
   s.externalBalance = 1.5;         // A0
   s.exchangeRate = 3.25;           // A3
   s.inputWorldPrice = 19.0;        // A18
@@ -151,8 +151,8 @@ TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
   s.officialSalesQty[2] = 1234.5;  // F0
   statistics::st.tableOn[0] = true;
   statistics::st.tableOn[22] = true;
-  model::currentYear = 2014;
-  model::statusMessageNo = 0x0102;
+  model::st.currentYear = 2014;
+  model::st.statusMessageNo = 0x0102;
   storage::PackYearRecord();
 
   const struct {
@@ -185,42 +185,42 @@ TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
 }
 
 TEST_F(YearRecordTest, UnpackRestoresSlotZeroBitForBitAndLeavesOlderSlots) {
-  double* reals = model::Reals(model::state[0]);
+  double* reals = model::Reals(model::st.state[0]);
   for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = (i + 1) * 1.125 - 200.0;
-  model::state[-1].foreignReserves = 42.0;
+  model::st.state[-1].foreignReserves = 42.0;
   statistics::st.tableOn[5] = true;
-  model::currentYear = 1999;
-  model::statusMessageNo = 7;
+  model::st.currentYear = 1999;
+  model::st.statusMessageNo = 7;
   storage::PackYearRecord();
-  const model::Slice packed = model::state[0];
+  const model::Slice packed = model::st.state[0];
 
-  model::ResetState();
-  model::state[-1].foreignReserves = 42.0;
+  model::Reset();
+  model::st.state[-1].foreignReserves = 42.0;
   statistics::st.tableOn.Fill(false);
   storage::UnpackYearRecord();
-  EXPECT_EQ(std::memcmp(&model::state[0], &packed, sizeof packed), 0);
-  EXPECT_EQ(model::state[-1].foreignReserves, 42.0);
+  EXPECT_EQ(std::memcmp(&model::st.state[0], &packed, sizeof packed), 0);
+  EXPECT_EQ(model::st.state[-1].foreignReserves, 42.0);
   EXPECT_TRUE(statistics::st.tableOn[5]);
   EXPECT_FALSE(statistics::st.tableOn[4]);
-  EXPECT_EQ(model::currentYear, 1999);
-  EXPECT_EQ(model::statusMessageNo, 7);
-  EXPECT_EQ(model::yearLabelShown, "1999");
+  EXPECT_EQ(model::st.currentYear, 1999);
+  EXPECT_EQ(model::st.statusMessageNo, 7);
+  EXPECT_EQ(model::st.yearLabelShown, "1999");
 }
 
 TEST_F(YearRecordTest, TableSwitchOtherThanZeroOrOneIsRangeErrorAndChangesNothing) {
-  model::state[0].exchangeRate = 2.0;
-  model::currentYear = 2001;
+  model::st.state[0].exchangeRate = 2.0;
+  model::st.currentYear = 2001;
   storage::PackYearRecord();
   storage::st.recordBuffer[2802 + 9] = 2;
-  model::state[0].exchangeRate = 5.0;
-  model::currentYear = 2020;
+  model::st.state[0].exchangeRate = 5.0;
+  model::st.currentYear = 2020;
   EXPECT_EQ(ErrorCodeOf([] { storage::UnpackYearRecord(); }), platform::kRangeCheckError);
-  EXPECT_EQ(model::state[0].exchangeRate, 5.0);
-  EXPECT_EQ(model::currentYear, 2020);
+  EXPECT_EQ(model::st.state[0].exchangeRate, 5.0);
+  EXPECT_EQ(model::st.currentYear, 2020);
 }
 
 TEST_F(YearRecordTest, PackOfAValueBeyondReal48IsError205) {
-  model::state[0].governmentCash = 1e300;
+  model::st.state[0].governmentCash = 1e300;
   EXPECT_EQ(ErrorCodeOf([] { storage::PackYearRecord(); }), platform::kFloatingPointOverflow);
 }
 
