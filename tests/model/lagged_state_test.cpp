@@ -68,4 +68,31 @@ TEST(LaggedState, BadIndexesAreRangeErrors) {
   EXPECT_EQ(code([] { return model::RegionOfGroup(-1); }), platform::kRangeCheckError);
 }
 
+// A batch worker puts the state after start-up back from a copy: the copy must hold the grid
+// cells themselves, not share them, and a reset must leave no grids behind.
+TEST(ModelState, ACopyHoldsTheCellsWholeAndResetReleasesTheGrids) {
+  const auto cellError = [] {
+    return testing_support::ErrorCodeOf([] { model::GridCell(1, 1, 1, 1); });
+  };
+  model::Reset();
+  EXPECT_EQ(cellError(), platform::kRangeCheckError) << "no grids before a run starts";
+  model::st.gridText.emplace();
+  model::GridCell(1, 2, model::kCurrentColumn, 3) = "12.5";
+  model::st.state[-4].migrants[7] = 3.0;
+  model::st.yearLabels[10] = "1990";
+  const model::State saved = model::st;
+  model::GridCell(1, 2, model::kCurrentColumn, 3) = "99";
+  model::st.state[-4].migrants[7] = 0.0;
+  model::st.yearLabels[10] = "";
+  model::st = saved;
+  EXPECT_EQ(model::GridCell(1, 2, model::kCurrentColumn, 3).view(), "12.5");
+  EXPECT_EQ(model::st.state[-4].migrants[7], 3.0);
+  EXPECT_EQ(model::st.yearLabels[10].view(), "1990");
+
+  model::Reset();
+  EXPECT_EQ(cellError(), platform::kRangeCheckError) << "the grids released";
+  EXPECT_EQ(model::st.state[-4].migrants[7], 0.0);
+  EXPECT_EQ(model::st.blockYear, 1) << "the information period starts in its first year";
+}
+
 }  // namespace

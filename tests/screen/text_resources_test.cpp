@@ -74,5 +74,18 @@ TEST_F(TextResourcesTest, MissingOrShortFilesEndWithAnInputOutputError) {
   }
 }
 
+TEST_F(TextResourcesTest, ACopyOfTheStateKeepsTheTablesAndResetReleasesThem) {
+  WriteResourceFile("HEADFIL1.TXT", 35, 432, [](int i) { return "head " + std::to_string(i); });
+  WriteResourceFile("HELPFIL1.TXT", 61, 432, [](int i) { return "help " + std::to_string(i); });
+  LoadTextResources();
+  const State saved = st;
+  Reset();
+  EXPECT_FALSE(TextResourcesLoaded());
+  EXPECT_EQ(ErrorCodeOf([] { HeadingText(5); }), platform::kRangeCheckError);
+  st = saved;
+  EXPECT_EQ(HeadingText(5).view(), "head 5");
+  EXPECT_EQ(HelpText(432).view(), "help 432");
+}
+
 }  // namespace
 }  // namespace screen

@@ -208,4 +208,32 @@ TEST_F(TableHeadsTest, BadFilesEndWithTheirRuntimeErrors) {
   EXPECT_EQ(ErrorOfReading(), 106) << "the file ends before table 22";
 }
 
+// The table texts and the chart stores are blocks of the state: a copy holds them whole, and
+// a reset releases them (a write then is a range error until they are allocated again).
+TEST(StatisticsState, ACopyHoldsTheBlocksWholeAndResetReleasesThem) {
+  statistics::Reset();
+  statistics::AllocateTableText();
+  statistics::AllocateChartStore();
+  statistics::ClearTableLines();
+  statistics::ResetChartStore();
+  (*statistics::st.tableLines)[3][2] = "  1990    12.5";
+  statistics::st.chartData->series[0][1][10] = 7.5;
+  (*statistics::st.seriesLabels)[0][10] = "1990";
+  const statistics::State saved = statistics::st;
+  statistics::ClearTableLines();
+  statistics::ResetChartStore();
+  statistics::st = saved;
+  EXPECT_EQ((*statistics::st.tableLines)[3][2].view(), "  1990    12.5");
+  EXPECT_EQ(statistics::st.chartData->series[0][1][10], 7.5);
+  EXPECT_EQ((*statistics::st.seriesLabels)[0][10].view(), "1990");
+
+  statistics::Reset();
+  EXPECT_FALSE(statistics::st.tableHeads.has_value());
+  EXPECT_EQ(testing_support::ErrorCodeOf([] { statistics::ClearTableLines(); }),
+            platform::kRangeCheckError);
+  EXPECT_EQ(testing_support::ErrorCodeOf([] { statistics::ResetChartStore(); }),
+            platform::kRangeCheckError);
+  EXPECT_EQ(statistics::st.lastRowLine, 1);
+}
+
 }  // namespace

@@ -284,5 +284,14 @@ TEST_F(HistoryTest, BrokenOrMissingSavedRunChangesNothing) {
   EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), before);
 }
 
+TEST_F(HistoryTest, ResetClosesTheHistoryFiles) {
+  ASSERT_TRUE(platform::RecordFileIsOpen(st.historyOut));
+  st.historyInName = "run.bin";
+  storage::Reset();
+  EXPECT_FALSE(platform::RecordFileIsOpen(st.historyIn));
+  EXPECT_FALSE(platform::RecordFileIsOpen(st.historyOut));
+  EXPECT_EQ(st.historyInName, kBaseHistoryFile);
+}
+
 }  // namespace
 }  // namespace storage
