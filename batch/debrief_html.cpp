@@ -101,7 +101,8 @@ void GlanceHtml(const RunLog& run, std::string& html) {
           "</td></tr>\n<tr><th class=l>Random disturbances</th><td class=l>" +
           HtmlEscaped(run.randomMode) +
           "</td></tr>\n<tr><th class=l>Spent on statistics</th><td class=l>" + Fixed(spent, 0) +
-          " (a budget of " + Fixed(dynamics::commonParam, 0) + " for each five years)</td></tr>\n";
+          " (a budget of " + Fixed(dynamics::st.coefficients.commonParam, 0) +
+          " for each five years)</td></tr>\n";
   if (!run.ending.empty()) {
     html +=
         "<tr><th class=l>Ended early</th><td class=l>" + HtmlEscaped(run.ending) + "</td></tr>\n";
@@ -136,7 +137,7 @@ void GlanceHtml(const RunLog& run, std::string& html) {
   html += "Groups: ";
   for (int g = 1; g <= model::kStatisticsGroups; ++g) {
     html += std::to_string(g) + " " + HtmlEscaped(StatisticsGroupName(g)) + " (lag " +
-            std::to_string(dynamics::groupLag[g - 1]) + ")" +
+            std::to_string(dynamics::st.coefficients.groupLag[g - 1]) + ")" +
             (g < model::kStatisticsGroups ? "; " : ".");
   }
   html += "</p>\n</section>\n";

@@ -43,18 +43,18 @@ std::string IndicatorKey(int i) {
 }
 
 std::string IndicatorShortName(int i) {
-  if (i < 8) return Trimmed(dynamics::groupNames[i].str());
+  if (i < 8) return Trimmed(dynamics::st.groupNames[i].str());
   if (i == 8) return "Budget balance";
   if (i == 9) return "Government cash";
   if (i == 10) return "Foreign reserves";
-  return Trimmed(dynamics::regionNames[(i - 11) % 3].str());
+  return Trimmed(dynamics::st.regionNames[(i - 11) % 3].str());
 }
 
 std::string IndicatorName(int i) {
   if (i < 8) return "Nutrition shortfall, " + IndicatorShortName(i);
   if (i <= 10) return IndicatorShortName(i);
   const int m = i < 14 ? 0 : 1;
-  return Trimmed(dynamics::goodNames[m].str()) + " market price, " + IndicatorShortName(i);
+  return Trimmed(dynamics::st.goodNames[m].str()) + " market price, " + IndicatorShortName(i);
 }
 
 int IndicatorSense(int i) {

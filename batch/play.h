@@ -1,7 +1,6 @@
 // Years played as korandel-sim plays them: the statistics bought each year, the decisions of a
-// file or the status quo, the state rows, the debrief's log; and the same years under many
-// seeds of the disturbances, each seed in a child process started from the state after
-// start-up, so that the results are the same for any number of processes.
+// file or the status quo, the state rows, the debrief's log (batch/seeds.h plays them under
+// many seeds of the disturbances).
 #pragma once
 
 #include <string>
@@ -38,14 +37,5 @@ struct Play {
 // what the grids and the budget refused. Returns 0, or the exit code of the year that stopped
 // the run (9 not solved, 10 a run the game refuses), with `why` saying what stopped it.
 int PlayYears(Play& play, std::string& why);
-
-// The disturbances of seed K: the non-repeatable mode, with K where the game takes the clock
-// after the history replay (and its one discarded draw).
-void UseSeed(long long seed);
-
-// The plan played under seeds 1..seeds, `jobs` child processes at a time, from the state of
-// this process (which it leaves as it was). A seed whose year is not solved, whose decision is
-// refused or whose process fails is kept with its failure and the years it played.
-std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs);
 
 }  // namespace batch

@@ -18,7 +18,7 @@ void BeginRunLog(RunLog& log) {
   log.baseYear = static_cast<uint16_t>(model::YearOfLabel(model::st.yearLabelShown.view()) - 1);
   log.base = IndicatorsOf(model::st.state[0]);
   if (log.randomMode.empty()) {
-    const std::string mode = dynamics::randomMode.str();
+    const std::string mode = dynamics::st.randomMode.str();
     log.randomMode = mode == "repeatable" ? "repeatable (the same draws for a year in every run)"
                      : mode == "non-repeatable"
                          ? "non-repeatable (seeded from the clock)"

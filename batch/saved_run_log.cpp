@@ -189,12 +189,12 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
     entry.fromRecords = true;
     // A group bought in year Y is published lag years later.
     for (int g = 1; g <= model::kStatisticsGroups; ++g) {
-      const int at = indexOf(years[r] + dynamics::groupLag[g - 1]);
+      const int at = indexOf(years[r] + dynamics::st.coefficients.groupLag[g - 1]);
       if (at < 0) continue;
       const std::vector<int>& in = published[static_cast<size_t>(at)];
       if (std::find(in.begin(), in.end(), g) != in.end()) {
         entry.bought.push_back(g);
-        entry.spent += dynamics::groupParam[g - 1];
+        entry.spent += dynamics::st.coefficients.groupParam[g - 1];
       }
     }
     entry.first = dynamics::DecisionsInSlice(1, slices[r]);

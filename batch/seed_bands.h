@@ -30,7 +30,7 @@ struct SeedBands {
 };
 
 // The q-quantile (0..1) of values, interpolated between the closest ranks; the values are
-// sorted in place. 0 when there are none.
+// put in another order in place. 0 when there are none.
 double Quantile(std::vector<double>& values, double q);
 // The 5, 50 and 95 % quantiles over the seeds, year by year, for `years` played years after
 // `firstYear`.

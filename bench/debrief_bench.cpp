@@ -11,6 +11,7 @@
 #include "batch/play.h"
 #include "batch/run_log.h"
 #include "batch/seed_bands.h"
+#include "batch/seeds.h"
 #include "batch/sim_run.h"
 #include "platform/outputs.h"
 #include "tests/support/game_files.h"

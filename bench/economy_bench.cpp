@@ -37,7 +37,7 @@ ShippedStart LoadShippedEconomy() {
   if (chdir(dir.c_str()) != 0) return {};
   screen::LoadTextResources();
   dynamics::LoadParameters();
-  dynamics::randomMode = "repeatable";
+  dynamics::st.randomMode = "repeatable";
   storage::OpenHistoryFiles();
   storage::ReplayHistory(true, true);
   storage::CloseHistoryFiles();
@@ -81,7 +81,7 @@ void OneYear(benchmark::State& bench) {
       bench.SkipWithError("a status-quo year did not solve");
       break;
     }
-    steps += dynamics::stepCount;
+    steps += dynamics::st.stepCount;
     ++model::st.currentYear;
     ++year;
   }

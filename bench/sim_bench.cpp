@@ -70,7 +70,7 @@ void BM_PlayedYear(benchmark::State& state) {
       state.SkipWithError("a status-quo year was not played");
       break;
     }
-    solverIterations += dynamics::iterations;
+    solverIterations += dynamics::st.iterations;
     ++played;
   }
   state.counters["years_per_second"] =

@@ -22,8 +22,8 @@ void SetUpYear() {
   screen::LoadTextResources();
   if (chdir(previous) != 0) return;
   model::Reset();
-  dynamics::ResetParameters();
-  for (int s = 0; s < 13; ++s) dynamics::groupLag[s] = static_cast<int16_t>(s % 3);
+  dynamics::Reset();
+  for (int s = 0; s < 13; ++s) dynamics::st.coefficients.groupLag[s] = static_cast<int16_t>(s % 3);
   shell::ResetShellState();
   model::st.gridText.emplace();
   model::st.markA = " " + std::string(screen::HeadingText(36).view()) + " ";
@@ -41,7 +41,7 @@ void SetUpYear() {
   statistics::ClearTableLines();
   statistics::ResetTableSelection();
   model::st.yearLabelShown = "1990";
-  dynamics::randomSeed = 12345;
+  dynamics::st.randomSeed = 12345;
 }
 
 void BM_PublishTables(benchmark::State& state) {

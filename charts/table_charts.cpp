@@ -70,11 +70,11 @@ const SeriesTable* SeriesTableOf(int t) {
 std::string_view Name(NamePart part) {
   switch (part.list) {
     case kIndicator:
-      return dynamics::indicatorNames[part.index];
+      return dynamics::st.indicatorNames[part.index];
     case kRegion:
-      return dynamics::regionNames[part.index];
+      return dynamics::st.regionNames[part.index];
     case kGood:
-      return dynamics::goodNames[part.index];
+      return dynamics::st.goodNames[part.index];
     case kNoName:
       break;
   }
@@ -139,14 +139,14 @@ ChartState SnapshotChartOf(int t, bool pie, TableChart& chart) {
                          std::string(statistics::st.snapshotLabel[family].view()));
   chart.axisTitle = statistics::st.tableUnit[t].view();
   auto group = [](int first) {
-    return [first](int i) { return ChartText(dynamics::groupNames[first + i - 1]); };
+    return [first](int i) { return ChartText(dynamics::st.groupNames[first + i - 1]); };
   };
-  auto region = [](int i) { return ChartText(dynamics::regionNames[i - 1]); };
+  auto region = [](int i) { return ChartText(dynamics::st.regionNames[i - 1]); };
   // Tables 0 to 4: the three producing groups for each of the three goods.
   auto producer = [](int i) {
     static constexpr int kGroups[3] = {1, 3, 2};
-    return ChartText(std::string(dynamics::groupNames[kGroups[(i - 1) % 3]].view()) + " " +
-                     std::string(dynamics::goodNames[(i - 1) / 3].view()));
+    return ChartText(std::string(dynamics::st.groupNames[kGroups[(i - 1) % 3]].view()) + " " +
+                     std::string(dynamics::st.goodNames[(i - 1) / 3].view()));
   };
   chart.kind = ChartKind::kBar;
   if (t <= 4) {

@@ -8,8 +8,6 @@
 
 namespace dynamics {
 
-double inputTotal = 0.0;
-
 namespace {
 
 constexpr double kTaxRate = 0.15;
@@ -35,12 +33,12 @@ void ExternalAccount() {
   now.exportQty[2] = 0.0;
   now.importQty[1] = 0.0;
   now.importQty[2] = 0.0;
-  inputTotal = 0.0;
+  st.inputTotal = 0.0;
   for (int k = 1; k <= 3; ++k) {
     now.exportQty[2] += now.production[2][k];  // all of good 2 is exported
-    inputTotal += now.inputAllocation[k];
+    st.inputTotal += now.inputAllocation[k];
   }
-  now.inputImportCost = -inputTotal * now.inputWorldPrice;
+  now.inputImportCost = -st.inputTotal * now.inputWorldPrice;
   now.otherForeignFlow =
       (0.02 * (now.population[5] + now.population[6] + now.population[7]) - 300.0) /
       now.exchangeRate;
@@ -55,16 +53,17 @@ void ExternalAccount() {
 }
 
 void GovernmentBudget() {
+  const Coefficients& c = st.coefficients;
   model::Slice& now = model::st.state[0];
   const model::Slice& last = model::st.state[-1];
-  now.inputAccount = -inputTotal * (now.inputWorldPrice * now.exchangeRate + now.handlingCost);
+  now.inputAccount = -st.inputTotal * (now.inputWorldPrice * now.exchangeRate + now.handlingCost);
   for (int k = 1; k <= 3; ++k) {
     for (int m = 0; m < model::kGoods; ++m) now.inputAccount += now.inputUse[m][k] * now.inputPrice;
   }
   now.transferCost = 0.0;
   double income = 0.0;
   for (int k = 0; k < model::kGroups; ++k) {
-    now.transferCost += transferRate[k] * now.transferLevel * now.households[k];
+    now.transferCost += c.transferRate[k] * now.transferLevel * now.households[k];
     income += now.householdIncome[k] * now.households[k];
   }
   now.taxRevenue = kTaxRate * income;
@@ -88,18 +87,19 @@ void GovernmentBudget() {
 }
 
 void NutritionIndicators() {
+  const Coefficients& c = st.coefficients;
   model::Slice& now = model::st.state[0];
   const model::Slice& last = model::st.state[-1];
   for (int k = 0; k < model::kGroups; ++k) {
     const int g = model::RegionOfGroup(k);
-    const double size = householdSize[k];
+    const double size = c.householdSize[k];
     const double perPersonDay = 1000.0 / (size * 365.0);
     // Spending on goods 0 and 1 becomes energy per person and day through their prices; the
     // rest of the income adds energy along a saturating curve.
     double energy = 0.0;
     double rest = now.householdIncome[k];
     for (int m = 0; m <= 1; ++m) {
-      energy += energyContent[m] * now.consumerSpending[m][k] * 1000.0 /
+      energy += c.energyContent[m] * now.consumerSpending[m][k] * 1000.0 /
                 (now.consumerPrice[m][g] * size * 365.0);
       rest -= now.consumerSpending[m][k];
     }

@@ -2,12 +2,11 @@
 // budget and the nutrition indicators, run in this order after the markets are solved.
 #pragma once
 
+#include "dynamics/state.h"
+
 namespace dynamics {
 
-// The sum of inputAllocation over the producing groups: set by ExternalAccount, read by
-// GovernmentBudget.
-extern double inputTotal;
-
+// ExternalAccount sets st.inputTotal, which GovernmentBudget reads.
 void CloseOfficialStocks();
 void ExternalAccount();
 void GovernmentBudget();

@@ -11,218 +11,147 @@
 
 namespace dynamics {
 
-platform::FixedString<255> saveDirectory;
-platform::FixedString<14> randomMode;
-
-platform::Array<platform::FixedString<24>, 0, 7> groupNames{};
-platform::Array<platform::FixedString<5>, 0, 2> regionNames{};
-platform::Array<platform::FixedString<10>, 0, 2> goodNames{};
-platform::Array<platform::FixedString<24>, 0, 9> indicatorNames{};
-
-GoodByGroup prodScale{};
-GoodByGroup naturalElasticity{};
-GoodByGroup areaElasticity{};
-GoodByGroup inputElasticity{};
-GoodByGroup inputBase{};
-double areaCost = 0;
-PerGroup saleShareBase{};
-PerGroup saleShareSlope{};
-PerGroup populationGrowth{};
-PerGroup migrationRate{};
-PerGroup householdSize{};
-double stockLossRate = 0;
-PerGroup transferRate{};
-PerGroup incomeShare{};
-PerGroup priceResponse{};
-GoodByGroup incomeElasticity{};
-PerGroup purchaseShareBase{};
-PerGroup purchaseShareSlope{};
-PerGood valueFactor{};
-platform::Array<double, 0, 12> groupParam{};
-platform::Array<int16_t, 0, 12> groupLag{};
-double commonParam = 0;
-PerGood energyContent{};
-
 namespace {
 
 constexpr const char* kRunOptionsFile = "destin.txt";
 constexpr const char* kVisualBell = "visual bell";
 constexpr const char* kParameterFile = "parmfile.txt";
 
-// Everything parmfile.txt sets, read in full before any of it is put in force.
-struct Coefficients {
-  GoodByGroup prodScale{};
-  GoodByGroup naturalElasticity{};
-  GoodByGroup areaElasticity{};
-  GoodByGroup inputElasticity{};
-  GoodByGroup inputBase{};
-  PerGroup naturalInput{};
-  double areaCost = 0;
-  PerGroup saleShareBase{};
-  PerGroup saleShareSlope{};
-  PerGroup populationGrowth{};
-  PerGroup migrationRate{};
-  PerGroup householdSize{};
-  double stockLossRate = 0;
-  PerGroup transferRate{};
-  PerGroup incomeShare{};
-  PerGroup priceResponse{};
-  GoodByGroup incomeElasticity{};
-  PerGroup purchaseShareBase{};
-  PerGroup purchaseShareSlope{};
-  PerGood valueFactor{};
-  platform::Array<double, 0, 12> groupParam{};
-  platform::Array<int16_t, 0, 12> groupLag{};
-  double commonParam = 0;
-  PerGood energyContent{};
+// What the data lines of a run stand for, one line each.
+enum class Rows { kOne, kProducers, kGroups, kGoods, kStatisticsGroups };
+
+// One number of a data line: the field it fills, the good it is of when the field is by good
+// (or the element of a vector written across one line), and the width of a label read in
+// front of it.
+struct Number {
+  int field;
+  int good = -1;
+  int label = 0;
 };
 
-void SkipLines(platform::TextFile& file, int count) {
-  for (int i = 0; i < count; ++i) platform::SkipLine(file);
+// A run of data lines: `skipped` free lines before it, then for each row a label of `label`,
+// the numbers in order, and a skip to the next line.
+struct LineRun {
+  int skipped;
+  int label;
+  Rows rows;
+  Number numbers[3];
+  int count;
+};
+
+// The field of this name; a name not in the list stops the compile, as kLayout is constexpr.
+constexpr int Field(const char* name) {
+  const int index = CoefficientFieldIndex(name);
+  if (index < 0) throw "no such coefficient";
+  return index;
 }
 
-// Two header lines, the rows of producing groups 1..3 (one number per good), a trailer line.
-void ReadCoefficientBlock(platform::TextFile& file, GoodByGroup& target) {
-  for (int header = 0; header < 2; ++header) {
-    platform::SkipLabel(file, 24);
-    platform::SkipLine(file);
-  }
-  for (int k = 1; k <= 3; ++k) {
-    platform::SkipLabel(file, 24);
-    for (int m = 0; m < model::kGoods; ++m) target[m][k] = platform::ReadReal(file);
-    platform::SkipLine(file);
-  }
-  platform::SkipLabel(file, 24);
-  platform::SkipLine(file);
+// Data lines with one number for each named field.
+constexpr LineRun Numbers(int skipped, int label, Rows rows, const char* a, const char* b = nullptr,
+                          const char* c = nullptr) {
+  LineRun run{skipped, label, rows, {{Field(a)}}, 1};
+  if (b != nullptr) run.numbers[run.count++] = {Field(b)};
+  if (c != nullptr) run.numbers[run.count++] = {Field(c)};
+  return run;
+}
+// Data lines with three numbers of one field, for the goods in the order given.
+constexpr LineRun Goods(int skipped, int label, Rows rows, const char* name, int first, int second,
+                        int third) {
+  return {
+      skipped, label, rows, {{Field(name), first}, {Field(name), second}, {Field(name), third}}, 3};
+}
+// A coefficient block: two header lines, the rows of producing groups 1..3 (one number per
+// good) and a trailer line. The trailer and the headers of the next block are its free lines.
+constexpr LineRun Block(int skipped, const char* name) {
+  return Goods(skipped, 24, Rows::kProducers, name, 0, 1, 2);
 }
 
-// Eight lines, one per household group: a label of `width`, then one number.
-void ReadGroupColumn(platform::TextFile& file, int width, PerGroup& target) {
-  for (int k = 0; k < model::kGroups; ++k) {
-    platform::SkipLabel(file, width);
-    target[k] = platform::ReadReal(file);
-    platform::SkipLine(file);
+// The 142 lines of parmfile.txt, in order.
+constexpr LineRun kLayout[] = {
+    Block(2, "prodScale"),          // lines 1-6
+    Block(3, "naturalElasticity"),  // 7-12
+    Block(3, "areaElasticity"),     // 13-18
+    Block(3, "inputElasticity"),    // 19-24
+    Block(3, "inputBase"),          // 25-30
+    // Lines 33-35: every line writes areaCost, so the value of line 35 is the one kept.
+    Numbers(3, 24, Rows::kProducers, "naturalInput", "areaCost"),
+    Numbers(3, 24, Rows::kProducers, "saleShareBase", "saleShareSlope"),                  // 39-41
+    Numbers(3, 24, Rows::kGroups, "populationGrowth", "migrationRate", "householdSize"),  // 45-52
+    Numbers(1, 24, Rows::kOne, "stockLossRate"),                                          // 54
+    Numbers(4, 13, Rows::kGroups, "transferRate"),                                        // 59-66
+    Numbers(2, 13, Rows::kGroups, "incomeShare"),                                         // 69-76
+    Numbers(2, 13, Rows::kGroups, "priceResponse"),                                       // 79-86
+    // Lines 90-97: the second number is the elasticity of good 2, the third that of good 1.
+    Goods(3, 13, Rows::kGroups, "incomeElasticity", 0, 2, 1),
+    Numbers(2, 13, Rows::kGroups, "purchaseShareBase"),   // 100-107
+    Numbers(2, 13, Rows::kGroups, "purchaseShareSlope"),  // 110-117
+    Goods(2, 24, Rows::kOne, "valueFactor", 0, 1, 2),     // 120
+    // Lines 123-135: the 13-character label starts right behind the number and swallows the
+    // 13 characters in front of the lag.
+    {2, 39, Rows::kStatisticsGroups, {{Field("groupParam")}, {Field("groupLag"), -1, 13}}, 2},
+    Numbers(1, 39, Rows::kOne, "commonParam"),     // 137
+    Numbers(2, 0, Rows::kGoods, "energyContent"),  // 140-142
+};
+
+struct RowRange {
+  int first, last;
+};
+constexpr RowRange RangeOf(Rows rows) {
+  switch (rows) {
+    case Rows::kOne:
+      return {-1, -1};
+    case Rows::kProducers:
+      return {1, 3};
+    case Rows::kGroups:
+      return {0, model::kGroups - 1};
+    case Rows::kGoods:
+      return {0, model::kGoods - 1};
+    case Rows::kStatisticsGroups:
+      return {0, model::kStatisticsGroups - 1};
   }
+  return {-1, -1};
+}
+
+// Reads one number of row `row` into its element.
+void ReadNumber(platform::TextFile& file, Coefficients& c, const Number& number, int row) {
+  const CoefficientField& field = kCoefficientFields[number.field];
+  platform::SkipLabel(file, number.label);
+  if (field.shape == CoefficientShape::kLagStatisticsGroup) {
+    IntegerOf(c, field, row) = platform::ReadInteger16(file);
+    return;
+  }
+  const bool vector = ElementsOf(field.shape).indexFirst >= 0;
+  const bool byGood = ElementsOf(field.shape).goodFirst >= 0;
+  const int m = byGood ? number.good : -1;
+  const int i = !vector ? -1 : number.good >= 0 && !byGood ? number.good : row;
+  RealOf(c, field, m, i) = platform::ReadReal(file);
 }
 
 Coefficients ReadParameterFile() {
   Coefficients c;
   platform::TextFile file;
   platform::OpenTextRead(file, kParameterFile);
-  ReadCoefficientBlock(file, c.prodScale);          // lines 1-6
-  ReadCoefficientBlock(file, c.naturalElasticity);  // 7-12
-  ReadCoefficientBlock(file, c.areaElasticity);     // 13-18
-  ReadCoefficientBlock(file, c.inputElasticity);    // 19-24
-  ReadCoefficientBlock(file, c.inputBase);          // 25-30
-  SkipLines(file, 2);
-  // Lines 33-35: every line writes areaCost, so the value of line 35 is the one kept.
-  for (int k = 1; k <= 3; ++k) {
-    platform::SkipLabel(file, 24);
-    c.naturalInput[k] = platform::ReadReal(file);
-    c.areaCost = platform::ReadReal(file);
-    platform::SkipLine(file);
-  }
-  SkipLines(file, 3);
-  for (int k = 1; k <= 3; ++k) {  // 39-41
-    platform::SkipLabel(file, 24);
-    c.saleShareBase[k] = platform::ReadReal(file);
-    c.saleShareSlope[k] = platform::ReadReal(file);
-    platform::SkipLine(file);
-  }
-  SkipLines(file, 3);
-  for (int k = 0; k < model::kGroups; ++k) {  // 45-52
-    platform::SkipLabel(file, 24);
-    c.populationGrowth[k] = platform::ReadReal(file);
-    c.migrationRate[k] = platform::ReadReal(file);
-    c.householdSize[k] = platform::ReadReal(file);
-    platform::SkipLine(file);
-  }
-  SkipLines(file, 1);
-  platform::SkipLabel(file, 24);  // 54
-  c.stockLossRate = platform::ReadReal(file);
-  platform::SkipLine(file);
-  SkipLines(file, 4);
-  ReadGroupColumn(file, 13, c.transferRate);  // 59-66
-  SkipLines(file, 2);
-  ReadGroupColumn(file, 13, c.incomeShare);  // 69-76
-  SkipLines(file, 2);
-  ReadGroupColumn(file, 13, c.priceResponse);  // 79-86
-  SkipLines(file, 3);
-  // Lines 90-97: the second number is the elasticity of good 2, the third that of good 1.
-  for (int k = 0; k < model::kGroups; ++k) {
-    platform::SkipLabel(file, 13);
-    c.incomeElasticity[0][k] = platform::ReadReal(file);
-    c.incomeElasticity[2][k] = platform::ReadReal(file);
-    c.incomeElasticity[1][k] = platform::ReadReal(file);
-    platform::SkipLine(file);
-  }
-  SkipLines(file, 2);
-  ReadGroupColumn(file, 13, c.purchaseShareBase);  // 100-107
-  SkipLines(file, 2);
-  ReadGroupColumn(file, 13, c.purchaseShareSlope);  // 110-117
-  SkipLines(file, 2);
-  platform::SkipLabel(file, 24);  // 120
-  for (int m = 0; m < model::kGoods; ++m) c.valueFactor[m] = platform::ReadReal(file);
-  platform::SkipLine(file);
-  SkipLines(file, 2);
-  // Lines 123-135: the 13-character label starts right behind the number and swallows the 13
-  // characters in front of the lag.
-  for (int s = 0; s < model::kStatisticsGroups; ++s) {
-    platform::SkipLabel(file, 39);
-    c.groupParam[s] = platform::ReadReal(file);
-    platform::SkipLabel(file, 13);
-    c.groupLag[s] = platform::ReadInteger16(file);
-    platform::SkipLine(file);
-  }
-  SkipLines(file, 1);
-  platform::SkipLabel(file, 39);  // 137
-  c.commonParam = platform::ReadReal(file);
-  platform::SkipLine(file);
-  SkipLines(file, 2);
-  for (int m = 0; m < model::kGoods; ++m) {  // 140-142
-    c.energyContent[m] = platform::ReadReal(file);
-    platform::SkipLine(file);
+  for (const LineRun& run : kLayout) {
+    for (int i = 0; i < run.skipped; ++i) platform::SkipLine(file);
+    const RowRange rows = RangeOf(run.rows);
+    for (int row = rows.first; row <= rows.last; ++row) {
+      platform::SkipLabel(file, run.label);
+      for (int n = 0; n < run.count; ++n) ReadNumber(file, c, run.numbers[n], row);
+      platform::SkipLine(file);
+    }
   }
   platform::CloseText(file);
   return c;
-}
-
-void PutInForce(const Coefficients& c) {
-  prodScale = c.prodScale;
-  naturalElasticity = c.naturalElasticity;
-  areaElasticity = c.areaElasticity;
-  inputElasticity = c.inputElasticity;
-  inputBase = c.inputBase;
-  areaCost = c.areaCost;
-  for (int k = 1; k <= 3; ++k) {
-    saleShareBase[k] = c.saleShareBase[k];
-    saleShareSlope[k] = c.saleShareSlope[k];
-  }
-  populationGrowth = c.populationGrowth;
-  migrationRate = c.migrationRate;
-  householdSize = c.householdSize;
-  stockLossRate = c.stockLossRate;
-  transferRate = c.transferRate;
-  incomeShare = c.incomeShare;
-  priceResponse = c.priceResponse;
-  incomeElasticity = c.incomeElasticity;
-  purchaseShareBase = c.purchaseShareBase;
-  purchaseShareSlope = c.purchaseShareSlope;
-  valueFactor = c.valueFactor;
-  groupParam = c.groupParam;
-  groupLag = c.groupLag;
-  commonParam = c.commonParam;
-  energyContent = c.energyContent;
 }
 
 }  // namespace
 
 void LoadParameters() {
   // Heading records 346..369 label the categories of the charts and tables.
-  platform::Array<platform::FixedString<24>, 0, 7> groups{};
-  platform::Array<platform::FixedString<5>, 0, 2> regions{};
-  platform::Array<platform::FixedString<10>, 0, 2> goods{};
-  platform::Array<platform::FixedString<24>, 0, 9> indicators{};
+  decltype(State::groupNames) groups{};
+  decltype(State::regionNames) regions{};
+  decltype(State::goodNames) goods{};
+  decltype(State::indicatorNames) indicators{};
   for (int k = 0; k < 8; ++k) groups[k] = screen::HeadingText(346 + k).view();
   for (int g = 0; g < 3; ++g) regions[g] = screen::HeadingText(354 + g).view();
   for (int m = 0; m < 3; ++m) goods[m] = screen::HeadingText(357 + m).view();
@@ -230,11 +159,11 @@ void LoadParameters() {
 
   const Coefficients coefficients = ReadParameterFile();
 
-  groupNames = groups;
-  regionNames = regions;
-  goodNames = goods;
-  indicatorNames = indicators;
-  PutInForce(coefficients);
+  st.groupNames = groups;
+  st.regionNames = regions;
+  st.goodNames = goods;
+  st.indicatorNames = indicators;
+  st.coefficients = coefficients;
   // The file's natural input is in force until the first year or replay overwrites it.
   for (int k = 1; k <= 3; ++k) model::st.state[0].naturalInput[k] = coefficients.naturalInput[k];
 }
@@ -251,25 +180,12 @@ void ReadRunOptions() {
   platform::CloseText(file);
   screen::st.visualBellAlways = bell == kVisualBell;
 
-  saveDirectory = directory;
-  randomMode = mode;
-  if (randomMode == "non-repeatable") {
+  st.saveDirectory = directory;
+  st.randomMode = mode;
+  if (st.randomMode == "non-repeatable") {
     SeedFromClock();
     NextUniform();
   }
-}
-
-void ResetParameters() {
-  saveDirectory = "";
-  screen::st.visualBellAlways = false;
-  randomMode = "";
-  for (auto& name : groupNames) name = "";
-  for (auto& name : regionNames) name = "";
-  for (auto& name : goodNames) name = "";
-  for (auto& name : indicatorNames) name = "";
-  PutInForce(Coefficients{});
-  saleShareBase.Fill(0);
-  saleShareSlope.Fill(0);
 }
 
 }  // namespace dynamics

@@ -6,8 +6,6 @@
 
 namespace dynamics {
 
-uint32_t randomSeed = 0;
-
 namespace {
 
 constexpr uint32_t kMultiplier = 0x08088405u;  // 134775813
@@ -24,20 +22,20 @@ double AwayFromZero(double u) {
 }  // namespace
 
 double NextUniform() {
-  randomSeed = randomSeed * kMultiplier + 1u;  // unsigned arithmetic wraps modulo 2^32
-  return static_cast<double>(randomSeed) / kTwoTo32;
+  st.randomSeed = st.randomSeed * kMultiplier + 1u;  // unsigned arithmetic wraps modulo 2^32
+  return static_cast<double>(st.randomSeed) / kTwoTo32;
 }
 
 void SeedFromClock() {
   const platform::Time now = platform::GetTime();
   const auto byte = [](int v) { return static_cast<uint32_t>(v) & 0xFFu; };
-  randomSeed = (byte(now.second) << 24) | (byte(now.hundredths) << 16) | (byte(now.hour) << 8) |
-               byte(now.minute);
+  st.randomSeed = (byte(now.second) << 24) | (byte(now.hundredths) << 16) | (byte(now.hour) << 8) |
+                  byte(now.minute);
 }
 
 void SeedForYear(uint16_t year) {
   const uint16_t offset = static_cast<uint16_t>(year - 1987u);
-  randomSeed = static_cast<uint16_t>(offset * 1000u);
+  st.randomSeed = static_cast<uint16_t>(offset * 1000u);
 }
 
 double NormalDeviate() {

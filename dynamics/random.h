@@ -1,11 +1,12 @@
-// The one uniform generator of the game and the draws built on it.
+// The one uniform generator of the game and the draws built on it. Its state is
+// dynamics::st.randomSeed (state.h).
 #pragma once
 
 #include <cstdint>
 
-namespace dynamics {
+#include "dynamics/state.h"
 
-extern uint32_t randomSeed;  // 0 when the program starts
+namespace dynamics {
 
 double NextUniform();  // [0, 1)
 void SeedFromClock();

@@ -8,28 +8,8 @@
 #include "dynamics/parameters.h"
 #include "dynamics/supply.h"
 #include "model/state.h"
-#include "platform/presenting.h"
-#include "screen/draw.h"
-#include "screen/screen.h"
 
 namespace dynamics {
-
-model::PerGroup incomeGrowth{};
-PairByGroup budgetShare{};
-model::GoodByRegion priceChange{};
-PairByPairByGroup crossResponse{};
-PairByPairByGroup compensatedResponse{};
-PairByGroup demandChange{};
-double maxChange = 0.0;
-int stepCount = 0;
-int stepNo = 0;
-model::PerRegion salesQtyStep{};
-PairByRegion sellingPriceStep{};
-PairByRegion supplyStep{};
-PairByGroup savedSpending{};
-PairByRegion savedPrice{};
-double excess = 0.0;
-int iterations = 0;
 
 namespace {
 
@@ -41,29 +21,17 @@ constexpr int kIterationsPerStep = 25;
 constexpr double kConverged = 0.1;
 constexpr double kLargestCorrection = 0.25;
 
-// The official-purchase curve of each group, with the coefficients its steepness was made of.
-struct PurchaseCurve {
-  bool made = false;
-  double base = 0.0;
-  double slope = 0.0;
-  double steepness = 0.0;
-};
-PurchaseCurve purchaseCurves[model::kGroups];
-
-// The budget shares the last UpdateSpending started from.
-PairByGroup sharesBefore{};
-
 // The same double to the bit (a sign of zero and a not-a-number included).
 bool SameBits(double a, double b) {
   return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The relative change new / old - 1 enters maxChange; a change from a base of 0 has no
+// The relative change new / old - 1 enters st.maxChange; a change from a base of 0 has no
 // relative size and does not.
 void NoteChange(double now, double before) {
   if (before == 0.0) return;
   const double rate = std::fabs(now / before - 1.0);
-  if (rate > maxChange) maxChange = rate;
+  if (rate > st.maxChange) st.maxChange = rate;
 }
 
 double Clamp(double r) {
@@ -72,60 +40,16 @@ double Clamp(double r) {
   return r;
 }
 
-// The progress frame and its bar, in the lower middle of the screen.
-void DrawProgressFrame() {
-  const int maxX = screen::st.maxX;
-  const int maxY = screen::st.maxY;
-  screen::DrawBox(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16, 0, true);
-  platform::PresentIfDue();
-}
-
-void DrawProgress(int step, int steps) {
-  const int maxX = screen::st.maxX;
-  const int maxY = screen::st.maxY;
-  const int x1 = maxX / 8 + static_cast<int>(std::round((step - 1) * 0.75 * maxX / steps));
-  const int x2 = maxX / 8 + static_cast<int>(std::round(step * 0.75 * maxX / steps));
-  screen::DrawBox(x1, x2, 12 * maxY / 16, 13 * maxY / 16, 1, false);
-  platform::PresentIfDue();  // the bar grows on the screen as the steps go
-}
-
-void ClearProgressFrame() {
-  const int maxX = screen::st.maxX;
-  const int maxY = screen::st.maxY;
-  screen::ClearArea(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16);
-}
-
 // Last year's consumer prices and spending back from the copies taken before the steps.
 void RestoreLastYear() {
   model::Slice& last = model::st.state[-1];
   for (int m = 0; m < kMarketGoods; ++m) {
-    for (int g = 0; g < model::kRegions; ++g) last.consumerPrice[m][g] = savedPrice[m][g];
-    for (int k = 0; k < model::kGroups; ++k) last.consumerSpending[m][k] = savedSpending[m][k];
+    for (int g = 0; g < model::kRegions; ++g) last.consumerPrice[m][g] = st.savedPrice[m][g];
+    for (int k = 0; k < model::kGroups; ++k) last.consumerSpending[m][k] = st.savedSpending[m][k];
   }
 }
 
 }  // namespace
-
-void ResetSolver() {
-  for (PurchaseCurve& curve : purchaseCurves) curve = PurchaseCurve{};
-  sharesBefore = {};
-  incomeGrowth = {};
-  budgetShare = {};
-  priceChange = {};
-  crossResponse = {};
-  compensatedResponse = {};
-  demandChange = {};
-  maxChange = 0.0;
-  stepCount = 0;
-  stepNo = 0;
-  salesQtyStep = {};
-  sellingPriceStep = {};
-  supplyStep = {};
-  savedSpending = {};
-  savedPrice = {};
-  excess = 0.0;
-  iterations = 0;
-}
 
 int StepCountFor(double change) {
   const double n = std::round(change / kStepSize + 0.5);  // halves away from zero
@@ -141,7 +65,7 @@ void StartSolve() {
     now.householdIncome[k] = 0.0;
     for (int m = 0; m < kMarketGoods; ++m) {
       now.consumerSpending[m][k] = last.consumerSpending[m][k];
-      budgetShare[m][k] = last.consumerSpending[m][k] / last.householdIncome[k];
+      st.budgetShare[m][k] = last.consumerSpending[m][k] / last.householdIncome[k];
     }
   }
   for (int g = 0; g < model::kRegions; ++g) {
@@ -154,19 +78,20 @@ void StartSolve() {
 }
 
 void ComputeIncomes() {
+  const Coefficients& c = st.coefficients;
   model::Slice& now = model::st.state[0];
   const model::Slice& last = model::st.state[-1];
   for (int k = 1; k <= 3; ++k) {
     now.householdIncome[k] = (now.cropIncome[0][k] + now.cropIncome[1][k]) / now.households[k];
   }
-  now.tradeMargin = (valueFactor[0] - 1.0) * now.nationalProduction[0] +
-                    (valueFactor[1] - 1.0) * now.nationalProduction[1];
-  maxChange = 0.0;
+  now.tradeMargin = (c.valueFactor[0] - 1.0) * now.nationalProduction[0] +
+                    (c.valueFactor[1] - 1.0) * now.nationalProduction[1];
+  st.maxChange = 0.0;
   for (int k = 0; k < model::kGroups; ++k) {
-    now.householdIncome[k] +=
-        incomeShare[k] * now.tradeMargin / now.households[k] + transferRate[k] * now.transferLevel;
-    incomeGrowth[k] = now.householdIncome[k] / last.householdIncome[k] - 1.0;
-    if (std::fabs(incomeGrowth[k]) > maxChange) maxChange = std::fabs(incomeGrowth[k]);
+    now.householdIncome[k] += c.incomeShare[k] * now.tradeMargin / now.households[k] +
+                              c.transferRate[k] * now.transferLevel;
+    st.incomeGrowth[k] = now.householdIncome[k] / last.householdIncome[k] - 1.0;
+    if (std::fabs(st.incomeGrowth[k]) > st.maxChange) st.maxChange = std::fabs(st.incomeGrowth[k]);
   }
 }
 
@@ -178,9 +103,9 @@ void UpdateConsumerPrices() {
                                now.marketPrice[0][g] * now.marketDemandValue[0][g]) /
                               (now.officialSalesValue[0][g] + now.marketDemandValue[0][g]);
     now.consumerPrice[1][g] = now.marketPrice[1][g];
-    priceChange[0][g] = now.consumerPrice[0][g] / last.consumerPrice[0][g] - 1.0;
-    priceChange[1][g] = now.consumerPrice[1][g] / last.consumerPrice[1][g] - 1.0;
-    priceChange[2][g] = 0.0;
+    st.priceChange[0][g] = now.consumerPrice[0][g] / last.consumerPrice[0][g] - 1.0;
+    st.priceChange[1][g] = now.consumerPrice[1][g] / last.consumerPrice[1][g] - 1.0;
+    st.priceChange[2][g] = 0.0;
   }
 }
 
@@ -198,16 +123,17 @@ template <int m>
 inline DemandTerms DemandOf(int k, const double (&share)[kMarketGoods],
                             const double (&change)[kMarketGoods]) {
   constexpr int other = 1 - m;
-  const double elasticity = incomeElasticity[m][k];
+  const Coefficients& c = st.coefficients;
+  const double elasticity = c.incomeElasticity[m][k];
   DemandTerms t;
-  t.cross[other] = share[other] * priceResponse[k];
+  t.cross[other] = share[other] * c.priceResponse[k];
   t.cross[m] = 0.0 - t.cross[other];
   t.change = 0.0;
   for (int n = 0; n < kMarketGoods; ++n) {
     t.compensated[n] = t.cross[n] - share[n] * elasticity;
     t.change += t.compensated[n] * change[n];
   }
-  t.change += elasticity * incomeGrowth[k];
+  t.change += elasticity * st.incomeGrowth[k];
   if (t.change < -1.0) t.change = -0.999;
   return t;
 }
@@ -221,7 +147,7 @@ GroupPriceChanges PriceChangesByGroup() {
   GroupPriceChanges c;
   for (int k = 0; k < model::kGroups; ++k) {
     const int g = RegionOfGroup(k);
-    for (int n = 0; n < kMarketGoods; ++n) c.of[n][k] = priceChange[n][g];
+    for (int n = 0; n < kMarketGoods; ++n) c.of[n][k] = st.priceChange[n][g];
   }
   return c;
 }
@@ -230,8 +156,8 @@ GroupPriceChanges PriceChangesByGroup() {
 // same pass has just made.
 template <int m>
 inline void StartingShares(int k, double (&share)[kMarketGoods]) {
-  share[0] = m == 0 ? sharesBefore[0][k] : budgetShare[0][k];
-  share[1] = sharesBefore[1][k];
+  share[0] = m == 0 ? st.sharesBefore[0][k] : st.budgetShare[0][k];
+  share[1] = st.sharesBefore[1][k];
 }
 
 // Spending and share of good m of every group.
@@ -246,7 +172,7 @@ inline void SpendingOf(const GroupPriceChanges& changes) {
     const double demand = DemandOf<m>(k, share, change).change;
     const double spending = last.consumerSpending[m][k] * (demand + 1.0);
     now.consumerSpending[m][k] = spending;
-    budgetShare[m][k] = spending / now.householdIncome[k];
+    st.budgetShare[m][k] = spending / now.householdIncome[k];
   }
 }
 
@@ -254,7 +180,7 @@ inline void SpendingOf(const GroupPriceChanges& changes) {
 // The groups do not depend on each other: every group's good 0 first, then every group's
 // good 1, so that the groups' divisions overlap.
 void UpdateSpending() {
-  sharesBefore = budgetShare;
+  st.sharesBefore = st.budgetShare;
   const GroupPriceChanges changes = PriceChangesByGroup();
   SpendingOf<0>(changes);
   SpendingOf<1>(changes);
@@ -268,14 +194,14 @@ void RecordResponsesOf(const GroupPriceChanges& changes) {
     const double change[kMarketGoods] = {changes.of[0][k], changes.of[1][k]};
     const DemandTerms t = DemandOf<m>(k, share, change);
     for (int n = 0; n < kMarketGoods; ++n) {
-      crossResponse[m][n][k] = t.cross[n];
-      compensatedResponse[m][n][k] = t.compensated[n];
+      st.crossResponse[m][n][k] = t.cross[n];
+      st.compensatedResponse[m][n][k] = t.compensated[n];
     }
-    demandChange[m][k] = t.change;
+    st.demandChange[m][k] = t.change;
   }
 }
 
-// crossResponse, compensatedResponse and demandChange of the last UpdateSpending, from the
+// st.crossResponse, st.compensatedResponse and st.demandChange of the last UpdateSpending, from the
 // same shares and price changes by the same operations.
 void RecordDemandResponses() {
   const GroupPriceChanges changes = PriceChangesByGroup();
@@ -294,7 +220,7 @@ namespace {
 
 // The purchase curves of a step: the regions that sell officially, and one evaluation of a
 // curve for each run of groups of one region with the same curve (they buy the same share).
-// Official prices and coefficients stay the same through a step's iterations.
+// Official prices and coefficients stay the same through a step's st.iterations.
 struct PurchasePlan {
   bool sells[model::kRegions];
   int evaluations = 0;
@@ -305,6 +231,7 @@ struct PurchasePlan {
 };
 
 PurchasePlan PlanPurchases() {
+  const Coefficients& c = st.coefficients;
   const model::Slice& now = model::st.state[0];
   PurchasePlan plan;
   for (int g = 0; g < model::kRegions; ++g) plan.sells[g] = now.officialSellingPrice[0][g] > 0.001;
@@ -315,11 +242,11 @@ PurchasePlan PlanPurchases() {
     plan.evaluationOf[k] = -1;
     if (!plan.sells[g]) continue;
     // The steepness of a group's curve changes only with its coefficients.
-    PurchaseCurve& curve = purchaseCurves[k];
-    if (!curve.made || !SameBits(curve.base, purchaseShareBase[k]) ||
-        !SameBits(curve.slope, purchaseShareSlope[k])) {
-      curve.base = purchaseShareBase[k];
-      curve.slope = purchaseShareSlope[k];
+    PurchaseCurve& curve = st.purchaseCurves[k];
+    if (!curve.made || !SameBits(curve.base, c.purchaseShareBase[k]) ||
+        !SameBits(curve.slope, c.purchaseShareSlope[k])) {
+      curve.base = c.purchaseShareBase[k];
+      curve.slope = c.purchaseShareSlope[k];
       curve.steepness = LogisticSteepness(1.0, 0.0, 1.0, curve.base, curve.slope);
       curve.made = true;
     }
@@ -430,10 +357,10 @@ void AdjustPrices(double& excessDemand) {
   }
 }
 
-bool SolveYear() {
+SolveProgress BeginSolveYear() {
   model::Slice& now = model::st.state[0];
   const model::Slice& before = model::st.state[-1];
-  iterations = 0;
+  st.iterations = 0;
   StartSolve();
   ComputeIncomes();
 
@@ -451,103 +378,116 @@ bool SolveYear() {
     NoteChange(now.marketSupply[m][1] + now.marketSupply[m][2],
                before.marketSupply[m][1] + before.marketSupply[m][2]);
   }
-  stepCount = StepCountFor(maxChange);
-  const int n = stepCount;
-  // The decided values, which the last step reaches exactly (a price stepped down to 0 is 0,
-  // not a rounding residue that the next year would divide by).
-  const model::PerRegion decidedQty = now.officialSalesQty;
-  const model::GoodByRegion decidedPrice = now.officialSellingPrice;
-  PairByRegion decidedSupply{};
+  st.stepCount = StepCountFor(st.maxChange);
+  const int n = st.stepCount;
+  st.decidedQty = now.officialSalesQty;
+  st.decidedPrice = now.officialSellingPrice;
   for (int m = 0; m < kMarketGoods; ++m) {
-    decidedSupply[m][0] = now.marketSupply[m][0];
-    decidedSupply[m][1] = now.marketSupply[m][1] + now.marketSupply[m][2];
+    st.decidedSupply[m][0] = now.marketSupply[m][0];
+    st.decidedSupply[m][1] = now.marketSupply[m][1] + now.marketSupply[m][2];
   }
 
   for (int k = 0; k < model::kGroups; ++k) {
-    incomeGrowth[k] = std::exp(std::log(incomeGrowth[k] + 1.0) / n) - 1.0;
+    st.incomeGrowth[k] = std::exp(std::log(st.incomeGrowth[k] + 1.0) / n) - 1.0;
     now.householdIncome[k] = before.householdIncome[k];
-    for (int m = 0; m < kMarketGoods; ++m) savedSpending[m][k] = before.consumerSpending[m][k];
+    for (int m = 0; m < kMarketGoods; ++m) st.savedSpending[m][k] = before.consumerSpending[m][k];
   }
   for (int g = 0; g < model::kRegions; ++g) {
-    salesQtyStep[g] = (now.officialSalesQty[g] - before.officialSalesQty[g]) / n;
+    st.salesQtyStep[g] = (now.officialSalesQty[g] - before.officialSalesQty[g]) / n;
     now.officialSalesQty[g] = before.officialSalesQty[g];
     for (int m = 0; m < kMarketGoods; ++m) {
-      sellingPriceStep[m][g] =
+      st.sellingPriceStep[m][g] =
           (now.officialSellingPrice[m][g] - before.officialSellingPrice[m][g]) / n;
       now.officialSellingPrice[m][g] = before.officialSellingPrice[m][g];
-      savedPrice[m][g] = before.consumerPrice[m][g];
+      st.savedPrice[m][g] = before.consumerPrice[m][g];
     }
   }
   for (int m = 0; m < kMarketGoods; ++m) {
-    supplyStep[m][0] = (now.marketSupply[m][0] - before.marketSupply[m][0]) / n;
+    st.supplyStep[m][0] = (now.marketSupply[m][0] - before.marketSupply[m][0]) / n;
     const double lastShared = before.marketSupply[m][1] + before.marketSupply[m][2];
-    supplyStep[m][1] = (now.marketSupply[m][1] + now.marketSupply[m][2] - lastShared) / n;
+    st.supplyStep[m][1] = (now.marketSupply[m][1] + now.marketSupply[m][2] - lastShared) / n;
     now.marketSupply[m][0] = before.marketSupply[m][0];
     now.marketSupply[m][1] = lastShared;
     now.marketSupply[m][2] = 0.0;
   }
+  st.stepNo = 1;
+  return SolveProgress{0, n, false, false};
+}
 
-  DrawProgressFrame();
+void SolveStep(SolveProgress& progress) {
+  if (progress.done) return;
+  model::Slice& now = model::st.state[0];
   model::Slice& previous = model::st.state[-1];
-  for (stepNo = 1; stepNo <= n; ++stepNo) {
-    for (int k = 0; k < model::kGroups; ++k) now.householdIncome[k] *= incomeGrowth[k] + 1.0;
-    const bool lastStep = stepNo == n;
-    for (int g = 0; g < model::kRegions; ++g) {
-      now.officialSalesQty[g] =
-          lastStep ? decidedQty[g] : now.officialSalesQty[g] + salesQtyStep[g];
-      for (int m = 0; m < kMarketGoods; ++m) {
-        now.officialSellingPrice[m][g] =
-            lastStep ? decidedPrice[m][g] : now.officialSellingPrice[m][g] + sellingPriceStep[m][g];
-      }
-    }
+  const int n = st.stepCount;
+  for (int k = 0; k < model::kGroups; ++k) now.householdIncome[k] *= st.incomeGrowth[k] + 1.0;
+  const bool lastStep = st.stepNo == n;
+  for (int g = 0; g < model::kRegions; ++g) {
+    now.officialSalesQty[g] =
+        lastStep ? st.decidedQty[g] : now.officialSalesQty[g] + st.salesQtyStep[g];
     for (int m = 0; m < kMarketGoods; ++m) {
-      now.marketSupply[m][0] =
-          lastStep ? decidedSupply[m][0] : now.marketSupply[m][0] + supplyStep[m][0];
-      now.marketSupply[m][1] =
-          lastStep ? decidedSupply[m][1]
-                   : now.marketSupply[m][1] + now.marketSupply[m][2] + supplyStep[m][1];
-      now.marketSupply[m][2] = 0.0;
+      now.officialSellingPrice[m][g] =
+          lastStep ? st.decidedPrice[m][g]
+                   : now.officialSellingPrice[m][g] + st.sellingPriceStep[m][g];
     }
-    // The iteration budget is shared by all steps of the year.
-    // AdjustPrices leaves -1 once the markets have cleared; a squared excess that is not a
-    // number has not cleared them either.
-    excess = 1.0;
-    const PurchasePlan purchases = PlanPurchases();
-    model::PerGroup purchaseShares;
-    while (!(excess < 0.0) && iterations < kIterationsPerStep * n) {
-      OfficialPurchaseShares(purchases, purchaseShares);
-      UpdateConsumerPrices();
-      UpdateSpending();
-      AggregateDemandWith(purchaseShares);
-      AdjustPrices(excess);
-      ++iterations;
-    }
-    if (!(excess < 0.0)) {
-      RecordDemandResponses();
-      RestoreLastYear();
-      ClearProgressFrame();
-      return false;
-    }
-    // The next step measures its changes from this step's solution.
-    for (int m = 0; m < kMarketGoods; ++m) {
-      for (int g = 0; g < model::kRegions; ++g)
-        previous.consumerPrice[m][g] = now.consumerPrice[m][g];
-      for (int k = 0; k < model::kGroups; ++k) {
-        previous.consumerSpending[m][k] = now.consumerSpending[m][k];
-      }
-    }
-    DrawProgress(stepNo, n);
   }
-  RecordDemandResponses();
-  RestoreLastYear();
+  for (int m = 0; m < kMarketGoods; ++m) {
+    now.marketSupply[m][0] =
+        lastStep ? st.decidedSupply[m][0] : now.marketSupply[m][0] + st.supplyStep[m][0];
+    now.marketSupply[m][1] =
+        lastStep ? st.decidedSupply[m][1]
+                 : now.marketSupply[m][1] + now.marketSupply[m][2] + st.supplyStep[m][1];
+    now.marketSupply[m][2] = 0.0;
+  }
+  // The iteration budget is shared by all steps of the year.
+  // AdjustPrices leaves -1 once the markets have cleared; a squared excess that is not a
+  // number has not cleared them either.
+  st.excess = 1.0;
+  const PurchasePlan purchases = PlanPurchases();
+  model::PerGroup purchaseShares;
+  while (!(st.excess < 0.0) && st.iterations < kIterationsPerStep * n) {
+    OfficialPurchaseShares(purchases, purchaseShares);
+    UpdateConsumerPrices();
+    UpdateSpending();
+    AggregateDemandWith(purchaseShares);
+    AdjustPrices(st.excess);
+    ++st.iterations;
+  }
+  if (!(st.excess < 0.0)) {
+    RecordDemandResponses();
+    RestoreLastYear();
+    progress.done = true;
+    return;
+  }
+  // The next step measures its changes from this step's solution.
+  for (int m = 0; m < kMarketGoods; ++m) {
+    for (int g = 0; g < model::kRegions; ++g)
+      previous.consumerPrice[m][g] = now.consumerPrice[m][g];
+    for (int k = 0; k < model::kGroups; ++k) {
+      previous.consumerSpending[m][k] = now.consumerSpending[m][k];
+    }
+  }
+  progress.step = st.stepNo++;
+  if (lastStep) {
+    RecordDemandResponses();
+    RestoreLastYear();
+    progress.done = true;
+    progress.solved = true;
+  }
+}
 
+void FinishSolveYear() {
   CloseOfficialStocks();
   ExternalAccount();
   GovernmentBudget();
   NutritionIndicators();
   model::ShiftLags();
-  ClearProgressFrame();
-  return true;
+}
+
+bool SolveYear() {
+  SolveProgress progress = BeginSolveYear();
+  while (!progress.done) SolveStep(progress);
+  if (progress.solved) FinishSolveYear();
+  return progress.solved;
 }
 
 }  // namespace dynamics

@@ -48,7 +48,7 @@ void SupplyStep(std::string_view yearText, bool noDraws) {
 void DrawExogenous(bool noDraws) {
   if (noDraws) return;
   model::Slice& now = model::st.state[0];
-  if (randomMode == "repeatable") SeedForYear(model::st.currentYear);
+  if (st.randomMode == "repeatable") SeedForYear(model::st.currentYear);
   // Each noise factor is drawn before its trend is formed; the order fixes the draws.
   for (int m = 0; m < model::kGoods; ++m) {
     const double f = NoiseFactor(0.1);
@@ -80,6 +80,7 @@ void DrawExogenous(bool noDraws) {
 }
 
 void UpdatePopulation() {
+  const Coefficients& c = st.coefficients;
   model::Slice& now = model::st.state[0];
   const model::Slice& last = model::st.state[-1];
   const auto incomeSum = [](int k) {
@@ -90,9 +91,9 @@ void UpdatePopulation() {
   const double s7 = incomeSum(7);
   for (int k = 0; k <= 6; ++k) {
     const double sk = incomeSum(k);
-    now.migrants[k] = last.population[k] * migrationRate[k] * (1.0 - sk / s7);
+    now.migrants[k] = last.population[k] * c.migrationRate[k] * (1.0 - sk / s7);
     now.migrants[7] -= now.migrants[k];
-    now.population[k] = last.population[k] * (populationGrowth[k] + 1.0) - now.migrants[k];
+    now.population[k] = last.population[k] * (c.populationGrowth[k] + 1.0) - now.migrants[k];
     if (now.population[k] > last.population[k]) {
       const double growth = (now.population[k] - last.population[k]) / last.population[k];
       now.landArea[k] = last.landArea[k] * (0.9 * growth + 1.0);
@@ -100,9 +101,9 @@ void UpdatePopulation() {
       now.landArea[k] = last.landArea[k];
     }
   }
-  now.population[7] = (1.0 + populationGrowth[7]) * last.population[7] - now.migrants[7];
+  now.population[7] = (1.0 + c.populationGrowth[7]) * last.population[7] - now.migrants[7];
   for (int k = 0; k < model::kGroups; ++k) {
-    now.households[k] = now.population[k] / householdSize[k];
+    now.households[k] = now.population[k] / c.householdSize[k];
   }
 }
 
@@ -142,6 +143,7 @@ double OptimalInput(double scale, double price, double ownCost, double otherCost
 }
 
 void PlanProduction() {
+  const Coefficients& c = st.coefficients;
   model::Slice& now = model::st.state[0];
   for (int k = kFirstProducer; k <= kLastProducer; ++k) {
     // Planning uses the mean of the four previous years, not this year's draw.
@@ -150,9 +152,9 @@ void PlanProduction() {
                      4.0;
     double total = 0.0;
     for (int m = 0; m < model::kGoods; ++m) {
-      now.cropArea[m][k] =
-          OptimalInput(prodScale[m][k], now.producerPrice[m][k], areaCost, now.inputPrice,
-                       areaElasticity[m][k], inputElasticity[m][k], naturalElasticity[m][k], r);
+      now.cropArea[m][k] = OptimalInput(c.prodScale[m][k], now.producerPrice[m][k], c.areaCost,
+                                        now.inputPrice, c.areaElasticity[m][k],
+                                        c.inputElasticity[m][k], c.naturalElasticity[m][k], r);
       total += now.cropArea[m][k];
     }
     if (now.landArea[k] < total) {
@@ -162,10 +164,10 @@ void PlanProduction() {
     }
     double totalInput = 0.0;
     for (int m = 0; m < model::kGoods; ++m) {
-      double use =
-          OptimalInput(prodScale[m][k], now.producerPrice[m][k], now.inputPrice, areaCost,
-                       inputElasticity[m][k], areaElasticity[m][k], naturalElasticity[m][k], r) -
-          inputBase[m][k];
+      double use = OptimalInput(c.prodScale[m][k], now.producerPrice[m][k], now.inputPrice,
+                                c.areaCost, c.inputElasticity[m][k], c.areaElasticity[m][k],
+                                c.naturalElasticity[m][k], r) -
+                   c.inputBase[m][k];
       if (use < 0.0) use = 0.0;
       now.inputUse[m][k] = use;
       totalInput += use;
@@ -179,12 +181,13 @@ void PlanProduction() {
 }
 
 void Produce() {
+  const Coefficients& c = st.coefficients;
   model::Slice& now = model::st.state[0];
   for (int k = kFirstProducer; k <= kLastProducer; ++k) {
     for (int m = 0; m < model::kGoods; ++m) {
-      now.production[m][k] = prodScale[m][k] * Power(now.cropArea[m][k], areaElasticity[m][k]) *
-                             Power(now.naturalInput[k], naturalElasticity[m][k]) *
-                             Power(inputBase[m][k] + now.inputUse[m][k], inputElasticity[m][k]);
+      now.production[m][k] = c.prodScale[m][k] * Power(now.cropArea[m][k], c.areaElasticity[m][k]) *
+                             Power(now.naturalInput[k], c.naturalElasticity[m][k]) *
+                             Power(c.inputBase[m][k] + now.inputUse[m][k], c.inputElasticity[m][k]);
       now.productionValue[m][k] = now.production[m][k] * now.producerPrice[m][k];
       now.cropIncome[m][k] = now.productionValue[m][k] - now.inputUse[m][k] * now.inputPrice;
       now.cropYield[m][k] = now.production[m][k] / now.cropArea[m][k];
@@ -201,6 +204,7 @@ double LogisticShare(double x, double upper, double lower, double x0, double a, 
 }
 
 void SellProduce() {
+  const Coefficients& c = st.coefficients;
   model::Slice& now = model::st.state[0];
   for (int m = 0; m < model::kGoods; ++m) {
     now.officialPurchases[m] = 0.0;
@@ -213,7 +217,7 @@ void SellProduce() {
   for (int k = kFirstProducer; k <= kLastProducer; ++k) {
     const int g = RegionOfGroup(k);
     const double share = LogisticShare(now.officialBuyingPrice[0] / now.expectedPrice[0][g], 1.0,
-                                       0.0, 1.0, saleShareBase[k], saleShareSlope[k]);
+                                       0.0, 1.0, c.saleShareBase[k], c.saleShareSlope[k]);
     now.soldOfficially[0][k] = now.production[0][k] * share;
     now.officialPurchases[0] += now.soldOfficially[0][k];
     now.officialPurchasesByRegion[0][g] += now.soldOfficially[0][k];
@@ -234,9 +238,10 @@ void SellProduce() {
 }
 
 void UpdateStocks() {
+  const Coefficients& c = st.coefficients;
   model::Slice& now = model::st.state[0];
   const model::Slice& last = model::st.state[-1];
-  const double keep = 1.0 - stockLossRate;
+  const double keep = 1.0 - c.stockLossRate;
   now.officialStock[0][0] = keep * last.officialUnsold[0][0] + now.officialPurchasesByRegion[0][0];
   now.officialStock[0][1] = keep * last.officialUnsold[0][1] + now.officialPurchasesByRegion[0][1];
   now.officialStock[0][2] = keep * last.officialUnsold[0][2] + now.importQty[0];
@@ -247,6 +252,8 @@ void UpdateStocks() {
 namespace dynamics {
 
 namespace {
+
+constexpr int kNoLag = 1;  // a coefficient, not a lagged value
 
 std::string Named(const char* name, int i, int j, int lag) {
   std::string text = name;
@@ -267,24 +274,26 @@ bool Share(double v) {
 }  // namespace
 
 std::string FirstUnsafeValue() {
-  constexpr int kNoLag = 1;  // a coefficient, not a lagged value
+  const Coefficients& c = st.coefficients;
+  for (const CoefficientField& field : kCoefficientFields) {
+    if (field.safety == CoefficientSafety::kAny) continue;
+    const ElementRange range = ElementsOf(field.shape);
+    for (int m = range.goodFirst; m <= range.goodLast; ++m) {
+      for (int i = range.indexFirst; i <= range.indexLast; ++i) {
+        const double v = RealOf(c, field, m, i);
+        if (field.safety == CoefficientSafety::kShare ? !Share(v) : !Positive(v)) {
+          return ElementName(field, m, i);
+        }
+      }
+    }
+  }
   for (int k = kFirstProducer; k <= kLastProducer; ++k) {
-    if (!Share(saleShareBase[k])) return Named("saleShareBase", k, -1, kNoLag);
-    if (!Positive(householdSize[k])) return Named("householdSize", k, -1, kNoLag);
     for (int m = 0; m < model::kGoods; ++m) {
-      if (!Positive(prodScale[m][k])) return Named("prodScale", m, k, kNoLag);
-      if (!Positive(areaElasticity[m][k])) return Named("areaElasticity", m, k, kNoLag);
-      if (!Positive(inputElasticity[m][k])) return Named("inputElasticity", m, k, kNoLag);
-      if (!(areaElasticity[m][k] + inputElasticity[m][k] < 1.0)) {
+      if (!(c.areaElasticity[m][k] + c.inputElasticity[m][k] < 1.0)) {
         return Named("areaElasticity + inputElasticity", m, k, kNoLag);
       }
     }
   }
-  for (int k = 0; k < model::kGroups; ++k) {
-    if (!Share(purchaseShareBase[k])) return Named("purchaseShareBase", k, -1, kNoLag);
-    if (!Positive(householdSize[k])) return Named("householdSize", k, -1, kNoLag);
-  }
-  if (!Positive(areaCost)) return Named("areaCost", -1, -1, kNoLag);
 
   for (int l = model::kOldestSlot; l <= 0; ++l) {
     const model::Slice& s = model::st.state[l];
@@ -295,7 +304,7 @@ std::string FirstUnsafeValue() {
       if (!Positive(s.inputAllocation[k])) return Named("inputAllocation", k, -1, l);
       for (int m = 0; m < model::kGoods; ++m) {
         if (!Positive(s.cropArea[m][k])) return Named("cropArea", m, k, l);
-        if (!Positive(inputBase[m][k] + s.inputUse[m][k]))
+        if (!Positive(c.inputBase[m][k] + s.inputUse[m][k]))
           return Named("inputBase + inputUse", m, k, l);
       }
     }

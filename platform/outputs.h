@@ -1,4 +1,4 @@
-// Output files that are put in place whole, and work shared out to copies of this process.
+// Output files that are put in place whole.
 //
 // A report written by a batch tool is written under a temporary name beside its target and then
 // renamed over it, so that a reader never finds a half-written file and a failed write leaves
@@ -6,11 +6,8 @@
 // tool that cannot write its output says so and ends with its own exit code.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 
@@ -22,33 +19,5 @@ bool CanCreateFile(std::string_view path, std::string& error);
 bool ReplaceFile(std::string_view path, std::string_view content, std::string& error);
 // Creates the directory `path` unless it exists. On failure `error` says why.
 bool EnsureDirectory(std::string_view path, std::string& error);
-
-// ---- Child processes ----
-// A child starts as a copy of this process at the moment of the call, with the whole program
-// state as it stood, and sends its results back to the parent through a pipe. The parent reads
-// a child's results whole and then learns how it ended.
-struct Child {
-  int pid = -1;
-  int readEnd = -1;
-};
-
-// The processor cores this process may run on (at least 1).
-int CoreCount();
-// Starts a child. Its standard output and error go nowhere. Returns true in the child (which then
-// sends with SendToParent and ends with EndChild) and false in the parent, where `child` names it.
-// A child that cannot be started is run-time error 203 in the parent.
-bool StartChild(Child& child);
-// In a child: bytes for the parent.
-void SendToParent(const void* data, size_t size);
-// In a child: ends it at once with `code`, without the exit handlers of the parent's program
-// and without flushing buffers it inherited.
-[[noreturn]] void EndChild(int code);
-// In the parent: everything the child sent, until it ends; then waits for it. `exitCode` is its
-// exit code, or 128 + the signal that ended it.
-std::vector<uint8_t> FinishChild(Child& child, int& exitCode);
-// In the parent: the same for several children at once, reading them all as they send, so that
-// none waits for the parent to read another. Results and exit codes in the order of `children`.
-std::vector<std::vector<uint8_t>> FinishChildren(std::vector<Child>& children,
-                                                 std::vector<int>& exitCodes);
 
 }  // namespace platform

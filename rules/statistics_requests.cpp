@@ -90,7 +90,8 @@ int SettingsSummaryRow(int page) {
 }
 
 int LagOfRow(int page, int row) {
-  return platform::CheckRange(dynamics::groupLag[GroupOfRow(page, row)], 0, 4, "group lag");
+  return platform::CheckRange(dynamics::st.coefficients.groupLag[GroupOfRow(page, row)], 0, 4,
+                              "group lag");
 }
 
 void RebuildMarkers() {
@@ -180,11 +181,11 @@ void FillSettingsCosts() {
     model::GridCell(2, page, 2, 1) = screen::HeadingText(kCostHeading).view();
   auto price = [](double value) { return platform::FormatReal(value, 7, 0); };
   for (int row = 2; row <= 8; ++row)
-    model::GridCell(2, 1, 2, row) = price(dynamics::groupParam[row - 2]);
-  model::GridCell(2, 1, 2, 9) = price(dynamics::commonParam);
+    model::GridCell(2, 1, 2, row) = price(dynamics::st.coefficients.groupParam[row - 2]);
+  model::GridCell(2, 1, 2, 9) = price(dynamics::st.coefficients.commonParam);
   for (int row = 2; row <= 7; ++row)
-    model::GridCell(2, 2, 2, row) = price(dynamics::groupParam[row + 5]);
-  model::GridCell(2, 2, 2, 8) = price(dynamics::commonParam);
+    model::GridCell(2, 2, 2, row) = price(dynamics::st.coefficients.groupParam[row + 5]);
+  model::GridCell(2, 2, 2, 8) = price(dynamics::st.coefficients.commonParam);
 }
 
 }  // namespace rules

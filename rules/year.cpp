@@ -100,7 +100,7 @@ void AdvanceYear() {
   if (model::st.blockYear == 5) {
     model::st.blockYear = 1;
     st.infoChosen = false;
-    const std::string budget = platform::FormatReal(dynamics::commonParam, 6, 0);
+    const std::string budget = platform::FormatReal(dynamics::st.coefficients.commonParam, 6, 0);
     model::GridCell(2, 1, 2, 9) = budget;
     model::GridCell(2, 2, 2, 8) = budget;
   } else {

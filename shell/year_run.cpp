@@ -23,6 +23,7 @@
 #include "shell/grids.h"
 #include "shell/menu.h"
 #include "shell/message_box.h"
+#include "shell/progress_bar.h"
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "statistics/tables.h"
@@ -106,7 +107,15 @@ void RunSecondStage() {
     RefuseRun(refusal);
     return;
   }
-  if (!dynamics::SolveYear()) EndUnsolvedYear();
+  dynamics::SolveProgress progress = dynamics::BeginSolveYear();
+  DrawProgressFrame();
+  while (!progress.done) {
+    dynamics::SolveStep(progress);
+    if (!progress.done || progress.solved) DrawProgress(progress.step, progress.steps);
+  }
+  if (progress.solved) dynamics::FinishSolveYear();
+  ClearProgressFrame();
+  if (!progress.solved) EndUnsolvedYear();
   rules::PublishSecondStage();
   const platform::FixedString<4> shownBefore = model::st.yearLabelShown;
   rules::CloseYear();

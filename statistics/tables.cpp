@@ -323,7 +323,7 @@ double PopulationWeightedMean(const PerGroup& value, int a, int b, int slot) {
 int TableLag(int t) {
   platform::CheckRange(t, 0, kTables - 1, "TableLag");
   const int s = platform::CheckRange(st.tableGroup[t] - 1, 0, kStatisticsGroups - 1, "TableLag");
-  return platform::CheckRange(dynamics::groupLag[s], 0, 4, "publication lag");
+  return platform::CheckRange(dynamics::st.coefficients.groupLag[s], 0, 4, "publication lag");
 }
 
 void ResetTableSelection() {

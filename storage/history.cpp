@@ -119,7 +119,7 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
   if (!stateOnly) {
     for (int s = 1; s <= model::kStatisticsGroups; ++s)
       statistics::st.groupStatus[s] = screen::HeadingText(41).view();
-    if (dynamics::randomMode == "non-repeatable") {
+    if (dynamics::st.randomMode == "non-repeatable") {
       dynamics::SeedFromClock();
       dynamics::NextUniform();
     }

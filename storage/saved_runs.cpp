@@ -95,7 +95,7 @@ std::string TrimmedRunName(std::string_view name) {
 }
 
 std::string RunDirectory() {
-  std::string_view directory = dynamics::saveDirectory.view();
+  std::string_view directory = dynamics::st.saveDirectory.view();
   while (!directory.empty() && directory.back() == ' ') directory.remove_suffix(1);
   return directory.empty() ? std::string(".") : std::string(directory);
 }

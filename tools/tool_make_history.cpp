@@ -149,7 +149,7 @@ void SetScenarioInputs() {
   s.governmentCash = kGovernmentCash;
   for (int k = 0; k < 8; ++k) {
     s.population[k] = kPopulation[k];
-    s.households[k] = kPopulation[k] / dynamics::householdSize[k];
+    s.households[k] = kPopulation[k] / dynamics::st.coefficients.householdSize[k];
     s.landArea[k] = kLand[k];
     s.migrants[k] = 0;
     s.nutritionMeanA[k] = kNutritionMean;
@@ -170,7 +170,7 @@ void SetScenarioInputs() {
   s.naturalInput[2] = 900;
   s.naturalInput[3] = 900;
   for (int k = 0; k < 8; ++k) {
-    const double size = dynamics::householdSize[k];
+    const double size = dynamics::st.coefficients.householdSize[k];
     s.consumerSpending[0][k] = kMaizePerPerson[k] * size * kMarketPrice[0] / 1000.0;
     s.consumerSpending[1][k] = kCassavaPerPerson[k] * size * kMarketPrice[1] / 1000.0;
   }
@@ -195,8 +195,8 @@ void BuildStartingState(const YearDecisions& first) {
   for (int k = 1; k <= 3; ++k) {
     // Before the first pass: the split of maize sales at equal official and market prices.
     model::st.state[0].production[0][k] = 1;
-    model::st.state[0].soldOfficially[0][k] = dynamics::saleShareBase[k];
-    model::st.state[0].soldToMarket[0][k] = 1 - dynamics::saleShareBase[k];
+    model::st.state[0].soldOfficially[0][k] = dynamics::st.coefficients.saleShareBase[k];
+    model::st.state[0].soldToMarket[0][k] = 1 - dynamics::st.coefficients.saleShareBase[k];
   }
   for (int k = 0; k < 8; ++k) model::st.state[0].householdIncome[k] = 1;
   FillAllSlots();
@@ -233,10 +233,10 @@ void PlayYear(uint16_t year, const YearDecisions& d, bool draws) {
 double Energy(int k) {
   const model::Slice& s = model::st.state[0];
   const int g = model::RegionOfGroup(k);
-  const double size = dynamics::householdSize[k];
+  const double size = dynamics::st.coefficients.householdSize[k];
   double energy = 0, rest = s.householdIncome[k];
   for (int m = 0; m <= 1; ++m) {
-    energy += dynamics::energyContent[m] * s.consumerSpending[m][k] * 1000 /
+    energy += dynamics::st.coefficients.energyContent[m] * s.consumerSpending[m][k] * 1000 /
               (s.consumerPrice[m][g] * size * 365);
     rest -= s.consumerSpending[m][k];
   }
@@ -270,8 +270,8 @@ void Report(uint16_t year) {
       100 * s.nutritionShortfallA[7], s.budgetBalance, s.governmentCash, s.foreignReserves,
       s.exchangeRate, stock, s.production[0][1] + s.production[0][2] + s.production[0][3],
       s.production[1][1] + s.production[1][2] + s.production[1][3],
-      s.production[2][1] + s.production[2][2] + s.production[2][3], dynamics::stepCount,
-      dynamics::iterations);
+      s.production[2][1] + s.production[2][2] + s.production[2][3], dynamics::st.stepCount,
+      dynamics::st.iterations);
 }
 
 int Run(int argc, char** argv) {
@@ -293,14 +293,14 @@ int Run(int argc, char** argv) {
   }
 
   screen::LoadTextResources();
+  dynamics::Reset();
   dynamics::LoadParameters();
-  dynamics::ResetSolver();
 
   BuildStartingState(kHistory[0]);
   if (const std::string bad = dynamics::FirstUnsafeValue(); !bad.empty()) {
     Fail("the starting scenario leaves " + bad + " unsafe");
   }
-  dynamics::randomMode = "";
+  dynamics::st.randomMode = "";
   uint16_t year = kFirstHistoryYear - kQuietYears;
   // The last quiet years are written too, with every table off: replayed before the history
   // they fill the lag slots, so that every published row of a historical year, whatever its
@@ -318,7 +318,7 @@ int Run(int argc, char** argv) {
     }
   }
 
-  dynamics::randomMode = "repeatable";
+  dynamics::st.randomMode = "repeatable";
   statistics::st.tableOn.Fill(true);
   for (int i = 0; i < kHistoryYears; ++i, ++year) {
     PlayYear(year, kHistory[i], true);

@@ -75,12 +75,12 @@ TEST_F(DebriefTest, TheTrueTwinTakesNoDrawAndEqualsThePublishedRowOfTheExactTabl
     }
   }
   // The twin of every table now: no draw is made.
-  const uint32_t seed = dynamics::randomSeed;
+  const uint32_t seed = dynamics::st.randomSeed;
   for (int t = 0; t < model::kTables; ++t) {
     statistics::RowCells cells;
     statistics::ComputeRowCells(t, false, cells);
   }
-  EXPECT_EQ(dynamics::randomSeed, seed);
+  EXPECT_EQ(dynamics::st.randomSeed, seed);
 }
 
 TEST_F(DebriefTest, TheTwinReadsTheLagSlotsOfTheCatalogue) {
@@ -127,6 +127,16 @@ TEST(Quantile, InterpolatesBetweenTheClosestRanks) {
   for (Case c : {Case{{}, 0.5, 0.0}, Case{{7}, 0.95, 7.0}, Case{{5, 1, 4, 2, 3}, 0.5, 3.0},
                  Case{{0, 10}, 0.25, 2.5}, Case{{3, 1, 2}, 0.0, 1.0}, Case{{3, 1, 2}, 1.0, 3.0}}) {
     EXPECT_DOUBLE_EQ(batch::Quantile(c.values, c.q), c.expected) << c.q;
+  }
+}
+
+TEST(Quantile, TakesTheRanksOfTheSortedValuesFromAnyOrderWithTies) {
+  // Sorted: 1 1 3 3 5 7 9.
+  const std::vector<double> seeds = {9, 1, 1, 5, 3, 7, 3};
+  for (const auto& [q, expected] :
+       {std::pair{0.05, 1.0}, std::pair{0.5, 3.0}, std::pair{0.95, 8.4}, std::pair{0.6, 4.2}}) {
+    std::vector<double> values = seeds;
+    EXPECT_DOUBLE_EQ(batch::Quantile(values, q), expected) << q;
   }
 }
 

@@ -39,16 +39,16 @@ class TableChartTest : public testing_support::ScratchDirTest {
       statistics::st.tableTitle[t] = " Table " + std::to_string(t);
       statistics::st.tableUnit[t] = "unit " + std::to_string(t);
     }
-    for (int i = 0; i <= 7; ++i) dynamics::groupNames[i] = "K" + std::to_string(i);
-    for (int i = 0; i <= 2; ++i) dynamics::regionNames[i] = "R" + std::to_string(i);
-    for (int i = 0; i <= 2; ++i) dynamics::goodNames[i] = "G" + std::to_string(i);
-    for (int i = 0; i <= 9; ++i) dynamics::indicatorNames[i] = "I" + std::to_string(i);
+    for (int i = 0; i <= 7; ++i) dynamics::st.groupNames[i] = "K" + std::to_string(i);
+    for (int i = 0; i <= 2; ++i) dynamics::st.regionNames[i] = "R" + std::to_string(i);
+    for (int i = 0; i <= 2; ++i) dynamics::st.goodNames[i] = "G" + std::to_string(i);
+    for (int i = 0; i <= 9; ++i) dynamics::st.indicatorNames[i] = "I" + std::to_string(i);
   }
   void TearDown() override {
     platform::CloseGraph();
     screen::Reset();
     statistics::Reset();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     platform::headless::Reset();
     platform::ResetKeyboard();
     ScratchDirTest::TearDown();

@@ -12,7 +12,7 @@ class Accounts : public testing::Test {
  protected:
   void SetUp() override {
     model::Reset();
-    dynamics::ResetParameters();
+    dynamics::Reset();
   }
 };
 
@@ -45,7 +45,7 @@ TEST_F(Accounts, ExternalBalanceWithoutTradeIsInputOtherFlowAndInterest) {
   dynamics::ExternalAccount();
   for (int m = 0; m < 3; ++m) EXPECT_EQ(s.netExportValue[m], 0);
   EXPECT_EQ(s.importQty[1], 0);
-  EXPECT_EQ(dynamics::inputTotal, 30);
+  EXPECT_EQ(dynamics::st.inputTotal, 30);
   EXPECT_DOUBLE_EQ(s.externalBalance, -15 - 50 + 10);
   EXPECT_DOUBLE_EQ(s.foreignReserves, 200 - 55);
 }
@@ -59,10 +59,10 @@ TEST_F(Accounts, BudgetAddsTradeInputTaxesTransfersAndInterest) {
   s.inputWorldPrice = 0.5;
   s.inputPrice = 0.8;
   s.inputUse[0][1] = 20;
-  dynamics::inputTotal = 25;
+  dynamics::st.inputTotal = 25;
   s.transferLevel = 10;
   for (int k = 0; k < 8; ++k) {
-    dynamics::transferRate[k] = 0.01;
+    dynamics::st.coefficients.transferRate[k] = 0.01;
     s.households[k] = 100;
     s.householdIncome[k] = 2;
   }
@@ -87,8 +87,9 @@ TEST_F(Accounts, BudgetAddsTradeInputTaxesTransfersAndInterest) {
 // (the numbers are chosen so that the energy is computed exactly).
 void SetEnergy(double energy) {
   model::Slice& s = model::st.state[0];
-  dynamics::householdSize[0] = 5;
-  dynamics::energyContent[0] = 5 * 365;  // with a price of 1000, a spending of e gives e kcal
+  dynamics::st.coefficients.householdSize[0] = 5;
+  dynamics::st.coefficients.energyContent[0] =
+      5 * 365;  // with a price of 1000, a spending of e gives e kcal
   s.consumerPrice[0][0] = 1000;
   s.consumerPrice[1][0] = 1;
   s.consumerSpending[0][0] = energy;

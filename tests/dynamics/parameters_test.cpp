@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dynamics/random.h"
@@ -103,7 +106,7 @@ void WriteParameters(std::vector<std::string> lines) {
 class ParametersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetParameters();
+    Reset();
     model::Reset();
     testing_support::WriteTextResources();
     screen::LoadTextResources();
@@ -113,7 +116,7 @@ class ParametersTest : public ::testing::Test {
   void TearDown() override {
     storage::Reset();
     screen::Reset();
-    ResetParameters();
+    Reset();
     model::Reset();
     platform::OverrideDate(std::nullopt);
     platform::OverrideTime(std::nullopt);
@@ -132,49 +135,160 @@ TEST_F(ParametersTest, EveryLineLandsWhereTheLayoutSays) {
     const char* what;
     double actual, expected;
   } cases[] = {
-      {"prodScale[0][1]", prodScale[0][1], 110},
-      {"prodScale[2][3]", prodScale[2][3], 132},
-      {"naturalElasticity[1][2]", naturalElasticity[1][2], 221},
-      {"areaElasticity[0][3]", areaElasticity[0][3], 330},
-      {"inputElasticity[2][1]", inputElasticity[2][1], 412},
-      {"inputBase[1][3]", inputBase[1][3], 531},
+      {"prodScale[0][1]", st.coefficients.prodScale[0][1], 110},
+      {"prodScale[2][3]", st.coefficients.prodScale[2][3], 132},
+      {"naturalElasticity[1][2]", st.coefficients.naturalElasticity[1][2], 221},
+      {"areaElasticity[0][3]", st.coefficients.areaElasticity[0][3], 330},
+      {"inputElasticity[2][1]", st.coefficients.inputElasticity[2][1], 412},
+      {"inputBase[1][3]", st.coefficients.inputBase[1][3], 531},
       {"naturalInput[1]", model::st.state[0].naturalInput[1], 1.5},
       {"naturalInput[3]", model::st.state[0].naturalInput[3], 3.5},
-      {"saleShareBase[2]", saleShareBase[2], 0.2},
-      {"saleShareSlope[3]", saleShareSlope[3], 0.03},
-      {"populationGrowth[0]", populationGrowth[0], 0.01},
-      {"migrationRate[7]", migrationRate[7], 0.008},
-      {"householdSize[4]", householdSize[4], 6},
-      {"stockLossRate", stockLossRate, 0.05},
-      {"transferRate[0]", transferRate[0], 10},
-      {"incomeShare[5]", incomeShare[5], 25},
-      {"priceResponse[7]", priceResponse[7], 37},
-      {"purchaseShareBase[1]", purchaseShareBase[1], 41},
-      {"purchaseShareSlope[6]", purchaseShareSlope[6], 56},
-      {"valueFactor[2]", valueFactor[2], 3.5},
-      {"groupParam[0]", groupParam[0], 100},
-      {"groupParam[12]", groupParam[12], 112},
-      {"commonParam", commonParam, 900},
-      {"energyContent[0]", energyContent[0], 4000},
-      {"energyContent[1]", energyContent[1], 3500},
-      {"energyContent[2]", energyContent[2], 1200},
+      {"saleShareBase[2]", st.coefficients.saleShareBase[2], 0.2},
+      {"saleShareSlope[3]", st.coefficients.saleShareSlope[3], 0.03},
+      {"populationGrowth[0]", st.coefficients.populationGrowth[0], 0.01},
+      {"migrationRate[7]", st.coefficients.migrationRate[7], 0.008},
+      {"householdSize[4]", st.coefficients.householdSize[4], 6},
+      {"stockLossRate", st.coefficients.stockLossRate, 0.05},
+      {"transferRate[0]", st.coefficients.transferRate[0], 10},
+      {"incomeShare[5]", st.coefficients.incomeShare[5], 25},
+      {"priceResponse[7]", st.coefficients.priceResponse[7], 37},
+      {"purchaseShareBase[1]", st.coefficients.purchaseShareBase[1], 41},
+      {"purchaseShareSlope[6]", st.coefficients.purchaseShareSlope[6], 56},
+      {"valueFactor[2]", st.coefficients.valueFactor[2], 3.5},
+      {"groupParam[0]", st.coefficients.groupParam[0], 100},
+      {"groupParam[12]", st.coefficients.groupParam[12], 112},
+      {"commonParam", st.coefficients.commonParam, 900},
+      {"energyContent[0]", st.coefficients.energyContent[0], 4000},
+      {"energyContent[1]", st.coefficients.energyContent[1], 3500},
+      {"energyContent[2]", st.coefficients.energyContent[2], 1200},
   };
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(c.actual, c.expected) << c.what;
-  for (int s = 0; s < 13; ++s) EXPECT_EQ(groupLag[s], s % 5) << s;
-  EXPECT_EQ(groupNames[0], "Group name number 0 long");  // 24 characters kept
-  EXPECT_EQ(groupNames[7], "Group name number 7 long");
-  EXPECT_EQ(regionNames[2], "Regio");  // cut at 5
-  EXPECT_EQ(goodNames[1], "Good 1");
-  EXPECT_EQ(indicatorNames[9], "Indicator 9");
+  for (int s = 0; s < 13; ++s) EXPECT_EQ(st.coefficients.groupLag[s], s % 5) << s;
+  EXPECT_EQ(st.groupNames[0], "Group name number 0 long");  // 24 characters kept
+  EXPECT_EQ(st.groupNames[7], "Group name number 7 long");
+  EXPECT_EQ(st.regionNames[2], "Regio");  // cut at 5
+  EXPECT_EQ(st.goodNames[1], "Good 1");
+  EXPECT_EQ(st.indicatorNames[9], "Indicator 9");
+}
+
+// The value ParameterLines writes at element [m][i] of each field, worked from the lines
+// above (m = -1 for a field without goods, i = -1 for a scalar).
+double Written(std::string_view name, int m, int i) {
+  const struct {
+    const char* name;
+    double base;     // the value of element [0][0]
+    double perGood;  // added for each good m
+    double perItem;  // added for each group or statistics group i
+  } kWritten[] = {
+      {"prodScale", 100, 1, 10},
+      {"naturalElasticity", 200, 1, 10},
+      {"areaElasticity", 300, 1, 10},
+      {"inputElasticity", 400, 1, 10},
+      {"inputBase", 500, 1, 10},
+      {"naturalInput", 0.5, 0, 1},
+      {"areaCost", 33, 0, 0},  // line 35's
+      {"saleShareBase", 0, 0, 0.1},
+      {"saleShareSlope", 0, 0, 0.01},
+      {"populationGrowth", 0.01, 0, 0.01},
+      {"migrationRate", 0.001, 0, 0.001},
+      {"householdSize", 2, 0, 1},
+      {"stockLossRate", 0.05, 0, 0},
+      {"transferRate", 10, 0, 1},
+      {"incomeShare", 20, 0, 1},
+      {"priceResponse", 30, 0, 1},
+      {"purchaseShareBase", 40, 0, 1},
+      {"purchaseShareSlope", 50, 0, 1},
+      {"valueFactor", 1.5, 0, 1},
+      {"groupParam", 100, 0, 1},
+      {"commonParam", 900, 0, 0},
+  };
+  if (name == "incomeElasticity") return (m == 0 ? 1 : m == 2 ? 2 : 3) + 0.1 * i;
+  if (name == "energyContent") return i == 0 ? 4000 : i == 1 ? 3500 : 1200;
+  if (name == "groupLag") return i % 5;
+  for (const auto& w : kWritten) {
+    if (name == w.name) return w.base + w.perGood * std::max(m, 0) + w.perItem * std::max(i, 0);
+  }
+  ADD_FAILURE() << "no value written for " << name;
+  return NAN;
+}
+
+// Every element of every field in the list holds what the file wrote there; the elements a
+// block leaves out (groups 0 and 4..7) stay 0.
+TEST_F(ParametersTest, EveryFieldOfTheListIsReadFromItsLines) {
+  WriteParameters(lines_);
+  LoadParameters();
+  Coefficients& c = st.coefficients;
+  for (const CoefficientField& field : kCoefficientFields) {
+    const ElementRange range = ElementsOf(field.shape);
+    for (int m = range.goodFirst; m <= range.goodLast; ++m) {
+      for (int i = range.indexFirst; i <= range.indexLast; ++i) {
+        const double value = field.shape == CoefficientShape::kLagStatisticsGroup
+                                 ? IntegerOf(c, field, i)
+                                 : RealOf(c, field, m, i);
+        EXPECT_NEAR(value, Written(field.name, m, i), 1e-12) << ElementName(field, m, i);
+      }
+    }
+  }
+  for (int m = 0; m < 3; ++m) {
+    for (int k : {0, 4, 5, 6, 7}) {
+      EXPECT_EQ(c.prodScale[m][k], 0);
+      EXPECT_EQ(c.inputBase[m][k], 0);
+    }
+  }
+  EXPECT_EQ(c.saleShareBase[0], 0);
+  EXPECT_EQ(c.saleShareSlope[4], 0);
+}
+
+// The list's elements are the shapes' elements and no others; names as the checks give them.
+TEST(CoefficientFields, ElementsOutsideTheirShapeAreRangeErrors) {
+  Coefficients c;
+  const CoefficientField& prodScale = kCoefficientFields[CoefficientFieldIndex("prodScale")];
+  const CoefficientField& areaCost = kCoefficientFields[CoefficientFieldIndex("areaCost")];
+  const CoefficientField& groupLag = kCoefficientFields[CoefficientFieldIndex("groupLag")];
+  const CoefficientField& valueFactor = kCoefficientFields[CoefficientFieldIndex("valueFactor")];
+  RealOf(c, prodScale, 2, 3) = 7;
+  EXPECT_EQ(c.prodScale[2][3], 7);
+  RealOf(c, valueFactor, -1, 2) = 8;
+  EXPECT_EQ(c.valueFactor[2], 8);
+  IntegerOf(c, groupLag, 12) = 4;
+  EXPECT_EQ(c.groupLag[12], 4);
+  const struct {
+    const char* field;
+    int m, i;
+    bool integer;
+  } cases[] = {
+      {"prodScale", 0, 0, false},                               // a block's group 0
+      {"prodScale", 1, 4, false},                               // and group 4
+      {"prodScale", -1, 1, false},                              // a block without its good
+      {"prodScale", 3, 1, false},  {"areaCost", 0, -1, false},  // a scalar with an index
+      {"groupLag", -1, 0, false},                               // a lag as a real
+      {"groupParam", -1, 0, true},                              // a real as a lag
+      {"groupLag", -1, 13, true},
+  };
+  for (const auto& k : cases) {
+    const CoefficientField& field = kCoefficientFields[CoefficientFieldIndex(k.field)];
+    const int code = testing_support::ErrorCodeOf([&] {
+      if (k.integer) {
+        IntegerOf(c, field, k.i);
+      } else {
+        RealOf(c, field, k.m, k.i);
+      }
+    });
+    EXPECT_EQ(code, platform::kRangeCheckError) << k.field << " " << k.m << " " << k.i;
+  }
+  EXPECT_EQ(ElementName(prodScale, 2, 3), "prodScale[2][3]");
+  EXPECT_EQ(ElementName(valueFactor, -1, 2), "valueFactor[2]");
+  EXPECT_EQ(ElementName(areaCost, -1, -1), "areaCost");
+  EXPECT_EQ(CoefficientFieldIndex("noSuchField"), -1);
 }
 
 TEST_F(ParametersTest, SecondAndThirdIncomeElasticitiesAreGoodsTwoAndOne) {
   WriteParameters(lines_);
   LoadParameters();
   for (int k = 0; k < 8; ++k) {
-    EXPECT_DOUBLE_EQ(incomeElasticity[0][k], 1 + 0.1 * k);
-    EXPECT_DOUBLE_EQ(incomeElasticity[2][k], 2 + 0.1 * k);
-    EXPECT_DOUBLE_EQ(incomeElasticity[1][k], 3 + 0.1 * k);
+    EXPECT_DOUBLE_EQ(st.coefficients.incomeElasticity[0][k], 1 + 0.1 * k);
+    EXPECT_DOUBLE_EQ(st.coefficients.incomeElasticity[2][k], 2 + 0.1 * k);
+    EXPECT_DOUBLE_EQ(st.coefficients.incomeElasticity[1][k], 3 + 0.1 * k);
   }
 }
 
@@ -188,7 +302,7 @@ TEST_F(ParametersTest, OnlyLine35SetsAreaCost) {
     Line(c.line) = Label("producer", 24) + "1.5 99";
     WriteParameters(lines_);
     LoadParameters();
-    EXPECT_EQ(areaCost, c.areaCost) << "line " << c.line;
+    EXPECT_EQ(st.coefficients.areaCost, c.areaCost) << "line " << c.line;
   }
 }
 
@@ -199,9 +313,9 @@ TEST_F(ParametersTest, NumbersInAnyNotationAndSpacingReadAlike) {
     Line(120) = Label("value factors", 24) + "1.5    " + two + "      3.5  comment";
     WriteParameters(lines_);
     LoadParameters();
-    EXPECT_EQ(stockLossRate, 2) << two;
-    EXPECT_EQ(valueFactor[1], 2) << two;
-    EXPECT_EQ(valueFactor[2], 3.5) << two;
+    EXPECT_EQ(st.coefficients.stockLossRate, 2) << two;
+    EXPECT_EQ(st.coefficients.valueFactor[1], 2) << two;
+    EXPECT_EQ(st.coefficients.valueFactor[2], 3.5) << two;
   }
 }
 
@@ -209,7 +323,7 @@ TEST_F(ParametersTest, NarrowLabelSwallowsTheStartOfTheNumber) {
   Line(54) = "stock loss    12345678901.25";  // the 24-character label ends inside the number
   WriteParameters(lines_);
   LoadParameters();
-  EXPECT_DOUBLE_EQ(stockLossRate, 1.25);
+  EXPECT_DOUBLE_EQ(st.coefficients.stockLossRate, 1.25);
 }
 
 TEST_F(ParametersTest, LagMustStartBehindThirteenCharacters) {
@@ -247,8 +361,8 @@ TEST_F(ParametersTest, FailuresEndWithTheirErrorAndApplyNothing) {
       WriteParameters(lines);
     }
     EXPECT_EQ(testing_support::ErrorCodeOf([] { LoadParameters(); }), c.code) << c.what;
-    EXPECT_EQ(transferRate[0], 10) << c.what;
-    EXPECT_EQ(stockLossRate, 0.05) << c.what;
+    EXPECT_EQ(st.coefficients.transferRate[0], 10) << c.what;
+    EXPECT_EQ(st.coefficients.stockLossRate, 0.05) << c.what;
     EXPECT_EQ(model::st.state[0].naturalInput[1], 1.5) << c.what;
   }
 }
@@ -270,9 +384,9 @@ class RunOptionsTest : public ParametersTest {
 TEST_F(RunOptionsTest, ReadsDirectoryAndModeAndEverythingBehind) {
   platform::WriteTextFile("destin.txt", "runs  \nrepeatable\n");
   storage::LoadRunOptions(false);
-  EXPECT_EQ(saveDirectory, "runs  ");  // trailing blanks kept
-  EXPECT_EQ(randomMode, "repeatable");
-  EXPECT_EQ(stockLossRate, 0.05);
+  EXPECT_EQ(st.saveDirectory, "runs  ");  // trailing blanks kept
+  EXPECT_EQ(st.randomMode, "repeatable");
+  EXPECT_EQ(st.coefficients.stockLossRate, 0.05);
   EXPECT_TRUE(platform::FileExists("histout.bin"));
   EXPECT_EQ(platform::ReadBinaryFile("histout.bin").size(), 0u);
 }
@@ -290,9 +404,9 @@ TEST_F(RunOptionsTest, OnlyNonRepeatableSeedsFromTheClock) {
   };
   for (const auto& c : cases) {
     platform::WriteTextFile("destin.txt", std::string("runs\n") + c.mode + "\n");
-    randomSeed = 4242;
+    st.randomSeed = 4242;
     storage::LoadRunOptions(false);
-    EXPECT_EQ(randomSeed, c.seed) << c.mode;
+    EXPECT_EQ(st.randomSeed, c.seed) << c.mode;
   }
 }
 
@@ -312,7 +426,7 @@ TEST_F(RunOptionsTest, LineThreeAsksForTheVisualBell) {
     screen::st.visualBellAlways = !c.visual;
     storage::LoadRunOptions(true);
     EXPECT_EQ(screen::st.visualBellAlways, c.visual) << c.file;
-    EXPECT_EQ(randomMode, "repeatable");
+    EXPECT_EQ(st.randomMode, "repeatable");
   }
   screen::st.visualBellAlways = false;
 }
@@ -320,7 +434,7 @@ TEST_F(RunOptionsTest, LineThreeAsksForTheVisualBell) {
 TEST_F(RunOptionsTest, ModeIsCutAtFourteenCharacters) {
   platform::WriteTextFile("destin.txt", "runs\nnon-repeatable but longer\n");
   storage::LoadRunOptions(true);
-  EXPECT_EQ(randomMode, "non-repeatable");
+  EXPECT_EQ(st.randomMode, "non-repeatable");
 }
 
 TEST_F(RunOptionsTest, MissingFilesAreErrorTwo) {

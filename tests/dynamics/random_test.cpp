@@ -21,22 +21,22 @@ uint32_t StateBefore(uint32_t target) {
 
 class RandomTest : public ::testing::Test {
  protected:
-  void SetUp() override { randomSeed = 0; }
+  void SetUp() override { st.randomSeed = 0; }
   void TearDown() override { platform::OverrideTime(std::nullopt); }
 };
 
 TEST_F(RandomTest, GeneratorStepsFromZeroAsDocumented) {
   EXPECT_EQ(NextUniform(), 1.0 / 4294967296.0);
-  EXPECT_EQ(randomSeed, 1u);
+  EXPECT_EQ(st.randomSeed, 1u);
   NextUniform();
-  EXPECT_EQ(randomSeed, 134775814u);
+  EXPECT_EQ(st.randomSeed, 134775814u);
   EXPECT_EQ(StateBefore(134775814u), 1u);  // the helper below is right
 }
 
 TEST_F(RandomTest, UniformIsTheNewStateAsAFraction) {
-  randomSeed = StateBefore(0xFFFFFFFFu);
+  st.randomSeed = StateBefore(0xFFFFFFFFu);
   EXPECT_EQ(NextUniform(), 4294967295.0 / 4294967296.0);  // below 1, exactly
-  randomSeed = StateBefore(0);
+  st.randomSeed = StateBefore(0);
   EXPECT_EQ(NextUniform(), 0.0);
 }
 
@@ -46,9 +46,9 @@ TEST_F(RandomTest, SeedForYearWrapsInSixteenBits) {
     uint32_t seed;
   } cases[] = {{1987, 0}, {1988, 1000}, {1990, 3000}, {2014, 27000}, {1986, 64536}, {2053, 464}};
   for (const auto& c : cases) {
-    randomSeed = 0xDEADBEEF;
+    st.randomSeed = 0xDEADBEEF;
     SeedForYear(c.year);
-    EXPECT_EQ(randomSeed, c.seed) << c.year;
+    EXPECT_EQ(st.randomSeed, c.seed) << c.year;
   }
 }
 
@@ -63,14 +63,14 @@ TEST_F(RandomTest, SeedFor1987RepeatsAFreshStart) {
 TEST_F(RandomTest, SeedFromClockPacksSecondHundredthsHourMinute) {
   platform::OverrideTime(platform::Time{13, 45, 56, 78});
   SeedFromClock();
-  EXPECT_EQ(randomSeed, (56u << 24) | (78u << 16) | (13u << 8) | 45u);
+  EXPECT_EQ(st.randomSeed, (56u << 24) | (78u << 16) | (13u << 8) | 45u);
 }
 
 TEST_F(RandomTest, NormalDeviateTakesCosineFromTheFirstUniformAndRadiusFromTheSecond) {
   const double u1 = 1.0 / 4294967296.0, u2 = 134775814.0 / 4294967296.0;
   const double expected = std::cos(2 * M_PI * u1) * std::sqrt(-2 * std::log(u2));
   EXPECT_NEAR(NormalDeviate(), expected, 1e-12);
-  EXPECT_EQ(randomSeed, 134775814u);  // two uniforms
+  EXPECT_EQ(st.randomSeed, 134775814u);  // two uniforms
 }
 
 TEST_F(RandomTest, NormalDeviateHasUnitSpread) {
@@ -87,7 +87,7 @@ TEST_F(RandomTest, NormalDeviateHasUnitSpread) {
 
 TEST_F(RandomTest, NoiseFactorWithoutSpreadIsOneAndStillDrawsTwice) {
   EXPECT_EQ(NoiseFactor(0.0), 1.0);
-  EXPECT_EQ(randomSeed, 134775814u);
+  EXPECT_EQ(st.randomSeed, 134775814u);
 }
 
 TEST_F(RandomTest, NoiseFactorIsClamped) {
@@ -104,11 +104,11 @@ TEST_F(RandomTest, SkewedFactorFollowsTheUniform) {
     ASSERT_GE(f, 0.2);
     ASSERT_LE(f, 1.6);
   }
-  randomSeed = StateBefore(0xFFFFF000u);  // u close to 1: a good year
+  st.randomSeed = StateBefore(0xFFFFF000u);  // u close to 1: a good year
   EXPECT_GT(SkewedFactor(0.4), 1.0);
-  randomSeed = StateBefore(0x00001000u);  // u close to 0: the long lower tail
+  st.randomSeed = StateBefore(0x00001000u);  // u close to 0: the long lower tail
   EXPECT_EQ(SkewedFactor(0.4), 0.2);
-  randomSeed = StateBefore(0x80000000u);  // the median lies a little above the mean
+  st.randomSeed = StateBefore(0x80000000u);  // the median lies a little above the mean
   const double b = std::sqrt(6.0) / M_PI;
   EXPECT_NEAR(SkewedFactor(0.4), 1 + 0.4 * (b * std::log(std::log(2.0)) + 0.57721 * b), 1e-12);
 }
@@ -117,16 +117,16 @@ TEST_F(RandomTest, SkewedFactorFollowsTheUniform) {
 // stay finite and the generator takes no extra step.
 TEST_F(RandomTest, ZeroUniformInALogarithmDrawsNothingExtra) {
   const uint32_t first = StateBefore(0);
-  randomSeed = StateBefore(first);  // NormalDeviate's second uniform is 0
+  st.randomSeed = StateBefore(first);  // NormalDeviate's second uniform is 0
   const double x = NormalDeviate();
   EXPECT_NEAR(
       x, std::cos(2 * M_PI * (first / 4294967296.0)) * std::sqrt(-2 * std::log(1.0 / 4294967296.0)),
       1e-9);
-  EXPECT_EQ(randomSeed, 0u);
+  EXPECT_EQ(st.randomSeed, 0u);
 
-  randomSeed = StateBefore(0);
+  st.randomSeed = StateBefore(0);
   EXPECT_EQ(SkewedFactor(0.4), 0.2);
-  EXPECT_EQ(randomSeed, 0u);
+  EXPECT_EQ(st.randomSeed, 0u);
   EXPECT_EQ(NextUniform(), 1.0 / 4294967296.0);
 }
 

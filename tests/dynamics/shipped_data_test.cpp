@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -68,7 +69,7 @@ struct Ranges {
     cash.See(s.governmentCash);
     reserves.See(s.foreignReserves);
     exchange.See(s.exchangeRate);
-    steps.See(dynamics::stepCount);
+    steps.See(dynamics::st.stepCount);
   }
   void Print(const char* title) const {
     std::printf("%s\n", title);
@@ -78,6 +79,39 @@ struct Ranges {
     }
   }
 };
+
+// Each coefficient a coming year needs safe, made unsafe on its own in the shipped economy, is
+// named; the other coefficients of the list are not checked.
+TEST(FirstUnsafeValue, NamesTheOneUnsafeCoefficient) {
+  econ_test::ShippedEconomy economy;
+  ASSERT_EQ(dynamics::FirstUnsafeValue(), "");
+  dynamics::Coefficients& c = dynamics::st.coefficients;
+  const dynamics::Coefficients shipped = c;
+  const struct {
+    double* value;
+    double unsafe;
+    const char* name;
+  } cases[] = {
+      {&c.prodScale[1][3], 0, "prodScale[1][3]"},
+      {&c.areaElasticity[0][1], -0.1, "areaElasticity[0][1]"},
+      {&c.inputElasticity[2][2], NAN, "inputElasticity[2][2]"},
+      {&c.areaElasticity[1][2], 0.999, "areaElasticity + inputElasticity[1][2]"},
+      {&c.areaCost, 0, "areaCost"},
+      {&c.saleShareBase[3], 1, "saleShareBase[3]"},
+      {&c.householdSize[0], -2, "householdSize[0]"},
+      {&c.householdSize[6], 0, "householdSize[6]"},
+      {&c.purchaseShareBase[7], 0, "purchaseShareBase[7]"},
+      {&c.stockLossRate, -5, ""},
+      {&c.saleShareBase[0], 7, ""},  // not a producing group
+      {&c.prodScale[0][5], 0, ""},
+      {&c.naturalElasticity[0][1], -1, ""},
+  };
+  for (const auto& k : cases) {
+    *k.value = k.unsafe;
+    EXPECT_EQ(dynamics::FirstUnsafeValue(), k.name) << k.name;
+    c = shipped;
+  }
+}
 
 TEST(Calibration, StatusQuoSolvesThirtyYearsAndStaysSound) {
   econ_test::ShippedEconomy economy;
@@ -113,11 +147,11 @@ void RandomPaths(bool repeatable, Ranges& ranges) {
   const dynamics::GridValues first = econ_test::FirstGridNow();
   const dynamics::GridValues second = econ_test::SecondGridNow();
   std::mt19937 draw(repeatable ? 1987 : 2024);
-  dynamics::randomMode = repeatable ? "repeatable" : "non-repeatable";
+  dynamics::st.randomMode = repeatable ? "repeatable" : "non-repeatable";
   for (int path = 0; path < kPaths; ++path) {
     for (int l = -4; l <= 0; ++l) model::st.state[l] = start[l + 4];
     model::st.currentYear = startYear;
-    if (!repeatable) dynamics::randomSeed = 7919u * (path + 1);
+    if (!repeatable) dynamics::st.randomSeed = 7919u * (path + 1);
     for (int year = 1; year <= kYears; ++year) {
       dynamics::GridValues a = Vary(first, 7, draw);
       a[8] = a[1] + a[2] + a[3];

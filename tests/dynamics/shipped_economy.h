@@ -31,12 +31,11 @@ class ShippedEconomy {
                          name);
     }
     model::Reset();
-    dynamics::ResetParameters();
-    dynamics::ResetSolver();
-    dynamics::randomSeed = 0;
+    dynamics::Reset();
+    dynamics::st.randomSeed = 0;
     screen::LoadTextResources();
     dynamics::LoadParameters();
-    dynamics::randomMode = "repeatable";
+    dynamics::st.randomMode = "repeatable";
     storage::OpenHistoryFiles();
     storage::ReplayHistory(true, true);
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
@@ -63,14 +64,13 @@ TEST_F(PriceAdjustment, CutsLargeCorrectionsToAQuarter) {
 
 TEST(UpdateDemand, NeverLetsSpendingFallBelowAThousandth) {
   model::Reset();
-  dynamics::ResetParameters();
-  dynamics::ResetSolver();
+  dynamics::Reset();
   for (int k = 0; k < 8; ++k) {
     model::st.state[-1].consumerSpending[0][k] = 2;
     model::st.state[-1].consumerSpending[1][k] = 1;
     model::st.state[0].householdIncome[k] = 1;
-    dynamics::incomeElasticity[0][k] = 1;
-    dynamics::incomeGrowth[k] = -3;
+    dynamics::st.coefficients.incomeElasticity[0][k] = 1;
+    dynamics::st.incomeGrowth[k] = -3;
   }
   dynamics::UpdateDemand();
   EXPECT_DOUBLE_EQ(model::st.state[0].consumerSpending[0][0], 2 * 0.001);
@@ -81,14 +81,13 @@ TEST(UpdateDemand, NeverLetsSpendingFallBelowAThousandth) {
 // officially at equal prices; returns the current slice.
 model::Slice& EightEqualGroups() {
   model::Reset();
-  dynamics::ResetParameters();
-  dynamics::ResetSolver();
+  dynamics::Reset();
   model::Slice& s = model::st.state[0];
   for (int k = 0; k < 8; ++k) {
     s.consumerSpending[0][k] = 1;
     s.households[k] = 10;
-    dynamics::purchaseShareBase[k] = 0.5;
-    dynamics::purchaseShareSlope[k] = 1;
+    dynamics::st.coefficients.purchaseShareBase[k] = 0.5;
+    dynamics::st.coefficients.purchaseShareSlope[k] = 1;
   }
   return s;
 }
@@ -130,15 +129,16 @@ TEST(AggregateDemand, FollowsChangedPurchaseCoefficients) {
   const auto region1 = [] {
     double value = 0;
     for (int k = 2; k <= 4; ++k) {
-      value += 10 * dynamics::LogisticShare(1.2, 1, 0, 1, dynamics::purchaseShareBase[k],
-                                            dynamics::purchaseShareSlope[k]);
+      value +=
+          10 * dynamics::LogisticShare(1.2, 1, 0, 1, dynamics::st.coefficients.purchaseShareBase[k],
+                                       dynamics::st.coefficients.purchaseShareSlope[k]);
     }
     return value;
   };
   dynamics::AggregateDemand();
   EXPECT_DOUBLE_EQ(s.officialSalesValue[0][1], region1());
-  dynamics::purchaseShareSlope[3] = 3;
-  dynamics::purchaseShareBase[4] = 0.25;
+  dynamics::st.coefficients.purchaseShareSlope[3] = 3;
+  dynamics::st.coefficients.purchaseShareBase[4] = 0.25;
   dynamics::AggregateDemand();
   EXPECT_DOUBLE_EQ(s.officialSalesValue[0][1], region1());
 }
@@ -159,7 +159,7 @@ TEST(SolveYear, StatusQuoYearContinuesTheHistoryWithoutAJump) {
   ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), econ_test::SecondGridNow()));
   EXPECT_EQ(dynamics::FirstUnsafeValue(), "");
   // A few steps at most, and the year shifted into slot -1.
-  EXPECT_LE(dynamics::stepCount, 12);
+  EXPECT_LE(dynamics::st.stepCount, 12);
   EXPECT_EQ(model::st.state[-1].marketPrice[0][0], model::st.state[0].marketPrice[0][0]);
   for (int g = 0; g < 3; ++g) {
     EXPECT_NEAR(model::st.state[0].marketPrice[0][g], last.marketPrice[0][g],
@@ -177,14 +177,16 @@ TEST(SolveYear, StatusQuoYearContinuesTheHistoryWithoutAJump) {
 TEST(SolveYear, LeavesTheDemandResponsesOfItsLastIteration) {
   econ_test::ShippedEconomy economy;
   ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), econ_test::SecondGridNow()));
-  ASSERT_GT(dynamics::iterations, 1);
+  ASSERT_GT(dynamics::st.iterations, 1);
   for (int k = 0; k < 8; ++k) {
-    const double cross = dynamics::budgetShare[0][k] * dynamics::priceResponse[k];
-    EXPECT_EQ(dynamics::crossResponse[1][0][k], cross) << "group " << k;
-    EXPECT_EQ(dynamics::crossResponse[1][1][k], 0.0 - cross) << "group " << k;
-    EXPECT_EQ(dynamics::compensatedResponse[1][0][k],
-              cross - dynamics::budgetShare[0][k] * dynamics::incomeElasticity[1][k]);
-    EXPECT_NE(dynamics::demandChange[0][k], 0.0) << "group " << k;
+    const double cross =
+        dynamics::st.budgetShare[0][k] * dynamics::st.coefficients.priceResponse[k];
+    EXPECT_EQ(dynamics::st.crossResponse[1][0][k], cross) << "group " << k;
+    EXPECT_EQ(dynamics::st.crossResponse[1][1][k], 0.0 - cross) << "group " << k;
+    EXPECT_EQ(
+        dynamics::st.compensatedResponse[1][0][k],
+        cross - dynamics::st.budgetShare[0][k] * dynamics::st.coefficients.incomeElasticity[1][k]);
+    EXPECT_NE(dynamics::st.demandChange[0][k], 0.0) << "group " << k;
   }
 }
 
@@ -207,8 +209,8 @@ TEST(SolveYear, ASellingPriceOfZeroInTheCapitalAndBackIsSound) {
   second[7] = price;
   ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), second));
   ASSERT_TRUE(AllFinite());
-  EXPECT_TRUE(std::isfinite(dynamics::maxChange));
-  EXPECT_LT(dynamics::stepCount, 30);
+  EXPECT_TRUE(std::isfinite(dynamics::st.maxChange));
+  EXPECT_LT(dynamics::st.stepCount, 30);
   EXPECT_DOUBLE_EQ(model::st.state[0].officialSellingPrice[0][2], price);
   EXPECT_GT(model::st.state[0].officialSalesValue[0][2], 0);
   EXPECT_EQ(dynamics::FirstUnsafeValue(), "");
@@ -220,11 +222,11 @@ TEST(SolveYear, SpreadsAPolicyChangeOverStepsOfAboutFivePercent) {
   const double before = second[5];
   second[5] = before * 1.52;  // the selling price of the north up by 52 %: 11 steps or more
   ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), second));
-  EXPECT_GE(dynamics::maxChange, 0.52 - 1e-9);
-  EXPECT_GE(dynamics::stepCount, 11);
-  EXPECT_EQ(dynamics::stepCount, dynamics::StepCountFor(dynamics::maxChange));
+  EXPECT_GE(dynamics::st.maxChange, 0.52 - 1e-9);
+  EXPECT_GE(dynamics::st.stepCount, 11);
+  EXPECT_EQ(dynamics::st.stepCount, dynamics::StepCountFor(dynamics::st.maxChange));
   EXPECT_NEAR(model::st.state[0].officialSellingPrice[0][0], before * 1.52, 1e-12);
-  EXPECT_LE(dynamics::iterations, 25 * dynamics::stepCount);
+  EXPECT_LE(dynamics::st.iterations, 25 * dynamics::st.stepCount);
 }
 
 TEST(SolveYear, ReportsAMarketThatDoesNotClearAndLeavesTheYearUnshifted) {
@@ -240,7 +242,7 @@ TEST(SolveYear, ReportsAMarketThatDoesNotClearAndLeavesTheYearUnshifted) {
   const model::Slice last = model::st.state[-1];
   const model::Slice now = model::st.state[0];
   EXPECT_FALSE(dynamics::SolveYear());
-  EXPECT_EQ(dynamics::iterations, 25 * dynamics::stepCount);
+  EXPECT_EQ(dynamics::st.iterations, 25 * dynamics::st.stepCount);
   // Last year's slot is as it was: restored, and not aged into by a shift.
   const double* lastNow = model::Reals(model::st.state[-1]);
   const double* lastBefore = model::Reals(last);
@@ -250,18 +252,89 @@ TEST(SolveYear, ReportsAMarketThatDoesNotClearAndLeavesTheYearUnshifted) {
   EXPECT_EQ(model::st.state[0].production[0][1], now.production[0][1]);  // the harvest stays
 }
 
+// ---- The solver in steps ----
+
+// The year's first stage and the second grid, with the selling price of the north up by 52 %
+// (11 steps or more).
+void PrepareSteppedYear() {
+  dynamics::ApplyFirstStageDecisions(econ_test::FirstGridNow());
+  dynamics::SupplyStep(model::YearText(model::st.currentYear), false);
+  dynamics::SetStockAvailable();
+  dynamics::GridValues second = econ_test::SecondGridNow();
+  second[5] *= 1.52;
+  dynamics::SettleStockRemainder(second);
+  dynamics::ApplySecondStageDecisions(second);
+}
+
+bool SameReals(const model::Slice& a, const model::Slice& b) {
+  return std::memcmp(model::Reals(a), model::Reals(b), sizeof(double) * model::kRealsPerSlice) == 0;
+}
+
+// The steps report 1..n in turn and only the last one is done; finishing gives the same year,
+// to the bit, as SolveYear run from a copy of both layers' state taken before the year.
+TEST(SolveSteps, ReportEachStepInTurnAndEndAsSolveYearEnds) {
+  econ_test::ShippedEconomy economy;
+  PrepareSteppedYear();
+  const auto modelBefore = model::st.state;
+  const dynamics::State dynamicsBefore = dynamics::st;
+
+  dynamics::SolveProgress progress = dynamics::BeginSolveYear();
+  ASSERT_GE(progress.steps, 11);
+  EXPECT_EQ(progress.step, 0);
+  EXPECT_FALSE(progress.done);
+  for (int step = 1; step <= progress.steps; ++step) {
+    dynamics::SolveStep(progress);
+    EXPECT_EQ(progress.step, step);
+    EXPECT_EQ(progress.done, step == progress.steps) << "step " << step;
+    EXPECT_EQ(progress.solved, step == progress.steps) << "step " << step;
+  }
+  const model::Slice beforeFinish = model::st.state[0];
+  dynamics::SolveStep(progress);  // once done, a step does nothing
+  EXPECT_EQ(progress.step, progress.steps);
+  EXPECT_TRUE(SameReals(model::st.state[0], beforeFinish));
+  dynamics::FinishSolveYear();
+  const auto stepped = model::st.state;
+
+  model::st.state = modelBefore;
+  dynamics::st = dynamicsBefore;
+  ASSERT_TRUE(dynamics::SolveYear());
+  EXPECT_EQ(dynamics::st.stepCount, progress.steps);
+  for (int l = model::kOldestSlot; l <= 0; ++l) {
+    EXPECT_TRUE(SameReals(model::st.state[l], stepped[l])) << "slot " << l;
+  }
+}
+
+// A step that does not converge ends the progress unsolved, with the steps before it counted.
+TEST(SolveSteps, AStepThatDoesNotClearEndsUnsolved) {
+  econ_test::ShippedEconomy economy;
+  dynamics::ApplyFirstStageDecisions(econ_test::FirstGridNow());
+  dynamics::SupplyStep(model::YearText(model::st.currentYear), false);
+  dynamics::ApplySecondStageDecisions(econ_test::SecondGridNow());
+  for (int l : {-1, 0}) model::st.state[l].marketSupply[1][0] = 0;  // as in the unsolved year above
+  for (int k = 0; k < 2; ++k) model::st.state[-1].consumerSpending[1][k] *= 1e9;
+  dynamics::SolveProgress progress = dynamics::BeginSolveYear();
+  int calls = 0;
+  while (!progress.done && calls < 1000) {
+    dynamics::SolveStep(progress);
+    ++calls;
+  }
+  EXPECT_TRUE(progress.done);
+  EXPECT_FALSE(progress.solved);
+  EXPECT_EQ(progress.step, calls - 1);  // the steps solved before the failing one
+  EXPECT_EQ(dynamics::st.iterations, 25 * progress.steps);
+}
+
 // ---- Worked examples with values by hand ----
 
 TEST(ComputeIncomes, CropIncomeOfGoodsZeroAndOneWithTheTradeMarginAndTransfers) {
   model::Reset();
-  dynamics::ResetParameters();
-  dynamics::ResetSolver();
+  dynamics::Reset();
   model::Slice& now = model::st.state[0];
   model::Slice& last = model::st.state[-1];
   // Trade margin: (1.5 - 1) * 8 + (1.25 - 1) * 40 = 14.
-  dynamics::valueFactor[0] = 1.5;
-  dynamics::valueFactor[1] = 1.25;
-  dynamics::valueFactor[2] = 9;  // good 2 earns no margin
+  dynamics::st.coefficients.valueFactor[0] = 1.5;
+  dynamics::st.coefficients.valueFactor[1] = 1.25;
+  dynamics::st.coefficients.valueFactor[2] = 9;  // good 2 earns no margin
   now.nationalProduction[0] = 8;
   now.nationalProduction[1] = 40;
   now.nationalProduction[2] = 1000;
@@ -278,8 +351,8 @@ TEST(ComputeIncomes, CropIncomeOfGoodsZeroAndOneWithTheTradeMarginAndTransfers) 
   for (int k = 0; k < 8; ++k) {
     now.households[k] = households[k];
     last.households[k] = 1;
-    dynamics::incomeShare[k] = share[k];
-    dynamics::transferRate[k] = transfer[k];
+    dynamics::st.coefficients.incomeShare[k] = share[k];
+    dynamics::st.coefficients.transferRate[k] = transfer[k];
     last.householdIncome[k] = 10;
     now.householdIncome[k] = 0;  // as StartSolve leaves it
   }
@@ -298,14 +371,14 @@ TEST(ComputeIncomes, CropIncomeOfGoodsZeroAndOneWithTheTradeMarginAndTransfers) 
   EXPECT_DOUBLE_EQ(now.tradeMargin, 14);
   for (int k = 0; k < 8; ++k) {
     EXPECT_DOUBLE_EQ(now.householdIncome[k], expected[k]) << "group " << k;
-    EXPECT_DOUBLE_EQ(dynamics::incomeGrowth[k], expected[k] / 10 - 1) << "group " << k;
+    EXPECT_DOUBLE_EQ(dynamics::st.incomeGrowth[k], expected[k] / 10 - 1) << "group " << k;
   }
-  EXPECT_DOUBLE_EQ(dynamics::maxChange, 1.0) << "the groups left with nothing";
+  EXPECT_DOUBLE_EQ(dynamics::st.maxChange, 1.0) << "the groups left with nothing";
 }
 
 TEST(UpdateConsumerPrices, OfficialAndMarketPricesWeightedByTheirSalesValues) {
   model::Reset();
-  dynamics::ResetSolver();
+  dynamics::Reset();
   model::Slice& now = model::st.state[0];
   model::Slice& last = model::st.state[-1];
   // Region g: official price 2, sales value 30; market price 4 + g, demand value 10 * (g + 1).
@@ -320,16 +393,16 @@ TEST(UpdateConsumerPrices, OfficialAndMarketPricesWeightedByTheirSalesValues) {
     last.consumerPrice[0][g] = 2;
     last.consumerPrice[1][g] = 2;
   }
-  dynamics::priceChange[2][1] = 5;
+  dynamics::st.priceChange[2][1] = 5;
   dynamics::UpdateConsumerPrices();
   // (2 * 30 + 4 * 10) / 40 = 2.5; (2 * 30 + 5 * 20) / 50 = 3.2; (2 * 30 + 6 * 30) / 60 = 4.
   const double good0[3] = {2.5, 3.2, 4.0};
   for (int g = 0; g < 3; ++g) {
     EXPECT_DOUBLE_EQ(now.consumerPrice[0][g], good0[g]) << "region " << g;
     EXPECT_DOUBLE_EQ(now.consumerPrice[1][g], 3 + g) << "region " << g;
-    EXPECT_DOUBLE_EQ(dynamics::priceChange[0][g], good0[g] / 2 - 1) << "region " << g;
-    EXPECT_DOUBLE_EQ(dynamics::priceChange[1][g], (3.0 + g) / 2 - 1) << "region " << g;
-    EXPECT_EQ(dynamics::priceChange[2][g], 0) << "region " << g;
+    EXPECT_DOUBLE_EQ(dynamics::st.priceChange[0][g], good0[g] / 2 - 1) << "region " << g;
+    EXPECT_DOUBLE_EQ(dynamics::st.priceChange[1][g], (3.0 + g) / 2 - 1) << "region " << g;
+    EXPECT_EQ(dynamics::st.priceChange[2][g], 0) << "region " << g;
   }
 }
 

@@ -79,14 +79,14 @@ class ProducerPlan : public testing::Test {
  protected:
   void SetUp() override {
     model::Reset();
-    dynamics::ResetParameters();
-    dynamics::areaCost = 0.4;
+    dynamics::Reset();
+    dynamics::st.coefficients.areaCost = 0.4;
     for (int m = 0; m < 3; ++m) {
-      dynamics::prodScale[m][1] = 3.0;
-      dynamics::areaElasticity[m][1] = 0.3;
-      dynamics::inputElasticity[m][1] = 0.1;
-      dynamics::naturalElasticity[m][1] = 0.4;
-      dynamics::inputBase[m][1] = 5;
+      dynamics::st.coefficients.prodScale[m][1] = 3.0;
+      dynamics::st.coefficients.areaElasticity[m][1] = 0.3;
+      dynamics::st.coefficients.inputElasticity[m][1] = 0.1;
+      dynamics::st.coefficients.naturalElasticity[m][1] = 0.4;
+      dynamics::st.coefficients.inputBase[m][1] = 5;
     }
     for (int l = -4; l <= 0; ++l) model::st.state[l].naturalInput[1] = 500;
     model::Slice& s = model::st.state[0];
@@ -129,7 +129,7 @@ TEST_F(ProducerPlan, ScalesInputToTheAllocationAndNeverBelowZero) {
     EXPECT_NEAR(model::st.state[0].inputUse[m][1], 0.5 * freeInput[m], 1e-9);
 
   // An optimum below the base level gives no input, and the harvest uses the base alone.
-  dynamics::inputBase[0][1] = 1e6;
+  dynamics::st.coefficients.inputBase[0][1] = 1e6;
   model::st.state[0].inputAllocation[1] = 1e9;
   dynamics::PlanProduction();
   EXPECT_EQ(model::st.state[0].inputUse[0][1], 0.0);
@@ -145,7 +145,7 @@ TEST_F(ProducerPlan, ScalesInputToTheAllocationAndNeverBelowZero) {
 
 TEST(UpdatePopulation, MovesMigrantsToGroupSevenAndGrowsLandOnlyWithPopulation) {
   model::Reset();
-  dynamics::ResetParameters();
+  dynamics::Reset();
   for (int l = -4; l <= 0; ++l) {
     for (int k = 0; k < 8; ++k) {
       model::st.state[l].householdIncome[k] = k == 7 ? 2.0 : 1.0;
@@ -153,10 +153,10 @@ TEST(UpdatePopulation, MovesMigrantsToGroupSevenAndGrowsLandOnlyWithPopulation) 
       model::st.state[l].landArea[k] = 100;
     }
   }
-  for (int k = 0; k < 8; ++k) dynamics::householdSize[k] = 5;
-  dynamics::migrationRate[0] = 0.1;      // half the income of group 7: 5 % leave
-  dynamics::populationGrowth[0] = 0.02;  // grows by 2 % less 5 %: shrinks
-  dynamics::populationGrowth[1] = 0.03;  // grows by 3 %
+  for (int k = 0; k < 8; ++k) dynamics::st.coefficients.householdSize[k] = 5;
+  dynamics::st.coefficients.migrationRate[0] = 0.1;      // half the income of group 7: 5 % leave
+  dynamics::st.coefficients.populationGrowth[0] = 0.02;  // grows by 2 % less 5 %: shrinks
+  dynamics::st.coefficients.populationGrowth[1] = 0.03;  // grows by 3 %
   dynamics::UpdatePopulation();
   const model::Slice& s = model::st.state[0];
   EXPECT_DOUBLE_EQ(s.migrants[0], 50);
@@ -171,11 +171,11 @@ TEST(UpdatePopulation, MovesMigrantsToGroupSevenAndGrowsLandOnlyWithPopulation) 
 
 TEST(SellProduce, SellsTheBaseShareAtEqualPricesAndAllCottonOfficially) {
   model::Reset();
-  dynamics::ResetParameters();
+  dynamics::Reset();
   model::Slice& s = model::st.state[0];
   for (int k = 1; k <= 3; ++k) {
-    dynamics::saleShareBase[k] = 0.1 * k;
-    dynamics::saleShareSlope[k] = 2;
+    dynamics::st.coefficients.saleShareBase[k] = 0.1 * k;
+    dynamics::st.coefficients.saleShareSlope[k] = 2;
     for (int m = 0; m < 3; ++m) s.production[m][k] = 10 * k + m;
   }
   s.officialBuyingPrice[0] = 1.25;
@@ -196,16 +196,16 @@ TEST(SellProduce, SellsTheBaseShareAtEqualPricesAndAllCottonOfficially) {
 
 TEST(DrawExogenous, WithoutDrawsKeepsLastYearAndTouchesNoGenerator) {
   model::Reset();
-  dynamics::ResetParameters();
-  dynamics::randomMode = "repeatable";
+  dynamics::Reset();
+  dynamics::st.randomMode = "repeatable";
   for (int l = -4; l <= 0; ++l) {
     model::st.state[l].worldPrice[0] = 0.5;
     model::st.state[l].exchangeRate = 2;
     model::st.state[l].naturalInput[1] = 400;
   }
-  dynamics::randomSeed = 77;
+  dynamics::st.randomSeed = 77;
   dynamics::DrawExogenous(true);
-  EXPECT_EQ(dynamics::randomSeed, 77u);
+  EXPECT_EQ(dynamics::st.randomSeed, 77u);
   EXPECT_EQ(model::st.state[0].worldPrice[0], 0.5);
   EXPECT_EQ(model::st.state[0].naturalInput[1], 400);
 
@@ -216,10 +216,10 @@ TEST(DrawExogenous, WithoutDrawsKeepsLastYearAndTouchesNoGenerator) {
   const model::Slice first = model::st.state[0];
   dynamics::SeedForYear(2020);
   for (int i = 0; i < 16; ++i) dynamics::NextUniform();
-  const uint32_t afterDraws = dynamics::randomSeed;
-  dynamics::randomSeed = 12345;
+  const uint32_t afterDraws = dynamics::st.randomSeed;
+  dynamics::st.randomSeed = 12345;
   dynamics::DrawExogenous(false);
-  EXPECT_EQ(dynamics::randomSeed, afterDraws);
+  EXPECT_EQ(dynamics::st.randomSeed, afterDraws);
   EXPECT_EQ(model::st.state[0].worldPrice[0], first.worldPrice[0]);
   EXPECT_EQ(model::st.state[0].naturalInput[2], model::st.state[0].naturalInput[3]);
   EXPECT_EQ(model::st.state[0].naturalInput[1], first.naturalInput[1]);
@@ -231,7 +231,7 @@ TEST(DrawExogenous, WithoutDrawsKeepsLastYearAndTouchesNoGenerator) {
 // slot or an index it should not gives a number far from the worked one.
 void FillWithDecoys() {
   model::Reset();
-  dynamics::ResetParameters();
+  dynamics::Reset();
   for (int l = -4; l <= 0; ++l) {
     double* reals = model::Reals(model::st.state[l]);
     for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 1e6 + 1000.0 * i - 77.0 * l;
@@ -240,7 +240,7 @@ void FillWithDecoys() {
 
 TEST(UpdateStocks, EachRegionKeepsItsOwnUnsoldStockLessLossesAndAddsItsOwnIntake) {
   FillWithDecoys();
-  dynamics::stockLossRate = 0.25;
+  dynamics::st.coefficients.stockLossRate = 0.25;
   model::Slice& now = model::st.state[0];
   model::Slice& last = model::st.state[-1];
   last.officialUnsold[0][0] = 100;  // good 0, last year's unsold stock of each region
@@ -321,7 +321,7 @@ TEST(UpdateExpectations, EachYearLookedBackOnHasItsWeight) {
 
 TEST(DrawExogenous, TrendsTimesTheYearsFactorsInTheirOrderAndTheNaturalInput) {
   FillWithDecoys();
-  dynamics::randomMode = "repeatable";
+  dynamics::st.randomMode = "repeatable";
   model::st.currentYear = 2031;
   // Weighted trend (V[-3] + 2 V[-2] + 3 V[-1]) / 6: 1, 2, 4 give 17/6; years -4 and 0 decoys.
   const auto history = [](auto field) {
@@ -347,7 +347,7 @@ TEST(DrawExogenous, TrendsTimesTheYearsFactorsInTheirOrderAndTheNaturalInput) {
   f[6] = dynamics::NoiseFactor(0.05);
   const double w = dynamics::SkewedFactor(0.4);
   const double u = dynamics::NextUniform();
-  dynamics::randomSeed = 1;
+  dynamics::st.randomSeed = 1;
 
   dynamics::DrawExogenous(false);
   const model::Slice& now = model::st.state[0];

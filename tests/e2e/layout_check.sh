@@ -10,6 +10,7 @@
 # 3. Only platform/ names SDL or opens files through the C or C++ library. The font generator of
 #    the build (tools/fontgen) runs before the platform layer exists and reads the Debian font
 #    files itself.
+# 3. Only platform/ starts, connects and waits for processes (platform/workers.h).
 set -u
 build=$1
 src=$2
@@ -119,6 +120,13 @@ hits=$(grep -rn -E '\bSDL_|<SDL|\bfopen\b|std::(i|o)?fstream|\bifstream\b|\bofst
   "${outside[@]}" --include='*.cpp' --include='*.h' 2>/dev/null | grep -v "^$src/tools/fontgen/")
 if [[ -n "$hits" ]]; then
   echo "Outside platform/, files and the window go through the platform layer:"
+  echo "$hits"
+  failed=1
+fi
+hits=$(grep -rn -E '\b(fork|vfork|pipe|pipe2|socketpair|waitpid|wait|execv|execvp|posix_spawn)[[:space:]]*\(' \
+  "${outside[@]}" --include='*.cpp' --include='*.h' 2>/dev/null)
+if [[ -n "$hits" ]]; then
+  echo "Outside platform/, processes are started and waited for through platform/workers.h:"
   echo "$hits"
   failed=1
 fi

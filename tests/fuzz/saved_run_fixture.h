@@ -40,7 +40,7 @@ inline void PrepareSavedRun() {
   statistics::ClearTableLines();
   model::st.gridText.emplace();
   model::st.blockYear = 1;
-  dynamics::saveDirectory = "runs";
+  dynamics::st.saveDirectory = "runs";
   platform::MakeDirectory("runs");
   storage::OpenHistoryFiles();
   storage::ReplayHistory(true, false);

@@ -11,7 +11,7 @@
 
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
-#include "dynamics/parameters.h"
+#include "dynamics/state.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/files.h"
@@ -134,8 +134,8 @@ TEST_F(RulesTest, EachGroupIsBoughtInTheCellOfItsRow) {
     SCOPED_TRACE(c.group);
     rules::NewRun();
     rules::StartRun();
-    const double budget = dynamics::commonParam;
-    const double price = dynamics::groupParam[c.group - 1];
+    const double budget = dynamics::st.coefficients.commonParam;
+    const double price = dynamics::st.coefficients.groupParam[c.group - 1];
     ASSERT_LE(price, budget);
     const std::vector<rules::BuyReport> reports = rules::BuyStatistics({c.group});
     ASSERT_EQ(reports.size(), 1u);

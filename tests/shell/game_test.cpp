@@ -68,7 +68,7 @@ class GameTest : public testing_support::ScratchDirTest {
     screen::Reset();
     shell::ResetShellState();
     model::Reset();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     platform::OverrideDate(std::nullopt);
     platform::headless::Reset();
     platform::ResetKeyboard();
@@ -165,11 +165,13 @@ TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   for (int g = 1; g <= 13; ++g)
     EXPECT_EQ(statistics::st.groupStatus[g].view(), screen::HeadingText(41));
   for (int t = 0; t <= 22; ++t) EXPECT_TRUE(statistics::st.tableOn[t]);
-  const std::string budget = platform::FormatReal(dynamics::commonParam, 7, 0);
+  const std::string budget = platform::FormatReal(dynamics::st.coefficients.commonParam, 7, 0);
   EXPECT_EQ(GridCell(2, 1, 2, 9).view(), budget);
   EXPECT_EQ(GridCell(2, 2, 2, 8).view(), budget);
-  EXPECT_EQ(GridCell(2, 1, 2, 2).view(), platform::FormatReal(dynamics::groupParam[0], 7, 0));
-  EXPECT_EQ(GridCell(2, 2, 2, 7).view(), platform::FormatReal(dynamics::groupParam[12], 7, 0));
+  EXPECT_EQ(GridCell(2, 1, 2, 2).view(),
+            platform::FormatReal(dynamics::st.coefficients.groupParam[0], 7, 0));
+  EXPECT_EQ(GridCell(2, 2, 2, 7).view(),
+            platform::FormatReal(dynamics::st.coefficients.groupParam[12], 7, 0));
   EXPECT_EQ(GridCell(2, 2, 2, 1).view(), screen::HeadingText(35).view().substr(0, 15));
   for (int c = 2; c <= 5; ++c) EXPECT_FALSE(GridCell(1, 1, c, 1).empty()) << "history " << c;
   EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, screen::st.maxY / 2), 0) << "below the title";

@@ -45,7 +45,7 @@ class SaveLoadTest : public ShellTest {
     platform::WriteBinaryFile(storage::kBaseHistoryFile, base);
     storage::OpenHistoryFiles();
     storage::ReplayHistory(true, true);
-    dynamics::saveDirectory = "runs";
+    dynamics::st.saveDirectory = "runs";
     ClearRuns();
     shell::st.menuLevel1 = 3;
     shell::st.menuLevel2 = static_cast<int16_t>(item);
@@ -55,7 +55,7 @@ class SaveLoadTest : public ShellTest {
   void TearDown() override {
     storage::Reset();
     ClearRuns();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     ShellTest::TearDown();
   }
   static void ClearRuns() {
@@ -111,7 +111,7 @@ TEST_F(SaveLoadTest, FailedSaveSaysWhyInARedBoxAndTheGameGoesOn) {
   for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
     SCOPED_TRACE(mode.name);
     Begin(mode, 1);
-    dynamics::saveDirectory = "no/such/folder";
+    dynamics::st.saveDirectory = "no/such/folder";
     Keys("ab\r");
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::SaveRunScreen(); }));  // waiting in the box
     EXPECT_EQ(Beeps(), 1);

@@ -64,22 +64,22 @@ class SettingsTest : public testing_support::ScratchDirTest {
   void StartClean() {
     if (platform::GraphIsOpen()) platform::CloseGraph();
     shell::ResetShellState();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     platform::headless::Reset();
     platform::ResetKeyboard();
     model::st.gridText.emplace();
     rules::RebuildMarkers();
-    dynamics::commonParam = 1000;
+    dynamics::st.coefficients.commonParam = 1000;
     for (int g = 0; g <= 12; ++g) {
-      dynamics::groupParam[g] = 100.0 * (g + 1);
-      dynamics::groupLag[g] = static_cast<int16_t>(g % 3);
+      dynamics::st.coefficients.groupParam[g] = 100.0 * (g + 1);
+      dynamics::st.coefficients.groupLag[g] = static_cast<int16_t>(g % 3);
     }
     for (int page = 1; page <= 2; ++page) {
       const int summary = rules::SettingsSummaryRow(page);
       GridCell(2, page, 2, 1) = "Cost";
       for (int row = 2; row < summary; ++row) {
         GridCell(2, page, 2, row) =
-            platform::FormatReal(dynamics::groupParam[Group(page, row)], 7, 0);
+            platform::FormatReal(dynamics::st.coefficients.groupParam[Group(page, row)], 7, 0);
       }
       GridCell(2, page, 2, summary) = "   1000";
     }
@@ -91,7 +91,7 @@ class SettingsTest : public testing_support::ScratchDirTest {
     if (platform::GraphIsOpen()) platform::CloseGraph();
     shell::ResetShellState();
     screen::Reset();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     platform::headless::Reset();
     platform::ResetKeyboard();
     model::Reset();
@@ -128,7 +128,7 @@ TEST_F(SettingsTest, RequestsMarkTheYearAndTheYearOfPublication) {
   for (const auto& k : cases) {
     StartClean();
     SCOPED_TRACE(testing::Message() << "lag " << k.lag << " cell '" << k.cell << "'");
-    dynamics::groupLag[0] = static_cast<int16_t>(k.lag);
+    dynamics::st.coefficients.groupLag[0] = static_cast<int16_t>(k.lag);
     GridCell(2, 1, 4, 2) = k.cell;
     if (k.lag > 0) GridCell(2, 1, 4 + k.lag, 2) = k.partner;
 
@@ -160,7 +160,7 @@ TEST_F(SettingsTest, CancellationsGiveThePriceBack) {
   for (const auto& k : cases) {
     StartClean();
     SCOPED_TRACE(testing::Message() << "lag " << k.lag << " cell '" << k.cell << "'");
-    dynamics::groupLag[0] = static_cast<int16_t>(k.lag);
+    dynamics::st.coefficients.groupLag[0] = static_cast<int16_t>(k.lag);
     GridCell(2, 1, 4, 2) = k.cell;
     if (k.lag > 0) GridCell(2, 1, 4 + k.lag, 2) = k.partner;
     GridCell(2, 1, 4, 9) = "    100";
@@ -224,7 +224,7 @@ TEST_F(SettingsTest, CellsOutsideTheYearColumnsAndGroupRowsAreRangeErrors) {
                 platform::kRangeCheckError);
     }
   }
-  dynamics::groupLag[0] = 5;
+  dynamics::st.coefficients.groupLag[0] = 5;
   EXPECT_THROW(rules::RequestGroup(1, 3, 2), platform::RuntimeError);
   EXPECT_EQ(GridCell(2, 1, 3, 2), "");
 }
@@ -344,8 +344,8 @@ TEST_P(SettingsScreenTest, TheSummaryRowKeepsItsBorderUnderNewHelpLines) {
 
 TEST_P(SettingsScreenTest, EnterRequestsDeleteCancelsEscLeaves) {
   OpenPage(1);
-  dynamics::groupLag[0] = 0;
-  dynamics::groupLag[1] = 2;
+  dynamics::st.coefficients.groupLag[0] = 0;
+  dynamics::st.coefficients.groupLag[1] = 2;
   platform::headless::PushKeys("\r");  // group 0, lag 0, this year
   platform::headless::PushExtended(platform::kScanDown);
   platform::headless::PushExtended(platform::kScanLeft);

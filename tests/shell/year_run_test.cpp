@@ -39,7 +39,7 @@ class YearRunTest : public ShellTest {
                               (screen::st.maxY - screen::st.maxY / 5) / 2 + 3);
   }
   void TearDown() override {
-    dynamics::ResetParameters();
+    dynamics::Reset();
     ShellTest::TearDown();
   }
 };
@@ -183,7 +183,7 @@ TEST_F(YearRunTest, AdvanceYearShiftsTheGridsAndTheLabel) {
 
 TEST_F(YearRunTest, FifthYearOpensANewInformationPeriod) {
   Begin(2);
-  dynamics::commonParam = 480.4;
+  dynamics::st.coefficients.commonParam = 480.4;
   model::st.blockYear = 5;
   rules::st.infoChosen = true;
   GridCell(2, 1, 2, 9) = "     12";

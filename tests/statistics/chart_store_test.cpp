@@ -31,7 +31,7 @@ TEST(ChartStoreNumbering, TablesMapToTheirStores) {
 }
 
 TEST_F(PublicationTest, ThreePublicationsFillTheLastThreePositions) {
-  dynamics::groupLag[8] = 0;  // table 19
+  dynamics::st.coefficients.groupLag[8] = 0;  // table 19
   for (int year = 2001; year <= 2003; ++year) {
     model::st.yearLabelShown = std::to_string(year);
     model::st.state[0].budgetBalance = year;
@@ -54,7 +54,8 @@ TEST_F(PublicationTest, ThreePublicationsFillTheLastThreePositions) {
 }
 
 TEST_F(PublicationTest, TwelfthPublicationKeepsTheLastTen) {
-  dynamics::groupLag[12] = 1;  // table 13: the label and the values are those of slot -1
+  dynamics::st.coefficients.groupLag[12] =
+      1;  // table 13: the label and the values are those of slot -1
   for (int i = 1; i <= 12; ++i) {
     model::st.yearLabelShown = std::to_string(2000 + i);
     model::st.state[-1].officialUnsold[0][0] = i;
@@ -77,7 +78,7 @@ TEST_F(PublicationTest, TwelfthPublicationKeepsTheLastTen) {
 }
 
 TEST_F(PublicationTest, SeriesFourOfTheCottonStoreStaysZero) {
-  dynamics::groupLag[11] = 0;
+  dynamics::st.coefficients.groupLag[11] = 0;
   model::st.state[0].officialPurchasesByRegion[2][0] = 3;
   model::st.state[0].officialPurchasesByRegion[2][1] = 4;
   statistics::UpdateChartStore(22);
@@ -90,7 +91,7 @@ TEST_F(PublicationTest, SeriesFourOfTheCottonStoreStaysZero) {
 }
 
 TEST_F(PublicationTest, SnapshotsHoldTrueValuesAndTheFamilyLabel) {
-  dynamics::groupLag[0] = 2;
+  dynamics::st.coefficients.groupLag[0] = 2;
   auto& s = model::st.state[-2];
   for (int m = 0; m < 3; ++m) {
     for (int k = 1; k <= 3; ++k) {
@@ -108,7 +109,7 @@ TEST_F(PublicationTest, SnapshotsHoldTrueValuesAndTheFamilyLabel) {
 
   // Table 17: population-weighted shortfalls of the three pairs, in percent; a pair without
   // people stores 0.
-  dynamics::groupLag[3] = 0;
+  dynamics::st.coefficients.groupLag[3] = 0;
   auto& now = model::st.state[0];
   now.population[1] = 3;
   now.population[0] = 1;

@@ -47,10 +47,10 @@ inline std::string Cell(double value, int width, int decimals) {
 // `count` measurement factors of spread `sd` as the generator gives them from `seed`; the
 // generator is left at `seed` again.
 inline std::vector<double> Factors(uint32_t seed, const std::vector<double>& sds) {
-  dynamics::randomSeed = seed;
+  dynamics::st.randomSeed = seed;
   std::vector<double> factors;
   for (const double sd : sds) factors.push_back(dynamics::NoiseFactor(sd));
-  dynamics::randomSeed = seed;
+  dynamics::st.randomSeed = seed;
   return factors;
 }
 
@@ -65,7 +65,7 @@ class PublicationTest : public ::testing::Test {
   void SetUp() override {
     LoadShippedTexts();
     model::Reset();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     model::st.gridText.emplace();
     model::st.markA = " " + std::string(screen::HeadingText(36).view()) + " ";
     model::st.markB = " " + std::string(screen::HeadingText(37).view()) + " ";
@@ -76,7 +76,7 @@ class PublicationTest : public ::testing::Test {
     statistics::ClearTableLines();
     statistics::ResetTableSelection();
     model::st.yearLabelShown = "1990";
-    dynamics::randomSeed = kSeed;
+    dynamics::st.randomSeed = kSeed;
   }
   void TearDown() override { model::Reset(); }
 

@@ -305,7 +305,7 @@ class TableCatalogue : public PublicationTest {
     PublicationTest::SetUp();
     FillFixtureState();
     for (int n = 1; n <= model::kStatisticsGroups; ++n) {
-      dynamics::groupLag[n - 1] = static_cast<int16_t>(LagOfGroup(n));
+      dynamics::st.coefficients.groupLag[n - 1] = static_cast<int16_t>(LagOfGroup(n));
     }
   }
 
@@ -371,12 +371,12 @@ TEST_F(TableCatalogue, EachGroupsRowsShowTheCatalogueCellsWithThePassDraws) {
       MakeAvailable(n);
       bool on[14] = {};
       on[n] = true;
-      dynamics::randomSeed = kSeed;
+      dynamics::st.randomSeed = kSeed;
       const auto expected = ExpectedPass(stage, on, true);
-      const uint32_t seedAfterDraws = dynamics::randomSeed;
-      dynamics::randomSeed = kSeed;
+      const uint32_t seedAfterDraws = dynamics::st.randomSeed;
+      dynamics::st.randomSeed = kSeed;
       statistics::PublishTables(stage);
-      EXPECT_EQ(dynamics::randomSeed, seedAfterDraws)
+      EXPECT_EQ(dynamics::st.randomSeed, seedAfterDraws)
           << "group " << n << " stage " << stage << " draws as many factors as it has errors";
       for (const TableCase& c : Catalogue()) {
         const bool written = c.group == n && c.stage == stage;

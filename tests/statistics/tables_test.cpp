@@ -98,7 +98,7 @@ TEST_F(PublicationTest, StageZeroRowShowsTheLaggedSlotUnderTheLaggedYear) {
   // Table 8 (group 8, stage 0): input allocations at the lag slot, the input price at slot 0.
   for (const int lag : {1, 2}) {
     statistics::ClearTableLines();
-    dynamics::groupLag[7] = static_cast<int16_t>(lag);
+    dynamics::st.coefficients.groupLag[7] = static_cast<int16_t>(lag);
     for (int l = -4; l <= 0; ++l) {
       model::st.state[l].inputAllocation[1] = 100.0 - 10.0 * l;
       model::st.state[l].inputPrice = 5.0 - l;
@@ -120,7 +120,7 @@ TEST_F(PublicationTest, StageOneRowAfterTheShiftShowsThisYearUnderLastYearsLabel
     model::st.state = {};
     statistics::ClearTableLines();
     model::st.yearLabelShown = "1990";
-    dynamics::groupLag[7] = static_cast<int16_t>(lag);
+    dynamics::st.coefficients.groupLag[7] = static_cast<int16_t>(lag);
     model::st.state[-1].officialSalesQty[0] = 300;  // last year
     model::st.state[0].officialSalesQty[0] = 400;   // this year, before the shift
     model::st.state[0].transferLevel = 7;
@@ -137,7 +137,7 @@ TEST_F(PublicationTest, StageOneRowAfterTheShiftShowsThisYearUnderLastYearsLabel
 TEST_F(PublicationTest, LaggedGroupDrawsInCellOrderAndReadsSlotZeroForOfficialSales) {
   // Group 1 with lag 2: table 0 shows slot -2 under 1988, table 3 shows slot 0, and the draws
   // go eight per table through tables 0, 1, 2, 3 (table 4 draws nothing).
-  dynamics::groupLag[0] = 2;
+  dynamics::st.coefficients.groupLag[0] = 2;
   model::st.state[-2].cropArea[0][1] = 50.0;
   model::st.state[0].cropArea[0][1] = 999.0;
   model::st.state[0].soldOfficially[2][2] = 80.0;
@@ -150,15 +150,15 @@ TEST_F(PublicationTest, LaggedGroupDrawsInCellOrderAndReadsSlotZeroForOfficialSa
   EXPECT_EQ(Cells(Line(0, 1), kEight9)[0], Cell(50.0 * f[0], 9, 1));
   EXPECT_EQ(Cells(Line(3, 1), kEight9)[7], Cell(80.0 * f[31], 9, 1));
   for (int t = 0; t <= 4; ++t) EXPECT_TRUE(statistics::st.tableOn[t]);
-  const uint32_t seedAfterPass = dynamics::randomSeed;
-  dynamics::randomSeed = kSeed;
+  const uint32_t seedAfterPass = dynamics::st.randomSeed;
+  dynamics::st.randomSeed = kSeed;
   for (int i = 0; i < 32; ++i) dynamics::NoiseFactor(0.025);
-  EXPECT_EQ(seedAfterPass, dynamics::randomSeed) << "exactly 32 draws in the pass";
+  EXPECT_EQ(seedAfterPass, dynamics::st.randomSeed) << "exactly 32 draws in the pass";
 }
 
 TEST_F(PublicationTest, LagOutsideZeroToFourIsARangeError) {
   for (const int lag : {-1, 5}) {
-    dynamics::groupLag[9] = static_cast<int16_t>(lag);
+    dynamics::st.coefficients.groupLag[9] = static_cast<int16_t>(lag);
     EXPECT_EQ(testing_support::ErrorCodeOf([] { statistics::WriteTableRow(20); }), 201)
         << "lag " << lag;
   }
@@ -167,7 +167,7 @@ TEST_F(PublicationTest, LagOutsideZeroToFourIsARangeError) {
 // ---- Cell formats ----
 
 TEST_F(PublicationTest, PercentCellsGetTheSignOnlyWhenThereIsRoom) {
-  dynamics::groupLag[3] = 0;
+  dynamics::st.coefficients.groupLag[3] = 0;
   const std::vector<double> f = Factors(kSeed, Repeat(0.015, 6));
   auto& s = model::st.state[0];
   s.population[1] = 1;  // pair (1, 0): the mean is group 1's value
@@ -186,7 +186,7 @@ TEST_F(PublicationTest, PercentCellsGetTheSignOnlyWhenThereIsRoom) {
   EXPECT_EQ(cells[2], Cell(20.0 * f[2], 8, 1) + "%") << "population-weighted mean";
   EXPECT_EQ(cells[3], "    25.0%");
 
-  dynamics::groupLag[10] = 0;
+  dynamics::st.coefficients.groupLag[10] = 0;
   s.interestRate = 0.075;
   statistics::WriteTableRow(21);
   EXPECT_EQ(Cells(Line(21, 1), std::vector<int>(7, 9))[5], "     7.5%");
@@ -195,9 +195,9 @@ TEST_F(PublicationTest, PercentCellsGetTheSignOnlyWhenThereIsRoom) {
 TEST_F(PublicationTest, ExactTablesShowTheirCellsInCatalogueOrder) {
   auto& s = model::st.state[0];
   auto& last = model::st.state[-1];
-  dynamics::groupLag[7] = 1;   // tables 8, 9
-  dynamics::groupLag[12] = 1;  // tables 12, 13
-  dynamics::groupLag[8] = 3;   // table 19 reads slot 0 whatever the lag
+  dynamics::st.coefficients.groupLag[7] = 1;   // tables 8, 9
+  dynamics::st.coefficients.groupLag[12] = 1;  // tables 12, 13
+  dynamics::st.coefficients.groupLag[8] = 3;   // table 19 reads slot 0 whatever the lag
   for (int g = 0; g < 3; ++g) {
     last.officialSalesQty[g] = 10 + g;
     last.officialSellingPrice[0][g] = 1.5 + g;
@@ -272,10 +272,10 @@ TEST_F(PublicationTest, YieldsAndCityPopulationRepeatTheValuesDrawnEarlierInTheP
   EXPECT_EQ(population[0], Cell(200.0 * f[32], 8, 0));
   EXPECT_EQ(population[7], Cell(p5 + p6 + p7, 8, 0));
 
-  const uint32_t seedAfterPass = dynamics::randomSeed;
-  dynamics::randomSeed = kSeed;
+  const uint32_t seedAfterPass = dynamics::st.randomSeed;
+  dynamics::st.randomSeed = kSeed;
   for (const double sd : sds) dynamics::NoiseFactor(sd);
-  EXPECT_EQ(seedAfterPass, dynamics::randomSeed) << "tables 4 and 11 draw nothing";
+  EXPECT_EQ(seedAfterPass, dynamics::st.randomSeed) << "tables 4 and 11 draw nothing";
 }
 
 TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
@@ -284,18 +284,18 @@ TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
     for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 1.0 + (i * 37 + l * 11) % 97;
   }
   MakeAllAvailable();
-  for (int s = 0; s < 13; ++s) dynamics::groupLag[s] = static_cast<int16_t>(s % 3);
+  for (int s = 0; s < 13; ++s) dynamics::st.coefficients.groupLag[s] = static_cast<int16_t>(s % 3);
   for (const int stage : {0, 1}) {
     statistics::ClearTableLines();
-    dynamics::randomSeed = kSeed;
+    dynamics::st.randomSeed = kSeed;
     statistics::PublishTables(stage);
     const auto first = *statistics::st.tableLines;
-    const uint32_t seedAfter = dynamics::randomSeed;
+    const uint32_t seedAfter = dynamics::st.randomSeed;
     statistics::ClearTableLines();
-    dynamics::randomSeed = kSeed;
+    dynamics::st.randomSeed = kSeed;
     statistics::PublishTables(stage);
     EXPECT_TRUE(first == *statistics::st.tableLines) << "stage " << stage;
-    EXPECT_EQ(dynamics::randomSeed, seedAfter);
+    EXPECT_EQ(dynamics::st.randomSeed, seedAfter);
     EXPECT_NE(seedAfter, kSeed);
   }
 }

@@ -57,7 +57,7 @@ class HistoryTest : public ::testing::Test {
   void SetUp() override {
     testing_support::WriteTextResources();
     screen::LoadTextResources();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     statistics::AllocateTableText();
     statistics::AllocateChartStore();
     statistics::ClearTableLines();
@@ -73,7 +73,7 @@ class HistoryTest : public ::testing::Test {
     model::Reset();
     statistics::Reset();
     screen::Reset();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     platform::OverrideDate(std::nullopt);
     platform::OverrideTime(std::nullopt);
   }
@@ -140,24 +140,24 @@ TEST_F(HistoryTest, ReplaySeedsEachYearFromItsCalendarYear) {
   } cases[] = {{1987, 0}, {1990, 3000}, {2014, 27000}, {1986, 64536}, {2053, 464}};
   for (const auto& c : cases) {
     WriteHistory({c.year});  // no table switched on: nothing is drawn after the seeding
-    dynamics::randomSeed = 77;
+    dynamics::st.randomSeed = 77;
     ReplayHistory(false, true);
-    EXPECT_EQ(dynamics::randomSeed, c.seed) << c.year;
+    EXPECT_EQ(dynamics::st.randomSeed, c.seed) << c.year;
   }
   // Re-dated years are seeded as replayed: 1980 in 2024 is 2014.
   WriteHistory({1980});
   ReplayHistory(false, false);
-  EXPECT_EQ(dynamics::randomSeed, 27000u);
+  EXPECT_EQ(dynamics::st.randomSeed, 27000u);
 }
 
 TEST_F(HistoryTest, NonRepeatableReplayEndsSeededFromTheClock) {
-  dynamics::randomMode = "non-repeatable";
+  dynamics::st.randomMode = "non-repeatable";
   ReplayHistory(false, false);
   const uint32_t clock = (7u << 24) | (6u << 16) | (9u << 8) | 8u;
-  EXPECT_EQ(dynamics::randomSeed, clock * 134775813u + 1u);
-  dynamics::randomSeed = 5;
+  EXPECT_EQ(dynamics::st.randomSeed, clock * 134775813u + 1u);
+  dynamics::st.randomSeed = 5;
   ReplayHistory(true, false);  // the state-only replay leaves the generator alone
-  EXPECT_EQ(dynamics::randomSeed, 5u);
+  EXPECT_EQ(dynamics::st.randomSeed, 5u);
 }
 
 TEST_F(HistoryTest, EachYearWritesRowsOnlyToTheTablesItSwitchedOn) {

@@ -100,8 +100,8 @@ class SavedRunsTest : public ::testing::Test {
   void SetUp() override {
     testing_support::WriteTextResources();
     screen::LoadTextResources();
-    dynamics::ResetParameters();
-    dynamics::saveDirectory = "runs  ";  // trailing blanks are not part of the directory
+    dynamics::Reset();
+    dynamics::st.saveDirectory = "runs  ";  // trailing blanks are not part of the directory
     statistics::AllocateTableText();
     statistics::AllocateChartStore();
     statistics::ClearTableLines();
@@ -129,7 +129,7 @@ class SavedRunsTest : public ::testing::Test {
     model::Reset();
     statistics::Reset();
     screen::Reset();
-    dynamics::ResetParameters();
+    dynamics::Reset();
     platform::OverrideDate(std::nullopt);
   }
 
@@ -260,7 +260,7 @@ TEST_F(SavedRunsTest, SavingCreatesAMissingRunDirectoryAndOverwritesARunOfTheSam
   EXPECT_EQ(platform::FileLength("runs/Run1.bin"), 3 * 2829);
   EXPECT_EQ(Listed(), std::vector<std::string>{"Run1"});  // the case typed is kept
 
-  dynamics::saveDirectory = "no/such/parent";
+  dynamics::st.saveDirectory = "no/such/parent";
   const RunFileResult result = SaveRun("Run1");
   EXPECT_FALSE(result.done);
   EXPECT_EQ(result.reason, "the run directory cannot be made");
