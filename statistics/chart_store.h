@@ -38,7 +38,10 @@ int SeriesCountOfTable(int t);
 void ReadTableHeads();
 // Reads the headings from the named file (same rules).
 void ReadTableHeadsFrom(std::string_view path);
+// The chart stores and their series labels made where they do not exist yet (all zero).
 void AllocateChartStore();
+// Every store 0, every label one blank, no publications held (run-time error 201 before
+// AllocateChartStore).
 void ResetChartStore();
 void UpdateChartStore(int t);
 

@@ -44,6 +44,7 @@ int FirstFreeLine(int t);
 void WriteTableRow(int t);
 std::string YearLabel(std::string_view yearText, int offset);
 void ClearTableLines();
+// The table texts and the table headings made where they do not exist yet (all empty).
 void AllocateTableText();
 
 // The publication lag of table t: groupLag of its statistics group, 0..4 (else error 201).
