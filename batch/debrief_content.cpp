@@ -11,6 +11,7 @@
 #include "dynamics/decisions.h"
 #include "model/state.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace batch {
@@ -50,8 +51,8 @@ std::string CellLabel(int t, int i) {
   const int end = start + widths[i];
   const int middle = (start + end) / 2;
   std::string label;
-  for (int k = 3; k <= statistics::tableHeadCount[t]; ++k) {
-    const std::string line = (*statistics::tableHeads)[t][k].str();
+  for (int k = 3; k <= statistics::st.tableHeadCount[t]; ++k) {
+    const std::string line = (*statistics::st.tableHeads)[t][k].str();
     if (line.find('-') != std::string::npos) {
       // The group whose dashes span the middle of the cell.
       int open = -1;
@@ -97,7 +98,7 @@ int GridRows(int grid) {
 }
 
 int StatisticsGroupOfTable(int t) {
-  return statistics::tableGroup[t];
+  return statistics::st.tableGroup[t];
 }
 
 IndicatorSeries SeriesOf(const RunLog& run) {

@@ -10,6 +10,7 @@
 #include "dynamics/decisions.h"
 #include "model/state.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace batch {
@@ -95,8 +96,8 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
       "mean_abs_error_percent,largest_error_percent\n";
   for (int t = 0; t < model::kTables; ++t) {
     const TableSummary& s = summaries[t];
-    tables += std::to_string(t) + "," + CsvField(Trimmed(statistics::tableTitle[t].str())) + "," +
-              std::to_string(StatisticsGroupOfTable(t)) + "," +
+    tables += std::to_string(t) + "," + CsvField(Trimmed(statistics::st.tableTitle[t].str())) +
+              "," + std::to_string(StatisticsGroupOfTable(t)) + "," +
               std::to_string(statistics::TableLag(t)) + "," + (TableIsExact(t) ? "1" : "0") + "," +
               std::to_string(s.cells) + "," +
               (s.withError > 0 ? Fixed(s.sumAbsError / s.withError, 3) : "") + "," +

@@ -15,6 +15,7 @@
 #include "platform/format.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace batch {
@@ -194,7 +195,7 @@ void PublishedHtml(const RunLog& run, std::string& html) {
   for (int t = 0; t < model::kTables; ++t) {
     const TableSummary& s = summaries[t];
     html += "<tr><td>" + std::to_string(t) + "</td><td class=l>" +
-            HtmlEscaped(Trimmed(statistics::tableTitle[t].str())) + "</td><td>" +
+            HtmlEscaped(Trimmed(statistics::st.tableTitle[t].str())) + "</td><td>" +
             std::to_string(StatisticsGroupOfTable(t)) + "</td><td>" +
             std::to_string(statistics::TableLag(t)) + "</td><td class=l>" +
             (TableIsExact(t) ? "exact" : "measured") + "</td><td>" + std::to_string(s.cells) +
@@ -207,8 +208,8 @@ void PublishedHtml(const RunLog& run, std::string& html) {
     int rows = 0;
     for (const PublishedRow& row : run.rows) rows += row.table == t;
     html += "<details id=\"cells-" + std::to_string(t) + "\"><summary>Table " + std::to_string(t) +
-            ": " + HtmlEscaped(Trimmed(statistics::tableTitle[t].str())) + " (" +
-            HtmlEscaped(Trimmed(statistics::tableUnit[t].str())) + "), " + std::to_string(rows) +
+            ": " + HtmlEscaped(Trimmed(statistics::st.tableTitle[t].str())) + " (" +
+            HtmlEscaped(Trimmed(statistics::st.tableUnit[t].str())) + "), " + std::to_string(rows) +
             " rows</summary>\n<table><tr><th>Year</th><th>Published in</th><th></th>";
     const PublishedRow* first = nullptr;
     for (const PublishedRow& row : run.rows) {

@@ -68,11 +68,11 @@ int PlayYears(Play& play, std::string& why) {
   for (long y = 0; y < plan.years; ++y) {
     PlayedYear entry;
     // Statistics are bought before a year's first stage; a loaded run may have run it.
-    const std::vector<int> buy = model::firstRunDone ? std::vector<int>{} : plan.buy;
+    const std::vector<int> buy = model::st.firstRunDone ? std::vector<int>{} : plan.buy;
     for (const rules::BuyReport& bought : rules::BuyStatistics(buy)) {
       if (bought.outcome == rules::SettingsOutcome::kOverBudget) {
         entry.refused.push_back(bought.group);
-        Warn(play, "year " + model::yearLabelShown.str() + ": statistics group " +
+        Warn(play, "year " + model::st.yearLabelShown.str() + ": statistics group " +
                        std::to_string(bought.group) +
                        " refused, the information budget cannot pay it");
       } else if (bought.outcome == rules::SettingsOutcome::kRequested) {
@@ -109,7 +109,7 @@ int PlayYears(Play& play, std::string& why) {
     entry.first = dynamics::DecisionsInState(1, 0);
     entry.second = dynamics::DecisionsInState(2, 0);
     entry.refusedRows = report.refusedRows;
-    entry.indicators = IndicatorsOf(model::state[0]);
+    entry.indicators = IndicatorsOf(model::st.state[0]);
     if (play.log != nullptr) play.log->years.push_back(entry);
     if (play.seedRun != nullptr) {
       play.seedRun->years.push_back(entry.indicators);

@@ -10,12 +10,13 @@
 #include "dynamics/parameters.h"
 #include "model/cells.h"
 #include "model/state.h"
+#include "statistics/state.h"
 
 namespace batch {
 
 void BeginRunLog(RunLog& log) {
-  log.baseYear = static_cast<uint16_t>(model::YearOfLabel(model::yearLabelShown.view()) - 1);
-  log.base = IndicatorsOf(model::state[0]);
+  log.baseYear = static_cast<uint16_t>(model::YearOfLabel(model::st.yearLabelShown.view()) - 1);
+  log.base = IndicatorsOf(model::st.state[0]);
   if (log.randomMode.empty()) {
     const std::string mode = dynamics::st.randomMode.str();
     log.randomMode = mode == "repeatable" ? "repeatable (the same draws for a year in every run)"
@@ -27,13 +28,13 @@ void BeginRunLog(RunLog& log) {
 
 void LogPublication(RunLog& log, uint16_t year) {
   for (int t = 0; t < model::kTables; ++t) {
-    if (!statistics::tableOn[t]) continue;
+    if (!statistics::st.tableOn[t]) continue;
     PublishedRow row;
     row.table = t;
     row.lag = statistics::TableLag(t);
     row.publishedIn = year;
-    row.label = statistics::YearLabel(model::yearLabelShown.view(), -row.lag);
-    row.published = statistics::lastRowCells[t];
+    row.label = statistics::YearLabel(model::st.yearLabelShown.view(), -row.lag);
+    row.published = statistics::st.lastRowCells[t];
     for (int i = 0; i < row.published.count; ++i) {
       row.cells.push_back(statistics::CellText(row.published.value[i], row.published.format[i]));
     }

@@ -12,8 +12,10 @@
 #include "dynamics/decisions.h"
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/real48.h"
@@ -108,7 +110,7 @@ struct HeldRow {
 
 std::vector<HeldRow> HeldRows(int t) {
   std::vector<HeldRow> rows;
-  const auto& lines = (*statistics::tableLines)[t];
+  const auto& lines = (*statistics::st.tableLines)[t];
   statistics::RowCells truth;
   statistics::ComputeRowCells(t, false, truth);  // only for the cell widths
   for (int line = 1; line <= 10; ++line) {
@@ -148,7 +150,7 @@ std::vector<std::vector<int>> GroupsPublished(const std::vector<storage::YearRec
   for (size_t r = 0; r < records.size(); ++r) {
     bool seen[model::kStatisticsGroups + 1] = {};
     for (int t = 0; t < model::kTables; ++t) {
-      if (records[r][storage::kTableOnOffset + t] == 1) seen[statistics::tableGroup[t]] = true;
+      if (records[r][storage::kTableOnOffset + t] == 1) seen[statistics::st.tableGroup[t]] = true;
     }
     for (const auto& [group, table] : kFirstStageOnlyGroups) {
       for (const HeldRow& row : HeldRows(table)) {
@@ -202,10 +204,10 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
   }
   // The rows the tables hold, with their twins computed on the state as it stood when each was
   // published: before the year's close for the first-stage tables, after it for the others.
-  const auto live = model::state;
+  const auto live = model::st.state;
   for (int t = 0; t < model::kTables; ++t) {
     const int lag = statistics::TableLag(t);
-    const bool firstStage = statistics::tableStage[t] == 0;
+    const bool firstStage = statistics::st.tableStage[t] == 0;
     for (const HeldRow& held : HeldRows(t)) {
       const int in = held.labelYear + lag;
       // Slot -l then held the year l before (first stage) or l - 1 before (after the close).
@@ -217,7 +219,7 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
       for (int l = 0; l <= 4; ++l) {
         const int year = yearOfSlot(l);
         const int at = indexOf(year);
-        model::state[-l] = at >= 0 ? slices[static_cast<size_t>(at)] : model::Slice{};
+        model::st.state[-l] = at >= 0 ? slices[static_cast<size_t>(at)] : model::Slice{};
       }
       PublishedRow row;
       row.table = t;
@@ -225,10 +227,10 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
       row.publishedIn = static_cast<uint16_t>(in);
       row.label = std::to_string(held.labelYear);
       row.cells = held.cells;
-      const platform::FixedString<4> saved = model::yearLabelShown;
-      model::yearLabelShown = model::YearText(static_cast<uint16_t>(in));
+      const platform::FixedString<4> saved = model::st.yearLabelShown;
+      model::st.yearLabelShown = model::YearText(static_cast<uint16_t>(in));
       statistics::ComputeRowCells(t, false, row.truth);
-      model::yearLabelShown = saved;
+      model::st.yearLabelShown = saved;
       // Only the shown figures are kept: a cell shown as its true figure would be shown has no
       // error that the table lets a reader see.
       row.published = row.truth;
@@ -244,7 +246,7 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
       log.rows.push_back(row);
     }
   }
-  model::state = live;
+  model::st.state = live;
 }
 
 ComparedRun CompareOfRecords(const std::string& name,

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "batch/program_state.h"
-#include "dynamics/state.h"
 #include "dynamics/random.h"
+#include "dynamics/state.h"
 #include "platform/runtime_error.h"
 #include "platform/workers.h"
 

@@ -20,6 +20,7 @@
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace batch {
@@ -195,8 +196,8 @@ void StartGame(bool pictureAtEnd) {
 
 void CollectNewRows(std::vector<std::pair<int, std::string>>& rows) {
   for (int t = 0; t < model::kTables; ++t) {
-    if (!statistics::tableOn[t]) continue;
-    const auto& lines = (*statistics::tableLines)[t];
+    if (!statistics::st.tableOn[t]) continue;
+    const auto& lines = (*statistics::st.tableLines)[t];
     for (int line = 10; line >= 1; --line) {
       if (lines[line] != std::string_view(" ")) {
         rows.emplace_back(t, lines[line].str());
@@ -208,7 +209,7 @@ void CollectNewRows(std::vector<std::pair<int, std::string>>& rows) {
 
 void CollectAllRows(std::vector<std::pair<int, std::string>>& rows) {
   for (int t = 0; t < model::kTables; ++t) {
-    const auto& lines = (*statistics::tableLines)[t];
+    const auto& lines = (*statistics::st.tableLines)[t];
     for (int line = 1; line <= 10; ++line) {
       if (lines[line] != std::string_view(" ")) rows.emplace_back(t, lines[line].str());
     }
@@ -218,11 +219,11 @@ void CollectAllRows(std::vector<std::pair<int, std::string>>& rows) {
 std::string TablesText() {
   std::string text;
   for (int t = 0; t < model::kTables; ++t) {
-    for (int k = 1; k <= statistics::tableHeadCount[t]; ++k) {
-      text += (*statistics::tableHeads)[t][k].view();
+    for (int k = 1; k <= statistics::st.tableHeadCount[t]; ++k) {
+      text += (*statistics::st.tableHeads)[t][k].view();
       text += '\n';
     }
-    const auto& lines = (*statistics::tableLines)[t];
+    const auto& lines = (*statistics::st.tableLines)[t];
     for (int line = 1; line <= 10; ++line) {
       if (lines[line] == std::string_view(" ")) continue;
       text += lines[line].view();
@@ -278,7 +279,7 @@ YearReport PlayYear(const YearDecisions* decisions,
     year.second = dynamics::DecisionsInState(2, -1);
   }
   LastDecisions() = year;
-  report.year = model::YearOfLabel(model::yearLabelShown);
+  report.year = model::YearOfLabel(model::st.yearLabelShown);
   auto refuse = [&](const rules::Refusal& refusal) {
     report.outcome = YearOutcome::kRefused;
     report.refusedGrid = refusal.grid;
@@ -288,13 +289,13 @@ YearReport PlayYear(const YearDecisions* decisions,
   };
 
   // A loaded run saved between the stages has run the year's first stage already.
-  if (!model::firstRunDone) {
+  if (!model::st.firstRunDone) {
     const rules::Refusal refusal = rules::RunFirstStage(year.first);
     if (refusal.check != rules::Check::kNone) return refuse(refusal);
     if (newRows != nullptr) CollectNewRows(*newRows);
-    if (log != nullptr) LogPublication(*log, model::currentYear);
+    if (log != nullptr) LogPublication(*log, model::st.currentYear);
   }
-  report.year = model::currentYear;
+  report.year = model::st.currentYear;
   // The second grid takes its rows as the player types them: one that overdraws the stock is
   // refused (0), or lowered to the stock left; then the second-stage run is refused while a
   // row 1..6 is 0, a refused sales row included.
@@ -320,7 +321,7 @@ std::string StateHeader() {
 
 void AppendStateRow(uint16_t year, std::string& out) {
   out += std::to_string(year);
-  const double* reals = model::Reals(model::state[0]);
+  const double* reals = model::Reals(model::st.state[0]);
   char buffer[32];
   for (int i = 0; i < model::kRealsPerSlice; ++i) {
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, reals[i]);

@@ -18,16 +18,16 @@ void OpenVga() {
   int16_t driver = platform::kVga;
   int16_t mode = platform::kVgaHigh;
   platform::OpenGraph(driver, mode);
-  screen::graphDriver = driver;
-  screen::maxX = static_cast<int16_t>(platform::MaxX());
-  screen::maxY = static_cast<int16_t>(platform::MaxY());
+  screen::st.graphDriver = driver;
+  screen::st.maxX = static_cast<int16_t>(platform::MaxX());
+  screen::st.maxY = static_cast<int16_t>(platform::MaxY());
 }
 
 void BM_FullScreenDrawBoxSolid(benchmark::State& state) {
   OpenVga();
   platform::SetColour(7);
   for (auto _ : state) {
-    screen::DrawBox(0, screen::maxX, 0, screen::maxY, 1, false);
+    screen::DrawBox(0, screen::st.maxX, 0, screen::st.maxY, 1, false);
     benchmark::ClobberMemory();
   }
   platform::CloseGraph();
@@ -38,8 +38,8 @@ BENCHMARK(BM_FullScreenDrawBoxSolid)->Unit(benchmark::kMicrosecond);
 void BM_FullScreenBoxPatterned(benchmark::State& state) {
   OpenVga();
   platform::SetColour(7);
-  const int x2 = screen::maxX;
-  const int y2 = screen::maxY;
+  const int x2 = screen::st.maxX;
+  const int y2 = screen::st.maxY;
   const platform::Point corners[5] = {{0, 0}, {x2, 0}, {x2, y2}, {0, y2}, {0, 0}};
   for (auto _ : state) {
     platform::DrawPolygon(5, corners);

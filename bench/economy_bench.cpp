@@ -45,8 +45,8 @@ ShippedStart LoadShippedEconomy() {
   if (chdir(home) != 0) return {};
   rmdir(dir.c_str());
   ShippedStart start;
-  for (int l = -4; l <= 0; ++l) start.slots[l + 4] = model::state[l];
-  start.year = model::currentYear;
+  for (int l = -4; l <= 0; ++l) start.slots[l + 4] = model::st.state[l];
+  start.year = model::st.currentYear;
   return start;
 }
 
@@ -58,8 +58,8 @@ void OneYear(benchmark::State& bench) {
     int16_t driver = platform::kVga, mode = platform::kVgaHigh;
     platform::OpenGraph(driver, mode);
   }
-  screen::maxX = static_cast<int16_t>(page ? platform::MaxX() : 639);
-  screen::maxY = static_cast<int16_t>(page ? platform::MaxY() : 479);
+  screen::st.maxX = static_cast<int16_t>(page ? platform::MaxX() : 639);
+  screen::st.maxY = static_cast<int16_t>(page ? platform::MaxY() : 479);
   const ShippedStart start = LoadShippedEconomy();
   const dynamics::GridValues first = dynamics::DecisionsInState(1, 0);
   dynamics::GridValues second = dynamics::DecisionsInState(2, 0);
@@ -68,12 +68,12 @@ void OneYear(benchmark::State& bench) {
   for (auto _ : bench) {
     if (year % 30 == 0) {  // thirty years of status quo, then back to the end of the history
       bench.PauseTiming();
-      for (int l = -4; l <= 0; ++l) model::state[l] = start.slots[l + 4];
-      model::currentYear = start.year;
+      for (int l = -4; l <= 0; ++l) model::st.state[l] = start.slots[l + 4];
+      model::st.currentYear = start.year;
       bench.ResumeTiming();
     }
     dynamics::ApplyFirstStageDecisions(first);
-    dynamics::SupplyStep(model::YearText(model::currentYear), false);
+    dynamics::SupplyStep(model::YearText(model::st.currentYear), false);
     dynamics::SetStockAvailable();
     dynamics::SettleStockRemainder(second);
     dynamics::ApplySecondStageDecisions(second);
@@ -82,7 +82,7 @@ void OneYear(benchmark::State& bench) {
       break;
     }
     steps += dynamics::st.stepCount;
-    ++model::currentYear;
+    ++model::st.currentYear;
     ++year;
   }
   bench.counters["steps/year"] = benchmark::Counter(static_cast<double>(steps) / (year ? year : 1));

@@ -15,6 +15,7 @@
 #include "rules/run.h"
 #include "rules/year.h"
 #include "screen/draw.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/grids.h"
@@ -24,6 +25,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "shell/year_run.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "tests/support/game_files.h"
 
@@ -37,6 +39,7 @@ bool StartShippedGame() {
   if (chdir(dir.c_str()) != 0 || !testing_support::CopyShippedData()) return false;
   platform::headless::Reset();
   platform::ResetKeyboard();
+  screen::Reset();
   shell::ResetShellState();
   shell::InitGraphics();
   shell::StartGame();
@@ -55,6 +58,7 @@ bool StartMenus() {
   if (chdir(dir.c_str()) != 0) return false;
   platform::headless::Reset();
   platform::ResetKeyboard();
+  screen::Reset();
   shell::ResetShellState();
   shell::InitGraphics();
   screen::LoadTextResources();
@@ -122,7 +126,7 @@ void BM_OpenResultsScreen(benchmark::State& state) {
     state.SkipWithError("the text files are not in data/ yet");
     return;
   }
-  for (auto& status : statistics::groupStatus) status = screen::HeadingText(42).view();
+  for (auto& status : statistics::st.groupStatus) status = screen::HeadingText(42).view();
   shell::st.menuLevel1 = 2;
   shell::st.menuLevel2 = 2;
   for (auto _ : state) {
@@ -139,7 +143,7 @@ void BuyEveryGroup() {
   for (int page = 1; page <= 2; ++page) {
     const int last = page == 1 ? 8 : 7;
     for (int row = 2; row <= last; ++row) {
-      model::GridCell(2, page, 3, row) = model::markB.view();
+      model::GridCell(2, page, 3, row) = model::st.markB.view();
     }
   }
   rules::st.infoChosen = true;
@@ -161,7 +165,7 @@ void BM_SecondStageRun(benchmark::State& state) {
   }
   shell::st.menuLevel1 = 1;
   shell::st.menuLevel3 = 2;
-  const long firstYear = std::stol(model::yearLabelShown.str());
+  const long firstYear = std::stol(model::st.yearLabelShown.str());
   for (auto _ : state) {
     state.PauseTiming();
     BuyEveryGroup();
@@ -176,7 +180,7 @@ void BM_SecondStageRun(benchmark::State& state) {
     shell::RunSecondStage();
   }
   // Every round must have been a whole year, not a refused run.
-  const long years = std::stol(model::yearLabelShown.str()) - firstYear;
+  const long years = std::stol(model::st.yearLabelShown.str()) - firstYear;
   if (years != static_cast<long>(state.iterations())) state.SkipWithError("a run was refused");
   platform::CloseGraph();
 }

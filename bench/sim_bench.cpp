@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "rules/statistics_requests.h"
+#include "screen/screen.h"
 #include "shell/menu.h"
 #include "shell/state.h"
 #include "storage/history.h"
@@ -27,6 +28,7 @@ constexpr int kYearsPerRun = 150;
 void StartRun() {
   platform::headless::Reset();
   platform::ResetKeyboard();
+  screen::Reset();
   shell::ResetShellState();
   batch::StartGame();
 }

@@ -10,6 +10,7 @@
 #include "screen/text_resources.h"
 #include "shell/state.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace {
@@ -20,18 +21,18 @@ void SetUpYear() {
   if (chdir(KORANDEL_SOURCE_DIR "/data") != 0) return;
   screen::LoadTextResources();
   if (chdir(previous) != 0) return;
-  model::ResetState();
+  model::Reset();
   dynamics::Reset();
   for (int s = 0; s < 13; ++s) dynamics::st.coefficients.groupLag[s] = static_cast<int16_t>(s % 3);
   shell::ResetShellState();
-  model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
-  model::markA = " " + std::string(screen::HeadingText(36).view()) + " ";
-  model::markB = " " + std::string(screen::HeadingText(37).view()) + " ";
+  model::st.gridText.emplace();
+  model::st.markA = " " + std::string(screen::HeadingText(36).view()) + " ";
+  model::st.markB = " " + std::string(screen::HeadingText(37).view()) + " ";
   for (int n = 1; n <= 13; ++n) {
-    model::GridCell(2, n < 8 ? 1 : 2, 3, n < 8 ? n + 1 : n - 6) = model::markB.view();
+    model::GridCell(2, n < 8 ? 1 : 2, 3, n < 8 ? n + 1 : n - 6) = model::st.markB.view();
   }
   for (int l = -4; l <= 0; ++l) {
-    double* reals = model::Reals(model::state[l]);
+    double* reals = model::Reals(model::st.state[l]);
     for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 10.0 + (i * 37 + l * 11) % 997;
   }
   statistics::AllocateChartStore();
@@ -39,7 +40,7 @@ void SetUpYear() {
   statistics::ResetChartStore();
   statistics::ClearTableLines();
   statistics::ResetTableSelection();
-  model::yearLabelShown = "1990";
+  model::st.yearLabelShown = "1990";
   dynamics::st.randomSeed = 12345;
 }
 
@@ -48,7 +49,7 @@ void BM_PublishTables(benchmark::State& state) {
   const int stage = static_cast<int>(state.range(0));
   for (auto _ : state) {
     statistics::PublishTables(stage);
-    benchmark::DoNotOptimize(statistics::tableLines);
+    benchmark::DoNotOptimize(statistics::st.tableLines);
   }
   shell::ResetShellState();
 }

@@ -19,10 +19,10 @@ namespace {
 constexpr double kPi = 3.141592654;
 
 int MaxX() {
-  return screen::maxX;
+  return screen::st.maxX;
 }
 int MaxY() {
-  return screen::maxY;
+  return screen::st.maxY;
 }
 
 int BackgroundColour() {

@@ -11,6 +11,7 @@
 #include "screen/key.h"
 #include "screen/screen.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 
 namespace charts {
 
@@ -91,17 +92,17 @@ ChartText CutTitle(std::string_view title) {
 }
 
 void RequireStores() {
-  if (statistics::chartData == nullptr || statistics::seriesLabels == nullptr) {
+  if (!statistics::st.chartData || !statistics::st.seriesLabels) {
     platform::RaiseRangeError("chart store not allocated");
   }
 }
 
 ChartState LineChartOf(int t, const SeriesTable& table, TableChart& chart) {
-  const int count = statistics::chartPointCount[t];
+  const int count = statistics::st.chartPointCount[t];
   if (count <= 1) return ChartState::kNoData;
   const int k = statistics::ChartStoreOfTable(t);
-  const statistics::SeriesStore& store = statistics::chartData->series[k];
-  const auto& labels = (*statistics::seriesLabels)[k];
+  const statistics::SeriesStore& store = statistics::st.chartData->series[k];
+  const auto& labels = (*statistics::st.seriesLabels)[k];
   chart.kind = ChartKind::kLine;
   chart.count = table.count;
   chart.points = count;
@@ -111,8 +112,8 @@ ChartState LineChartOf(int t, const SeriesTable& table, TableChart& chart) {
     for (int s = 1; s <= table.count; ++s) chart.data[s][j] = store[s][slot];
   }
   for (int s = 1; s <= table.count; ++s) chart.labels[s] = JoinNames(table.names[s - 1]);
-  chart.axisTitle = statistics::tableUnit[t].view();
-  chart.title = CutTitle(statistics::tableTitle[t]);
+  chart.axisTitle = statistics::st.tableUnit[t].view();
+  chart.title = CutTitle(statistics::st.tableTitle[t]);
   return ChartState::kReady;
 }
 
@@ -131,12 +132,12 @@ ChartState SnapshotChartOf(int t, bool pie, TableChart& chart) {
   // Table 11 draws from table 10's store.
   const int storeTable = t == 11 ? 10 : t;
   const statistics::SnapshotStore& store =
-      statistics::chartData->snapshot[statistics::ChartStoreOfTable(storeTable)];
+      statistics::st.chartData->snapshot[statistics::ChartStoreOfTable(storeTable)];
   if (store[1] == 0) return ChartState::kNoData;
   const int family = statistics::SnapshotFamilyOfTable(storeTable);
-  chart.title = CutTitle(std::string(statistics::tableTitle[t].view()) + " " +
-                         std::string(statistics::snapshotLabel[family].view()));
-  chart.axisTitle = statistics::tableUnit[t].view();
+  chart.title = CutTitle(std::string(statistics::st.tableTitle[t].view()) + " " +
+                         std::string(statistics::st.snapshotLabel[family].view()));
+  chart.axisTitle = statistics::st.tableUnit[t].view();
   auto group = [](int first) {
     return [first](int i) { return ChartText(dynamics::st.groupNames[first + i - 1]); };
   };
@@ -171,18 +172,18 @@ ChartState SnapshotChartOf(int t, bool pie, TableChart& chart) {
 }
 
 int ChartAreaTop() {
-  return screen::maxY / 4 + 1;
+  return screen::st.maxY / 4 + 1;
 }
 
 // The chart covered the help and the status line, or the clearing did: both must be drawn
 // again when they are next shown.
 void ForgetBottomLines() {
-  screen::lastHelpIndex = 0;
-  screen::lastStatusIndex = 0;
+  screen::st.lastHelpIndex = 0;
+  screen::st.lastStatusIndex = 0;
 }
 
 void ClearChartArea() {
-  screen::ClearArea(0, screen::maxX, ChartAreaTop(), screen::maxY);
+  screen::ClearArea(0, screen::st.maxX, ChartAreaTop(), screen::st.maxY);
   ForgetBottomLines();
 }
 
@@ -208,10 +209,10 @@ void ShowMessageBox(int row) {
 }  // namespace
 
 screen::Box ChartMessageBox() {
-  const int w = screen::maxX / 5;
-  const int h = screen::maxY / 15;
-  const int x = screen::maxX / 2;
-  const int y = 2 * screen::maxY / 3 - h;
+  const int w = screen::st.maxX / 5;
+  const int h = screen::st.maxY / 15;
+  const int x = screen::st.maxX / 2;
+  const int y = 2 * screen::st.maxY / 3 - h;
   return {x, x + w, y, y + h};
 }
 
@@ -250,7 +251,8 @@ ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& wr
   platform::SetColour(screen::IsEgaVga() ? 7 : 1);
   DrawTableChart(chart);
   const int top = ChartAreaTop();
-  written = platform::WritePageAreaPng(path, 0, top, screen::maxX + 1, screen::maxY + 1 - top);
+  written =
+      platform::WritePageAreaPng(path, 0, top, screen::st.maxX + 1, screen::st.maxY + 1 - top);
   return state;
 }
 

@@ -10,15 +10,13 @@ namespace dynamics {
 
 namespace {
 
-using model::state;
-
 constexpr double kTaxRate = 0.15;
 constexpr double kTransferShare = 0.25;
 
 }  // namespace
 
 void CloseOfficialStocks() {
-  model::Slice& now = state[0];
+  model::Slice& now = model::st.state[0];
   for (int g = 0; g < model::kRegions; ++g) {
     // A region whose selling price is 0 has sold nothing officially (its sales value is 0).
     const double price = now.officialSellingPrice[0][g];
@@ -29,8 +27,8 @@ void CloseOfficialStocks() {
 }
 
 void ExternalAccount() {
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   now.exportQty[1] = 0.0;
   now.exportQty[2] = 0.0;
   now.importQty[1] = 0.0;
@@ -56,8 +54,8 @@ void ExternalAccount() {
 
 void GovernmentBudget() {
   const Coefficients& c = st.coefficients;
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   now.inputAccount = -st.inputTotal * (now.inputWorldPrice * now.exchangeRate + now.handlingCost);
   for (int k = 1; k <= 3; ++k) {
     for (int m = 0; m < model::kGoods; ++m) now.inputAccount += now.inputUse[m][k] * now.inputPrice;
@@ -90,8 +88,8 @@ void GovernmentBudget() {
 
 void NutritionIndicators() {
   const Coefficients& c = st.coefficients;
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   for (int k = 0; k < model::kGroups; ++k) {
     const int g = model::RegionOfGroup(k);
     const double size = c.householdSize[k];

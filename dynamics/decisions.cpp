@@ -66,7 +66,7 @@ const DecisionCell* FindDecisionCell(std::string_view column) {
 }
 
 GridValues DecisionsInState(int grid, int lag) {
-  return DecisionsInSlice(grid, model::state[lag]);
+  return DecisionsInSlice(grid, model::st.state[lag]);
 }
 
 GridValues DecisionsInSlice(int grid, const model::Slice& slice) {
@@ -91,7 +91,7 @@ int FirstMissingRow(const GridValues& values) {
 namespace {
 
 void ApplyGrid(int grid, const GridValues& values) {
-  double* reals = model::Reals(model::state[0]);
+  double* reals = model::Reals(model::st.state[0]);
   for (const DecisionCell& cell : decisionCells) {
     if (cell.grid == grid && cell.stateIndex >= 0) reals[cell.stateIndex] = values[cell.row];
   }
@@ -107,13 +107,13 @@ void ApplySecondStageDecisions(const GridValues& values) {
 }
 
 void SetStockAvailable() {
-  model::Slice& now = model::state[0];
+  model::Slice& now = model::st.state[0];
   now.stockRelease[0] = now.officialStock[0][0] + now.officialStock[0][1] + now.officialStock[0][2];
 }
 
 int SettleStockRemainder(GridValues& values, bool fitToStock,
                          std::vector<StockOverdraw>* overdrawn) {
-  const double available = std::trunc(model::state[0].stockRelease[0]);
+  const double available = std::trunc(model::st.state[0].stockRelease[0]);
   double allocated = 0;
   int refused = 0;
   for (int row : {2, 3, 4, 8}) {

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "dynamics/random.h"
+#include "model/state.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "screen/beep.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 
 namespace dynamics {
@@ -164,7 +165,7 @@ void LoadParameters() {
   st.indicatorNames = indicators;
   st.coefficients = coefficients;
   // The file's natural input is in force until the first year or replay overwrites it.
-  for (int k = 1; k <= 3; ++k) model::state[0].naturalInput[k] = coefficients.naturalInput[k];
+  for (int k = 1; k <= 3; ++k) model::st.state[0].naturalInput[k] = coefficients.naturalInput[k];
 }
 
 void ReadRunOptions() {
@@ -177,7 +178,7 @@ void ReadRunOptions() {
   // Line 3, which older files lack: "visual bell" flashes the status line instead of beeping.
   const std::string bell = platform::ReadLabel(file, 14);
   platform::CloseText(file);
-  screen::visualBellAlways = bell == kVisualBell;
+  screen::st.visualBellAlways = bell == kVisualBell;
 
   st.saveDirectory = directory;
   st.randomMode = mode;

@@ -7,13 +7,13 @@
 #include "dynamics/economy.h"
 #include "dynamics/parameters.h"
 #include "dynamics/supply.h"
+#include "model/state.h"
 
 namespace dynamics {
 
 namespace {
 
 using model::RegionOfGroup;
-using model::state;
 
 constexpr int kMarketGoods = 2;  // goods 0 and 1 are traded on the regional markets
 constexpr double kStepSize = 0.05;
@@ -42,7 +42,7 @@ double Clamp(double r) {
 
 // Last year's consumer prices and spending back from the copies taken before the steps.
 void RestoreLastYear() {
-  model::Slice& last = state[-1];
+  model::Slice& last = model::st.state[-1];
   for (int m = 0; m < kMarketGoods; ++m) {
     for (int g = 0; g < model::kRegions; ++g) last.consumerPrice[m][g] = st.savedPrice[m][g];
     for (int k = 0; k < model::kGroups; ++k) last.consumerSpending[m][k] = st.savedSpending[m][k];
@@ -59,8 +59,8 @@ int StepCountFor(double change) {
 }
 
 void StartSolve() {
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   for (int k = 0; k < model::kGroups; ++k) {
     now.householdIncome[k] = 0.0;
     for (int m = 0; m < kMarketGoods; ++m) {
@@ -79,8 +79,8 @@ void StartSolve() {
 
 void ComputeIncomes() {
   const Coefficients& c = st.coefficients;
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   for (int k = 1; k <= 3; ++k) {
     now.householdIncome[k] = (now.cropIncome[0][k] + now.cropIncome[1][k]) / now.households[k];
   }
@@ -96,8 +96,8 @@ void ComputeIncomes() {
 }
 
 void UpdateConsumerPrices() {
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   for (int g = 0; g < model::kRegions; ++g) {
     now.consumerPrice[0][g] = (now.officialSellingPrice[0][g] * now.officialSalesValue[0][g] +
                                now.marketPrice[0][g] * now.marketDemandValue[0][g]) /
@@ -163,8 +163,8 @@ inline void StartingShares(int k, double (&share)[kMarketGoods]) {
 // Spending and share of good m of every group.
 template <int m>
 inline void SpendingOf(const GroupPriceChanges& changes) {
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   for (int k = 0; k < model::kGroups; ++k) {
     double share[kMarketGoods];
     StartingShares<m>(k, share);
@@ -232,7 +232,7 @@ struct PurchasePlan {
 
 PurchasePlan PlanPurchases() {
   const Coefficients& c = st.coefficients;
-  const model::Slice& now = state[0];
+  const model::Slice& now = model::st.state[0];
   PurchasePlan plan;
   for (int g = 0; g < model::kRegions; ++g) plan.sells[g] = now.officialSellingPrice[0][g] > 0.001;
   const PurchaseCurve* lastCurve = nullptr;
@@ -269,7 +269,7 @@ PurchasePlan PlanPurchases() {
 // officially. It reads only prices, which the demand of an iteration leaves as they are, so
 // the solver makes it first and the exponentials overlap the demand's work.
 void OfficialPurchaseShares(const PurchasePlan& plan, model::PerGroup& shares) {
-  const model::Slice& now = state[0];
+  const model::Slice& now = model::st.state[0];
   double relative[model::kRegions];
   for (int g = 0; g < model::kRegions; ++g) {
     relative[g] = plan.sells[g] ? now.marketPrice[0][g] / now.officialSellingPrice[0][g] : 0.0;
@@ -286,7 +286,7 @@ void OfficialPurchaseShares(const PurchasePlan& plan, model::PerGroup& shares) {
 
 // AggregateDemand with the official purchase shares made already.
 void AggregateDemandWith(const model::PerGroup& shares) {
-  model::Slice& now = state[0];
+  model::Slice& now = model::st.state[0];
   constexpr int kG = model::kRegions;
   for (int g = 0; g < kG; ++g) {
     // The region's groups in order, each region's sums held apart.
@@ -331,7 +331,7 @@ void AggregateDemand() {
 }
 
 void AdjustPrices(double& excessDemand) {
-  model::Slice& now = state[0];
+  model::Slice& now = model::st.state[0];
   excessDemand = 0.0;
   for (int g = 0; g < model::kRegions; ++g) {
     for (int m = 0; m < kMarketGoods; ++m) {
@@ -358,8 +358,8 @@ void AdjustPrices(double& excessDemand) {
 }
 
 SolveProgress BeginSolveYear() {
-  model::Slice& now = state[0];
-  const model::Slice& before = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& before = model::st.state[-1];
   st.iterations = 0;
   StartSolve();
   ComputeIncomes();
@@ -416,8 +416,8 @@ SolveProgress BeginSolveYear() {
 
 void SolveStep(SolveProgress& progress) {
   if (progress.done) return;
-  model::Slice& now = state[0];
-  model::Slice& previous = state[-1];
+  model::Slice& now = model::st.state[0];
+  model::Slice& previous = model::st.state[-1];
   const int n = st.stepCount;
   for (int k = 0; k < model::kGroups; ++k) now.householdIncome[k] *= st.incomeGrowth[k] + 1.0;
   const bool lastStep = st.stepNo == n;

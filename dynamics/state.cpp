@@ -1,6 +1,7 @@
 #include "dynamics/state.h"
 
 #include "screen/beep.h"
+#include "screen/screen.h"
 
 namespace dynamics {
 
@@ -8,7 +9,7 @@ State st;
 
 void Reset() {
   st = State{};
-  screen::visualBellAlways = false;  // set by line 3 of destin.txt
+  screen::st.visualBellAlways = false;  // set by line 3 of destin.txt
 }
 
 }  // namespace dynamics

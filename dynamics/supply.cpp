@@ -15,7 +15,6 @@ namespace dynamics {
 namespace {
 
 using model::RegionOfGroup;
-using model::state;
 
 constexpr int kFirstProducer = 1;
 constexpr int kLastProducer = 3;
@@ -23,7 +22,9 @@ constexpr int kLastProducer = 3;
 // (V[-3] + 2 V[-2] + 3 V[-1]) / 6 of the value that `value` picks out of a slice.
 template <class Pick>
 double Trend(Pick value) {
-  return (value(state[-3]) + 2.0 * value(state[-2]) + 3.0 * value(state[-1])) / 6.0;
+  return (value(model::st.state[-3]) + 2.0 * value(model::st.state[-2]) +
+          3.0 * value(model::st.state[-1])) /
+         6.0;
 }
 
 // base^exponent, taken as exp(exponent * ln base) as the production function is written.
@@ -34,7 +35,7 @@ double Power(double base, double exponent) {
 }  // namespace
 
 void SupplyStep(std::string_view yearText, bool noDraws) {
-  model::currentYear = model::YearOfLabel(yearText);
+  model::st.currentYear = model::YearOfLabel(yearText);
   DrawExogenous(noDraws);
   UpdatePopulation();
   UpdateExpectations();
@@ -46,8 +47,8 @@ void SupplyStep(std::string_view yearText, bool noDraws) {
 
 void DrawExogenous(bool noDraws) {
   if (noDraws) return;
-  model::Slice& now = state[0];
-  if (st.randomMode == "repeatable") SeedForYear(model::currentYear);
+  model::Slice& now = model::st.state[0];
+  if (st.randomMode == "repeatable") SeedForYear(model::st.currentYear);
   // Each noise factor is drawn before its trend is formed; the order fixes the draws.
   for (int m = 0; m < model::kGoods; ++m) {
     const double f = NoiseFactor(0.1);
@@ -62,7 +63,7 @@ void DrawExogenous(bool noDraws) {
     now.interestRate = f * Trend([](const model::Slice& s) { return s.interestRate; });
   }
   {
-    const double drift = std::exp(-state[-1].foreignReserves / 10000.0);
+    const double drift = std::exp(-model::st.state[-1].foreignReserves / 10000.0);
     const double f = NoiseFactor(0.05);
     now.exchangeRate = drift * f * Trend([](const model::Slice& s) { return s.exchangeRate; });
   }
@@ -80,11 +81,11 @@ void DrawExogenous(bool noDraws) {
 
 void UpdatePopulation() {
   const Coefficients& c = st.coefficients;
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   const auto incomeSum = [](int k) {
-    return state[-1].householdIncome[k] + state[-2].householdIncome[k] +
-           state[-3].householdIncome[k];
+    return model::st.state[-1].householdIncome[k] + model::st.state[-2].householdIncome[k] +
+           model::st.state[-3].householdIncome[k];
   };
   now.migrants[7] = 0.0;
   const double s7 = incomeSum(7);
@@ -107,17 +108,19 @@ void UpdatePopulation() {
 }
 
 void UpdateExpectations() {
-  model::Slice& now = state[0];
+  model::Slice& now = model::st.state[0];
   for (int m = 0; m < model::kGoods; ++m) {
     for (int g = 0; g <= 1; ++g) {
-      const double recent =
-          state[-3].marketPrice[m][g] + state[-2].marketPrice[m][g] + state[-1].marketPrice[m][g];
-      const double earlier =
-          state[-4].marketPrice[m][g] + state[-3].marketPrice[m][g] + state[-2].marketPrice[m][g];
-      now.expectedPrice[m][g] = state[-1].expectedPrice[m][g] * recent / earlier;
+      const double recent = model::st.state[-3].marketPrice[m][g] +
+                            model::st.state[-2].marketPrice[m][g] +
+                            model::st.state[-1].marketPrice[m][g];
+      const double earlier = model::st.state[-4].marketPrice[m][g] +
+                             model::st.state[-3].marketPrice[m][g] +
+                             model::st.state[-2].marketPrice[m][g];
+      now.expectedPrice[m][g] = model::st.state[-1].expectedPrice[m][g] * recent / earlier;
     }
   }
-  const model::Slice& last = state[-1];
+  const model::Slice& last = model::st.state[-1];
   for (int k = kFirstProducer; k <= kLastProducer; ++k) {
     const int g = RegionOfGroup(k);
     now.producerPrice[0][k] = (last.soldOfficially[0][k] * now.officialBuyingPrice[0] +
@@ -141,11 +144,11 @@ double OptimalInput(double scale, double price, double ownCost, double otherCost
 
 void PlanProduction() {
   const Coefficients& c = st.coefficients;
-  model::Slice& now = state[0];
+  model::Slice& now = model::st.state[0];
   for (int k = kFirstProducer; k <= kLastProducer; ++k) {
     // Planning uses the mean of the four previous years, not this year's draw.
-    const double r = (state[-4].naturalInput[k] + state[-3].naturalInput[k] +
-                      state[-2].naturalInput[k] + state[-1].naturalInput[k]) /
+    const double r = (model::st.state[-4].naturalInput[k] + model::st.state[-3].naturalInput[k] +
+                      model::st.state[-2].naturalInput[k] + model::st.state[-1].naturalInput[k]) /
                      4.0;
     double total = 0.0;
     for (int m = 0; m < model::kGoods; ++m) {
@@ -179,7 +182,7 @@ void PlanProduction() {
 
 void Produce() {
   const Coefficients& c = st.coefficients;
-  model::Slice& now = state[0];
+  model::Slice& now = model::st.state[0];
   for (int k = kFirstProducer; k <= kLastProducer; ++k) {
     for (int m = 0; m < model::kGoods; ++m) {
       now.production[m][k] = c.prodScale[m][k] * Power(now.cropArea[m][k], c.areaElasticity[m][k]) *
@@ -202,7 +205,7 @@ double LogisticShare(double x, double upper, double lower, double x0, double a, 
 
 void SellProduce() {
   const Coefficients& c = st.coefficients;
-  model::Slice& now = state[0];
+  model::Slice& now = model::st.state[0];
   for (int m = 0; m < model::kGoods; ++m) {
     now.officialPurchases[m] = 0.0;
     now.nationalProduction[m] = 0.0;
@@ -236,8 +239,8 @@ void SellProduce() {
 
 void UpdateStocks() {
   const Coefficients& c = st.coefficients;
-  model::Slice& now = state[0];
-  const model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  const model::Slice& last = model::st.state[-1];
   const double keep = 1.0 - c.stockLossRate;
   now.officialStock[0][0] = keep * last.officialUnsold[0][0] + now.officialPurchasesByRegion[0][0];
   now.officialStock[0][1] = keep * last.officialUnsold[0][1] + now.officialPurchasesByRegion[0][1];
@@ -293,7 +296,7 @@ std::string FirstUnsafeValue() {
   }
 
   for (int l = model::kOldestSlot; l <= 0; ++l) {
-    const model::Slice& s = state[l];
+    const model::Slice& s = model::st.state[l];
     for (int k = kFirstProducer; k <= kLastProducer; ++k) {
       if (!Positive(s.naturalInput[k])) return Named("naturalInput", k, -1, l);
       if (!Positive(s.landArea[k])) return Named("landArea", k, -1, l);

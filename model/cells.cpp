@@ -5,13 +5,6 @@
 
 namespace model {
 
-platform::Array<GridBranch, 1, 2>* gridText = nullptr;
-platform::FixedString<5> markA;
-platform::FixedString<5> markB;
-bool firstRunDone = false;
-int16_t blockYear = 1;
-platform::Array<platform::FixedString<4>, 1, 10> yearLabels{};
-
 uint16_t YearOfLabel(std::string_view label) {
   size_t i = 0;
   while (i < label.size() && label[i] == ' ') ++i;
@@ -53,16 +46,6 @@ double CellValue(std::string_view text) {
   double value = 0;
   if (!IsNumber(text) || !platform::ConvertReal(text, value)) return 0;
   return value;
-}
-
-void ResetCells() {
-  delete gridText;
-  gridText = nullptr;
-  markA = "";
-  markB = "";
-  firstRunDone = false;
-  blockYear = 1;
-  for (auto& label : yearLabels) label = "";
 }
 
 }  // namespace model

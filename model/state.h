@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/checked.h"
@@ -117,15 +118,46 @@ inline const double* Reals(const Slice& slice) {
   return reinterpret_cast<const double*>(&slice);
 }
 
-// The lagged state, slots -4..0.
-extern platform::Array<Slice, -4, 0> state;
+// The player's cells, gridText[branch][page][column][row], 15 characters each: branch 1 the
+// decision grids, branch 2 the information-settings pages (their rules are in model/cells.h).
+using CellText = platform::FixedString<15>;
+using GridColumn = platform::Array<CellText, 1, 10>;
+using GridPage = platform::Array<GridColumn, 1, 11>;
+using GridBranch = platform::Array<GridPage, 1, 2>;
+using GridTexts = platform::Array<GridBranch, 1, 2>;
 
-// The calendar year of lag slot 0.
-extern uint16_t currentYear;
-// The four-character text of the year shown to the player.
-extern platform::FixedString<4> yearLabelShown;
-// The number (1..11) of the status message last requested; travels with every year record.
-extern uint16_t statusMessageNo;
+// The state of the model layer: the economy's lagged variables with the year, and the player's
+// cells. One instance, `st`; `Reset` puts it back as before start-up.
+struct State {
+  // The lagged state, slots -4..0.
+  platform::Array<Slice, -4, 0> state{};
+
+  // The calendar year of lag slot 0.
+  uint16_t currentYear = 0;
+  // The four-character text of the year shown to the player.
+  platform::FixedString<4> yearLabelShown;
+  // The number (1..11) of the status message last requested; travels with every year record.
+  uint16_t statusMessageNo = 0;
+
+  // The texts of the two decision grids and the two information-settings pages; empty until a
+  // run starts (GridCell is then run-time error 201).
+  std::optional<GridTexts> gridText;
+  // The settings marks.
+  platform::FixedString<5> markA;
+  platform::FixedString<5> markB;
+  // The first stage of the current year has run; a saved run keeps it as the text "YES" or
+  // "NO".
+  bool firstRunDone = false;
+  // The first year of the information period.
+  int16_t blockYear = 1;
+  // The year labels of the grids' columns.
+  platform::Array<platform::FixedString<4>, 1, 10> yearLabels{};
+};
+
+extern State st;
+
+// Every slot zero, year 0, the labels and marks empty, the cells released.
+void Reset();
 
 // Groups 0-1 live in region 0, 2-4 in region 1, 5-7 in region 2. Inline, so that a loop over
 // the groups needs no call and no check of the region it indexes with.
@@ -141,9 +173,6 @@ inline constexpr int kFirstGroupOfRegion[kRegions + 1] = {0, 2, 5, kGroups};
 
 // Every lagged variable, every element: V[-4] := V[-3], ..., V[-1] := V[0].
 void ShiftLags();
-
-// All slots zero, year 0, empty label, status message 0.
-void ResetState();
 
 // currentYear as a right-aligned decimal of width 4.
 std::string YearText(uint16_t year);

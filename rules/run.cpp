@@ -11,6 +11,7 @@
 #include "rules/year.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/saved_runs.h"
@@ -25,13 +26,12 @@ constexpr size_t kLongestName = 8;
 }  // namespace
 
 void NewRun() {
-  delete model::gridText;
-  model::gridText = new platform::Array<model::GridBranch, 1, 2>{};  // every cell starts empty
-  statistics::tableOn.Fill(true);
-  model::firstRunDone = false;
+  model::st.gridText.emplace();  // every cell starts empty
+  statistics::st.tableOn.Fill(true);
+  model::st.firstRunDone = false;
   st = State{};
-  model::blockYear = 1;
-  model::yearLabelShown = "";
+  model::st.blockYear = 1;
+  model::st.yearLabelShown = "";
 }
 
 void StartRun() {
@@ -45,14 +45,14 @@ void StartRun() {
   storage::LoadRunOptions(false);
   FillDecisionHistory();
 
-  for (auto& status : statistics::groupStatus)
+  for (auto& status : statistics::st.groupStatus)
     status = screen::HeadingText(kNotBoughtHeading).view();
-  statistics::tableOn.Fill(true);
+  statistics::st.tableOn.Fill(true);
   RebuildMarkers();
   FillSettingsCosts();
 
   SetYearLabels(static_cast<uint16_t>(platform::GetDate().year));
-  model::yearLabelShown = model::yearLabels[5];
+  model::st.yearLabelShown = model::st.yearLabels[5];
 }
 
 void FillDecisionHistory() {
@@ -76,7 +76,7 @@ storage::RunFileResult LoadRun(std::string_view name) {
     st.firstGridTouched = false;
     st.yearCompleted = false;
   }
-  model::yearLabelShown = model::yearLabels[5];
+  model::st.yearLabelShown = model::st.yearLabels[5];
   return result;
 }
 

@@ -7,6 +7,7 @@
 
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/checked.h"
 #include "platform/fixed_string.h"
 #include "platform/format.h"
@@ -94,8 +95,8 @@ int LagOfRow(int page, int row) {
 }
 
 void RebuildMarkers() {
-  SetJoined(model::markA, {" ", screen::HeadingText(36).view(), " "});
-  SetJoined(model::markB, {" ", screen::HeadingText(37).view(), " "});
+  SetJoined(model::st.markA, {" ", screen::HeadingText(36).view(), " "});
+  SetJoined(model::st.markB, {" ", screen::HeadingText(37).view(), " "});
 }
 
 SettingsOutcome RequestGroup(int page, int column, int row) {
@@ -103,8 +104,8 @@ SettingsOutcome RequestGroup(int page, int column, int row) {
   const int lag = LagOfRow(page, row);
   CopySummaryRow(OtherPage(page), page);
   if (screen::TextResourcesLoaded()) RebuildMarkers();
-  const std::string_view a = model::markA.view();
-  const std::string_view b = model::markB.view();
+  const std::string_view a = model::st.markA.view();
+  const std::string_view b = model::st.markB.view();
 
   model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
   if (!(cell.empty() || cell == b)) {
@@ -136,8 +137,8 @@ SettingsOutcome CancelGroup(int page, int column, int row) {
   const int lag = LagOfRow(page, row);
   CopySummaryRow(OtherPage(page), page);
   if (screen::TextResourcesLoaded()) RebuildMarkers();
-  const std::string_view a = model::markA.view();
-  const std::string_view b = model::markB.view();
+  const std::string_view a = model::st.markA.view();
+  const std::string_view b = model::st.markB.view();
 
   model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
   if (!(model::HoldsBothMarks(cell.view()) || cell == a)) {

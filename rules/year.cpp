@@ -22,7 +22,7 @@ void Reset() {
 
 int CycleMessage() {
   const bool touched = st.firstGridTouched;
-  const bool run = model::firstRunDone;
+  const bool run = model::st.firstRunDone;
   const bool completed = st.yearCompleted;
   if (!st.infoChosen) return 1;
   int k = 0;
@@ -36,7 +36,7 @@ int CycleMessage() {
 }
 
 bool StatisticsOpen() {
-  return !(st.infoChosen && model::firstRunDone);
+  return !(st.infoChosen && model::st.firstRunDone);
 }
 
 namespace {
@@ -55,17 +55,17 @@ Refusal MissingRow(int grid, int row) {
 Refusal RunFirstStage(const dynamics::GridValues& first) {
   if (const int row = dynamics::FirstMissingRow(first); row != 0) return MissingRow(1, row);
   dynamics::ApplyFirstStageDecisions(first);
-  dynamics::SupplyStep(model::yearLabelShown, false);
+  dynamics::SupplyStep(model::st.yearLabelShown, false);
   dynamics::SetStockAvailable();
   statistics::PublishTables(0);
-  model::firstRunDone = true;
+  model::st.firstRunDone = true;
   st.firstGridTouched = true;
   st.yearCompleted = false;
   return Refusal{};
 }
 
 Refusal StartSecondStage(const dynamics::GridValues& second) {
-  if (!model::firstRunDone) {
+  if (!model::st.firstRunDone) {
     Refusal refusal;
     refusal.check = Check::kFirstStageDue;
     refusal.help = TextPath{1, 2, 2, 2};
@@ -83,32 +83,32 @@ void PublishSecondStage() {
 void CloseYear(bool writeRecord) {
   if (writeRecord) storage::AppendYearRecord();
   AdvanceYear();
-  model::firstRunDone = false;
+  model::st.firstRunDone = false;
   st.firstGridTouched = false;
   st.yearCompleted = true;
 }
 
 void SetYearLabels(uint16_t year) {
-  model::yearLabels[5] = platform::FormatInteger(year, 4);
+  model::st.yearLabels[5] = platform::FormatInteger(year, 4);
   for (int i = 1; i <= 4; ++i) {
-    model::yearLabels[5 + i] = platform::FormatInteger(year + i, 4);
-    model::yearLabels[5 - i] = platform::FormatInteger(year - i, 4);
+    model::st.yearLabels[5 + i] = platform::FormatInteger(year + i, 4);
+    model::st.yearLabels[5 - i] = platform::FormatInteger(year - i, 4);
   }
 }
 
 void AdvanceYear() {
-  if (model::blockYear == 5) {
-    model::blockYear = 1;
+  if (model::st.blockYear == 5) {
+    model::st.blockYear = 1;
     st.infoChosen = false;
     const std::string budget = platform::FormatReal(dynamics::st.coefficients.commonParam, 6, 0);
     model::GridCell(2, 1, 2, 9) = budget;
     model::GridCell(2, 2, 2, 8) = budget;
   } else {
-    ++model::blockYear;
+    ++model::st.blockYear;
   }
 
-  SetYearLabels(static_cast<uint16_t>(model::YearOfLabel(model::yearLabelShown) + 1));
-  model::yearLabelShown = model::yearLabels[5];
+  SetYearLabels(static_cast<uint16_t>(model::YearOfLabel(model::st.yearLabelShown) + 1));
+  model::st.yearLabelShown = model::st.yearLabels[5];
 
   // Every grid one year to the left. The last column, which no year has reached yet, is emptied
   // as it moves: a marker left standing there would come back in every later year.
@@ -116,7 +116,7 @@ void AdvanceYear() {
   model::GridCell(1, 1, 1, 1);  // the grids must exist
   for (int branch = 1; branch <= 2; ++branch) {
     for (int page = 1; page <= 2; ++page) {
-      model::GridPage& grid = (*model::gridText)[branch][page];
+      model::GridPage& grid = (*model::st.gridText)[branch][page];
       for (int c = branch == 1 ? 1 : 3; c <= 10; ++c) grid[c] = grid[c + 1];
       for (model::CellText& cell : grid[11]) cell = "";
     }
@@ -124,7 +124,7 @@ void AdvanceYear() {
 }
 
 double StockRemainder(const dynamics::GridValues& second) {
-  return std::trunc(model::state[0].stockRelease[0]) - second[2] - second[3] - second[4] -
+  return std::trunc(model::st.state[0].stockRelease[0]) - second[2] - second[3] - second[4] -
          second[8];
 }
 

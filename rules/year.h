@@ -18,7 +18,7 @@
 namespace rules {
 
 // The cycle flags. Whether the first stage of the year has run is kept with the player's
-// cells (model::firstRunDone), since a saved run carries it.
+// cells (model::st.firstRunDone), since a saved run carries it.
 struct State {
   bool infoChosen = false;        // statistics were requested in this information period
   bool firstGridTouched = false;  // the first grid was edited since the last second stage

@@ -8,10 +8,9 @@
 #include "platform/sound.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
+#include "screen/screen.h"
 
 namespace screen {
-
-bool visualBellAlways = false;
 
 namespace {
 
@@ -42,11 +41,11 @@ void VisualBell() {
 }  // namespace
 
 void PrepareBeep() {
-  if (!visualBellAlways) platform::SoundAvailable();
+  if (!st.visualBellAlways) platform::SoundAvailable();
 }
 
 void Beep() {
-  if (visualBellAlways || !platform::SoundAvailable()) {
+  if (st.visualBellAlways || !platform::SoundAvailable()) {
     VisualBell();
     return;
   }

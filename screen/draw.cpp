@@ -7,9 +7,6 @@
 
 namespace screen {
 
-int16_t textX = 0;
-int16_t textY = 0;
-
 namespace {
 
 struct Rect {
@@ -44,8 +41,8 @@ void FramedPart(const Rect& frame, const Rect& part) {
 void DrawBox(int x1, int x2, int y1, int y2, int colour, bool shadow) {
   const Rect box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
   if (shadow) {
-    const int dx = maxX / 160;
-    const int dy = maxY / 96;
+    const int dx = st.maxX / 160;
+    const int dy = st.maxY / 96;
     const Rect cast{box.x1 + dx, box.y1 + dy, box.x2 + dx, box.y2 + dy};
     platform::SetFillStyle(platform::kSolidFill, 0);
     FramedPart(cast, {std::max(box.x2 + 1, cast.x1), cast.y1, cast.x2, cast.y2});
@@ -53,8 +50,8 @@ void DrawBox(int x1, int x2, int y1, int y2, int colour, bool shadow) {
   }
   platform::SetFillStyle(platform::kSolidFill, colour);
   FramedPart(box, box);
-  textX = static_cast<int16_t>((x1 + x2) / 2);
-  textY = static_cast<int16_t>((y1 + y2) / 2);
+  st.textX = static_cast<int16_t>((x1 + x2) / 2);
+  st.textY = static_cast<int16_t>((y1 + y2) / 2);
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
 }
 
@@ -65,12 +62,12 @@ void ClearArea(int x1, int x2, int y1, int y2) {
 }
 
 bool IsColourAdapter() {
-  return graphDriver != platform::kCga;
+  return st.graphDriver != platform::kCga;
 }
 
 bool IsEgaVga() {
-  return graphDriver == platform::kEga || graphDriver == platform::kEga64 ||
-         graphDriver == platform::kVga;
+  return st.graphDriver == platform::kEga || st.graphDriver == platform::kEga64 ||
+         st.graphDriver == platform::kVga;
 }
 
 void ApplyTextStyle(const TextStyle& style) {

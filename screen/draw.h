@@ -23,10 +23,7 @@ struct Box {
   int y2;
 };
 
-// The centre of the last box drawn: text that belongs to a box is drawn here.
-extern int16_t textX;
-extern int16_t textY;
-
+// Draws the box and sets st.textX, st.textY to its centre.
 void DrawBox(int x1, int x2, int y1, int y2, int colour, bool shadow);
 void ClearArea(int x1, int x2, int y1, int y2);
 bool IsColourAdapter();

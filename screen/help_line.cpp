@@ -7,9 +7,6 @@
 
 namespace screen {
 
-int16_t lastHelpIndex = 0;
-int16_t lastStatusIndex = 0;
-
 namespace {
 
 // One of the two bottom lines: record r of the help table in the band from yTop to yBottom,
@@ -22,20 +19,20 @@ void ShowBottomLine(int r, int16_t& lastIndex, int yTop, int yBottom) {
   } else {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   }
-  ClearArea(0, maxX, yTop, yBottom);
+  ClearArea(0, st.maxX, yTop, yBottom);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
-  platform::DrawText(maxX / 60, yTop, text);
+  platform::DrawText(st.maxX / 60, yTop, text);
   lastIndex = static_cast<int16_t>(r);
 }
 
 }  // namespace
 
 Box HelpLineBand() {
-  return Box{maxX / 60, maxX, 22 * maxY / 24, 23 * maxY / 24 - 3};
+  return Box{st.maxX / 60, st.maxX, 22 * st.maxY / 24, 23 * st.maxY / 24 - 3};
 }
 
 Box StatusLineBand() {
-  return Box{maxX / 60, maxX, 23 * maxY / 24, maxY};
+  return Box{st.maxX / 60, st.maxX, 23 * st.maxY / 24, st.maxY};
 }
 
 void ApplyScreenHelpStyle() {
@@ -48,17 +45,17 @@ void ApplyScreenHelpStyle() {
 }
 
 void DrawHeading(int a, int b, int c, int d) {
-  platform::DrawText(textX, textY, HeadingText(MenuPathIndex(a, b, c, d)));
+  platform::DrawText(st.textX, st.textY, HeadingText(MenuPathIndex(a, b, c, d)));
 }
 
 void ShowHelpLine(int a, int b, int c, int d) {
   const Box band = HelpLineBand();
-  ShowBottomLine(MenuPathIndex(a, b, c, d), lastHelpIndex, band.y1, band.y2);
+  ShowBottomLine(MenuPathIndex(a, b, c, d), st.lastHelpIndex, band.y1, band.y2);
 }
 
 void ShowStatusLine(int a, int b, int c) {
   const Box band = StatusLineBand();
-  ShowBottomLine(4 + 4 * a + 12 * b + 36 * c, lastStatusIndex, band.y1, band.y2);
+  ShowBottomLine(4 + 4 * a + 12 * b + 36 * c, st.lastStatusIndex, band.y1, band.y2);
 }
 
 }  // namespace screen

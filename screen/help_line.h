@@ -7,9 +7,6 @@
 
 namespace screen {
 
-extern int16_t lastHelpIndex;
-extern int16_t lastStatusIndex;
-
 // The bands of the two bottom lines (the text starts at x1, top-justified at y1) and the
 // size in which the decision grids and the information settings draw their help lines.
 Box HelpLineBand();

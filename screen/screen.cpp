@@ -22,10 +22,7 @@ namespace {
 
 }  // namespace
 
-int16_t graphDriver = 0;
-int16_t graphMode = 0;
-int16_t maxX = 0;
-int16_t maxY = 0;
+State st;
 
 void OpenScreen() {
   static constexpr const char* kDrivers[] = {"cga", "ega/vga", "herc", "at&t", "pc 3270"};
@@ -41,20 +38,20 @@ void OpenScreen() {
     }
   }
 
-  graphDriver = platform::kDetect;
-  graphMode = 0;
-  platform::OpenGraph(graphDriver, graphMode);
+  st.graphDriver = platform::kDetect;
+  st.graphMode = 0;
+  platform::OpenGraph(st.graphDriver, st.graphMode);
   if (platform::GraphResult() != platform::kGrOk) {
-    FailGraphics("graphics init error: ", graphDriver);
+    FailGraphics("graphics init error: ", st.graphDriver);
   }
 
-  maxX = static_cast<int16_t>(platform::MaxX());
-  maxY = static_cast<int16_t>(platform::MaxY());
+  st.maxX = static_cast<int16_t>(platform::MaxX());
+  st.maxY = static_cast<int16_t>(platform::MaxY());
   platform::SetColour(7);
 }
 
-void ResetScreenState() {
-  graphDriver = graphMode = maxX = maxY = 0;
+void Reset() {
+  st = State{};
 }
 
 }  // namespace screen

@@ -1,6 +1,5 @@
 #include "screen/text_resources.h"
 
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -9,7 +8,7 @@
 #include "platform/checked.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
-#include "screen/help_line.h"
+#include "screen/screen.h"
 
 namespace screen {
 
@@ -18,16 +17,10 @@ namespace {
 constexpr const char* kHeadingFile = "HEADFIL1.TXT";
 constexpr const char* kHelpFile = "HELPFIL1.TXT";
 
-using HeadingTable = platform::Array<HeadingString, 1, kResourceRecords>;
-using HelpTable = platform::Array<HelpString, 1, kResourceRecords>;
-
-std::unique_ptr<HeadingTable> headingTable;
-std::unique_ptr<HelpTable> helpTable;
-
 // Reads the first 432 records of a file of length-byte strings; a shorter file is a disk read
 // error. A length byte above the capacity is cut to it.
 template <class Table>
-std::unique_ptr<Table> ReadRecords(const char* name) {
+void ReadRecords(const char* name, Table& table) {
   using Text = std::remove_reference_t<decltype(std::declval<Table&>()[1])>;
   constexpr size_t kRecordSize = Text::kSlotSize;
   const std::vector<uint8_t> bytes = platform::ReadBinaryFile(name);
@@ -35,11 +28,9 @@ std::unique_ptr<Table> ReadRecords(const char* name) {
     platform::RaiseRuntimeError(platform::kDiskReadError,
                                 std::string(name) + ": fewer than 432 records");
   }
-  auto table = std::make_unique<Table>();
   for (int i = 1; i <= kResourceRecords; ++i) {
-    (*table)[i].ReadSlot(bytes.data() + (i - 1) * kRecordSize);
+    table[i].ReadSlot(bytes.data() + (i - 1) * kRecordSize);
   }
-  return table;
 }
 
 // Record `record` (1-based) of a file of length-byte strings of the capacity.
@@ -66,33 +57,35 @@ TitleTexts ReadTitleTexts() {
 
 void LoadTextResources() {
   // Both files are read before either table is replaced.
-  auto headings = ReadRecords<HeadingTable>(kHeadingFile);
-  auto help = ReadRecords<HelpTable>(kHelpFile);
-  headingTable = std::move(headings);
-  helpTable = std::move(help);
-  lastHelpIndex = 0;
-  lastStatusIndex = 0;
+  HeadingTable headings{};
+  HelpTable help{};
+  ReadRecords(kHeadingFile, headings);
+  ReadRecords(kHelpFile, help);
+  st.headingTable = headings;
+  st.helpTable = help;
+  st.lastHelpIndex = 0;
+  st.lastStatusIndex = 0;
 }
 
 void FreeTextResources() {
-  headingTable.reset();
-  helpTable.reset();
+  st.headingTable.reset();
+  st.helpTable.reset();
 }
 
 bool TextResourcesLoaded() {
-  return headingTable != nullptr && helpTable != nullptr;
+  return st.headingTable.has_value() && st.helpTable.has_value();
 }
 
 const HeadingString& HeadingText(int i) {
   platform::CheckRange(i, 1, kResourceRecords, "HeadingText");
-  if (!headingTable) platform::RaiseRangeError("HeadingText before the headings were loaded");
-  return (*headingTable)[i];
+  if (!st.headingTable) platform::RaiseRangeError("HeadingText before the headings were loaded");
+  return (*st.headingTable)[i];
 }
 
 const HelpString& HelpText(int i) {
   platform::CheckRange(i, 1, kResourceRecords, "HelpText");
-  if (!helpTable) platform::RaiseRangeError("HelpText before the help lines were loaded");
-  return (*helpTable)[i];
+  if (!st.helpTable) platform::RaiseRangeError("HelpText before the help lines were loaded");
+  return (*st.helpTable)[i];
 }
 
 }  // namespace screen

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/checked.h"
 #include "platform/fixed_string.h"
 
 namespace screen {
@@ -11,6 +12,8 @@ namespace screen {
 inline constexpr int kResourceRecords = 432;
 using HeadingString = platform::FixedString<34>;
 using HelpString = platform::FixedString<60>;
+using HeadingTable = platform::Array<HeadingString, 1, kResourceRecords>;
+using HelpTable = platform::Array<HelpString, 1, kResourceRecords>;
 
 // The title screen's texts, read straight from the text files before the tables exist:
 // heading record 13 and help records 13 and 15. A missing file is run-time error 2, a file too

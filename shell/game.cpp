@@ -42,7 +42,7 @@ void FitGridTextStyle() {
   int widest = 0;
   for (int page = 1; page <= 2; ++page) {
     const int rows = page == 1 ? 9 : 8;
-    const int band = 3 * screen::maxY / 40;
+    const int band = 3 * screen::st.maxY / 40;
     for (int i = 2; i <= rows; ++i) {
       const screen::HeadingString& heading =
           screen::HeadingText(screen::MenuPathIndex(2, 1, page, i));
@@ -50,7 +50,7 @@ void FitGridTextStyle() {
       const int width = platform::TextWidth(heading);
       if (width > widest) {
         widest = width;
-        screen::FitTextStyle(heading, 0, screen::maxX / 3, band * (page - 1), band * page,
+        screen::FitTextStyle(heading, 0, screen::st.maxX / 3, band * (page - 1), band * page,
                              st.gridTextStyle);
       }
     }

@@ -4,6 +4,7 @@
 
 #include "dynamics/decisions.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -34,10 +35,10 @@ struct GridLayout {
 
 GridLayout LayoutOf(int page) {
   GridLayout layout{};
-  layout.y0 = screen::maxY / 5;
-  layout.w = screen::maxX / 9;
+  layout.y0 = screen::st.maxY / 5;
+  layout.w = screen::st.maxX / 9;
   layout.rows = page == 1 ? 9 : 10;
-  layout.h = (screen::maxY - layout.y0) / (layout.rows + 1) - 1;
+  layout.h = (screen::st.maxY - layout.y0) / (layout.rows + 1) - 1;
   layout.editRows = page == 1 ? dynamics::kFirstGridTypedRows : dynamics::kSecondGridTypedRows;
   return layout;
 }
@@ -64,7 +65,7 @@ void RepaintCell(int page, int row) {
 // A cell box of the grid with its text (kind 4 colours, no shadow).
 void GridBox(int x1, int x2, int y1, int y2, std::string_view text) {
   screen::DrawBox(x1, x2, y1, y2, st.boxColour, false);
-  platform::DrawText(screen::textX, screen::textY, text);
+  platform::DrawText(screen::st.textX, screen::st.textY, text);
 }
 
 // A refused entry: the beep, the message in the cell and on the help line, and a wait for the
@@ -114,7 +115,7 @@ void DecisionScreen() {
           screen::HeadingText(screen::MenuPathIndex(st.menuLevel1, page, st.menuLevel3, 1)));
   DefaultFont();
   for (int c = 2; c <= kCurrentColumn; ++c) {
-    GridBox((c + 2) * g.w, (c + 3) * g.w, g.y0, g.y0 + g.h, model::yearLabels[c - 1]);
+    GridBox((c + 2) * g.w, (c + 3) * g.w, g.y0, g.y0 + g.h, model::st.yearLabels[c - 1]);
   }
   for (int s = 2; s <= g.rows; ++s) {
     const int y1 = g.y0 + (s - 1) * g.h;
@@ -151,7 +152,7 @@ void DecisionScreen() {
       }
     }
   } while (st.keyEscape.empty());
-  screen::ClearArea(0, screen::maxX, screen::maxY / 5, 22 * screen::maxY / 24 - 1);
+  screen::ClearArea(0, screen::st.maxX, screen::st.maxY / 5, 22 * screen::st.maxY / 24 - 1);
 }
 
 void EditNumberCell(int x, int y) {

@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/year.h"
 #include "screen/beep.h"
 #include "screen/draw.h"
@@ -58,7 +59,7 @@ void DispatchLevel3() {
       break;
     case 231:
       shell::ShowAllTables();
-      rules::st.yearCompleted = model::firstRunDone;
+      rules::st.yearCompleted = model::st.firstRunDone;
       Redraw(true, true, true);
       break;
     case 232:
@@ -77,7 +78,7 @@ void Level3Loop() {
   st.menuColumn = 1;
   UpdateStatusLine(st.menuLevel1, st.menuLevel3, st.menuLevel4);
   DrawLevel3Menu();
-  const int x0 = (screen::maxX / 8) * st.menuLevel1;
+  const int x0 = (screen::st.maxX / 8) * st.menuLevel1;
   const int y3 = Level3Top();
   const int step = SubMenuStep();
   do {
@@ -129,7 +130,7 @@ void Level2Loop() {
   DrawSubMenu();
   const int count = st.level2ItemCount[st.menuLevel1];
   while (st.keyDeltaX == 0) {
-    MoveHighlight(2, 0, MenuWidth(), screen::maxY / 4, SubMenuStep(), 10, 1, 4, 1, count,
+    MoveHighlight(2, 0, MenuWidth(), screen::st.maxY / 4, SubMenuStep(), 10, 1, 4, 1, count,
                   st.menuLevel1, st.menuLevel2);
     screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, 0, 0);
     ReadCommandKey();
@@ -145,8 +146,8 @@ void OpenLevel2() {
   if (l1 == 4) return;
   Level2Loop();
   const int w = MenuWidth();
-  screen::ClearArea(w * (l1 - 1) + 10, w * l1 - 10, screen::maxY / 4 + 1,
-                    screen::maxY / 4 + SubMenuStep() * st.level2ItemCount[l1]);
+  screen::ClearArea(w * (l1 - 1) + 10, w * l1 - 10, screen::st.maxY / 4 + 1,
+                    screen::st.maxY / 4 + SubMenuStep() * st.level2ItemCount[l1]);
   TopBox(l1, 1);
 }
 
@@ -159,10 +160,10 @@ void MainMenu() {
   st.menuLevel4 = 0;
   st.menuLevel1 = 2;
   const int w = MenuWidth();
-  const int y0 = 2 * screen::maxY / 11;
+  const int y0 = 2 * screen::st.maxY / 11;
   for (;;) {
     UpdateStatusLine(st.menuLevel1, st.menuLevel3, st.menuLevel4);
-    MoveHighlight(1, 0, w, y0, screen::maxY / 4 - y0, 10, 1, st.level1ItemCount, 1, 1,
+    MoveHighlight(1, 0, w, y0, screen::st.maxY / 4 - y0, 10, 1, st.level1ItemCount, 1, 1,
                   st.menuLevel1, st.menuColumn);
     screen::ShowHelpLine(st.menuLevel1, 0, 0, 0);
     ReadCommandKey();

@@ -9,6 +9,7 @@
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "shell/state.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace shell {
@@ -33,15 +34,15 @@ void DrawCellText(int kind, int col, int row) {
       break;
     case 4:
       if (st.menuLevel1 == 1) {
-        platform::DrawText(screen::textX, screen::textY,
+        platform::DrawText(screen::st.textX, screen::st.textY,
                            model::GridCell(1, st.menuLevel2, col, row));
       } else if (st.menuLevel1 == 2 && st.menuLevel2 == 1) {
-        platform::DrawText(screen::textX, screen::textY,
+        platform::DrawText(screen::st.textX, screen::st.textY,
                            model::GridCell(2, st.menuLevel3, col, row));
       } else if (st.menuLevel1 == 2 && st.menuLevel2 == 2) {
-        platform::DrawText(screen::textX, screen::textY, statistics::groupStatus[row]);
+        platform::DrawText(screen::st.textX, screen::st.textY, statistics::st.groupStatus[row]);
       } else if (st.menuLevel1 == 3 && st.menuLevel2 == 2) {
-        platform::DrawText(screen::textX, screen::textY, st.shownNames[row]);
+        platform::DrawText(screen::st.textX, screen::st.textY, st.shownNames[row]);
       }
       break;
     case 5:
@@ -59,13 +60,13 @@ bool KeyMoves() {
 }
 
 int MenuWidth() {
-  return screen::maxX / 4;
+  return screen::st.maxX / 4;
 }
 int SubMenuStep() {
-  return screen::maxY / 4 - screen::maxY / 6;
+  return screen::st.maxY / 4 - screen::st.maxY / 6;
 }
 int Level3Top() {
-  return screen::maxY / 4 + screen::maxY / 20;
+  return screen::st.maxY / 4 + screen::st.maxY / 20;
 }
 
 void TopBox(int i, int colour) {
@@ -167,18 +168,18 @@ void ApplyMenuTextStyle() {
 
 screen::Box TopMenuBox(int i) {
   const int w = MenuWidth();
-  return screen::Box{w * (i - 1) + 10, w * i - 10, 2 * screen::maxY / 11, screen::maxY / 4};
+  return screen::Box{w * (i - 1) + 10, w * i - 10, 2 * screen::st.maxY / 11, screen::st.maxY / 4};
 }
 
 screen::Box SubMenuBox(int l1, int j) {
   const int w = MenuWidth();
   const int step = SubMenuStep();
-  const int y0 = screen::maxY / 4;
+  const int y0 = screen::st.maxY / 4;
   return screen::Box{w * (l1 - 1) + 10, w * l1 - 10, y0 + (j - 1) * step, y0 + j * step};
 }
 
 screen::Box Level3MenuBox(int l1, int k) {
-  const int x = (screen::maxX / 8) * l1;
+  const int x = (screen::st.maxX / 8) * l1;
   const int step = SubMenuStep();
   const int y3 = Level3Top();
   return screen::Box{x, x + MenuWidth(), y3 + (k - 1) * step, y3 + k * step};

@@ -6,9 +6,9 @@
 namespace shell {
 
 screen::Box MessageBoxArea() {
-  const int top = (screen::maxY - screen::maxY / 5) / 2;
-  return screen::Box{screen::maxX / 5, screen::maxX / 5 + screen::maxX / 6, top,
-                     top + (screen::maxY - screen::maxY / 4) / 10};
+  const int top = (screen::st.maxY - screen::st.maxY / 5) / 2;
+  return screen::Box{screen::st.maxX / 5, screen::st.maxX / 5 + screen::st.maxX / 6, top,
+                     top + (screen::st.maxY - screen::st.maxY / 4) / 10};
 }
 
 void DrawMessageBox(int colour) {

@@ -9,15 +9,15 @@
 namespace shell {
 
 void DrawProgressFrame() {
-  const int maxX = screen::maxX;
-  const int maxY = screen::maxY;
+  const int maxX = screen::st.maxX;
+  const int maxY = screen::st.maxY;
   screen::DrawBox(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16, 0, true);
   platform::PresentIfDue();
 }
 
 void DrawProgress(int step, int steps) {
-  const int maxX = screen::maxX;
-  const int maxY = screen::maxY;
+  const int maxX = screen::st.maxX;
+  const int maxY = screen::st.maxY;
   const int x1 = maxX / 8 + static_cast<int>(std::round((step - 1) * 0.75 * maxX / steps));
   const int x2 = maxX / 8 + static_cast<int>(std::round(step * 0.75 * maxX / steps));
   screen::DrawBox(x1, x2, 12 * maxY / 16, 13 * maxY / 16, 1, false);
@@ -25,8 +25,8 @@ void DrawProgress(int step, int steps) {
 }
 
 void ClearProgressFrame() {
-  const int maxX = screen::maxX;
-  const int maxY = screen::maxY;
+  const int maxX = screen::st.maxX;
+  const int maxY = screen::st.maxY;
   screen::ClearArea(maxX / 10, 9 * maxX / 10, 11 * maxY / 16, 14 * maxY / 16);
 }
 

@@ -18,6 +18,7 @@
 #include "shell/status_line.h"
 #include "shell/table_display.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace shell {
@@ -35,11 +36,11 @@ struct ListLayout {
   int x, y, w, h;
 };
 ListLayout GroupListLayout() {
-  return {screen::maxX / 3, screen::maxY / 6, screen::maxX / 12, screen::maxY / 18 - 1};
+  return {screen::st.maxX / 3, screen::st.maxY / 6, screen::st.maxX / 12, screen::st.maxY / 18 - 1};
 }
 // The tables of a group: X = maxX div 8, Y = maxY div 2, W = maxX div 7, H = maxY div 15.
 ListLayout GroupTablesLayout() {
-  return {screen::maxX / 8, screen::maxY / 2, screen::maxX / 7, screen::maxY / 15};
+  return {screen::st.maxX / 8, screen::st.maxY / 2, screen::st.maxX / 7, screen::st.maxY / 15};
 }
 
 void DrawBoxOf(const screen::Box& box, int colour, bool shadow) {
@@ -47,7 +48,7 @@ void DrawBoxOf(const screen::Box& box, int colour, bool shadow) {
 }
 
 void DrawHeadingText(int record) {
-  platform::DrawText(screen::textX, screen::textY, screen::HeadingText(record));
+  platform::DrawText(screen::st.textX, screen::st.textY, screen::HeadingText(record));
 }
 
 }  // namespace
@@ -93,8 +94,8 @@ void ResultsScreen() {
   st.menuLevel4 = 0;
   st.gridColumn = 0;
   st.keyEscape = "";
-  screen::ClearArea(screen::maxX / 3, 3 * screen::maxX / 4, screen::maxY / 6,
-                    22 * screen::maxY / 24 - 1);
+  screen::ClearArea(screen::st.maxX / 3, 3 * screen::st.maxX / 4, screen::st.maxY / 6,
+                    22 * screen::st.maxY / 24 - 1);
 }
 
 void DrawGroupList() {
@@ -114,7 +115,7 @@ void DrawGroupList() {
     DrawBoxOf(GroupNameBox(r), st.boxColour, r == kGroups);
     DrawHeadingText(GroupHeadingRecord(r));
     DrawBoxOf(GroupStatusBox(r), st.boxColour, true);
-    platform::DrawText(screen::textX, screen::textY, statistics::groupStatus[r]);
+    platform::DrawText(screen::st.textX, screen::st.textY, statistics::st.groupStatus[r]);
   }
 }
 
@@ -123,7 +124,7 @@ void GroupListLoop() {
   st.menuLevel4 = 1;
   st.gridColumn = 1;
   do {
-    MoveHighlight(4, 2 * screen::maxX / 3 - 1, screen::maxX / 12, l.y + l.h, l.h, 0, 1, 1, 1,
+    MoveHighlight(4, 2 * screen::st.maxX / 3 - 1, screen::st.maxX / 12, l.y + l.h, l.h, 0, 1, 1, 1,
                   kGroups, st.gridColumn, st.menuLevel4);
     ReadCommandKey();
     if (st.keyDeltaY == 0 && st.keyEnter.empty() && st.keyEscape.empty()) screen::Beep();
@@ -134,7 +135,7 @@ void GroupListLoop() {
 void ShowGroupResults(int r) {
   GroupTablesLoop(r);
   DrawGroupList();
-  rules::st.yearCompleted = model::firstRunDone;
+  rules::st.yearCompleted = model::st.firstRunDone;
   st.keyEscape = "";
 }
 
@@ -147,18 +148,18 @@ int DrawGroupTables(int r) {
   DrawHeadingText(GroupHeadingRecord(r));
   for (int t = tables.first; t <= tables.last; ++t) {
     ++count;
-    st.titleList[count] = statistics::tableTitle[t];
+    st.titleList[count] = statistics::st.tableTitle[t];
     const bool lastRow = t == tables.last;
     DrawBoxOf(TableTitleBox(count), st.highlightColour, lastRow);
     platform::SetColour(0);
-    platform::DrawText(screen::textX, screen::textY, st.titleList[count]);
+    platform::DrawText(screen::st.textX, screen::st.textY, st.titleList[count]);
     for (int i = 1; i <= 3; ++i) {
       platform::SetColour(st.textColour);
       DrawBoxOf(TableActionBox(count, i), st.boxColour, lastRow || i == 3);
       screen::DrawHeading(st.menuLevel1, st.menuLevel2, 1, i);
     }
   }
-  ShowStatusMessage(model::statusMessageNo);
+  ShowStatusMessage(model::st.statusMessageNo);
   return count;
 }
 
@@ -179,7 +180,7 @@ void GroupTablesLoop(int r) {
     if (!st.keyEnter.empty()) {
       // Every table of the group with the row's title: two tables of one title both come.
       for (int t = tables.first; t <= tables.last; ++t) {
-        if (!(statistics::tableTitle[t] == st.titleList[row])) continue;
+        if (!(statistics::st.tableTitle[t] == st.titleList[row])) continue;
         if (column == 1) {
           ShowTable(t);
         } else if (column == 2) {
@@ -198,7 +199,7 @@ void GroupTablesLoop(int r) {
   } while (st.keyEscape.empty());
   screen::ClearArea(l.x, l.x + 5 * l.w, l.y, l.y + (count + 1) * l.h);
   DrawSubMenu();
-  ShowStatusMessage(model::statusMessageNo);
+  ShowStatusMessage(model::st.statusMessageNo);
 }
 
 }  // namespace shell

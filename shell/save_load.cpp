@@ -20,6 +20,7 @@
 #include "shell/startup.h"
 #include "shell/state.h"
 #include "storage/saved_runs.h"
+#include "storage/state.h"
 
 namespace shell {
 
@@ -34,16 +35,16 @@ constexpr int kLoadingHeading = 95;
 
 // The column of boxes shared by both screens: box 0 the title, then the entry field or names.
 int ColumnLeft() {
-  return 2 * screen::maxX / 5;
+  return 2 * screen::st.maxX / 5;
 }
 int ColumnRight() {
-  return ColumnLeft() + screen::maxX / 4;
+  return ColumnLeft() + screen::st.maxX / 4;
 }
 int ColumnTop() {
-  return 6 * screen::maxY / 20;
+  return 6 * screen::st.maxY / 20;
 }
 int RowHeight() {
-  return screen::maxY / 12;
+  return screen::st.maxY / 12;
 }
 
 // A text centred in the box from x1 to x2 and y1 to y2 just drawn: in the menus' style, or
@@ -65,16 +66,16 @@ bool IsNameKey(char key) {
 // The box that tells the player the run is being saved or loaded: heading record `heading`,
 // a blank and the name.
 int MessageLeft() {
-  return screen::maxX / 4;
+  return screen::st.maxX / 4;
 }
 int MessageRight() {
-  return screen::maxX / 4 + 2 * (screen::maxX / 4);
+  return screen::st.maxX / 4 + 2 * (screen::st.maxX / 4);
 }
 int MessageTop() {
-  return screen::maxY / 2;
+  return screen::st.maxY / 2;
 }
 int MessageBottom() {
-  return screen::maxY / 2 + screen::maxY / 12;
+  return screen::st.maxY / 2 + screen::st.maxY / 12;
 }
 
 // ---- The load screen's page ----
@@ -91,8 +92,8 @@ void NameBox(int k, std::string_view text) {
 }
 
 void HighlightRow() {
-  MoveHighlight(4, ColumnLeft(), screen::maxX / 4, ColumnTop() + RowHeight(), RowHeight(), 0, 1, 1,
-                1, st.runRows, st.gridColumn, st.menuLevel4);
+  MoveHighlight(4, ColumnLeft(), screen::st.maxX / 4, ColumnTop() + RowHeight(), RowHeight(), 0, 1,
+                1, 1, st.runRows, st.gridColumn, st.menuLevel4);
 }
 
 void TurnPage(int step) {
@@ -129,8 +130,8 @@ std::vector<std::string> WrapText(std::string_view text, int width) {
 void ShowRunFault(std::string_view title, std::string_view reason) {
   screen::Beep();
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
-  const int x1 = screen::maxX / 8;
-  const int x2 = screen::maxX - screen::maxX / 8;
+  const int x1 = screen::st.maxX / 8;
+  const int x2 = screen::st.maxX - screen::st.maxX / 8;
   const int margin = platform::TextWidth("MM");
   std::vector<std::string> lines = WrapText(title, x2 - x1 - 2 * margin);
   lines.push_back("");
@@ -138,7 +139,7 @@ void ShowRunFault(std::string_view title, std::string_view reason) {
   lines.push_back("");
   lines.push_back("Press a key.");
   const int step = platform::TextHeight("M") * 3 / 2;
-  const int y1 = screen::maxY / 2 - static_cast<int>(lines.size() + 1) * step / 2;
+  const int y1 = screen::st.maxY / 2 - static_cast<int>(lines.size() + 1) * step / 2;
   const int y2 = y1 + static_cast<int>(lines.size() + 1) * step;
   screen::DrawBox(x1, x2, y1, y2, screen::IsEgaVga() ? 4 : 1, true);
   platform::SetColour(screen::IsEgaVga() ? 15 : 0);
@@ -156,7 +157,7 @@ void SaveRunScreen() {
   const int x2 = ColumnRight();
   const int y0 = ColumnTop();
   const int h = RowHeight();
-  const int fieldBottom = y0 + 2 * screen::maxY / 12;
+  const int fieldBottom = y0 + 2 * screen::st.maxY / 12;
   screen::DrawBox(x1, x2, y0, y0 + h, screen::IsEgaVga() ? 9 : 0, true);
   DrawFittedText(screen::HeadingText(screen::MenuPathIndex(3, 1, 1, 0)), x1, x2, y0, y0 + h);
   screen::ShowHelpLine(3, 1, 1, 0);
@@ -187,7 +188,7 @@ void SaveRunScreen() {
     // colour, or it could not be seen.
     const int colour = platform::GetColour();
     if (!screen::IsEgaVga()) platform::SetColour(0);
-    platform::DrawText(screen::textX, screen::textY, name);
+    platform::DrawText(screen::st.textX, screen::st.textY, name);
     platform::SetColour(colour);
   } while (key != kEnter && key != kEsc);
 
@@ -195,7 +196,7 @@ void SaveRunScreen() {
     screen::DrawBox(MessageLeft(), MessageRight(), MessageTop(), MessageBottom(),
                     screen::IsEgaVga() ? 4 : 1, true);
     platform::SetColour(0);
-    platform::DrawText(screen::textX, screen::textY,
+    platform::DrawText(screen::st.textX, screen::st.textY,
                        screen::HeadingText(kSavingHeading).str() + " " + name);
     platform::SetColour(screen::IsEgaVga() ? 7 : 1);
     const storage::RunFileResult result = rules::SaveRun(name);
@@ -212,7 +213,7 @@ void ShowRunPage() {
   }
   SetMenuColours(4);
   for (int i = 1; i <= st.runRows; ++i) {
-    st.shownNames[i] = storage::savedRunNames[6 * (st.runPage - 1) + i];
+    st.shownNames[i] = storage::st.savedRunNames[6 * (st.runPage - 1) + i];
     NameBox(i, st.shownNames[i]);
   }
   st.keyDeltaY = 0;
@@ -236,8 +237,8 @@ void LoadRunScreen() {
 
   st.runRows = std::min(st.runCount, 6);
   st.runPages = st.runCount / 6 + (st.runCount % 6 != 0 ? 1 : 0);
-  for (int i = 1; i <= st.runRows; ++i) NameBox(i, storage::savedRunNames[i]);
-  for (int i = 1; i <= 6; ++i) st.shownNames[i] = storage::savedRunNames[i];
+  for (int i = 1; i <= st.runRows; ++i) NameBox(i, storage::st.savedRunNames[i]);
+  for (int i = 1; i <= 6; ++i) st.shownNames[i] = storage::st.savedRunNames[i];
   st.runPage = 1;
   st.menuLevel4 = 1;
   st.gridColumn = 1;
@@ -270,20 +271,20 @@ void LoadRunScreen() {
   } while (st.keyEnter.empty() && st.keyEscape.empty());
 
   if (!st.keyEnter.empty()) {
-    const std::string name = storage::savedRunNames[6 * (st.runPage - 1) + st.menuLevel4].str();
-    screen::DrawBox(MessageLeft(), MessageLeft() + 2 * (screen::maxX / 4), MessageTop(),
+    const std::string name = storage::st.savedRunNames[6 * (st.runPage - 1) + st.menuLevel4].str();
+    screen::DrawBox(MessageLeft(), MessageLeft() + 2 * (screen::st.maxX / 4), MessageTop(),
                     MessageBottom(), screen::IsEgaVga() ? 4 : 1, true);
     platform::SetColour(0);
-    const int boxX = screen::textX;
-    const int boxY = screen::textY;
+    const int boxX = screen::st.textX;
+    const int boxY = screen::st.textY;
     // The year label is erased; the loaded run's own comes in its place.
     YearLabelStyle();
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
-    platform::DrawText(5 * screen::maxX / 6, screen::maxY / 15, model::yearLabelShown);
+    platform::DrawText(5 * screen::st.maxX / 6, screen::st.maxY / 15, model::st.yearLabelShown);
     ApplyMenuTextStyle();
     platform::DrawText(boxX, boxY, screen::HeadingText(kLoadingHeading).str() + " " + name);
     platform::SetColour(screen::IsEgaVga() ? 7 : 1);
-    const platform::FixedString<4> shownBefore = model::yearLabelShown;
+    const platform::FixedString<4> shownBefore = model::st.yearLabelShown;
     const storage::RunFileResult result = rules::LoadRun(name);
     RedrawYearLabel(shownBefore);
     screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/format.h"
 #include "platform/graph.h"
 #include "platform/runtime_error.h"
@@ -36,9 +37,9 @@ struct PageLayout {
 
 PageLayout CurrentLayout() {
   PageLayout layout;
-  layout.y0 = screen::maxY / 4 + 5;
-  layout.w = screen::maxX / (st.shownLastColumn + 2);
-  layout.h = (screen::maxY - layout.y0 - 1) / 10;
+  layout.y0 = screen::st.maxY / 4 + 5;
+  layout.w = screen::st.maxX / (st.shownLastColumn + 2);
+  layout.h = (screen::st.maxY - layout.y0 - 1) / 10;
   return layout;
 }
 
@@ -52,7 +53,7 @@ int ColumnLeft(const PageLayout& layout, int column) {
 // Box and centred text of one cell, the outline and text in the current drawing colour.
 void DrawCell(int x1, int x2, int y1, int y2, int fill, std::string_view text) {
   screen::DrawBox(x1, x2, y1, y2, fill, false);
-  platform::DrawText(screen::textX, screen::textY, text);
+  platform::DrawText(screen::st.textX, screen::st.textY, text);
 }
 
 void DrawGridCell(const PageLayout& layout, int column, int row, std::string_view text) {
@@ -126,7 +127,7 @@ void EditSettingsCell(int x, int y) {
   platform::SetColour(st.textColour);
   screen::DrawBox(x, x + layout.w, y, y + layout.h, st.highlightColour, false);
   platform::SetColour(0);
-  platform::DrawText(screen::textX, screen::textY,
+  platform::DrawText(screen::st.textX, screen::st.textY,
                      model::GridCell(kSettingsBranch, page, column, row));
   platform::SetColour(st.textColour);
 }
@@ -148,7 +149,7 @@ void SettingsScreen(int lastColumn, int rows) {
            model::GridCell(kSettingsBranch, 1, kCostColumn, 1));
   DefaultFontSizeOne();
   for (int c = kFirstYearColumn; c <= lastColumn; ++c) {
-    DrawGridCell(layout, c, 1, model::yearLabels[c + 2]);
+    DrawGridCell(layout, c, 1, model::st.yearLabels[c + 2]);
   }
   // The cost column with the budget, and the spending of each year.
   for (int r = 2; r <= summaryRow; ++r) {
@@ -174,9 +175,9 @@ void SettingsScreen(int lastColumn, int rows) {
     MoveHighlight(4, 2 * w, w, layout.y0, layout.h, 0, kFirstYearColumn, lastColumn, 2,
                   summaryRow - 1, st.gridColumn, st.menuLevel4);
     screen::ApplyScreenHelpStyle();
-    const int16_t helpBefore = screen::lastHelpIndex;
+    const int16_t helpBefore = screen::st.lastHelpIndex;
     screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, st.menuLevel3, st.menuLevel4);
-    if (screen::lastHelpIndex != helpBefore) RepairSummaryRow(layout, summaryRow, lastColumn);
+    if (screen::st.lastHelpIndex != helpBefore) RepairSummaryRow(layout, summaryRow, lastColumn);
     ReadCommandKey();
     const bool moves = st.keyDeltaX != 0 || st.keyDeltaY != 0;
     if (!st.keyConfirm && !moves && st.keyEscape.empty()) screen::Beep();
@@ -192,7 +193,7 @@ void SettingsScreen(int lastColumn, int rows) {
       screen::ApplyTextStyle(st.gridTextStyle);
     }
   } while (st.keyEscape.empty());
-  screen::ClearArea(0, screen::maxX, layout.y0, 22 * screen::maxY / 24 - 1);
+  screen::ClearArea(0, screen::st.maxX, layout.y0, 22 * screen::st.maxY / 24 - 1);
 }
 
 }  // namespace shell

@@ -34,20 +34,20 @@ void YearLabelStyle() {
 }
 
 void ShowYearLabel(int k) {
-  const platform::FixedString<4> before = model::yearLabelShown;
-  model::yearLabelShown = model::yearLabels[k];
+  const platform::FixedString<4> before = model::st.yearLabelShown;
+  model::st.yearLabelShown = model::st.yearLabels[k];
   RedrawYearLabel(before);
 }
 
 void RedrawYearLabel(std::string_view before) {
-  const int x = 5 * screen::maxX / 6;
-  const int y = screen::maxY / 15;
+  const int x = 5 * screen::st.maxX / 6;
+  const int y = screen::st.maxY / 15;
   platform::SetColour(0);
   YearLabelStyle();
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
   platform::DrawText(x, y, before);  // erases the label shown before
   platform::SetColour(7);
-  platform::DrawText(x, y, model::yearLabelShown);
+  platform::DrawText(x, y, model::st.yearLabelShown);
   if (screen::IsColourAdapter()) {
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
   } else {
@@ -57,10 +57,10 @@ void RedrawYearLabel(std::string_view before) {
 
 screen::Box YearLabelBox() {
   YearLabelStyle();
-  const int w = platform::TextWidth(model::yearLabelShown);
-  const int h = platform::TextHeight(model::yearLabelShown);
-  const int x = 5 * screen::maxX / 6;
-  const int y = screen::maxY / 15;
+  const int w = platform::TextWidth(model::st.yearLabelShown);
+  const int h = platform::TextHeight(model::st.yearLabelShown);
+  const int x = 5 * screen::st.maxX / 6;
+  const int y = screen::st.maxY / 15;
   return screen::Box{x - w / 2, x - w / 2 + w, y - h / 2, y - h / 2 + h};
 }
 

@@ -1,8 +1,8 @@
 #include "shell/state.h"
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/year.h"
-#include "screen/screen.h"
 
 namespace shell {
 
@@ -13,8 +13,7 @@ void Reset() {
 }
 
 void ResetShellState() {
-  screen::ResetScreenState();
-  model::ResetCells();
+  model::Reset();
   rules::Reset();
   Reset();
 }

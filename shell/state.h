@@ -66,8 +66,8 @@ extern State st;
 // The shell's state back to its start values.
 void Reset();
 
-// Everything back to its value before start-up, the screen's size, the player's cells and the
-// cycle flags included (tests).
+// Everything back to its value before start-up, the player's cells and the cycle flags
+// included (tests; the screen's state has screen::Reset).
 void ResetShellState();
 
 }  // namespace shell

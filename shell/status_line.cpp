@@ -9,7 +9,7 @@ namespace shell {
 using screen::ShowStatusLine;
 
 void ShowStatusMessage(int k) {
-  model::statusMessageNo = static_cast<uint16_t>(k);
+  model::st.statusMessageNo = static_cast<uint16_t>(k);
   ShowStatusLine(0, k / 4, k % 4);
 }
 
@@ -17,9 +17,9 @@ void UpdateStatusLine(int l1, int l3, int l4) {
   if ((l3 != 0 || l4 != 0) && l1 > 1) {
     // Below the top menu of the later items: message 11, while the number of the cycle's
     // message, which travels with the year record, stays as it was.
-    const uint16_t previous = model::statusMessageNo;
+    const uint16_t previous = model::st.statusMessageNo;
     ShowStatusMessage(11);
-    model::statusMessageNo = previous;
+    model::st.statusMessageNo = previous;
     return;
   }
   const int k = rules::CycleMessage();

@@ -14,6 +14,7 @@
 #include "shell/message_box.h"
 #include "shell/state.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace shell {
@@ -27,7 +28,7 @@ constexpr uint8_t kPrinterReadyBits = 0x90;  // not busy, selected
 constexpr uint8_t kPrinterExactlyReady = 144;
 
 void CheckTablesAllocated() {
-  if (tableLines == nullptr || tableHeads == nullptr) {
+  if (!statistics::st.tableLines || !statistics::st.tableHeads) {
     platform::RaiseRangeError("table text not allocated");
   }
 }
@@ -72,35 +73,35 @@ void ShowTable(int t) {
   platform::CheckRange(t, 0, 22, "table number");
   CheckTablesAllocated();
   const int colour = screen::IsEgaVga() ? 7 : 1;
-  const int top = 2 * screen::maxY / 11;
+  const int top = 2 * screen::st.maxY / 11;
 
-  screen::DrawBox(0, screen::maxX, top, screen::maxY, colour, false);
+  screen::DrawBox(0, screen::st.maxX, top, screen::st.maxY, colour, false);
   // The box covers the help and status lines: they must be drawn again.
-  screen::lastHelpIndex = 0;
-  screen::lastStatusIndex = 0;
+  screen::st.lastHelpIndex = 0;
+  screen::st.lastStatusIndex = 0;
   platform::SetColour(0);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
-  screen::textX = static_cast<int16_t>(screen::maxX / 2);
+  screen::st.textX = static_cast<int16_t>(screen::st.maxX / 2);
 
-  const int n = tableHeadCount[t];
+  const int n = statistics::st.tableHeadCount[t];
   for (int k = 1; k <= n; ++k) {
-    screen::textY =
-        static_cast<int16_t>(top + HeadingOffset(k, n) + ((screen::maxY / 2 - top) * k) / n);
-    platform::DrawText(screen::textX, screen::textY, (*tableHeads)[t][k]);
+    screen::st.textY =
+        static_cast<int16_t>(top + HeadingOffset(k, n) + ((screen::st.maxY / 2 - top) * k) / n);
+    platform::DrawText(screen::st.textX, screen::st.textY, (*statistics::st.tableHeads)[t][k]);
   }
   for (int k = 1; k <= 10; ++k) {
-    screen::textY =
-        static_cast<int16_t>(screen::maxY / 2 + ((screen::maxY - screen::maxY / 2) / 12) * k);
-    platform::DrawText(screen::textX, screen::textY, (*tableLines)[t][k]);
+    screen::st.textY = static_cast<int16_t>(screen::st.maxY / 2 +
+                                            ((screen::st.maxY - screen::st.maxY / 2) / 12) * k);
+    platform::DrawText(screen::st.textX, screen::st.textY, (*statistics::st.tableLines)[t][k]);
   }
   screen::ShowStatusLine(2, 1, 0);
 
   st.lastKey = screen::ReadWholeKey();
 
-  screen::ClearArea(0, screen::maxX, top, screen::maxY);
-  screen::lastHelpIndex = 0;
-  screen::lastStatusIndex = 0;
+  screen::ClearArea(0, screen::st.maxX, top, screen::st.maxY);
+  screen::st.lastHelpIndex = 0;
+  screen::st.lastStatusIndex = 0;
   platform::SetColour(colour);
 }
 
@@ -108,7 +109,7 @@ void ShowAllTables() {
   st.lastKey = '1';
   for (int s = 1; s <= 13; ++s) {
     for (int t = 0; t <= 22; ++t) {
-      if (tableGroup[t] != s || !tableOn[t]) continue;
+      if (statistics::st.tableGroup[t] != s || !statistics::st.tableOn[t]) continue;
       if (st.lastKey == kEsc) return;
       ShowTable(t);
     }
@@ -127,9 +128,10 @@ void PrintTable(int t) {
     const bool ownBox = !st.printingBoxShown;
     if (ownBox) ShowPrintingBox();
     platform::PrinterOpen();
-    for (int k = 1; k <= tableHeadCount[t]; ++k) platform::PrinterWriteLine((*tableHeads)[t][k]);
+    for (int k = 1; k <= statistics::st.tableHeadCount[t]; ++k)
+      platform::PrinterWriteLine((*statistics::st.tableHeads)[t][k]);
     for (int k = 1; k <= 10; ++k) {
-      const TableLine& line = (*tableLines)[t][k];
+      const TableLine& line = (*statistics::st.tableLines)[t][k];
       if (!(line == " ")) platform::PrinterWriteLine(line);
     }
     for (int k = 0; k < 4; ++k) platform::PrinterWriteLine(" ");
@@ -158,7 +160,7 @@ void PrintAllTables() {
   ShowPrintingBox();
   for (int s = 1; s <= 13; ++s) {
     for (int t = 0; t <= 22; ++t) {
-      if (tableGroup[t] != s || !tableOn[t]) continue;
+      if (statistics::st.tableGroup[t] != s || !statistics::st.tableOn[t]) continue;
       PrintTable(t);
       if (PrinterStatus(1) != kPrinterExactlyReady) {
         if (st.printingBoxShown) ClearPrintingBox();

@@ -34,7 +34,7 @@ void UserSize(int mult, int div) {
 void ProductNameStyle() {
   if (!screen::IsColourAdapter()) {
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 4);
-  } else if (screen::maxY < 399) {
+  } else if (screen::st.maxY < 399) {
     // Pages shorter than VGA's (EGA, Hercules, 3270): at double height the name would reach
     // the top menu.
     platform::SetUserCharSize(3, 2, 3, 2);
@@ -48,7 +48,7 @@ void ProductNameStyle() {
 }
 
 int ProductNameX() {
-  return screen::IsColourAdapter() ? screen::maxX / 4 : screen::maxX / 3;
+  return screen::IsColourAdapter() ? screen::st.maxX / 4 : screen::st.maxX / 3;
 }
 
 // The lines of the title screen below the name, in drawing order: the style, the point, the
@@ -84,12 +84,12 @@ std::vector<TitleLine> TitleLines() {
   const platform::FixedString<60>& titleHelp2 = texts.help2;
   const bool colour = screen::IsColourAdapter();
   return {
-      {LargeLineStyle, screen::maxX / 2, 3 * screen::maxY / 4, 4, titleLine.str()},
-      {LargeLineStyle, screen::maxX / 2, colour ? 2 * screen::maxY / 8 : screen::maxY / 4, 7,
-       titleHelp1.str()},
-      {SmallLineStyle, screen::maxX / 2, 6 * screen::maxY / 16, -1, titleHelp2.str()},
-      {SmallLineStyle, screen::maxX / 2, 7 * screen::maxY / 16, -1, kTitleCredits[0]},
-      {SmallLineStyle, screen::maxX / 2, 8 * screen::maxY / 16, -1, kTitleCredits[1]},
+      {LargeLineStyle, screen::st.maxX / 2, 3 * screen::st.maxY / 4, 4, titleLine.str()},
+      {LargeLineStyle, screen::st.maxX / 2, colour ? 2 * screen::st.maxY / 8 : screen::st.maxY / 4,
+       7, titleHelp1.str()},
+      {SmallLineStyle, screen::st.maxX / 2, 6 * screen::st.maxY / 16, -1, titleHelp2.str()},
+      {SmallLineStyle, screen::st.maxX / 2, 7 * screen::st.maxY / 16, -1, kTitleCredits[0]},
+      {SmallLineStyle, screen::st.maxX / 2, 8 * screen::st.maxY / 16, -1, kTitleCredits[1]},
   };
 }
 
@@ -137,24 +137,25 @@ std::vector<PlacedText> CornerCreditTexts() {
   std::vector<PlacedText> texts;
   CornerCreditStyle();
   for (int i = 0; i < 3; ++i) {
-    const int y = (2 * i + 1) * (screen::maxY / 40);
-    texts.push_back(
-        {screen::Box{screen::maxX / 30, screen::maxX / 30 + platform::TextWidth(kCornerCredits[i]),
-                     y, y + platform::TextHeight(kCornerCredits[i])},
-         kCornerCredits[i]});
+    const int y = (2 * i + 1) * (screen::st.maxY / 40);
+    texts.push_back({screen::Box{screen::st.maxX / 30,
+                                 screen::st.maxX / 30 + platform::TextWidth(kCornerCredits[i]), y,
+                                 y + platform::TextHeight(kCornerCredits[i])},
+                     kCornerCredits[i]});
   }
   return texts;
 }
 
 void ClearBelowTitle() {
-  screen::ClearArea(0, screen::maxX, screen::maxY / 4, screen::maxY);
+  screen::ClearArea(0, screen::st.maxX, screen::st.maxY / 4, screen::st.maxY);
 }
 
 void ShowCredits() {
   CornerCreditStyle();
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   for (int i = 0; i < 3; ++i) {
-    platform::DrawText(screen::maxX / 30, (2 * i + 1) * (screen::maxY / 40), kCornerCredits[i]);
+    platform::DrawText(screen::st.maxX / 30, (2 * i + 1) * (screen::st.maxY / 40),
+                       kCornerCredits[i]);
   }
 }
 

@@ -62,25 +62,25 @@ void ShowRunBox() {
 // Row 9 of the second grid: the stock to release.
 void ShowStockRelease() {
   model::GridCell(1, 2, kCurrentColumn, 9) =
-      platform::FormatReal(model::state[0].stockRelease[0], 5, 0);
+      platform::FormatReal(model::st.state[0].stockRelease[0], 5, 0);
 }
 
 }  // namespace
 
 void EndUnsolvedYear() {
   screen::Beep();
-  const int x1 = screen::maxX / 5;
-  const int x2 = screen::maxX - screen::maxX / 5;
+  const int x1 = screen::st.maxX / 5;
+  const int x2 = screen::st.maxX - screen::st.maxX / 5;
   const int y1 = MessageBoxArea().y1;
-  const int y2 = y1 + screen::maxY / 6;
+  const int y2 = y1 + screen::st.maxY / 6;
   screen::DrawBox(x1, x2, y1, y2, screen::IsEgaVga() ? 4 : 1, true);
   platform::SetColour(screen::IsEgaVga() ? 15 : 0);
   platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
   platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
   const int line = platform::TextHeight("M") * 2;
-  platform::DrawText(screen::textX, screen::textY - line, "The markets of this year");
-  platform::DrawText(screen::textX, screen::textY, "could not be solved.");
-  platform::DrawText(screen::textX, screen::textY + line, "Press a key: the game ends.");
+  platform::DrawText(screen::st.textX, screen::st.textY - line, "The markets of this year");
+  platform::DrawText(screen::st.textX, screen::st.textY, "could not be solved.");
+  platform::DrawText(screen::st.textX, screen::st.textY + line, "Press a key: the game ends.");
   platform::ReadKey();
   platform::CloseGraph();
   screen::FreeTextResources();
@@ -88,7 +88,7 @@ void EndUnsolvedYear() {
 }
 
 void RunFirstStage() {
-  if (model::firstRunDone) return;
+  if (model::st.firstRunDone) return;
   ShowRunBox();
   const rules::Refusal refusal = rules::RunFirstStage(DecisionColumn(1));
   if (refusal.check != rules::Check::kNone) {
@@ -117,7 +117,7 @@ void RunSecondStage() {
   ClearProgressFrame();
   if (!progress.solved) EndUnsolvedYear();
   rules::PublishSecondStage();
-  const platform::FixedString<4> shownBefore = model::yearLabelShown;
+  const platform::FixedString<4> shownBefore = model::st.yearLabelShown;
   rules::CloseYear();
   RedrawYearLabel(shownBefore);
   platform::EndHold(kRunBoxMilliseconds);

@@ -1,26 +1,16 @@
 #include "statistics/chart_store.h"
 
-#include <new>
 #include <string>
 
 #include "model/state.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace statistics {
 
 using namespace model;
-
-platform::Array<int16_t, 0, 22> tableHeadCount{};
-platform::Array<platform::FixedString<30>, 0, 22> tableTitle{};
-platform::Array<platform::FixedString<30>, 0, 22> tableUnit{};
-platform::Array<platform::Array<platform::FixedString<80>, 1, 11>, 0, 22>* tableHeads = nullptr;
-
-ChartData* chartData = nullptr;
-platform::Array<platform::Array<ChartLabel, 1, 10>, 0, 8>* seriesLabels = nullptr;
-platform::Array<ChartLabel, 0, 3> snapshotLabel{};
-platform::Array<int16_t, 0, 22> chartPointCount{};
 
 namespace {
 
@@ -41,13 +31,13 @@ double Quotient(double numerator, double divisor) {
 }
 
 void RequireStores() {
-  if (chartData == nullptr || seriesLabels == nullptr) {
+  if (!st.chartData || !st.seriesLabels) {
     platform::RaiseRangeError("chart stores not allocated");
   }
 }
 
 void WriteSnapshot(int t, int slot, SnapshotStore& store) {
-  const Slice& s = state[slot];
+  const Slice& s = model::st.state[slot];
   switch (t) {
     case 0:
     case 1:
@@ -190,53 +180,38 @@ void ReadTableHeads() {
 }
 
 void ReadTableHeadsFrom(std::string_view path) {
-  if (tableHeads == nullptr) platform::RaiseRangeError("table headings not allocated");
+  if (!st.tableHeads) platform::RaiseRangeError("table headings not allocated");
   platform::TextFile file;
   platform::OpenTextRead(file, path);
   for (int t = 0; t < kTables; ++t) {
     const int16_t n = platform::ReadInteger16(file);
-    tableHeadCount[t] = n;
-    tableTitle[t] = platform::ReadLabel(file, 30);
+    st.tableHeadCount[t] = n;
+    st.tableTitle[t] = platform::ReadLabel(file, 30);
     platform::SkipLine(file);
-    tableUnit[t] = platform::ReadLabel(file, 30);
+    st.tableUnit[t] = platform::ReadLabel(file, 30);
     platform::SkipLine(file);
     for (long k = 1; k <= n; ++k) {
-      (*tableHeads)[t][k] = platform::ReadLabel(file, 80);  // line 12 is a range error
+      (*st.tableHeads)[t][k] = platform::ReadLabel(file, 80);  // line 12 is a range error
       platform::SkipLine(file);
     }
   }
   platform::CloseText(file);
 }
 
-void ResetTableHeads() {
-  tableHeadCount.Fill(0);
-  tableTitle.Fill(platform::FixedString<30>());
-  tableUnit.Fill(platform::FixedString<30>());
-  if (tableHeads != nullptr) {
-    for (auto& heads : *tableHeads) heads.Fill(platform::FixedString<80>());
-  }
-}
-
 void AllocateChartStore() {
-  try {
-    if (chartData == nullptr) chartData = new ChartData{};
-    if (seriesLabels == nullptr) {
-      seriesLabels = new platform::Array<platform::Array<ChartLabel, 1, 10>, 0, 8>{};
-    }
-  } catch (const std::bad_alloc&) {
-    platform::RaiseRuntimeError(platform::kHeapOverflow, "AllocateChartStore");
-  }
+  if (!st.chartData) st.chartData.emplace();
+  if (!st.seriesLabels) st.seriesLabels.emplace();
 }
 
 void ResetChartStore() {
   RequireStores();
-  chartPointCount.Fill(0);
-  for (SeriesStore& store : chartData->series) {
+  st.chartPointCount.Fill(0);
+  for (SeriesStore& store : st.chartData->series) {
     for (auto& series : store) series.Fill(0.0);
   }
-  for (SnapshotStore& store : chartData->snapshot) store.Fill(0.0);
-  for (auto& labels : *seriesLabels) labels.Fill(ChartLabel(" "));
-  snapshotLabel.Fill(ChartLabel(" "));
+  for (SnapshotStore& store : st.chartData->snapshot) store.Fill(0.0);
+  for (auto& labels : *st.seriesLabels) labels.Fill(ChartLabel(" "));
+  st.snapshotLabel.Fill(ChartLabel(" "));
 }
 
 void UpdateChartStore(int t) {
@@ -244,15 +219,15 @@ void UpdateChartStore(int t) {
   if (k < 0) return;
   RequireStores();
   const int lag = TableLag(t);
-  const Slice& s = state[-lag];
-  const std::string label = YearLabel(yearLabelShown.view(), -lag);
+  const Slice& s = model::st.state[-lag];
+  const std::string label = YearLabel(model::st.yearLabelShown.view(), -lag);
   if (k >= kSeriesStores) {
-    WriteSnapshot(t, -lag, chartData->snapshot[k]);
-    snapshotLabel[SnapshotFamilyOfTable(t)] = label;
+    WriteSnapshot(t, -lag, st.chartData->snapshot[k]);
+    st.snapshotLabel[SnapshotFamilyOfTable(t)] = label;
     return;
   }
-  SeriesStore& store = chartData->series[k];
-  auto& labels = (*seriesLabels)[k];
+  SeriesStore& store = st.chartData->series[k];
+  auto& labels = (*st.seriesLabels)[k];
   const int seriesCount = SeriesCountOfTable(t);
   for (int i = 1; i <= 9; ++i) {
     labels[i].Assign(labels[i + 1].view());  // only the characters in use
@@ -262,7 +237,7 @@ void UpdateChartStore(int t) {
   const int written = SeriesValues(t, s, values);
   for (int series = 1; series <= written; ++series) store[series][10] = values[series - 1];
   labels[10] = label;
-  if (chartPointCount[t] < 10) ++chartPointCount[t];
+  if (st.chartPointCount[t] < 10) ++st.chartPointCount[t];
 }
 
 }  // namespace statistics

@@ -1,5 +1,5 @@
 // Table headings (tabheads.txt) and the chart stores, which keep the true values of the last
-// publications of twenty tables.
+// publications of twenty tables; their data live in statistics::st (statistics/state.h).
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,6 @@
 #include "platform/fixed_string.h"
 
 namespace statistics {
-
-extern platform::Array<int16_t, 0, 22> tableHeadCount;
-extern platform::Array<platform::FixedString<30>, 0, 22> tableTitle;
-extern platform::Array<platform::FixedString<30>, 0, 22> tableUnit;
-extern platform::Array<platform::Array<platform::FixedString<80>, 1, 11>, 0, 22>* tableHeads;
 
 // ---- Chart stores ----
 // chartData 0..8 are the time-series stores of tables 16, 13, 22, 12, 14, 15, 19, 20, 21, each
@@ -27,16 +22,8 @@ struct ChartData {
   platform::Array<SeriesStore, 0, 8> series;       // chartData[0..8]
   platform::Array<SnapshotStore, 9, 19> snapshot;  // chartData[9..19]
 };
-extern ChartData* chartData;
 
 using ChartLabel = platform::FixedString<255>;
-// seriesLabels[k][position]: the year label of each position of time-series store k (0..8).
-extern platform::Array<platform::Array<ChartLabel, 1, 10>, 0, 8>* seriesLabels;
-// The year label of the snapshot families: 0 tables 0..4, 1 tables 5..7, 2 table 10, 3 tables
-// 17 and 18.
-extern platform::Array<ChartLabel, 0, 3> snapshotLabel;
-// Publications held by the time-series store of table t, at most 10.
-extern platform::Array<int16_t, 0, 22> chartPointCount;
 
 // The chartData number of table t's store, or -1 for tables 8, 9 and 11, which have none.
 int ChartStoreOfTable(int t);
@@ -51,11 +38,11 @@ int SeriesCountOfTable(int t);
 void ReadTableHeads();
 // Reads the headings from the named file (same rules).
 void ReadTableHeadsFrom(std::string_view path);
+// The chart stores and their series labels made where they do not exist yet (all zero).
 void AllocateChartStore();
+// Every store 0, every label one blank, no publications held (run-time error 201 before
+// AllocateChartStore).
 void ResetChartStore();
 void UpdateChartStore(int t);
-
-// Headings back to empty (tests; tableHeads stays allocated).
-void ResetTableHeads();
 
 }  // namespace statistics

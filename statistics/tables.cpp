@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <new>
 
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
@@ -12,25 +11,17 @@
 #include "platform/runtime_error.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 
 namespace statistics {
 
 using namespace model;
 
-platform::Array<platform::Array<TableLine, 1, 10>, 0, 22>* tableLines = nullptr;
-platform::Array<bool, 0, 22> tableOn{};
-platform::Array<uint8_t, 0, 22> tableStage{};
-platform::Array<int16_t, 0, 22> tableGroup{};
-platform::Array<platform::FixedString<255>, 1, 13> groupStatus{};
-int16_t lastRowLine = 1;
-platform::Array<RowCells, 0, 22> lastRowCells{};
+State st;
 
-platform::Array<double, 1, 8> observedArea{};
-platform::Array<double, 1, 8> observedProduction{};
-platform::Array<double, 1, 4> observedRegion2{};
-platform::Array<double, 0, 2> officialSoldQty{};
-double officialSoldTotal = 0.0;
-double officialUnsoldTotal = 0.0;
+void Reset() {
+  st = State{};
+}
 
 namespace {
 
@@ -108,8 +99,8 @@ double Quotient(double numerator, double divisor) {
 void ComputeRowCells(int t, bool measured, RowCells& cells) {
   platform::CheckRange(t, 0, kTables - 1, "ComputeRowCells");
   const int lag = TableLag(t);
-  const Slice& s = state[-lag];
-  const Slice& now = state[0];
+  const Slice& s = model::st.state[-lag];
+  const Slice& now = model::st.state[0];
   cells.count = 0;
   const auto add = [&cells](double value, int width, int decimals, bool percent = false) {
     cells.value[cells.count] = value;
@@ -132,13 +123,13 @@ void ComputeRowCells(int t, bool measured, RowCells& cells) {
   };
   switch (t) {
     case 0:
-      productionCells(s.cropArea, &observedArea);
+      productionCells(s.cropArea, &st.observedArea);
       break;
     case 1:
       productionCells(s.inputUse, nullptr);
       break;
     case 2:
-      productionCells(s.production, &observedProduction);
+      productionCells(s.production, &st.observedProduction);
       break;
     case 3:
       productionCells(now.soldOfficially, nullptr);
@@ -147,7 +138,7 @@ void ComputeRowCells(int t, bool measured, RowCells& cells) {
       // Yields of the areas and productions drawn earlier in the pass (true: of the state).
       for (int i = 1; i <= 8; ++i) {
         const GoodGroup c = kProductionCells[i - 1];
-        add(measured ? Quotient(observedProduction[i], observedArea[i])
+        add(measured ? Quotient(st.observedProduction[i], st.observedArea[i])
                      : Quotient(s.production[c.m][c.k], s.cropArea[c.m][c.k]),
             9, 1);
       }
@@ -188,10 +179,10 @@ void ComputeRowCells(int t, bool measured, RowCells& cells) {
       double p[8];
       for (const int k : kDrawOrder) p[k] = drawn(s.population[k], 0.015);
       if (measured) {
-        observedRegion2[1] = p[5];
-        observedRegion2[2] = p[6];
-        observedRegion2[3] = p[7];
-        observedRegion2[4] = p[5] + p[6] + p[7];
+        st.observedRegion2[1] = p[5];
+        st.observedRegion2[2] = p[6];
+        st.observedRegion2[3] = p[7];
+        st.observedRegion2[4] = p[5] + p[6] + p[7];
       }
       add(p[1], 8, 0);
       add(p[0], 8, 0);
@@ -207,7 +198,7 @@ void ComputeRowCells(int t, bool measured, RowCells& cells) {
     case 11:
       // The region-2 populations drawn by table 10 in the pass (true: of the state).
       if (measured) {
-        for (int i = 1; i <= 4; ++i) add(observedRegion2[i], 9, 0);
+        for (int i = 1; i <= 4; ++i) add(st.observedRegion2[i], 9, 0);
       } else {
         for (int k = 5; k <= 7; ++k) add(s.population[k], 9, 0);
         add(s.population[5] + s.population[6] + s.population[7], 9, 0);
@@ -236,9 +227,9 @@ void ComputeRowCells(int t, bool measured, RowCells& cells) {
       }
       add(unsoldTotal, 9, 0);
       if (measured) {
-        for (int g = 0; g < kRegions; ++g) officialSoldQty[g] = sold[g];
-        officialSoldTotal = soldTotal;
-        officialUnsoldTotal = unsoldTotal;
+        for (int g = 0; g < kRegions; ++g) st.officialSoldQty[g] = sold[g];
+        st.officialSoldTotal = soldTotal;
+        st.officialUnsoldTotal = unsoldTotal;
       }
       break;
     }
@@ -318,47 +309,47 @@ namespace {
 
 // Whether an information-settings cell marks its group as available this year.
 bool MarksAvailable(std::string_view text) {
-  return model::HoldsBothMarks(text) || text == model::markB.view();
+  return model::HoldsBothMarks(text) || text == model::st.markB.view();
 }
 
 }  // namespace
 
 double PopulationWeightedMean(const PerGroup& value, int a, int b, int slot) {
-  const PerGroup& population = state[slot].population;
+  const PerGroup& population = model::st.state[slot].population;
   return Quotient(value[a] * population[a] + value[b] * population[b],
                   population[a] + population[b]);
 }
 
 int TableLag(int t) {
   platform::CheckRange(t, 0, kTables - 1, "TableLag");
-  const int s = platform::CheckRange(tableGroup[t] - 1, 0, kStatisticsGroups - 1, "TableLag");
+  const int s = platform::CheckRange(st.tableGroup[t] - 1, 0, kStatisticsGroups - 1, "TableLag");
   return platform::CheckRange(dynamics::st.coefficients.groupLag[s], 0, 4, "publication lag");
 }
 
 void ResetTableSelection() {
   for (int n = 1; n <= kStatisticsGroups; ++n)
-    groupStatus[n] = screen::HeadingText(kRecordNotAvailable).view();
+    st.groupStatus[n] = screen::HeadingText(kRecordNotAvailable).view();
   for (int t = 0; t < kTables; ++t) {
-    tableStage[t] = 1;
-    tableOn[t] = false;
+    st.tableStage[t] = 1;
+    st.tableOn[t] = false;
   }
-  for (const int t : kStageZeroTables) tableStage[t] = 0;
-  for (int t = 0; t < kTables; ++t) tableGroup[t] = static_cast<int16_t>(kGroupOfTable[t]);
+  for (const int t : kStageZeroTables) st.tableStage[t] = 0;
+  for (int t = 0; t < kTables; ++t) st.tableGroup[t] = static_cast<int16_t>(kGroupOfTable[t]);
 }
 
 void SelectTables(int stage) {
   ResetTableSelection();
   for (int t = 0; t < kTables; ++t) {
-    if (tableStage[t] != stage) continue;
-    const int n = tableGroup[t];
+    if (st.tableStage[t] != stage) continue;
+    const int n = st.tableGroup[t];
     const int page = n < 8 ? 1 : 2;
     const int row = n < 8 ? n + 1 : n - 6;
     if (MarksAvailable(model::GridCell(2, page, 3, row).view())) {
-      tableOn[t] = true;
-      groupStatus[n] = screen::HeadingText(kRecordAvailable).view();
+      st.tableOn[t] = true;
+      st.groupStatus[n] = screen::HeadingText(kRecordAvailable).view();
     } else {
-      tableOn[t] = false;
-      groupStatus[n] = screen::HeadingText(kRecordNotAvailable).view();
+      st.tableOn[t] = false;
+      st.groupStatus[n] = screen::HeadingText(kRecordNotAvailable).view();
     }
   }
 }
@@ -366,7 +357,7 @@ void SelectTables(int stage) {
 void PublishTables(int stage) {
   SelectTables(stage);
   for (int t = 0; t < kTables; ++t) {
-    if (!tableOn[t]) continue;
+    if (!st.tableOn[t]) continue;
     ScrollTable(t);
     WriteTableRow(t);
     UpdateChartStore(t);
@@ -374,13 +365,13 @@ void PublishTables(int stage) {
 }
 
 void ScrollTable(int t) {
-  auto& lines = (*tableLines)[t];
+  auto& lines = (*st.tableLines)[t];
   if (lines[10] == std::string_view(" ")) return;
   for (int i = 1; i <= 9; ++i) lines[i] = lines[i + 1];
 }
 
 int FirstFreeLine(int t) {
-  const auto& lines = (*tableLines)[t];
+  const auto& lines = (*st.tableLines)[t];
   for (int i = 1; i <= 10; ++i) {
     if (lines[i] == std::string_view(" ")) return i;
   }
@@ -389,17 +380,17 @@ int FirstFreeLine(int t) {
 
 void WriteTableRow(int t) {
   platform::CheckRange(t, 0, kTables - 1, "WriteTableRow");
-  if (tableLines == nullptr) platform::RaiseRangeError("table lines not allocated");
+  if (!st.tableLines) platform::RaiseRangeError("table lines not allocated");
   const int lag = TableLag(t);
-  lastRowLine = static_cast<int16_t>(FirstFreeLine(t));
+  st.lastRowLine = static_cast<int16_t>(FirstFreeLine(t));
   // One row text for every row written: after the first, a row costs no allocation.
   static std::string row;
   row.assign("  ");
-  AppendYearLabel(row, yearLabelShown.view(), -lag);
-  RowCells& cells = lastRowCells[t];
+  AppendYearLabel(row, model::st.yearLabelShown.view(), -lag);
+  RowCells& cells = st.lastRowCells[t];
   ComputeRowCells(t, true, cells);
   for (int i = 0; i < cells.count; ++i) AppendCell(row, cells.value[i], cells.format[i]);
-  (*tableLines)[t][lastRowLine] = row;
+  (*st.tableLines)[t][st.lastRowLine] = row;
 }
 
 std::string YearLabel(std::string_view yearText, int offset) {
@@ -409,33 +400,15 @@ std::string YearLabel(std::string_view yearText, int offset) {
 }
 
 void ClearTableLines() {
-  if (tableLines == nullptr) platform::RaiseRangeError("table lines not allocated");
-  for (auto& table : *tableLines) {
+  if (!st.tableLines) platform::RaiseRangeError("table lines not allocated");
+  for (auto& table : *st.tableLines) {
     for (TableLine& line : table) line = " ";
   }
 }
 
 void AllocateTableText() {
-  try {
-    if (tableLines == nullptr)
-      tableLines = new platform::Array<platform::Array<TableLine, 1, 10>, 0, 22>{};
-    if (tableHeads == nullptr) {
-      tableHeads = new platform::Array<platform::Array<platform::FixedString<80>, 1, 11>, 0, 22>{};
-    }
-  } catch (const std::bad_alloc&) {
-    platform::RaiseRuntimeError(platform::kHeapOverflow, "AllocateTableText");
-  }
-}
-
-void ResetTableScratch() {
-  observedArea.Fill(0.0);
-  observedProduction.Fill(0.0);
-  observedRegion2.Fill(0.0);
-  officialSoldQty.Fill(0.0);
-  officialSoldTotal = 0.0;
-  officialUnsoldTotal = 0.0;
-  lastRowLine = 1;
-  for (RowCells& cells : lastRowCells) cells = RowCells{};
+  if (!st.tableLines) st.tableLines.emplace();
+  if (!st.tableHeads) st.tableHeads.emplace();
 }
 
 }  // namespace statistics

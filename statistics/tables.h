@@ -1,4 +1,5 @@
-// Published statistics tables: the text store, the table selection and the row catalogue.
+// Published statistics tables: the text store, the table selection and the row catalogue; their
+// data live in statistics::st (statistics/state.h).
 #pragma once
 
 #include <cstdint>
@@ -12,26 +13,6 @@
 namespace statistics {
 
 using TableLine = platform::FixedString<80>;
-
-// tableLines[t][line], line 1 the oldest row; a line of one blank is free.
-extern platform::Array<platform::Array<TableLine, 1, 10>, 0, 22>* tableLines;
-// Which tables get a row in the current publication pass; also stored in every year record.
-extern platform::Array<bool, 0, 22> tableOn;
-extern platform::Array<uint8_t, 0, 22> tableStage;
-extern platform::Array<int16_t, 0, 22> tableGroup;
-extern platform::Array<platform::FixedString<255>, 1, 13> groupStatus;
-extern int16_t lastRowLine;
-
-// Values drawn earlier in a publication pass and repeated by later tables of the same pass:
-// table 0's eight areas and table 2's eight productions (shown as yields by table 4), and
-// table 10's populations of the third region with their sum (shown by table 11).
-extern platform::Array<double, 1, 8> observedArea;
-extern platform::Array<double, 1, 8> observedProduction;
-extern platform::Array<double, 1, 4> observedRegion2;
-// Work values of table 13: the quantities sold officially per region and the two totals.
-extern platform::Array<double, 0, 2> officialSoldQty;
-extern double officialSoldTotal;
-extern double officialUnsoldTotal;
 
 // The cells of one row of table t as numbers, left to right, with the format each is shown in
 // (width:decimals, and a "%" after the number for the percent cells).
@@ -55,10 +36,6 @@ void ComputeRowCells(int t, bool measured, RowCells& cells);
 // for a percent cell "%" appended and cut to nine again.
 std::string CellText(double value, const CellFormat& format);
 
-// The cells of the row each table got in its latest publication, as numbers before they were
-// formatted (measurement errors included).
-extern platform::Array<RowCells, 0, 22> lastRowCells;
-
 void PublishTables(int stage);
 void SelectTables(int stage);
 void ResetTableSelection();
@@ -67,12 +44,11 @@ int FirstFreeLine(int t);
 void WriteTableRow(int t);
 std::string YearLabel(std::string_view yearText, int offset);
 void ClearTableLines();
+// The table texts and the table headings made where they do not exist yet (all empty).
 void AllocateTableText();
 
 // The publication lag of table t: groupLag of its statistics group, 0..4 (else error 201).
 int TableLag(int t);
-// The scratch values of a pass back to 0 and lastRowLine to 1.
-void ResetTableScratch();
 // (X[a] * population[a] + X[b] * population[b]) / (population[a] + population[b]) at lag
 // slot `slot`; 0 when both populations are 0.
 double PopulationWeightedMean(const model::PerGroup& value, int a, int b, int slot);

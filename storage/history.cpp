@@ -10,19 +10,24 @@
 #include "platform/runtime_error.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 
 namespace storage {
 
-platform::RecordFile historyIn;
-platform::RecordFile historyOut;
-std::string historyInName = kBaseHistoryFile;
+State st;
+
+void Reset() {
+  CloseHistoryFiles();
+  st = State{};
+}
 
 namespace {
 
 void UseRecord(const YearRecord& record) {
-  recordBuffer = record;
+  st.recordBuffer = record;
   UnpackYearRecord();
 }
 
@@ -48,22 +53,22 @@ std::vector<YearRecord> ReadHistoryFile(const std::string& name) {
 }
 
 void OpenHistoryFiles() {
-  historyInName = kBaseHistoryFile;
-  if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
-  platform::CreateRecordFile(historyOut, kRunHistoryFile, kYearRecordSize);
+  st.historyInName = kBaseHistoryFile;
+  if (RecordFileIsOpen(st.historyOut)) platform::CloseRecordFile(st.historyOut);
+  platform::CreateRecordFile(st.historyOut, kRunHistoryFile, kYearRecordSize);
   // The base history must be there from the start; ReplayHistory reads it.
-  platform::RequireFile(historyInName);
-  recordBuffer.Fill(0);
+  platform::RequireFile(st.historyInName);
+  st.recordBuffer.Fill(0);
 }
 
 void AppendYearRecord() {
   PackYearRecord();
-  platform::WriteRecord(historyOut, recordBuffer.items);
+  platform::WriteRecord(st.historyOut, st.recordBuffer.items);
 }
 
 void ReadYearRecord() {
-  if (!platform::RecordFileIsOpen(historyIn) || platform::RecordEof(historyIn)) return;
-  platform::ReadRecord(historyIn, recordBuffer.items);
+  if (!platform::RecordFileIsOpen(st.historyIn) || platform::RecordEof(st.historyIn)) return;
+  platform::ReadRecord(st.historyIn, st.recordBuffer.items);
   UnpackYearRecord();
 }
 
@@ -95,25 +100,25 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
   }
   for (const YearRecord& record : records) {
     UseRecord(record);
-    if (!keepYears) model::currentYear = static_cast<uint16_t>(model::currentYear + offset);
+    if (!keepYears) model::st.currentYear = static_cast<uint16_t>(model::st.currentYear + offset);
     model::ShiftLags();
     if (!stateOnly) {
       // The measurement errors of a historical year are the same in every run.
-      dynamics::SeedForYear(model::currentYear);
-      model::yearLabelShown = model::YearText(model::currentYear);
+      dynamics::SeedForYear(model::st.currentYear);
+      model::st.yearLabelShown = model::YearText(model::st.currentYear);
       for (int t = 0; t < model::kTables; ++t) {
-        if (!statistics::tableOn[t]) continue;
+        if (!statistics::st.tableOn[t]) continue;
         statistics::ScrollTable(t);
         statistics::WriteTableRow(t);
         statistics::UpdateChartStore(t);
       }
     }
   }
-  model::currentYear = static_cast<uint16_t>(model::currentYear + 1);
-  model::yearLabelShown = model::YearText(model::currentYear);
+  model::st.currentYear = static_cast<uint16_t>(model::st.currentYear + 1);
+  model::st.yearLabelShown = model::YearText(model::st.currentYear);
   if (!stateOnly) {
     for (int s = 1; s <= model::kStatisticsGroups; ++s)
-      statistics::groupStatus[s] = screen::HeadingText(41).view();
+      statistics::st.groupStatus[s] = screen::HeadingText(41).view();
     if (dynamics::st.randomMode == "non-repeatable") {
       dynamics::SeedFromClock();
       dynamics::NextUniform();
@@ -124,22 +129,22 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
 }  // namespace
 
 void ReplayHistory(bool stateOnly, bool keepYears) {
-  Replay(ReadHistoryFile(historyInName), stateOnly, keepYears);
+  Replay(ReadHistoryFile(st.historyInName), stateOnly, keepYears);
 }
 
 void SaveRunRecords(const std::string& fileName) {
   // The run's records are read before the new file is written, so that a saved-run name that
   // happens to name histout.bin itself loses nothing.
-  const long count = platform::RecordCount(historyOut);
+  const long count = platform::RecordCount(st.historyOut);
   std::vector<uint8_t> bytes(static_cast<size_t>(count + 1) * kYearRecordSize);
-  platform::SeekRecord(historyOut, 0);
+  platform::SeekRecord(st.historyOut, 0);
   for (long r = 0; r < count; ++r) {
-    platform::ReadRecord(historyOut, bytes.data() + r * kYearRecordSize);
+    platform::ReadRecord(st.historyOut, bytes.data() + r * kYearRecordSize);
   }
   // historyOut stays where the next AppendYearRecord writes.
-  platform::SeekRecord(historyOut, count);
+  platform::SeekRecord(st.historyOut, count);
   PackYearRecord();
-  std::copy(recordBuffer.begin(), recordBuffer.end(), bytes.data() + count * kYearRecordSize);
+  std::copy(st.recordBuffer.begin(), st.recordBuffer.end(), bytes.data() + count * kYearRecordSize);
   platform::WriteFileFlushed(fileName, bytes.data(), bytes.size());
 }
 
@@ -160,19 +165,19 @@ void ReplaceRunHistory(const std::vector<YearRecord>& run) {
     throw;
   }
   // The old channel names a file that the rename has just replaced.
-  if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
-  historyOut = next;
+  if (RecordFileIsOpen(st.historyOut)) platform::CloseRecordFile(st.historyOut);
+  st.historyOut = next;
 }
 
 void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<YearRecord>& run,
                      bool keepYears) {
-  historyInName = kBaseHistoryFile;
+  st.historyInName = kBaseHistoryFile;
   Replay(base, true, keepYears);
   for (const YearRecord& record : run) {
     UseRecord(record);
     model::ShiftLags();
   }
-  model::yearLabelShown = model::YearText(model::currentYear);
+  model::st.yearLabelShown = model::YearText(model::st.currentYear);
 }
 
 void LoadRunRecords(const std::string& fileName, bool keepYears) {
@@ -181,12 +186,12 @@ void LoadRunRecords(const std::string& fileName, bool keepYears) {
   const std::vector<YearRecord> run = ReadHistoryFile(fileName);
   ReplaceRunHistory(run);
   ApplyRunRecords(base, run, keepYears);
-  historyInName = fileName;
+  st.historyInName = fileName;
 }
 
 void CloseHistoryFiles() {
-  if (RecordFileIsOpen(historyIn)) platform::CloseRecordFile(historyIn);
-  if (RecordFileIsOpen(historyOut)) platform::CloseRecordFile(historyOut);
+  if (RecordFileIsOpen(st.historyIn)) platform::CloseRecordFile(st.historyIn);
+  if (RecordFileIsOpen(st.historyOut)) platform::CloseRecordFile(st.historyOut);
 }
 
 void LoadRunOptions(bool stateOnly) {

@@ -1,5 +1,6 @@
 // The history channels: the base history histhis.bin (read) and the run's history
-// histout.bin (written through, one record per year run), the replay and saved-run records.
+// histout.bin (written through, one record per year run), the replay and saved-run records; the
+// channels live in storage::st (storage/state.h).
 #pragma once
 
 #include <string>
@@ -12,10 +13,6 @@ namespace storage {
 
 inline constexpr const char* kBaseHistoryFile = "histhis.bin";
 inline constexpr const char* kRunHistoryFile = "histout.bin";
-
-extern platform::RecordFile historyIn;
-extern platform::RecordFile historyOut;
-extern std::string historyInName;
 
 // Reads destin.txt (seeding the generator when the mode asks for it), opens the history
 // files, reads the parameters and replays the base history.

@@ -1,8 +1,10 @@
 #include "storage/run_dump.h"
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/fixed_string.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/real48.h"
 
@@ -30,11 +32,11 @@ template <class Visit>
 void WalkDump(Visit& visit) {
   for (int t = 0; t <= 22; ++t) {
     for (int l = 1; l <= 10; ++l) {
-      visit.String(kTableLinesAt + 810 * t + 81 * (l - 1), (*statistics::tableLines)[t][l]);
+      visit.String(kTableLinesAt + 810 * t + 81 * (l - 1), (*statistics::st.tableLines)[t][l]);
     }
   }
   for (int k = 1; k <= 13; ++k)
-    visit.String(kGroupStatusAt + 256 * (k - 1), statistics::groupStatus[k]);
+    visit.String(kGroupStatusAt + 256 * (k - 1), statistics::st.groupStatus[k]);
   for (int a = 1; a <= 2; ++a) {
     for (int b = 1; b <= 2; ++b) {
       for (int c = 1; c <= 11; ++c) {
@@ -46,15 +48,16 @@ void WalkDump(Visit& visit) {
     }
   }
   for (int t = 0; t <= 22; ++t)
-    visit.Word(kPointCountAt + 2 * t, statistics::chartPointCount[t], 0, 10);
+    visit.Word(kPointCountAt + 2 * t, statistics::st.chartPointCount[t], 0, 10);
   for (int k = 0; k <= 8; ++k) {
     for (int e = 1; e <= 10; ++e) {
-      visit.String(kSeriesLabelsAt + 2560 * k + 256 * (e - 1), (*statistics::seriesLabels)[k][e]);
+      visit.String(kSeriesLabelsAt + 2560 * k + 256 * (e - 1),
+                   (*statistics::st.seriesLabels)[k][e]);
     }
   }
   for (int k = 0; k <= 3; ++k)
-    visit.String(kSnapshotLabelAt + 256 * k, statistics::snapshotLabel[k]);
-  statistics::ChartData& charts = *statistics::chartData;
+    visit.String(kSnapshotLabelAt + 256 * k, statistics::st.snapshotLabel[k]);
+  statistics::ChartData& charts = *statistics::st.chartData;
   for (int k = 0; k <= 8; ++k) {
     for (int s = 1; s <= 10; ++s) {
       for (int j = 1; j <= 10; ++j) {
@@ -70,9 +73,9 @@ void WalkDump(Visit& visit) {
   // Store 19 comes before store 18.
   for (int e = 1; e <= 10; ++e) visit.Real(kStore19At + 6 * (e - 1), charts.snapshot[19][e]);
   for (int e = 1; e <= 10; ++e) visit.Real(kStore18At + 6 * (e - 1), charts.snapshot[18][e]);
-  for (int e = 1; e <= 10; ++e) visit.String(kYearLabelsAt + 5 * (e - 1), model::yearLabels[e]);
-  visit.Word(kBlockYearAt, model::blockYear, 1, 5);
-  visit.Flag(kFirstRunDoneAt, model::firstRunDone);
+  for (int e = 1; e <= 10; ++e) visit.String(kYearLabelsAt + 5 * (e - 1), model::st.yearLabels[e]);
+  visit.Word(kBlockYearAt, model::st.blockYear, 1, 5);
+  visit.Flag(kFirstRunDoneAt, model::st.firstRunDone);
 }
 
 struct Packer {

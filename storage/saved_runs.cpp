@@ -8,11 +8,10 @@
 #include "platform/runtime_error.h"
 #include "storage/history.h"
 #include "storage/run_dump.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 
 namespace storage {
-
-platform::Array<platform::FixedString<12>, 1, kSavedRunListSize> savedRunNames{};
 
 namespace {
 
@@ -224,13 +223,13 @@ RunFileResult LoadRun(std::string_view paddedName) {
   // From here on nothing can fail. The dump comes last, so that the status words it holds are
   // not overwritten by the replay's reset of the table selection.
   ApplyRunRecords(base, run, true);
-  historyInName = paths.records;
+  st.historyInName = paths.records;
   UnpackRunDump(dump.data());
   return RunFileResult{};
 }
 
 void ListSavedRuns(int& count) {
-  for (auto& entry : savedRunNames) entry = " ";
+  for (auto& entry : st.savedRunNames) entry = " ";
   count = 0;
   const std::string directory = RunDirectory();
   if (!platform::DirectoryExists(directory)) return;
@@ -268,7 +267,7 @@ void ListSavedRuns(int& count) {
     const std::string_view base = std::string_view(file).substr(0, file.size() - 4);
     if (!IsRunName(base)) continue;
     ++count;
-    savedRunNames[count] = base;
+    st.savedRunNames[count] = base;
   }
 }
 

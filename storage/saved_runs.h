@@ -16,9 +16,6 @@ namespace storage {
 
 inline constexpr int kSavedRunListSize = 50;
 
-// The names found by the last listing, in name order; unused entries hold one blank.
-extern platform::Array<platform::FixedString<12>, 1, kSavedRunListSize> savedRunNames;
-
 // The outcome of a save or load: when `done` is false, `reason` says what went wrong in the
 // player's words and `code` is the run-time error number of the failure (2 a file missing, 3
 // no run directory, 5 no permission, 100 a damaged file, 101 a write error, 201 a bad value).

@@ -16,9 +16,6 @@ inline constexpr int kStatusOffset = 2827;
 
 using YearRecord = platform::Array<uint8_t, 0, kYearRecordSize - 1>;
 
-// Every record read or written passes through this buffer.
-extern YearRecord recordBuffer;
-
 // Slot 0 of the state, tableOn, currentYear and statusMessageNo into recordBuffer.
 void PackYearRecord();
 // The reverse; a tableOn byte other than 0 or 1 is run-time error 201, and then nothing has

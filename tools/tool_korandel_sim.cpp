@@ -501,7 +501,8 @@ int Run(const Options& options) {
       log.randomMode += "; a saved run does not keep the mode it was played in";
     }
   }
-  const uint16_t firstYear = static_cast<uint16_t>(std::atoi(model::yearLabelShown.str().c_str()));
+  const uint16_t firstYear =
+      static_cast<uint16_t>(std::atoi(model::st.yearLabelShown.str().c_str()));
 
   // The seeds first, while this process still holds the state just after start-up.
   std::vector<batch::SeedRun> seeds;

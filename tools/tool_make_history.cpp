@@ -34,12 +34,11 @@
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "screen/text_resources.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/year_record.h"
 
 namespace {
-
-using model::state;
 
 constexpr int kQuietYears = 6;
 constexpr int kHistoryYears = 10;
@@ -140,7 +139,7 @@ dynamics::GridValues SecondGrid(const YearDecisions& d) {
 
 // The values of the scenario that no model step computes, in slot 0.
 void SetScenarioInputs() {
-  model::Slice& s = state[0];
+  model::Slice& s = model::st.state[0];
   for (int m = 0; m < 3; ++m) s.worldPrice[m] = kWorldPrice[m];
   s.inputWorldPrice = kInputWorldPrice;
   s.interestRate = kInterestRate;
@@ -178,28 +177,28 @@ void SetScenarioInputs() {
 }
 
 void FillAllSlots() {
-  for (int l = model::kOldestSlot; l < 0; ++l) state[l] = state[0];
+  for (int l = model::kOldestSlot; l < 0; ++l) model::st.state[l] = model::st.state[0];
 }
 
 // The starting scenario in all five slots: the inputs above, and everything else computed by
 // the model's own steps from them, twice, so that the producers' price of maize mixes official
 // and market sales as the model splits them.
 void BuildStartingState(const YearDecisions& first) {
-  model::ResetState();
-  model::currentYear = kFirstHistoryYear - kQuietYears - 1;
+  model::Reset();
+  model::st.currentYear = kFirstHistoryYear - kQuietYears - 1;
   SetScenarioInputs();
   dynamics::ApplyFirstStageDecisions(FirstGrid(first));
   dynamics::GridValues second = SecondGrid(first);
   dynamics::ApplySecondStageDecisions(second);
   // The stock the year before left over beyond its sales returns to the capital's store.
-  state[0].stockRelease[0] = kCarriedStock;
+  model::st.state[0].stockRelease[0] = kCarriedStock;
   for (int k = 1; k <= 3; ++k) {
     // Before the first pass: the split of maize sales at equal official and market prices.
-    state[0].production[0][k] = 1;
-    state[0].soldOfficially[0][k] = dynamics::st.coefficients.saleShareBase[k];
-    state[0].soldToMarket[0][k] = 1 - dynamics::st.coefficients.saleShareBase[k];
+    model::st.state[0].production[0][k] = 1;
+    model::st.state[0].soldOfficially[0][k] = dynamics::st.coefficients.saleShareBase[k];
+    model::st.state[0].soldToMarket[0][k] = 1 - dynamics::st.coefficients.saleShareBase[k];
   }
-  for (int k = 0; k < 8; ++k) state[0].householdIncome[k] = 1;
+  for (int k = 0; k < 8; ++k) model::st.state[0].householdIncome[k] = 1;
   FillAllSlots();
   for (int pass = 0; pass < 2; ++pass) {
     dynamics::UpdateExpectations();
@@ -232,7 +231,7 @@ void PlayYear(uint16_t year, const YearDecisions& d, bool draws) {
 
 // Energy per person and day of group k, as the nutrition indicators count it.
 double Energy(int k) {
-  const model::Slice& s = state[0];
+  const model::Slice& s = model::st.state[0];
   const int g = model::RegionOfGroup(k);
   const double size = dynamics::st.coefficients.householdSize[k];
   double energy = 0, rest = s.householdIncome[k];
@@ -245,7 +244,7 @@ double Energy(int k) {
 }
 
 void Report(uint16_t year) {
-  const model::Slice& s = state[0];
+  const model::Slice& s = model::st.state[0];
   std::printf("     energy");
   for (int k = 0; k < 8; ++k) std::printf(" %5.0f", Energy(k));
   std::printf("  maize kg");
@@ -307,8 +306,8 @@ int Run(int argc, char** argv) {
   // they fill the lag slots, so that every published row of a historical year, whatever its
   // publication lag, shows a year the model made.
   std::vector<uint8_t> bytes;
-  statistics::tableOn.Fill(false);
-  model::statusMessageNo = kStatusAfterYear;
+  statistics::st.tableOn.Fill(false);
+  model::st.statusMessageNo = kStatusAfterYear;
   for (int i = 0; i < kQuietYears; ++i, ++year) {
     PlayYear(year, kHistory[0], false);
     if (report) Report(year);
@@ -320,7 +319,7 @@ int Run(int argc, char** argv) {
   }
 
   dynamics::st.randomMode = "repeatable";
-  statistics::tableOn.Fill(true);
+  statistics::st.tableOn.Fill(true);
   for (int i = 0; i < kHistoryYears; ++i, ++year) {
     PlayYear(year, kHistory[i], true);
     if (report) Report(year);
@@ -332,7 +331,7 @@ int Run(int argc, char** argv) {
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   if (report) {
-    const model::Slice& s = state[0];
+    const model::Slice& s = model::st.state[0];
     std::printf(
         "budget: maize %.1f cotton %.1f input %.1f other %.1f tax %.1f transfers %.1f interest "
         "%.1f = %.1f\n",

@@ -129,8 +129,8 @@ void BM_KeyToFrame(benchmark::State& state) {
   state.counters["median_us"] = Quantile(wall, 0.5);
   state.counters["p99_us"] = Quantile(wall, 0.99);
   state.counters["max_us"] = Quantile(wall, 1.0);
-  state.counters["keys_over_1ms"] =
-      static_cast<double>(std::count_if(wall.begin(), wall.end(), [](double t) { return t > 1000; }));
+  state.counters["keys_over_1ms"] = static_cast<double>(
+      std::count_if(wall.begin(), wall.end(), [](double t) { return t > 1000; }));
   // The game's own processor time, which the other work on the machine does not stretch.
   state.counters["cpu_median_us"] = Quantile(cpu, 0.5);
   state.counters["cpu_p99_us"] = Quantile(cpu, 0.99);

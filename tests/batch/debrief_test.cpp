@@ -17,11 +17,11 @@
 #include "batch/sim_run.h"
 #include "dynamics/random.h"
 #include "model/state.h"
+#include "rules/statistics_requests.h"
 #include "statistics/tables.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
-#include "rules/statistics_requests.h"
 
 namespace {
 
@@ -88,12 +88,12 @@ TEST_F(DebriefTest, TheTwinReadsTheLagSlotsOfTheCatalogue) {
   // After the year (and its shift) slot 0 and slot -1 hold the year; a lag-2 table reads -2.
   statistics::RowCells cells;
   statistics::ComputeRowCells(7, false, cells);  // household income, lag 2
-  EXPECT_EQ(cells.value[1], 1000.0 * model::state[-2].householdIncome[0]);
+  EXPECT_EQ(cells.value[1], 1000.0 * model::st.state[-2].householdIncome[0]);
   statistics::ComputeRowCells(19, false, cells);  // government budget, slot 0
-  EXPECT_EQ(cells.value[7], model::state[0].budgetBalance);
+  EXPECT_EQ(cells.value[7], model::st.state[0].budgetBalance);
   statistics::ComputeRowCells(4, false, cells);  // yields of the true areas and productions
   EXPECT_DOUBLE_EQ(cells.value[0],
-                   model::state[-1].production[0][1] / model::state[-1].cropArea[0][1]);
+                   model::st.state[-1].production[0][1] / model::st.state[-1].cropArea[0][1]);
 }
 
 TEST_F(DebriefTest, CellLabelsComeFromTheHeadingLines) {
@@ -205,10 +205,10 @@ namespace {
 TEST_F(DebriefTest, TheRecordsOfARunRebuildTheTrueTwinsOfTheRowsItHolds) {
   std::vector<storage::YearRecord> records;
   PlayLogged(5, &records);
-  const auto live = model::state;
+  const auto live = model::st.state;
   batch::RunLog read;
   batch::LogRecordedYears(read, records);
-  EXPECT_EQ(model::state[-2].marketPrice[0][1], live[-2].marketPrice[0][1]);  // state restored
+  EXPECT_EQ(model::st.state[-2].marketPrice[0][1], live[-2].marketPrice[0][1]);  // state restored
   ASSERT_EQ(read.years.size(), 5u);
   for (size_t y = 0; y < 5; ++y) {
     EXPECT_EQ(read.years[y].year, batch::YearOfRecord(records[0]) + y);

@@ -31,26 +31,26 @@ TEST(BatchSavedRun, ARunSavedAfterTheFirstStagePlaysOnlyTheSecond) {
   // The first stage of the next year, as the game's first-stage run does, then the save.
   batch::YearDecisions year{dynamics::DecisionsInState(1, -1), dynamics::DecisionsInState(2, -1)};
   dynamics::ApplyFirstStageDecisions(year.first);
-  dynamics::SupplyStep(model::yearLabelShown, false);
+  dynamics::SupplyStep(model::st.yearLabelShown, false);
   dynamics::SetStockAvailable();
   statistics::PublishTables(0);
-  model::firstRunDone = true;
-  const double allocated = model::state[0].inputAllocation[1];
-  const uint16_t savedYear = model::currentYear;
+  model::st.firstRunDone = true;
+  const double allocated = model::st.state[0].inputAllocation[1];
+  const uint16_t savedYear = model::st.currentYear;
   ASSERT_TRUE(rules::SaveRun("mid").done);
   const std::vector<uint8_t> saved = platform::ReadBinaryFile("runs/mid.bin");
 
   // Another first stage is typed, then the run is loaded: its first stage stands.
-  model::firstRunDone = false;
+  model::st.firstRunDone = false;
   ASSERT_TRUE(rules::LoadRun("mid").done);
-  EXPECT_TRUE(model::firstRunDone);
+  EXPECT_TRUE(model::st.firstRunDone);
   EXPECT_EQ(platform::ReadBinaryFile(storage::kRunHistoryFile), saved);
   year.first[1] = allocated + 77;
   const batch::YearReport report = batch::PlayYear(&year);
   ASSERT_EQ(report.outcome, batch::YearOutcome::kPlayed);
   EXPECT_EQ(report.year, savedYear);
-  EXPECT_EQ(model::state[0].inputAllocation[1], allocated);
-  EXPECT_FALSE(model::firstRunDone);
+  EXPECT_EQ(model::st.state[0].inputAllocation[1], allocated);
+  EXPECT_FALSE(model::st.firstRunDone);
   EXPECT_EQ(model::FirstRunDoneText(), "NO");
   EXPECT_EQ(platform::FileLength(storage::kRunHistoryFile),
             static_cast<long>(saved.size()) + storage::kYearRecordSize);
@@ -58,7 +58,7 @@ TEST(BatchSavedRun, ARunSavedAfterTheFirstStagePlaysOnlyTheSecond) {
   // The next year plays both stages again.
   year.first[1] = allocated + 1;
   ASSERT_EQ(batch::PlayYear(&year).outcome, batch::YearOutcome::kPlayed);
-  EXPECT_EQ(model::state[0].inputAllocation[1], allocated + 1);
+  EXPECT_EQ(model::st.state[0].inputAllocation[1], allocated + 1);
   storage::CloseHistoryFiles();
   for (const std::string& f : platform::FindFiles("runs", "*")) {
     platform::RemoveFile(platform::JoinPath("runs", f));

@@ -16,6 +16,7 @@
 #include "model/state.h"
 #include "platform/runtime_error.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
@@ -67,11 +68,11 @@ class BatchSeeds : public ::testing::Test {
 TEST_F(BatchSeeds, TheStatePutBackIsTheStateAfterStartUpAndPlaysAsIt) {
   const batch::ProgramState start = batch::TakeProgramState();
   const std::string tables = batch::TablesText();
-  const auto state = BytesOf(model::state);
-  const auto grids = BytesOf(*model::gridText);
-  const auto charts = BytesOf(*statistics::chartData);
-  const auto labels = BytesOf(*statistics::seriesLabels);
-  const std::string year(model::yearLabelShown.view());
+  const auto state = BytesOf(model::st.state);
+  const auto grids = BytesOf(*model::st.gridText);
+  const auto charts = BytesOf(*statistics::st.chartData);
+  const auto labels = BytesOf(*statistics::st.seriesLabels);
+  const std::string year(model::st.yearLabelShown.view());
 
   // Every group bought, so that the settings, the tables and the chart stores all move, and a
   // budget period passed.
@@ -85,11 +86,11 @@ TEST_F(BatchSeeds, TheStatePutBackIsTheStateAfterStartUpAndPlaysAsIt) {
 
   batch::RestoreProgramState(start);
   EXPECT_EQ(batch::TablesText(), tables);
-  EXPECT_EQ(BytesOf(model::state), state);
-  EXPECT_EQ(BytesOf(*model::gridText), grids);
-  EXPECT_EQ(BytesOf(*statistics::chartData), charts);
-  EXPECT_EQ(BytesOf(*statistics::seriesLabels), labels);
-  EXPECT_EQ(model::yearLabelShown.view(), year);
+  EXPECT_EQ(BytesOf(model::st.state), state);
+  EXPECT_EQ(BytesOf(*model::st.gridText), grids);
+  EXPECT_EQ(BytesOf(*statistics::st.chartData), charts);
+  EXPECT_EQ(BytesOf(*statistics::st.seriesLabels), labels);
+  EXPECT_EQ(model::st.yearLabelShown.view(), year);
   ExpectSameRun(PlayedHere(plan, 5), first);
 
   // A second seed after the first, as a worker takes them, plays as it does alone.

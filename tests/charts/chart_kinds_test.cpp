@@ -27,19 +27,19 @@ using charts::SeriesValues;
 class ChartPage : public ::testing::Test {
  protected:
   void Open(const shelltest::Mode& mode) {
-    screen::ResetScreenState();
+    screen::Reset();
     shelltest::OpenMode(mode.driver, mode.mode);
   }
   void SetUp() override { Open(shelltest::kVgaMode); }
   void TearDown() override {
     platform::CloseGraph();
-    screen::ResetScreenState();
+    screen::Reset();
     platform::headless::Reset();
   }
   // The chart area: everything below a quarter of the page.
   static void ExpectChartMatches(const std::string& name) {
-    const int top = screen::maxY / 4 + 1;
-    golden::ExpectPageMatches(name, 0, top, screen::maxX + 1, screen::maxY + 1 - top);
+    const int top = screen::st.maxY / 4 + 1;
+    golden::ExpectPageMatches(name, 0, top, screen::st.maxX + 1, screen::st.maxY + 1 - top);
   }
 };
 
@@ -188,7 +188,7 @@ TEST_F(AxisTest, AValueOnAGridValueMeetsItsLineOnEveryAdapter) {
     const int line = charts::PlotBottom() - 5 * charts::GridPitch(axis);
     platform::SetColour(7);
     charts::DrawBarChart(2, Values({38, 20}), Texts({"a", "b"}), "", "");
-    const int x = charts::PlotLeft() + 3 * (screen::maxX / 20) / 2;
+    const int x = charts::PlotLeft() + 3 * (screen::st.maxX / 20) / 2;
     EXPECT_EQ(platform::GetPixel(x, line), 0) << "the top of the bar of 20";
     EXPECT_NE(platform::GetPixel(x, line - 1), 0);
   }
@@ -208,7 +208,7 @@ TEST_F(AxisTest, AllZeroGivesAFrameWithoutLabelsAndTheZeroLineOnTop) {
   EXPECT_EQ(platform::GetPixel(left + 10, bottom - bottom / 2), 0) << "zero line on top";
   EXPECT_EQ(platform::GetPixel(left + 10, bottom - bottom / 2 - 2), 7);
   EXPECT_EQ(platform::GetPixel(left + 10, bottom - 5), 8);
-  for (int y = screen::maxY / 4 + 2; y < screen::maxY; ++y) {
+  for (int y = screen::st.maxY / 4 + 2; y < screen::st.maxY; ++y) {
     for (int x = 60; x < left; ++x) ASSERT_EQ(platform::GetPixel(x, y), 7) << x << "," << y;
   }
 }
@@ -279,11 +279,11 @@ TEST_F(DrawerTest, ZeroSumPieDrawsOnlyTheBackgroundAndTheTitle) {
   platform::SetColour(7);
   charts::DrawPieChart(3, Values({0, 0, 0}), Texts({"a", "b", "c"}), "Nobody");
   std::set<int> colours;
-  for (int y = screen::maxY / 4 + 1; y <= screen::maxY; ++y) {
-    for (int x = 0; x <= screen::maxX; ++x) colours.insert(platform::GetPixel(x, y));
+  for (int y = screen::st.maxY / 4 + 1; y <= screen::st.maxY; ++y) {
+    for (int x = 0; x <= screen::st.maxX; ++x) colours.insert(platform::GetPixel(x, y));
   }
   EXPECT_EQ(colours, (std::set<int>{0, 7})) << "grey background and the black title";
-  EXPECT_EQ(platform::GetPixel(screen::maxX / 2, 2 * screen::maxY / 3), 7) << "no pie";
+  EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, 2 * screen::st.maxY / 3), 7) << "no pie";
 }
 
 TEST_F(DrawerTest, BarsStandOnTheZeroLineAndNegativeOnesHangBelowIt) {
@@ -292,7 +292,7 @@ TEST_F(DrawerTest, BarsStandOnTheZeroLineAndNegativeOnesHangBelowIt) {
   const AxisScale axis = charts::ScaleForRange(37, -13);
   const int zeroY = charts::ZeroY(axis);
   const int left = charts::PlotLeft();
-  const int b = screen::maxX / 20;
+  const int b = screen::st.maxX / 20;
   const int up = static_cast<int>(std::lround(37 * axis.pixelsPerUnit));
   const int down = static_cast<int>(std::lround(13 * axis.pixelsPerUnit));
   // Bar 1 solid blue from the zero line up, outlined in black.
@@ -322,8 +322,8 @@ TEST_F(DrawerTest, SeventhSeriesHasItsLegendTextButNoMarker) {
   }
   platform::SetColour(7);
   charts::DrawLineChart(7, 4, data, Texts({"1991", "1992", "1993", "1994"}), names, "", "");
-  const int legendX = charts::PlotLeft() + screen::maxX / 2;
-  auto legendY = [](int s) { return 2 * screen::maxY / 5 + (s * screen::maxY) / 25; };
+  const int legendX = charts::PlotLeft() + screen::st.maxX / 2;
+  auto legendY = [](int s) { return 2 * screen::st.maxY / 5 + (s * screen::st.maxY) / 25; };
   EXPECT_EQ(platform::GetPixel(legendX + 3, legendY(1) + 3), 0) << "the cross of series 1";
   EXPECT_EQ(platform::GetPixel(legendX + 3, legendY(5) + 3), 0) << "the square of series 5";
   for (int dy = -4; dy <= 4; ++dy) {
@@ -332,7 +332,7 @@ TEST_F(DrawerTest, SeventhSeriesHasItsLegendTextButNoMarker) {
     }
   }
   bool text = false;
-  for (int x = legendX + screen::maxX / 40; x < legendX + screen::maxX / 40 + 60; ++x) {
+  for (int x = legendX + screen::st.maxX / 40; x < legendX + screen::st.maxX / 40 + 60; ++x) {
     text = text || platform::GetPixel(x, legendY(7)) == 0;
   }
   EXPECT_TRUE(text) << "the name of series 7";

@@ -16,6 +16,7 @@
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/scratch_dir.h"
 
@@ -35,8 +36,8 @@ class TableChartTest : public testing_support::ScratchDirTest {
     statistics::AllocateChartStore();
     statistics::ResetChartStore();
     for (int t = 0; t <= 22; ++t) {
-      statistics::tableTitle[t] = " Table " + std::to_string(t);
-      statistics::tableUnit[t] = "unit " + std::to_string(t);
+      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
+      statistics::st.tableUnit[t] = "unit " + std::to_string(t);
     }
     for (int i = 0; i <= 7; ++i) dynamics::st.groupNames[i] = "K" + std::to_string(i);
     for (int i = 0; i <= 2; ++i) dynamics::st.regionNames[i] = "R" + std::to_string(i);
@@ -45,10 +46,8 @@ class TableChartTest : public testing_support::ScratchDirTest {
   }
   void TearDown() override {
     platform::CloseGraph();
-    screen::FreeTextResources();
-    screen::ResetScreenState();
-    statistics::ResetChartStore();
-    statistics::ResetTableHeads();
+    screen::Reset();
+    statistics::Reset();
     dynamics::Reset();
     platform::headless::Reset();
     platform::ResetKeyboard();
@@ -56,19 +55,19 @@ class TableChartTest : public testing_support::ScratchDirTest {
   }
   static void Open(const shelltest::Mode& mode) {
     shelltest::OpenMode(mode.driver, mode.mode);
-    screen::lastHelpIndex = screen::lastStatusIndex = 0;
+    screen::st.lastHelpIndex = screen::st.lastStatusIndex = 0;
   }
 
   static statistics::SnapshotStore& Snapshot(int t) {
-    return statistics::chartData->snapshot[statistics::ChartStoreOfTable(t)];
+    return statistics::st.chartData->snapshot[statistics::ChartStoreOfTable(t)];
   }
   // Publications of time-series table t: `count` of them, the newest in slot 10.
   static void Publish(int t, int count) {
     const int k = statistics::ChartStoreOfTable(t);
-    statistics::chartPointCount[t] = static_cast<int16_t>(count);
+    statistics::st.chartPointCount[t] = static_cast<int16_t>(count);
     for (int slot = 11 - count; slot <= 10; ++slot) {
-      (*statistics::seriesLabels)[k][slot] = std::to_string(1980 + slot);
-      for (int s = 1; s <= 10; ++s) statistics::chartData->series[k][s][slot] = 100 * s + slot;
+      (*statistics::st.seriesLabels)[k][slot] = std::to_string(1980 + slot);
+      for (int s = 1; s <= 10; ++s) statistics::st.chartData->series[k][s][slot] = 100 * s + slot;
     }
   }
   // Runs the chart of table t until the scripted keys run out; true when it waited for more.
@@ -77,16 +76,16 @@ class TableChartTest : public testing_support::ScratchDirTest {
   }
   static int Pixel(int x, int y) { return platform::GetPixel(x, y); }
   static bool StatusLineHasInk() {
-    for (int y = 23 * screen::maxY / 24; y <= screen::maxY; ++y) {
-      for (int x = 0; x <= screen::maxX; ++x) {
+    for (int y = 23 * screen::st.maxY / 24; y <= screen::st.maxY; ++y) {
+      for (int x = 0; x <= screen::st.maxX; ++x) {
         if (Pixel(x, y) != 0) return true;
       }
     }
     return false;
   }
   static bool ChartAreaIsBlack() {
-    for (int y = screen::maxY / 4 + 1; y <= screen::maxY; y += 3) {
-      for (int x = 0; x <= screen::maxX; x += 3) {
+    for (int y = screen::st.maxY / 4 + 1; y <= screen::st.maxY; y += 3) {
+      for (int x = 0; x <= screen::st.maxX; x += 3) {
         if (Pixel(x, y) != 0) return false;
       }
     }
@@ -145,10 +144,10 @@ TEST_F(TableChartTest, SnapshotValuesLabelsAndTitles) {
   for (int t : {0, 4, 5, 10, 17}) {
     for (int i = 1; i <= 10; ++i) Snapshot(t)[i] = 10 * t + i;
   }
-  statistics::snapshotLabel[0] = "1996";
-  statistics::snapshotLabel[1] = "1995";
-  statistics::snapshotLabel[2] = "1994";
-  statistics::snapshotLabel[3] = "1993";
+  statistics::st.snapshotLabel[0] = "1996";
+  statistics::st.snapshotLabel[1] = "1995";
+  statistics::st.snapshotLabel[2] = "1994";
+  statistics::st.snapshotLabel[3] = "1993";
 
   TableChart chart;
   ASSERT_EQ(charts::ChartOfTable(0, false, chart), ChartState::kReady);
@@ -210,8 +209,8 @@ TEST_F(TableChartTest, WhatCannotBeDrawn) {
 }
 
 TEST_F(TableChartTest, TitlesAreCutAtFortyCharacters) {
-  statistics::tableTitle[7] = "Incomes of the households, by";  // 29 characters
-  statistics::snapshotLabel[1] = "group and region in the year 1996";
+  statistics::st.tableTitle[7] = "Incomes of the households, by";  // 29 characters
+  statistics::st.snapshotLabel[1] = "group and region in the year 1996";
   Snapshot(7)[1] = 1;
   TableChart chart;
   ASSERT_EQ(charts::ChartOfTable(7, false, chart), ChartState::kReady);
@@ -237,7 +236,7 @@ TEST_F(TableChartTest, APictureOfTheChartAreaOnlyWhenThereIsAChart) {
 TEST_F(TableChartTest, OnePublicationShowsTheEmptyAreaAndWaits) {
   Publish(14, 1);
   ASSERT_TRUE(Show(14)) << "it waits for a key";
-  EXPECT_EQ(screen::lastStatusIndex, 24);
+  EXPECT_EQ(screen::st.lastStatusIndex, 24);
   EXPECT_TRUE(StatusLineHasInk());
   platform::headless::PushKeys("x");
   EXPECT_FALSE(Show(14));
@@ -258,13 +257,13 @@ TEST_F(TableChartTest, UnpublishedSnapshotReturnsWithoutDrawingOrWaiting) {
 TEST_F(TableChartTest, ALineChartWaitsForAKeyAndClearsTheArea) {
   Publish(16, 4);
   ASSERT_TRUE(Show(16));
-  EXPECT_EQ(Pixel(5, screen::maxY / 2), 7) << "the grey chart background";
-  EXPECT_EQ(screen::lastStatusIndex, 24);
+  EXPECT_EQ(Pixel(5, screen::st.maxY / 2), 7) << "the grey chart background";
+  EXPECT_EQ(screen::st.lastStatusIndex, 24);
   platform::headless::PushExtended(platform::kScanDown);
   EXPECT_FALSE(Show(16));
   EXPECT_EQ(platform::headless::PendingKeys(), 0) << "an extended key is one key";
   EXPECT_TRUE(ChartAreaIsBlack());
-  EXPECT_EQ(screen::lastStatusIndex, 0) << "the cleared status line is drawn again next time";
+  EXPECT_EQ(screen::st.lastStatusIndex, 0) << "the cleared status line is drawn again next time";
 }
 
 TEST_F(TableChartTest, TableTenEscAfterTheBarsShowsNoPie) {
@@ -277,11 +276,11 @@ TEST_F(TableChartTest, TableTenEscAfterTheBarsShowsNoPie) {
 
 TEST_F(TableChartTest, TableTenAnotherKeyBringsThePieAndOneMoreKeyClearsIt) {
   for (int i = 1; i <= 8; ++i) Snapshot(10)[i] = i;
-  const int cx = screen::maxX / 2;
-  const int cy = 2 * screen::maxY / 3;
+  const int cx = screen::st.maxX / 2;
+  const int cy = 2 * screen::st.maxY / 3;
   platform::headless::PushKeys("a");
   ASSERT_TRUE(Show(10)) << "the pie waits";
-  EXPECT_EQ(Pixel(cx + screen::maxX / 16, cy - 3), 1) << "slice 1, solid blue, above east";
+  EXPECT_EQ(Pixel(cx + screen::st.maxX / 16, cy - 3), 1) << "slice 1, solid blue, above east";
   platform::headless::PushKeys("ab");
   EXPECT_FALSE(Show(10));
   EXPECT_EQ(platform::headless::PendingKeys(), 0);
@@ -295,12 +294,12 @@ TEST_P(ChartBoxTest, NoChartBoxOfTablesEightAndNine) {
   platform::CloseGraph();
   Open(GetParam());
   const bool egaVga = screen::IsEgaVga();
-  const int x = screen::maxX / 2;
-  const int y = 2 * screen::maxY / 3 - screen::maxY / 15;
+  const int x = screen::st.maxX / 2;
+  const int y = 2 * screen::st.maxY / 3 - screen::st.maxY / 15;
   ASSERT_TRUE(Show(9));
   EXPECT_EQ(Pixel(x + 2, y + 2), egaVga ? 4 : 1) << "the box";
-  EXPECT_EQ(screen::lastHelpIndex, 43);
-  EXPECT_EQ(screen::lastStatusIndex, 24);
+  EXPECT_EQ(screen::st.lastHelpIndex, 43);
+  EXPECT_EQ(screen::st.lastStatusIndex, 24);
   platform::headless::PushKeys("q");
   EXPECT_FALSE(Show(8));
   EXPECT_EQ(platform::headless::PendingKeys(), 0);
@@ -311,11 +310,11 @@ TEST_P(ChartBoxTest, PieWithoutSharesShowsItsBoxAndClearsTheArea) {
   platform::CloseGraph();
   Open(GetParam());
   Snapshot(10)[1] = 12;  // table 10 was published; its groups 5 to 7 are all 0
-  const int x = screen::maxX / 2;
-  const int y = 2 * screen::maxY / 3 - screen::maxY / 15;
+  const int x = screen::st.maxX / 2;
+  const int y = 2 * screen::st.maxY / 3 - screen::st.maxY / 15;
   ASSERT_TRUE(Show(11));
   EXPECT_EQ(Pixel(x + 2, y + 2), screen::IsEgaVga() ? 4 : 1);
-  EXPECT_EQ(screen::lastHelpIndex, 79);
+  EXPECT_EQ(screen::st.lastHelpIndex, 79);
   platform::headless::PushKeys("q");
   EXPECT_FALSE(Show(11));
   EXPECT_TRUE(ChartAreaIsBlack());

@@ -8,18 +8,16 @@
 
 namespace {
 
-using model::state;
-
 class Accounts : public testing::Test {
  protected:
   void SetUp() override {
-    model::ResetState();
+    model::Reset();
     dynamics::Reset();
   }
 };
 
 TEST_F(Accounts, UnsoldStockCountsNothingSoldAtAZeroPrice) {
-  model::Slice& s = state[0];
+  model::Slice& s = model::st.state[0];
   for (int g = 0; g < 3; ++g) s.officialSalesQty[g] = 100;
   s.officialSellingPrice[0][0] = 2;
   s.officialSalesValue[0][0] = 50;  // 25 sold
@@ -33,8 +31,8 @@ TEST_F(Accounts, UnsoldStockCountsNothingSoldAtAZeroPrice) {
 }
 
 TEST_F(Accounts, ExternalBalanceWithoutTradeIsInputOtherFlowAndInterest) {
-  model::Slice& s = state[0];
-  state[-1].foreignReserves = 200;
+  model::Slice& s = model::st.state[0];
+  model::st.state[-1].foreignReserves = 200;
   s.interestRate = 0.05;
   s.exchangeRate = 2;
   s.inputWorldPrice = 0.5;
@@ -53,8 +51,8 @@ TEST_F(Accounts, ExternalBalanceWithoutTradeIsInputOtherFlowAndInterest) {
 }
 
 TEST_F(Accounts, BudgetAddsTradeInputTaxesTransfersAndInterest) {
-  model::Slice& s = state[0];
-  state[-1].governmentCash = 1000;
+  model::Slice& s = model::st.state[0];
+  model::st.state[-1].governmentCash = 1000;
   s.interestRate = 0.04;
   s.exchangeRate = 2;
   s.handlingCost = 0.1;
@@ -88,7 +86,7 @@ TEST_F(Accounts, BudgetAddsTradeInputTaxesTransfersAndInterest) {
 // Group 0 eats exactly `energy` kcal a day from maize alone and spends all its income on it
 // (the numbers are chosen so that the energy is computed exactly).
 void SetEnergy(double energy) {
-  model::Slice& s = state[0];
+  model::Slice& s = model::st.state[0];
   dynamics::st.coefficients.householdSize[0] = 5;
   dynamics::st.coefficients.energyContent[0] =
       5 * 365;  // with a price of 1000, a spending of e gives e kcal
@@ -101,7 +99,7 @@ void SetEnergy(double energy) {
 TEST_F(Accounts, NutritionAtTheCutOffAndAboveIt) {
   SetEnergy(2200);
   dynamics::NutritionIndicators();
-  const model::Slice& s = state[0];
+  const model::Slice& s = model::st.state[0];
   // d = 0, lambda = 0: mean B 100 with sd 9, mean A 98 with sd 5, each weighted with last year's 0.
   EXPECT_NEAR(s.nutritionMeanB[0], 40, 1e-9);
   EXPECT_NEAR(s.nutritionMeanA[0], 0.6 * 98, 1e-9);
@@ -109,7 +107,7 @@ TEST_F(Accounts, NutritionAtTheCutOffAndAboveIt) {
   EXPECT_NEAR(s.nutritionShortfallB[0], 0.4 * dynamics::NormalTail(-20.0 / 9, false), 1e-9);
 
   SetEnergy(2500);
-  state[-1].nutritionMeanA[0] = 100;
+  model::st.state[-1].nutritionMeanA[0] = 100;
   dynamics::NutritionIndicators();
   EXPECT_NEAR(s.nutritionMeanA[0], 100, 1e-9);
   EXPECT_NEAR(s.nutritionShortfallA[0], 0.6 * dynamics::NormalTail(-2, false), 1e-12);

@@ -12,8 +12,8 @@ namespace {
 
 class DecisionsTest : public ::testing::Test {
  protected:
-  void SetUp() override { model::ResetState(); }
-  void TearDown() override { model::ResetState(); }
+  void SetUp() override { model::Reset(); }
+  void TearDown() override { model::Reset(); }
 };
 
 TEST_F(DecisionsTest, EveryCellNamesTheValueItSets) {
@@ -46,8 +46,8 @@ TEST_F(DecisionsTest, StateValuesAreNamedInStorageOrder) {
   };
   for (const auto& c : cases) EXPECT_EQ(StateValueName(c.index), c.name) << c.index;
   // The name's place agrees with the slice's own layout.
-  model::state[0].marketPrice[0][1] = 42;
-  EXPECT_EQ(model::Reals(model::state[0])[286 + 6 * 9 + 1], 42);
+  model::st.state[0].marketPrice[0][1] = 42;
+  EXPECT_EQ(model::Reals(model::st.state[0])[286 + 6 * 9 + 1], 42);
   EXPECT_THROW(StateValueName(467), platform::RuntimeError);
 }
 
@@ -59,7 +59,7 @@ TEST_F(DecisionsTest, GridsGoIntoSlotZeroAndComeBackAsTheStatusQuo) {
   }
   ApplyFirstStageDecisions(first);
   ApplySecondStageDecisions(second);
-  const model::Slice& now = model::state[0];
+  const model::Slice& now = model::st.state[0];
   EXPECT_EQ(now.inputAllocation[1], 11);
   EXPECT_EQ(now.inputAllocation[3], 13);
   EXPECT_EQ(now.officialBuyingPrice[0], 14);
@@ -75,7 +75,7 @@ TEST_F(DecisionsTest, GridsGoIntoSlotZeroAndComeBackAsTheStatusQuo) {
   EXPECT_EQ(now.stockRelease[0], 29);
 
   model::ShiftLags();
-  model::state[0].inputPrice = 99;
+  model::st.state[0].inputPrice = 99;
   const GridValues back = DecisionsInState(1, -1);
   for (int row = 1; row <= 7; ++row) EXPECT_EQ(back[row], first[row]) << row;
   EXPECT_EQ(back[8], 11 + 12 + 13);
@@ -96,11 +96,11 @@ TEST_F(DecisionsTest, RunsNeedRowsOneToSix) {
 }
 
 TEST_F(DecisionsTest, StockRemainderRefusesRowsThatOverdrawTheStock) {
-  model::state[0].officialStock[0][0] = 300.4;
-  model::state[0].officialStock[0][1] = 400;
-  model::state[0].officialStock[0][2] = 300;
+  model::st.state[0].officialStock[0][0] = 300.4;
+  model::st.state[0].officialStock[0][1] = 400;
+  model::st.state[0].officialStock[0][2] = 300;
   SetStockAvailable();
-  EXPECT_DOUBLE_EQ(model::state[0].stockRelease[0], 1000.4);
+  EXPECT_DOUBLE_EQ(model::st.state[0].stockRelease[0], 1000.4);
   const struct {
     double q0, q1, q2, exported;
     int refused;

@@ -12,10 +12,11 @@
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
-#include "screen/beep.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
+#include "storage/state.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -106,17 +107,17 @@ class ParametersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    model::ResetState();
+    model::Reset();
     testing_support::WriteTextResources();
     screen::LoadTextResources();
     lines_ = ParameterLines();
     ASSERT_EQ(lines_.size(), 142u);
   }
   void TearDown() override {
-    storage::CloseHistoryFiles();
-    screen::FreeTextResources();
+    storage::Reset();
+    screen::Reset();
     Reset();
-    model::ResetState();
+    model::Reset();
     platform::OverrideDate(std::nullopt);
     platform::OverrideTime(std::nullopt);
   }
@@ -140,8 +141,8 @@ TEST_F(ParametersTest, EveryLineLandsWhereTheLayoutSays) {
       {"areaElasticity[0][3]", st.coefficients.areaElasticity[0][3], 330},
       {"inputElasticity[2][1]", st.coefficients.inputElasticity[2][1], 412},
       {"inputBase[1][3]", st.coefficients.inputBase[1][3], 531},
-      {"naturalInput[1]", model::state[0].naturalInput[1], 1.5},
-      {"naturalInput[3]", model::state[0].naturalInput[3], 3.5},
+      {"naturalInput[1]", model::st.state[0].naturalInput[1], 1.5},
+      {"naturalInput[3]", model::st.state[0].naturalInput[3], 3.5},
       {"saleShareBase[2]", st.coefficients.saleShareBase[2], 0.2},
       {"saleShareSlope[3]", st.coefficients.saleShareSlope[3], 0.03},
       {"populationGrowth[0]", st.coefficients.populationGrowth[0], 0.01},
@@ -362,7 +363,7 @@ TEST_F(ParametersTest, FailuresEndWithTheirErrorAndApplyNothing) {
     EXPECT_EQ(testing_support::ErrorCodeOf([] { LoadParameters(); }), c.code) << c.what;
     EXPECT_EQ(st.coefficients.transferRate[0], 10) << c.what;
     EXPECT_EQ(st.coefficients.stockLossRate, 0.05) << c.what;
-    EXPECT_EQ(model::state[0].naturalInput[1], 1.5) << c.what;
+    EXPECT_EQ(model::st.state[0].naturalInput[1], 1.5) << c.what;
   }
 }
 
@@ -422,12 +423,12 @@ TEST_F(RunOptionsTest, LineThreeAsksForTheVisualBell) {
   };
   for (const auto& c : cases) {
     platform::WriteTextFile("destin.txt", c.file);
-    screen::visualBellAlways = !c.visual;
+    screen::st.visualBellAlways = !c.visual;
     storage::LoadRunOptions(true);
-    EXPECT_EQ(screen::visualBellAlways, c.visual) << c.file;
+    EXPECT_EQ(screen::st.visualBellAlways, c.visual) << c.file;
     EXPECT_EQ(st.randomMode, "repeatable");
   }
-  screen::visualBellAlways = false;
+  screen::st.visualBellAlways = false;
 }
 
 TEST_F(RunOptionsTest, ModeIsCutAtFourteenCharacters) {

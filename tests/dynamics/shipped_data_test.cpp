@@ -19,8 +19,6 @@
 
 namespace {
 
-using model::state;
-
 TEST(ShippedHistory, EqualsWhatTheGeneratorWrites) {
   const std::string tool = std::string(KORANDEL_BINARY_DIR) + "/tools/make-history";
   ASSERT_TRUE(platform::FileExists(tool)) << "build the make-history tool first";
@@ -57,7 +55,7 @@ struct Ranges {
   Range reserves{"foreign reserves"}, exchange{"exchange rate"}, steps{"solver steps"};
 
   void See() {
-    const model::Slice& s = state[0];
+    const model::Slice& s = model::st.state[0];
     for (int g = 0; g < 3; ++g) {
       maize.See(s.marketPrice[0][g]);
       cassava.See(s.marketPrice[1][g]);
@@ -143,15 +141,16 @@ void RandomPaths(bool repeatable, Ranges& ranges) {
   constexpr int kPaths = 200;
   constexpr int kYears = 20;
   econ_test::ShippedEconomy economy;
-  const model::Slice start[5] = {state[-4], state[-3], state[-2], state[-1], state[0]};
-  const uint16_t startYear = model::currentYear;
+  const model::Slice start[5] = {model::st.state[-4], model::st.state[-3], model::st.state[-2],
+                                 model::st.state[-1], model::st.state[0]};
+  const uint16_t startYear = model::st.currentYear;
   const dynamics::GridValues first = econ_test::FirstGridNow();
   const dynamics::GridValues second = econ_test::SecondGridNow();
   std::mt19937 draw(repeatable ? 1987 : 2024);
   dynamics::st.randomMode = repeatable ? "repeatable" : "non-repeatable";
   for (int path = 0; path < kPaths; ++path) {
-    for (int l = -4; l <= 0; ++l) state[l] = start[l + 4];
-    model::currentYear = startYear;
+    for (int l = -4; l <= 0; ++l) model::st.state[l] = start[l + 4];
+    model::st.currentYear = startYear;
     if (!repeatable) dynamics::st.randomSeed = 7919u * (path + 1);
     for (int year = 1; year <= kYears; ++year) {
       dynamics::GridValues a = Vary(first, 7, draw);

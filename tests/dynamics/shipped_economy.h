@@ -12,8 +12,10 @@
 #include "dynamics/random.h"
 #include "model/state.h"
 #include "platform/files.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "storage/history.h"
+#include "storage/state.h"
 #include "tests/support/scratch_dir.h"
 
 namespace econ_test {
@@ -28,7 +30,7 @@ class ShippedEconomy {
       platform::CopyFile(platform::JoinPath(std::string(KORANDEL_SOURCE_DIR) + "/data", name),
                          name);
     }
-    model::ResetState();
+    model::Reset();
     dynamics::Reset();
     dynamics::st.randomSeed = 0;
     screen::LoadTextResources();
@@ -38,8 +40,8 @@ class ShippedEconomy {
     storage::ReplayHistory(true, true);
   }
   ~ShippedEconomy() {
-    storage::CloseHistoryFiles();
-    screen::FreeTextResources();
+    storage::Reset();
+    screen::Reset();
   }
   ShippedEconomy(const ShippedEconomy&) = delete;
   ShippedEconomy& operator=(const ShippedEconomy&) = delete;
@@ -60,9 +62,9 @@ inline dynamics::GridValues SecondGridNow() {
 // in proportion when the stock cannot cover them. Returns SolveYear's answer.
 inline bool PlayYear(const dynamics::GridValues& first, dynamics::GridValues second) {
   dynamics::ApplyFirstStageDecisions(first);
-  dynamics::SupplyStep(model::YearText(model::currentYear), false);
+  dynamics::SupplyStep(model::YearText(model::st.currentYear), false);
   dynamics::SetStockAvailable();
-  const double available = model::state[0].stockRelease[0];
+  const double available = model::st.state[0].stockRelease[0];
   const double wanted = second[2] + second[3] + second[4] + second[8];
   if (wanted > 0.95 * available) {
     const double cut = 0.95 * available / wanted;
@@ -71,7 +73,7 @@ inline bool PlayYear(const dynamics::GridValues& first, dynamics::GridValues sec
   dynamics::SettleStockRemainder(second);
   dynamics::ApplySecondStageDecisions(second);
   const bool solved = dynamics::SolveYear();
-  if (solved) ++model::currentYear;
+  if (solved) ++model::st.currentYear;
   return solved;
 }
 

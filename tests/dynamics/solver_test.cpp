@@ -10,8 +10,6 @@
 
 namespace {
 
-using model::state;
-
 TEST(StepCount, RoundsTheFivePercentStepsHalfAwayFromZero) {
   const struct {
     double change;
@@ -33,58 +31,58 @@ TEST(StepCount, RoundsTheFivePercentStepsHalfAwayFromZero) {
 class PriceAdjustment : public testing::Test {
  protected:
   void SetUp() override {
-    model::ResetState();
+    model::Reset();
     for (int g = 0; g < 3; ++g) {
       for (int m = 0; m < 2; ++m) {
-        state[0].marketPrice[m][g] = 1;
-        state[0].marketSupply[m][g] = 100;
-        state[0].marketDemandValue[m][g] = 100;
+        model::st.state[0].marketPrice[m][g] = 1;
+        model::st.state[0].marketSupply[m][g] = 100;
+        model::st.state[0].marketDemandValue[m][g] = 100;
       }
     }
   }
 };
 
 TEST_F(PriceAdjustment, SignalsConvergenceWithoutMovingPrices) {
-  state[0].marketDemandValue[0][1] = 100.3;  // squared excess 0.09
+  model::st.state[0].marketDemandValue[0][1] = 100.3;  // squared excess 0.09
   double excess = 0;
   dynamics::AdjustPrices(excess);
   EXPECT_EQ(excess, -1);
-  EXPECT_EQ(state[0].marketPrice[0][1], 1);
+  EXPECT_EQ(model::st.state[0].marketPrice[0][1], 1);
 }
 
 TEST_F(PriceAdjustment, CutsLargeCorrectionsToAQuarter) {
-  state[0].marketDemandValue[0][0] = 1e6;  // far above supply: +25 %
-  state[0].marketDemandValue[1][2] = 0;    // nothing demanded: -25 % at most
-  state[0].marketDemandValue[1][1] = 120;  // (120 - 100) / 220
+  model::st.state[0].marketDemandValue[0][0] = 1e6;  // far above supply: +25 %
+  model::st.state[0].marketDemandValue[1][2] = 0;    // nothing demanded: -25 % at most
+  model::st.state[0].marketDemandValue[1][1] = 120;  // (120 - 100) / 220
   double excess = 0;
   dynamics::AdjustPrices(excess);
   EXPECT_GT(excess, 0.1);
-  EXPECT_DOUBLE_EQ(state[0].marketPrice[0][0], 1.25);
-  EXPECT_DOUBLE_EQ(state[0].marketPrice[1][2], 0.75);
-  EXPECT_DOUBLE_EQ(state[0].marketPrice[1][1], 1 + 20.0 / 220);
+  EXPECT_DOUBLE_EQ(model::st.state[0].marketPrice[0][0], 1.25);
+  EXPECT_DOUBLE_EQ(model::st.state[0].marketPrice[1][2], 0.75);
+  EXPECT_DOUBLE_EQ(model::st.state[0].marketPrice[1][1], 1 + 20.0 / 220);
 }
 
 TEST(UpdateDemand, NeverLetsSpendingFallBelowAThousandth) {
-  model::ResetState();
+  model::Reset();
   dynamics::Reset();
   for (int k = 0; k < 8; ++k) {
-    state[-1].consumerSpending[0][k] = 2;
-    state[-1].consumerSpending[1][k] = 1;
-    state[0].householdIncome[k] = 1;
+    model::st.state[-1].consumerSpending[0][k] = 2;
+    model::st.state[-1].consumerSpending[1][k] = 1;
+    model::st.state[0].householdIncome[k] = 1;
     dynamics::st.coefficients.incomeElasticity[0][k] = 1;
     dynamics::st.incomeGrowth[k] = -3;
   }
   dynamics::UpdateDemand();
-  EXPECT_DOUBLE_EQ(state[0].consumerSpending[0][0], 2 * 0.001);
-  EXPECT_EQ(state[0].consumerSpending[1][0], 1);  // income elasticity 0: unchanged
+  EXPECT_DOUBLE_EQ(model::st.state[0].consumerSpending[0][0], 2 * 0.001);
+  EXPECT_EQ(model::st.state[0].consumerSpending[1][0], 1);  // income elasticity 0: unchanged
 }
 
 // A clean model whose eight groups spend 1 on good 0, ten households each, and buy half of it
 // officially at equal prices; returns the current slice.
 model::Slice& EightEqualGroups() {
-  model::ResetState();
+  model::Reset();
   dynamics::Reset();
-  model::Slice& s = state[0];
+  model::Slice& s = model::st.state[0];
   for (int k = 0; k < 8; ++k) {
     s.consumerSpending[0][k] = 1;
     s.households[k] = 10;
@@ -147,7 +145,7 @@ TEST(AggregateDemand, FollowsChangedPurchaseCoefficients) {
 
 bool AllFinite() {
   for (int l = -4; l <= 0; ++l) {
-    const double* reals = model::Reals(state[l]);
+    const double* reals = model::Reals(model::st.state[l]);
     for (int i = 0; i < model::kRealsPerSlice; ++i) {
       if (!std::isfinite(reals[i])) return false;
     }
@@ -157,17 +155,18 @@ bool AllFinite() {
 
 TEST(SolveYear, StatusQuoYearContinuesTheHistoryWithoutAJump) {
   econ_test::ShippedEconomy economy;
-  const model::Slice last = state[0];
+  const model::Slice last = model::st.state[0];
   ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), econ_test::SecondGridNow()));
   EXPECT_EQ(dynamics::FirstUnsafeValue(), "");
   // A few steps at most, and the year shifted into slot -1.
   EXPECT_LE(dynamics::st.stepCount, 12);
-  EXPECT_EQ(state[-1].marketPrice[0][0], state[0].marketPrice[0][0]);
+  EXPECT_EQ(model::st.state[-1].marketPrice[0][0], model::st.state[0].marketPrice[0][0]);
   for (int g = 0; g < 3; ++g) {
-    EXPECT_NEAR(state[0].marketPrice[0][g], last.marketPrice[0][g], 0.35 * last.marketPrice[0][g]);
+    EXPECT_NEAR(model::st.state[0].marketPrice[0][g], last.marketPrice[0][g],
+                0.35 * last.marketPrice[0][g]);
   }
   for (int k = 0; k < 8; ++k) {
-    EXPECT_NEAR(state[0].householdIncome[k], last.householdIncome[k],
+    EXPECT_NEAR(model::st.state[0].householdIncome[k], last.householdIncome[k],
                 0.35 * last.householdIncome[k]);
   }
 }
@@ -200,7 +199,7 @@ TEST(SolveYear, ASellingPriceOfZeroInTheCapitalAndBackIsSound) {
   ASSERT_TRUE(econ_test::PlayYear(econ_test::FirstGridNow(), second));
   ASSERT_TRUE(AllFinite());
   // Nothing is sold officially in the capital: everything offered is left unsold.
-  const model::Slice& s = state[0];
+  const model::Slice& s = model::st.state[0];
   EXPECT_EQ(s.officialSellingPrice[0][2], 0);  // the last step lands on the decision
   EXPECT_EQ(s.officialSalesValue[0][2], 0);
   EXPECT_DOUBLE_EQ(s.officialUnsold[0][2], s.officialSalesQty[2] + s.stockRelease[0]);
@@ -212,8 +211,8 @@ TEST(SolveYear, ASellingPriceOfZeroInTheCapitalAndBackIsSound) {
   ASSERT_TRUE(AllFinite());
   EXPECT_TRUE(std::isfinite(dynamics::st.maxChange));
   EXPECT_LT(dynamics::st.stepCount, 30);
-  EXPECT_DOUBLE_EQ(state[0].officialSellingPrice[0][2], price);
-  EXPECT_GT(state[0].officialSalesValue[0][2], 0);
+  EXPECT_DOUBLE_EQ(model::st.state[0].officialSellingPrice[0][2], price);
+  EXPECT_GT(model::st.state[0].officialSalesValue[0][2], 0);
   EXPECT_EQ(dynamics::FirstUnsafeValue(), "");
 }
 
@@ -226,31 +225,31 @@ TEST(SolveYear, SpreadsAPolicyChangeOverStepsOfAboutFivePercent) {
   EXPECT_GE(dynamics::st.maxChange, 0.52 - 1e-9);
   EXPECT_GE(dynamics::st.stepCount, 11);
   EXPECT_EQ(dynamics::st.stepCount, dynamics::StepCountFor(dynamics::st.maxChange));
-  EXPECT_NEAR(state[0].officialSellingPrice[0][0], before * 1.52, 1e-12);
+  EXPECT_NEAR(model::st.state[0].officialSellingPrice[0][0], before * 1.52, 1e-12);
   EXPECT_LE(dynamics::st.iterations, 25 * dynamics::st.stepCount);
 }
 
 TEST(SolveYear, ReportsAMarketThatDoesNotClearAndLeavesTheYearUnshifted) {
   econ_test::ShippedEconomy economy;
   dynamics::ApplyFirstStageDecisions(econ_test::FirstGridNow());
-  dynamics::SupplyStep(model::YearText(model::currentYear), false);
+  dynamics::SupplyStep(model::YearText(model::st.currentYear), false);
   dynamics::ApplySecondStageDecisions(econ_test::SecondGridNow());
   // No cassava reaches the north's market, this year or last, and its buyers hold on to a
   // thousandth of a billion times their spending however high the price: the market cannot
   // clear.
-  for (int l : {-1, 0}) state[l].marketSupply[1][0] = 0;
-  for (int k = 0; k < 2; ++k) state[-1].consumerSpending[1][k] *= 1e9;
-  const model::Slice last = state[-1];
-  const model::Slice now = state[0];
+  for (int l : {-1, 0}) model::st.state[l].marketSupply[1][0] = 0;
+  for (int k = 0; k < 2; ++k) model::st.state[-1].consumerSpending[1][k] *= 1e9;
+  const model::Slice last = model::st.state[-1];
+  const model::Slice now = model::st.state[0];
   EXPECT_FALSE(dynamics::SolveYear());
   EXPECT_EQ(dynamics::st.iterations, 25 * dynamics::st.stepCount);
   // Last year's slot is as it was: restored, and not aged into by a shift.
-  const double* lastNow = model::Reals(state[-1]);
+  const double* lastNow = model::Reals(model::st.state[-1]);
   const double* lastBefore = model::Reals(last);
   for (int i = 0; i < model::kRealsPerSlice; ++i) {
     EXPECT_EQ(lastNow[i], lastBefore[i]) << dynamics::StateValueName(i);
   }
-  EXPECT_EQ(state[0].production[0][1], now.production[0][1]);  // the harvest stays
+  EXPECT_EQ(model::st.state[0].production[0][1], now.production[0][1]);  // the harvest stays
 }
 
 // ---- The solver in steps ----
@@ -259,7 +258,7 @@ TEST(SolveYear, ReportsAMarketThatDoesNotClearAndLeavesTheYearUnshifted) {
 // (11 steps or more).
 void PrepareSteppedYear() {
   dynamics::ApplyFirstStageDecisions(econ_test::FirstGridNow());
-  dynamics::SupplyStep(model::YearText(model::currentYear), false);
+  dynamics::SupplyStep(model::YearText(model::st.currentYear), false);
   dynamics::SetStockAvailable();
   dynamics::GridValues second = econ_test::SecondGridNow();
   second[5] *= 1.52;
@@ -276,7 +275,7 @@ bool SameReals(const model::Slice& a, const model::Slice& b) {
 TEST(SolveSteps, ReportEachStepInTurnAndEndAsSolveYearEnds) {
   econ_test::ShippedEconomy economy;
   PrepareSteppedYear();
-  const auto modelBefore = state;
+  const auto modelBefore = model::st.state;
   const dynamics::State dynamicsBefore = dynamics::st;
 
   dynamics::SolveProgress progress = dynamics::BeginSolveYear();
@@ -289,19 +288,19 @@ TEST(SolveSteps, ReportEachStepInTurnAndEndAsSolveYearEnds) {
     EXPECT_EQ(progress.done, step == progress.steps) << "step " << step;
     EXPECT_EQ(progress.solved, step == progress.steps) << "step " << step;
   }
-  const model::Slice beforeFinish = state[0];
+  const model::Slice beforeFinish = model::st.state[0];
   dynamics::SolveStep(progress);  // once done, a step does nothing
   EXPECT_EQ(progress.step, progress.steps);
-  EXPECT_TRUE(SameReals(state[0], beforeFinish));
+  EXPECT_TRUE(SameReals(model::st.state[0], beforeFinish));
   dynamics::FinishSolveYear();
-  const auto stepped = state;
+  const auto stepped = model::st.state;
 
-  state = modelBefore;
+  model::st.state = modelBefore;
   dynamics::st = dynamicsBefore;
   ASSERT_TRUE(dynamics::SolveYear());
   EXPECT_EQ(dynamics::st.stepCount, progress.steps);
   for (int l = model::kOldestSlot; l <= 0; ++l) {
-    EXPECT_TRUE(SameReals(state[l], stepped[l])) << "slot " << l;
+    EXPECT_TRUE(SameReals(model::st.state[l], stepped[l])) << "slot " << l;
   }
 }
 
@@ -309,10 +308,10 @@ TEST(SolveSteps, ReportEachStepInTurnAndEndAsSolveYearEnds) {
 TEST(SolveSteps, AStepThatDoesNotClearEndsUnsolved) {
   econ_test::ShippedEconomy economy;
   dynamics::ApplyFirstStageDecisions(econ_test::FirstGridNow());
-  dynamics::SupplyStep(model::YearText(model::currentYear), false);
+  dynamics::SupplyStep(model::YearText(model::st.currentYear), false);
   dynamics::ApplySecondStageDecisions(econ_test::SecondGridNow());
-  for (int l : {-1, 0}) state[l].marketSupply[1][0] = 0;  // as in the unsolved year above
-  for (int k = 0; k < 2; ++k) state[-1].consumerSpending[1][k] *= 1e9;
+  for (int l : {-1, 0}) model::st.state[l].marketSupply[1][0] = 0;  // as in the unsolved year above
+  for (int k = 0; k < 2; ++k) model::st.state[-1].consumerSpending[1][k] *= 1e9;
   dynamics::SolveProgress progress = dynamics::BeginSolveYear();
   int calls = 0;
   while (!progress.done && calls < 1000) {
@@ -328,10 +327,10 @@ TEST(SolveSteps, AStepThatDoesNotClearEndsUnsolved) {
 // ---- Worked examples with values by hand ----
 
 TEST(ComputeIncomes, CropIncomeOfGoodsZeroAndOneWithTheTradeMarginAndTransfers) {
-  model::ResetState();
+  model::Reset();
   dynamics::Reset();
-  model::Slice& now = state[0];
-  model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  model::Slice& last = model::st.state[-1];
   // Trade margin: (1.5 - 1) * 8 + (1.25 - 1) * 40 = 14.
   dynamics::st.coefficients.valueFactor[0] = 1.5;
   dynamics::st.coefficients.valueFactor[1] = 1.25;
@@ -378,10 +377,10 @@ TEST(ComputeIncomes, CropIncomeOfGoodsZeroAndOneWithTheTradeMarginAndTransfers) 
 }
 
 TEST(UpdateConsumerPrices, OfficialAndMarketPricesWeightedByTheirSalesValues) {
-  model::ResetState();
+  model::Reset();
   dynamics::Reset();
-  model::Slice& now = state[0];
-  model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  model::Slice& last = model::st.state[-1];
   // Region g: official price 2, sales value 30; market price 4 + g, demand value 10 * (g + 1).
   for (int g = 0; g < 3; ++g) {
     now.officialSellingPrice[0][g] = 2;

@@ -9,8 +9,6 @@
 
 namespace {
 
-using model::state;
-
 // Profit p*A*x^a*y^b*R^g - c*x - d*y maximised numerically over both factors by nested
 // golden-section searches in the logarithms.
 double Profit(double A, double p, double c, double d, double a, double b, double g, double R,
@@ -80,7 +78,7 @@ TEST(LogisticShare, PassesThroughItsReferencePointWithItsElasticity) {
 class ProducerPlan : public testing::Test {
  protected:
   void SetUp() override {
-    model::ResetState();
+    model::Reset();
     dynamics::Reset();
     dynamics::st.coefficients.areaCost = 0.4;
     for (int m = 0; m < 3; ++m) {
@@ -90,8 +88,8 @@ class ProducerPlan : public testing::Test {
       dynamics::st.coefficients.naturalElasticity[m][1] = 0.4;
       dynamics::st.coefficients.inputBase[m][1] = 5;
     }
-    for (int l = -4; l <= 0; ++l) state[l].naturalInput[1] = 500;
-    model::Slice& s = state[0];
+    for (int l = -4; l <= 0; ++l) model::st.state[l].naturalInput[1] = 500;
+    model::Slice& s = model::st.state[0];
     s.inputPrice = 0.8;
     for (int m = 0; m < 3; ++m) s.producerPrice[m][1] = 1.0 + m;
     s.landArea[1] = 1e9;
@@ -108,35 +106,36 @@ class ProducerPlan : public testing::Test {
 
 TEST_F(ProducerPlan, ScalesAreasDownToTheLandInProportion) {
   const double total = freeArea[0] + freeArea[1] + freeArea[2];
-  state[0].landArea[1] = 0.6 * total;
+  model::st.state[0].landArea[1] = 0.6 * total;
   dynamics::PlanProduction();
   double sum = 0;
   for (int m = 0; m < 3; ++m) {
-    EXPECT_NEAR(state[0].cropArea[m][1], 0.6 * freeArea[m], 1e-9 * freeArea[m]);
-    sum += state[0].cropArea[m][1];
+    EXPECT_NEAR(model::st.state[0].cropArea[m][1], 0.6 * freeArea[m], 1e-9 * freeArea[m]);
+    sum += model::st.state[0].cropArea[m][1];
   }
-  EXPECT_NEAR(sum, state[0].landArea[1], 1e-9 * sum);
+  EXPECT_NEAR(sum, model::st.state[0].landArea[1], 1e-9 * sum);
   // More land than the plans ask for leaves them as computed.
-  state[0].landArea[1] = 2 * total;
+  model::st.state[0].landArea[1] = 2 * total;
   dynamics::PlanProduction();
-  for (int m = 0; m < 3; ++m) EXPECT_DOUBLE_EQ(state[0].cropArea[m][1], freeArea[m]);
+  for (int m = 0; m < 3; ++m) EXPECT_DOUBLE_EQ(model::st.state[0].cropArea[m][1], freeArea[m]);
 }
 
 TEST_F(ProducerPlan, ScalesInputToTheAllocationAndNeverBelowZero) {
   const double total = freeInput[0] + freeInput[1] + freeInput[2];
   ASSERT_GT(freeInput[0], 0);
-  state[0].inputAllocation[1] = 0.5 * total;
+  model::st.state[0].inputAllocation[1] = 0.5 * total;
   dynamics::PlanProduction();
-  for (int m = 0; m < 3; ++m) EXPECT_NEAR(state[0].inputUse[m][1], 0.5 * freeInput[m], 1e-9);
+  for (int m = 0; m < 3; ++m)
+    EXPECT_NEAR(model::st.state[0].inputUse[m][1], 0.5 * freeInput[m], 1e-9);
 
   // An optimum below the base level gives no input, and the harvest uses the base alone.
   dynamics::st.coefficients.inputBase[0][1] = 1e6;
-  state[0].inputAllocation[1] = 1e9;
+  model::st.state[0].inputAllocation[1] = 1e9;
   dynamics::PlanProduction();
-  EXPECT_EQ(state[0].inputUse[0][1], 0.0);
-  state[0].naturalInput[1] = 500;
+  EXPECT_EQ(model::st.state[0].inputUse[0][1], 0.0);
+  model::st.state[0].naturalInput[1] = 500;
   dynamics::Produce();
-  const model::Slice& s = state[0];
+  const model::Slice& s = model::st.state[0];
   EXPECT_NEAR(s.production[0][1],
               3.0 * std::pow(s.cropArea[0][1], 0.3) * std::pow(500.0, 0.4) * std::pow(1e6, 0.1),
               1e-9 * s.production[0][1]);
@@ -145,13 +144,13 @@ TEST_F(ProducerPlan, ScalesInputToTheAllocationAndNeverBelowZero) {
 }
 
 TEST(UpdatePopulation, MovesMigrantsToGroupSevenAndGrowsLandOnlyWithPopulation) {
-  model::ResetState();
+  model::Reset();
   dynamics::Reset();
   for (int l = -4; l <= 0; ++l) {
     for (int k = 0; k < 8; ++k) {
-      state[l].householdIncome[k] = k == 7 ? 2.0 : 1.0;
-      state[l].population[k] = 1000;
-      state[l].landArea[k] = 100;
+      model::st.state[l].householdIncome[k] = k == 7 ? 2.0 : 1.0;
+      model::st.state[l].population[k] = 1000;
+      model::st.state[l].landArea[k] = 100;
     }
   }
   for (int k = 0; k < 8; ++k) dynamics::st.coefficients.householdSize[k] = 5;
@@ -159,7 +158,7 @@ TEST(UpdatePopulation, MovesMigrantsToGroupSevenAndGrowsLandOnlyWithPopulation) 
   dynamics::st.coefficients.populationGrowth[0] = 0.02;  // grows by 2 % less 5 %: shrinks
   dynamics::st.coefficients.populationGrowth[1] = 0.03;  // grows by 3 %
   dynamics::UpdatePopulation();
-  const model::Slice& s = state[0];
+  const model::Slice& s = model::st.state[0];
   EXPECT_DOUBLE_EQ(s.migrants[0], 50);
   EXPECT_DOUBLE_EQ(s.migrants[7], -50);
   EXPECT_DOUBLE_EQ(s.population[0], 970);
@@ -171,9 +170,9 @@ TEST(UpdatePopulation, MovesMigrantsToGroupSevenAndGrowsLandOnlyWithPopulation) 
 }
 
 TEST(SellProduce, SellsTheBaseShareAtEqualPricesAndAllCottonOfficially) {
-  model::ResetState();
+  model::Reset();
   dynamics::Reset();
-  model::Slice& s = state[0];
+  model::Slice& s = model::st.state[0];
   for (int k = 1; k <= 3; ++k) {
     dynamics::st.coefficients.saleShareBase[k] = 0.1 * k;
     dynamics::st.coefficients.saleShareSlope[k] = 2;
@@ -196,34 +195,34 @@ TEST(SellProduce, SellsTheBaseShareAtEqualPricesAndAllCottonOfficially) {
 }
 
 TEST(DrawExogenous, WithoutDrawsKeepsLastYearAndTouchesNoGenerator) {
-  model::ResetState();
+  model::Reset();
   dynamics::Reset();
   dynamics::st.randomMode = "repeatable";
   for (int l = -4; l <= 0; ++l) {
-    state[l].worldPrice[0] = 0.5;
-    state[l].exchangeRate = 2;
-    state[l].naturalInput[1] = 400;
+    model::st.state[l].worldPrice[0] = 0.5;
+    model::st.state[l].exchangeRate = 2;
+    model::st.state[l].naturalInput[1] = 400;
   }
   dynamics::st.randomSeed = 77;
   dynamics::DrawExogenous(true);
   EXPECT_EQ(dynamics::st.randomSeed, 77u);
-  EXPECT_EQ(state[0].worldPrice[0], 0.5);
-  EXPECT_EQ(state[0].naturalInput[1], 400);
+  EXPECT_EQ(model::st.state[0].worldPrice[0], 0.5);
+  EXPECT_EQ(model::st.state[0].naturalInput[1], 400);
 
   // In repeatable mode the draws depend on the year alone: two uniforms for each of the seven
   // noise factors, one for the skewed factor and one for the share of the south.
-  model::currentYear = 2020;
+  model::st.currentYear = 2020;
   dynamics::DrawExogenous(false);
-  const model::Slice first = state[0];
+  const model::Slice first = model::st.state[0];
   dynamics::SeedForYear(2020);
   for (int i = 0; i < 16; ++i) dynamics::NextUniform();
   const uint32_t afterDraws = dynamics::st.randomSeed;
   dynamics::st.randomSeed = 12345;
   dynamics::DrawExogenous(false);
   EXPECT_EQ(dynamics::st.randomSeed, afterDraws);
-  EXPECT_EQ(state[0].worldPrice[0], first.worldPrice[0]);
-  EXPECT_EQ(state[0].naturalInput[2], state[0].naturalInput[3]);
-  EXPECT_EQ(state[0].naturalInput[1], first.naturalInput[1]);
+  EXPECT_EQ(model::st.state[0].worldPrice[0], first.worldPrice[0]);
+  EXPECT_EQ(model::st.state[0].naturalInput[2], model::st.state[0].naturalInput[3]);
+  EXPECT_EQ(model::st.state[0].naturalInput[1], first.naturalInput[1]);
 }
 
 // ---- Worked examples with values by hand ----
@@ -231,10 +230,10 @@ TEST(DrawExogenous, WithoutDrawsKeepsLastYearAndTouchesNoGenerator) {
 // Every slot of every real a value that no rule of the year should read: a rule that reads a
 // slot or an index it should not gives a number far from the worked one.
 void FillWithDecoys() {
-  model::ResetState();
+  model::Reset();
   dynamics::Reset();
   for (int l = -4; l <= 0; ++l) {
-    double* reals = model::Reals(state[l]);
+    double* reals = model::Reals(model::st.state[l]);
     for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 1e6 + 1000.0 * i - 77.0 * l;
   }
 }
@@ -242,8 +241,8 @@ void FillWithDecoys() {
 TEST(UpdateStocks, EachRegionKeepsItsOwnUnsoldStockLessLossesAndAddsItsOwnIntake) {
   FillWithDecoys();
   dynamics::st.coefficients.stockLossRate = 0.25;
-  model::Slice& now = state[0];
-  model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  model::Slice& last = model::st.state[-1];
   last.officialUnsold[0][0] = 100;  // good 0, last year's unsold stock of each region
   last.officialUnsold[0][1] = 200;
   last.officialUnsold[0][2] = 400;
@@ -269,14 +268,14 @@ TEST(UpdateExpectations, RecentThreeYearsOverTheThreeBeforeAndLastYearsSalesMix)
   const double prices[5] = {1, 2, 3, 5, 11};  // slots -4, -3, -2, -1, 0
   for (int m = 0; m < 3; ++m) {
     for (int g = 0; g < 3; ++g) {
-      for (int l = -4; l <= 0; ++l) state[l].marketPrice[m][g] = (m + 1) * prices[l + 4];
-      state[-1].expectedPrice[m][g] = 3.0 * (g + 1);
-      state[0].expectedPrice[m][g] = 42;
+      for (int l = -4; l <= 0; ++l) model::st.state[l].marketPrice[m][g] = (m + 1) * prices[l + 4];
+      model::st.state[-1].expectedPrice[m][g] = 3.0 * (g + 1);
+      model::st.state[0].expectedPrice[m][g] = 42;
     }
   }
   // Ratio (2 + 3 + 5) / (1 + 2 + 3) = 5/3 whatever the good: last year's 3, 6 become 5, 10.
-  model::Slice& now = state[0];
-  model::Slice& last = state[-1];
+  model::Slice& now = model::st.state[0];
+  model::Slice& last = model::st.state[-1];
   now.officialBuyingPrice[0] = 2;
   now.officialBuyingPrice[2] = 7;
   const double sold[4] = {0, 30, 12, 6}, toMarket[4] = {0, 10, 4, 18};
@@ -313,32 +312,32 @@ TEST(UpdateExpectations, EachYearLookedBackOnHasItsWeight) {
   const Case cases[] = {{-4, 6.0 * 3 / 4}, {-3, 6.0}, {-2, 6.0}, {-1, 6.0 * 4 / 3}, {0, 6.0}};
   for (const Case& c : cases) {
     FillWithDecoys();
-    for (int l = -4; l <= 0; ++l) state[l].marketPrice[0][0] = l == c.slot ? 2 : 1;
-    state[-1].expectedPrice[0][0] = 6;
+    for (int l = -4; l <= 0; ++l) model::st.state[l].marketPrice[0][0] = l == c.slot ? 2 : 1;
+    model::st.state[-1].expectedPrice[0][0] = 6;
     dynamics::UpdateExpectations();
-    EXPECT_DOUBLE_EQ(state[0].expectedPrice[0][0], c.expected) << "slot " << c.slot;
+    EXPECT_DOUBLE_EQ(model::st.state[0].expectedPrice[0][0], c.expected) << "slot " << c.slot;
   }
 }
 
 TEST(DrawExogenous, TrendsTimesTheYearsFactorsInTheirOrderAndTheNaturalInput) {
   FillWithDecoys();
   dynamics::st.randomMode = "repeatable";
-  model::currentYear = 2031;
+  model::st.currentYear = 2031;
   // Weighted trend (V[-3] + 2 V[-2] + 3 V[-1]) / 6: 1, 2, 4 give 17/6; years -4 and 0 decoys.
   const auto history = [](auto field) {
-    state[-3].*field = 1;
-    state[-2].*field = 2;
-    state[-1].*field = 4;
+    model::st.state[-3].*field = 1;
+    model::st.state[-2].*field = 2;
+    model::st.state[-1].*field = 4;
   };
   for (int m = 0; m < 3; ++m) {
-    for (int l = -3; l <= -1; ++l) state[l].worldPrice[m] = (m + 1) * (1 << (l + 3));
+    for (int l = -3; l <= -1; ++l) model::st.state[l].worldPrice[m] = (m + 1) * (1 << (l + 3));
   }
   history(&model::Slice::inputWorldPrice);
   history(&model::Slice::interestRate);
   history(&model::Slice::exchangeRate);
   history(&model::Slice::handlingCost);
-  state[-1].foreignReserves = 5000;  // the exchange rate falls by exp(-5000 / 10000)
-  state[0].foreignReserves = 90000;
+  model::st.state[-1].foreignReserves = 5000;  // the exchange rate falls by exp(-5000 / 10000)
+  model::st.state[0].foreignReserves = 90000;
 
   // The factors as the generator gives them for the year, in the order of the series.
   dynamics::SeedForYear(2031);
@@ -351,7 +350,7 @@ TEST(DrawExogenous, TrendsTimesTheYearsFactorsInTheirOrderAndTheNaturalInput) {
   dynamics::st.randomSeed = 1;
 
   dynamics::DrawExogenous(false);
-  const model::Slice& now = state[0];
+  const model::Slice& now = model::st.state[0];
   const double trend = 17.0 / 6;
   for (int m = 0; m < 3; ++m) EXPECT_DOUBLE_EQ(now.worldPrice[m], f[m] * (m + 1) * trend) << m;
   EXPECT_DOUBLE_EQ(now.inputWorldPrice, f[3] * trend);
@@ -361,7 +360,7 @@ TEST(DrawExogenous, TrendsTimesTheYearsFactorsInTheirOrderAndTheNaturalInput) {
   EXPECT_DOUBLE_EQ(now.naturalInput[1], 525 * w);
   EXPECT_DOUBLE_EQ(now.naturalInput[3], 900 * (1 + (w - 1) * u));
   EXPECT_DOUBLE_EQ(now.naturalInput[2], now.naturalInput[3]);
-  EXPECT_EQ(now.naturalInput[0], state[-1].naturalInput[0] - 77.0)
+  EXPECT_EQ(now.naturalInput[0], model::st.state[-1].naturalInput[0] - 77.0)
       << "group 0 draws no natural input";
 }
 

@@ -5,6 +5,7 @@
 #include "platform/runtime_error.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -13,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const fuzz::GameDirectory here;
   if (!screen::TextResourcesLoaded()) screen::LoadTextResources();
-  if (statistics::tableLines == nullptr) {
+  if (!statistics::st.tableLines) {
     statistics::AllocateChartStore();
     statistics::AllocateTableText();
   }
   statistics::ResetChartStore();
   statistics::ClearTableLines();
-  model::ResetState();
+  model::Reset();
   const char* name = (data[0] & 1) ? "histhis.bin" : "destin.txt";
   fuzz::PutFile(name, data + 1, size - 1);
   try {

@@ -38,8 +38,8 @@ inline void PrepareSavedRun() {
   statistics::AllocateTableText();
   statistics::ResetChartStore();
   statistics::ClearTableLines();
-  model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
-  model::blockYear = 1;
+  model::st.gridText.emplace();
+  model::st.blockYear = 1;
   dynamics::st.saveDirectory = "runs";
   platform::MakeDirectory("runs");
   storage::OpenHistoryFiles();
@@ -55,7 +55,7 @@ inline std::vector<uint8_t> LoadableBytes() {
   std::vector<uint8_t> all(storage::kRunDumpSize);
   storage::PackRunDump(all.data());
   for (int slot = -4; slot <= 0; ++slot) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(model::Reals(model::state[slot]));
+    const auto* bytes = reinterpret_cast<const uint8_t*>(model::Reals(model::st.state[slot]));
     all.insert(all.end(), bytes, bytes + model::kRealsPerSlice * sizeof(double));
   }
   storage::YearRecord record{};

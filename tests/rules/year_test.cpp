@@ -39,7 +39,7 @@ class RulesTest : public ::testing::Test {
   // The status quo: what the year before decided.
   static dynamics::GridValues LastYear(int grid) { return dynamics::DecisionsInState(grid, -1); }
   static std::vector<double> SlotZero() {
-    const double* reals = model::Reals(model::state[0]);
+    const double* reals = model::Reals(model::st.state[0]);
     return std::vector<double>(reals, reals + model::kRealsPerSlice);
   }
   testing_support::ScratchWorkDir dir_;
@@ -68,7 +68,7 @@ TEST_F(RulesTest, ARefusedStageIsDataAndChangesNothing) {
     if (c.firstStageFirst) {
       ASSERT_EQ(rules::RunFirstStage(LastYear(1)).check, rules::Check::kNone);
     }
-    const bool doneBefore = model::firstRunDone;
+    const bool doneBefore = model::st.firstRunDone;
     const std::vector<double> before = SlotZero();
     dynamics::GridValues values = LastYear(c.grid);
     if (c.zeroRow != 0) values[c.zeroRow] = 0;
@@ -84,19 +84,19 @@ TEST_F(RulesTest, ARefusedStageIsDataAndChangesNothing) {
       EXPECT_EQ(got.level3, want.level3);
       EXPECT_EQ(got.level4, want.level4);
     }
-    EXPECT_EQ(model::firstRunDone, doneBefore);
+    EXPECT_EQ(model::st.firstRunDone, doneBefore);
     EXPECT_EQ(SlotZero(), before) << "a refused stage put decisions into the model";
   }
 }
 
 TEST_F(RulesTest, AYearOfTheRulesMovesTheLabelsThePeriodAndTheCycle) {
-  const int year = model::YearOfLabel(model::yearLabelShown);
+  const int year = model::YearOfLabel(model::st.yearLabelShown);
   ASSERT_GT(year, 0);
-  ASSERT_EQ(model::blockYear, 1);
+  ASSERT_EQ(model::st.blockYear, 1);
   const long records = platform::FileLength(storage::kRunHistoryFile);
 
   ASSERT_EQ(rules::RunFirstStage(LastYear(1)).check, rules::Check::kNone);
-  EXPECT_TRUE(model::firstRunDone);
+  EXPECT_TRUE(model::st.firstRunDone);
   EXPECT_TRUE(rules::st.firstGridTouched);
   EXPECT_FALSE(rules::StatisticsOpen() && rules::st.infoChosen);
   ASSERT_EQ(rules::StartSecondStage(LastYear(2)).check, rules::Check::kNone);
@@ -104,11 +104,11 @@ TEST_F(RulesTest, AYearOfTheRulesMovesTheLabelsThePeriodAndTheCycle) {
   rules::PublishSecondStage();
   rules::CloseYear(/*writeRecord=*/false);
 
-  EXPECT_EQ(model::YearOfLabel(model::yearLabelShown), year + 1);
-  EXPECT_EQ(model::yearLabels[5], platform::FormatInteger(year + 1, 4));
-  EXPECT_EQ(model::yearLabels[1], platform::FormatInteger(year - 3, 4));
-  EXPECT_EQ(model::blockYear, 2);
-  EXPECT_FALSE(model::firstRunDone);
+  EXPECT_EQ(model::YearOfLabel(model::st.yearLabelShown), year + 1);
+  EXPECT_EQ(model::st.yearLabels[5], platform::FormatInteger(year + 1, 4));
+  EXPECT_EQ(model::st.yearLabels[1], platform::FormatInteger(year - 3, 4));
+  EXPECT_EQ(model::st.blockYear, 2);
+  EXPECT_FALSE(model::st.firstRunDone);
   EXPECT_TRUE(rules::st.yearCompleted);
   EXPECT_FALSE(rules::st.firstGridTouched);
   EXPECT_EQ(platform::FileLength(storage::kRunHistoryFile), records) << "no record was asked for";
@@ -120,7 +120,7 @@ TEST_F(RulesTest, AYearOfTheRulesMovesTheLabelsThePeriodAndTheCycle) {
   rules::PublishSecondStage();
   rules::CloseYear();
   EXPECT_EQ(platform::FileLength(storage::kRunHistoryFile), records + storage::kYearRecordSize);
-  EXPECT_EQ(model::YearOfLabel(model::yearLabelShown), year + 2);
+  EXPECT_EQ(model::YearOfLabel(model::st.yearLabelShown), year + 2);
 }
 
 TEST_F(RulesTest, EachGroupIsBoughtInTheCellOfItsRow) {
@@ -143,7 +143,7 @@ TEST_F(RulesTest, EachGroupIsBoughtInTheCellOfItsRow) {
     EXPECT_EQ(reports[0].outcome, rules::SettingsOutcome::kRequested);
     EXPECT_TRUE(rules::st.infoChosen);
     const std::string_view cell = model::GridCell(2, c.page, 3, c.row).view();
-    EXPECT_EQ(cell.substr(0, model::markA.view().size()), model::markA.view());
+    EXPECT_EQ(cell.substr(0, model::st.markA.view().size()), model::st.markA.view());
     // Both summary rows say what is left and what this year spent.
     for (const auto& [page, summary] : {std::pair{1, 9}, {2, 8}}) {
       EXPECT_EQ(model::GridCell(2, page, 2, summary), platform::FormatReal(budget - price, 7, 0));

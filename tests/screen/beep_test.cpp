@@ -17,18 +17,18 @@ class BeepTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::headless::Reset();
-    screen::graphDriver = platform::kVga;
-    screen::graphMode = platform::kVgaHigh;
-    platform::OpenGraph(screen::graphDriver, screen::graphMode);
+    screen::st.graphDriver = platform::kVga;
+    screen::st.graphMode = platform::kVgaHigh;
+    platform::OpenGraph(screen::st.graphDriver, screen::st.graphMode);
     ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
-    screen::maxX = static_cast<int16_t>(platform::MaxX());
-    screen::maxY = static_cast<int16_t>(platform::MaxY());
+    screen::st.maxX = static_cast<int16_t>(platform::MaxX());
+    screen::st.maxY = static_cast<int16_t>(platform::MaxY());
     // A status line with a little text: white on black at its left.
     band_ = screen::StatusLineBand();
     for (int x = 10; x < 40; ++x) platform::PutPixel(x, band_.y1 + 4, 7);
   }
   void TearDown() override {
-    screen::visualBellAlways = false;
+    screen::st.visualBellAlways = false;
     platform::CloseGraph();
     platform::headless::Reset();
   }
@@ -52,7 +52,7 @@ TEST_F(BeepTest, WithoutSoundOrWhenAskedTheStatusLineFlashes) {
   for (const bool asked : {false, true}) {
     SCOPED_TRACE(asked ? "asked for" : "no sound");
     platform::headless::SetSoundAvailable(asked);
-    screen::visualBellAlways = asked;
+    screen::st.visualBellAlways = asked;
     platform::headless::RecordFrames(true);
     const std::vector<uint8_t> before = Page();
     const int paused = platform::headless::PausedMilliseconds();

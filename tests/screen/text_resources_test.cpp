@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/runtime_error.h"
+#include "screen/screen.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -71,6 +72,19 @@ TEST_F(TextResourcesTest, MissingOrShortFilesEndWithAnInputOutputError) {
     EXPECT_EQ(ErrorCodeOf([] { LoadTextResources(); }), c.code) << c.what;
     EXPECT_EQ(HeadingText(100), before) << c.what;  // the loaded tables stand
   }
+}
+
+TEST_F(TextResourcesTest, ACopyOfTheStateKeepsTheTablesAndResetReleasesThem) {
+  WriteResourceFile("HEADFIL1.TXT", 35, 432, [](int i) { return "head " + std::to_string(i); });
+  WriteResourceFile("HELPFIL1.TXT", 61, 432, [](int i) { return "help " + std::to_string(i); });
+  LoadTextResources();
+  const State saved = st;
+  Reset();
+  EXPECT_FALSE(TextResourcesLoaded());
+  EXPECT_EQ(ErrorCodeOf([] { HeadingText(5); }), platform::kRangeCheckError);
+  st = saved;
+  EXPECT_EQ(HeadingText(5).view(), "head 5");
+  EXPECT_EQ(HelpText(432).view(), "help 432");
 }
 
 }  // namespace

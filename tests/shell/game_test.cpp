@@ -9,6 +9,7 @@
 
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/clock.h"
 #include "platform/format.h"
 #include "rules/year.h"
@@ -21,8 +22,10 @@
 #include "shell/startup.h"
 #include "shell/year_run.h"
 #include "shell_fixture.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
+#include "storage/state.h"
 #include "tests/support/game_files.h"
 
 namespace {
@@ -39,8 +42,9 @@ class GameTest : public testing_support::ScratchDirTest {
   void Begin(const Mode& mode, std::string_view before = "", bool record = false) {
     EnterNewScratchDir();
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
+    screen::Reset();
     shell::ResetShellState();
-    model::ResetState();
+    model::Reset();
     platform::OverrideDate(platform::Date{2031, 5, 1, 4});
     platform::headless::Reset();
     platform::ResetKeyboard();
@@ -59,11 +63,11 @@ class GameTest : public testing_support::ScratchDirTest {
   }
   void TearDown() override {
     if (!started_) return ScratchDirTest::TearDown();
-    storage::CloseHistoryFiles();
+    storage::Reset();
     platform::CloseGraph();
-    screen::FreeTextResources();
+    screen::Reset();
     shell::ResetShellState();
-    model::ResetState();
+    model::Reset();
     dynamics::Reset();
     platform::OverrideDate(std::nullopt);
     platform::headless::Reset();
@@ -97,7 +101,7 @@ TEST_F(GameTest, TheTitleIsPresentedAndHeld) {
   // The title line in red at three quarters of the height, in the frames before the menu.
   auto redTitle = [](const std::vector<uint8_t>& frame) {
     const int w = platform::PageWidth();
-    for (int y = 3 * screen::maxY / 4; y < 3 * screen::maxY / 4 + 30; ++y) {
+    for (int y = 3 * screen::st.maxY / 4; y < 3 * screen::st.maxY / 4 + 30; ++y) {
       for (int x = 0; x < w; ++x) {
         if (frame[static_cast<size_t>(y) * w + x] == 4) return true;
       }
@@ -107,7 +111,7 @@ TEST_F(GameTest, TheTitleIsPresentedAndHeld) {
   const auto first = std::find_if(frames.begin(), frames.end(), redTitle);
   EXPECT_NE(first, frames.end()) << "no presented frame shows the title";
   EXPECT_GE(platform::headless::PausedMilliseconds(), 1500) << "held for 1.5 s";
-  EXPECT_EQ(platform::GetPixel(screen::maxX / 2, 3 * screen::maxY / 4 + 10), 0)
+  EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, 3 * screen::st.maxY / 4 + 10), 0)
       << "cleared once the files are loaded";
 }
 
@@ -134,7 +138,7 @@ TEST_F(GameTest, TheRunningBoxIsPresentedAndHeld) {
     const int pausedBefore = platform::headless::PausedMilliseconds();
     if (stage == 1) {
       shell::RunFirstStage();
-      ASSERT_TRUE(model::firstRunDone);
+      ASSERT_TRUE(model::st.firstRunDone);
       RepeatLastYear(2);
       for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
       shell::st.menuLevel2 = 2;
@@ -151,16 +155,16 @@ TEST_F(GameTest, TheRunningBoxIsPresentedAndHeld) {
 TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   Begin(kVgaMode);
   if (!started_) return;
-  EXPECT_EQ(model::yearLabelShown.view(), "2031");
-  EXPECT_EQ(model::yearLabels[1].view(), "2027");
-  EXPECT_TRUE(model::yearLabels[10].empty());
+  EXPECT_EQ(model::st.yearLabelShown.view(), "2031");
+  EXPECT_EQ(model::st.yearLabels[1].view(), "2027");
+  EXPECT_TRUE(model::st.yearLabels[10].empty());
   EXPECT_EQ(shell::st.menuTextStyle, (screen::TextStyle{1, 11, 23, 26}));
   EXPECT_NE(shell::st.gridTextStyle, (screen::TextStyle{0, 0, 0, 0}));
-  EXPECT_EQ(model::markA.view(), (" " + screen::HeadingText(36).str() + " ").substr(0, 5));
-  EXPECT_EQ(model::markB.view(), (" " + screen::HeadingText(37).str() + " ").substr(0, 5));
+  EXPECT_EQ(model::st.markA.view(), (" " + screen::HeadingText(36).str() + " ").substr(0, 5));
+  EXPECT_EQ(model::st.markB.view(), (" " + screen::HeadingText(37).str() + " ").substr(0, 5));
   for (int g = 1; g <= 13; ++g)
-    EXPECT_EQ(statistics::groupStatus[g].view(), screen::HeadingText(41));
-  for (int t = 0; t <= 22; ++t) EXPECT_TRUE(statistics::tableOn[t]);
+    EXPECT_EQ(statistics::st.groupStatus[g].view(), screen::HeadingText(41));
+  for (int t = 0; t <= 22; ++t) EXPECT_TRUE(statistics::st.tableOn[t]);
   const std::string budget = platform::FormatReal(dynamics::st.coefficients.commonParam, 7, 0);
   EXPECT_EQ(GridCell(2, 1, 2, 9).view(), budget);
   EXPECT_EQ(GridCell(2, 2, 2, 8).view(), budget);
@@ -170,7 +174,7 @@ TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
             platform::FormatReal(dynamics::st.coefficients.groupParam[12], 7, 0));
   EXPECT_EQ(GridCell(2, 2, 2, 1).view(), screen::HeadingText(35).view().substr(0, 15));
   for (int c = 2; c <= 5; ++c) EXPECT_FALSE(GridCell(1, 1, c, 1).empty()) << "history " << c;
-  EXPECT_EQ(platform::GetPixel(screen::maxX / 2, screen::maxY / 2), 0) << "below the title";
+  EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, screen::st.maxY / 2), 0) << "below the title";
 }
 
 // Every table opens with ten historical years, each a real year of the model: the lead-in of
@@ -181,7 +185,7 @@ TEST_F(GameTest, EveryTableOpensWithTenRealYears) {
   for (int t = 0; t < model::kTables; ++t) {
     const int lag = statistics::TableLag(t);
     for (int line = 1; line <= 10; ++line) {
-      const std::string row((*statistics::tableLines)[t][line].view());
+      const std::string row((*statistics::st.tableLines)[t][line].view());
       std::istringstream cells(row);
       std::string year, cell;
       cells >> year;
@@ -214,12 +218,13 @@ TEST_F(GameTest, AYearInTwoStages) {
   GridCell(1, 1, 6, 8) = "";
   shell::st.menuLevel2 = 1;
   shell::RunFirstStage();
-  ASSERT_TRUE(model::firstRunDone);
+  ASSERT_TRUE(model::st.firstRunDone);
   EXPECT_EQ(model::FirstRunDoneText(), "YES");
   EXPECT_TRUE(rules::st.firstGridTouched);
   EXPECT_EQ(Beeps(), 0);
-  const double stock = model::state[0].officialStock[0][0] + model::state[0].officialStock[0][1] +
-                       model::state[0].officialStock[0][2];
+  const double stock = model::st.state[0].officialStock[0][0] +
+                       model::st.state[0].officialStock[0][1] +
+                       model::st.state[0].officialStock[0][2];
   EXPECT_EQ(GridCell(1, 2, 6, 9).view(), platform::FormatReal(stock, 5, 0));
 
   RepeatLastYear(2);
@@ -228,11 +233,11 @@ TEST_F(GameTest, AYearInTwoStages) {
   shell::UpdateStockRemainder(2);
   const std::string typed = GridCell(1, 2, 6, 1).str();
   shell::RunSecondStage();
-  EXPECT_FALSE(model::firstRunDone);
+  EXPECT_FALSE(model::st.firstRunDone);
   EXPECT_TRUE(rules::st.yearCompleted);
   EXPECT_EQ(model::FirstRunDoneText(), "NO");
-  EXPECT_EQ(model::yearLabelShown.view(), "2032");
-  EXPECT_EQ(model::blockYear, 2);
+  EXPECT_EQ(model::st.yearLabelShown.view(), "2032");
+  EXPECT_EQ(model::st.blockYear, 2);
   EXPECT_EQ(GridCell(1, 2, 5, 1).view(), typed) << "this year's column became history";
   EXPECT_TRUE(GridCell(1, 2, 6, 1).empty());
   EXPECT_EQ(platform::ReadBinaryFile("histout.bin").size() % 2829, 0u);
@@ -248,14 +253,14 @@ struct CycleFlags {
 };
 
 CycleFlags Flags() {
-  return {rules::st.infoChosen, rules::st.firstGridTouched, model::firstRunDone,
+  return {rules::st.infoChosen, rules::st.firstGridTouched, model::st.firstRunDone,
           rules::st.yearCompleted};
 }
 void SetFlags(const CycleFlags& f) {
   rules::st.infoChosen = f.infoChosen;
   rules::st.firstGridTouched = f.firstGridTouched;
-  model::firstRunDone = f.firstRunDone;
-  model::firstRunDone = f.firstRunDone;
+  model::st.firstRunDone = f.firstRunDone;
+  model::st.firstRunDone = f.firstRunDone;
   rules::st.yearCompleted = f.yearCompleted;
 }
 std::ostream& operator<<(std::ostream& out, const CycleFlags& f) {
@@ -266,7 +271,7 @@ std::ostream& operator<<(std::ostream& out, const CycleFlags& f) {
 // The status message (1..11) whose record the status line shows now.
 int MessageShown() {
   for (int k = 1; k <= 11; ++k) {
-    if (screen::lastStatusIndex == 4 + 12 * (k / 4) + 36 * (k % 4)) return k;
+    if (screen::st.lastStatusIndex == 4 + 12 * (k / 4) + 36 * (k % 4)) return k;
   }
   return 0;
 }
@@ -342,7 +347,7 @@ TEST_F(GameTest, MenuActionsMoveTheCycleFlagsAndTheStatusMessage) {
       }
       if (c.prepare == Before::kFirstStageRun) {
         shell::RunFirstStage();
-        ASSERT_TRUE(model::firstRunDone);
+        ASSERT_TRUE(model::st.firstRunDone);
         RepeatLastYear(2);
         for (int row : {2, 3, 4, 8}) GridCell(1, 2, 6, row) = "    1";
         shell::st.menuLevel2 = 2;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/run.h"
 #include "rules/year.h"
 #include "screen/help_line.h"
@@ -30,9 +31,9 @@ class GridTest : public ShellTest {
   static model::CellText& Current(int page, int row) { return GridCell(1, page, 6, row); }
   // A pixel just inside the top-left corner of the current column's cell of grid row `row`.
   static int CellPixel(int page, int row) {
-    const int y0 = screen::maxY / 5;
-    const int h = (screen::maxY - y0) / ((page == 1 ? 9 : 10) + 1) - 1;
-    return platform::GetPixel(8 * (screen::maxX / 9) + 2, y0 + row * h + 2);
+    const int y0 = screen::st.maxY / 5;
+    const int h = (screen::st.maxY - y0) / ((page == 1 ? 9 : 10) + 1) - 1;
+    return platform::GetPixel(8 * (screen::st.maxX / 9) + 2, y0 + row * h + 2);
   }
 };
 
@@ -89,7 +90,7 @@ TEST_F(GridTest, RefusedEntryShowsItsMessageAndWaitsForAKey) {
   Keys("1.2.3\r");
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
   EXPECT_EQ(Current(1, 1).view(), "H101");
-  EXPECT_EQ(screen::lastHelpIndex, 8);
+  EXPECT_EQ(screen::st.lastHelpIndex, 8);
   EXPECT_EQ(Beeps(), 1);
 }
 
@@ -105,7 +106,7 @@ TEST_F(GridTest, MovementEndsTheEntryAndMovesTheCursor) {
   EXPECT_EQ(shell::st.menuLevel4, 1);
   EXPECT_EQ(CellPixel(1, 1), 3) << "highlight of the grid cursor";
   EXPECT_EQ(CellPixel(1, 2), 8);
-  EXPECT_EQ(screen::lastHelpIndex, screen::MenuPathIndex(1, 1, 1, 2));
+  EXPECT_EQ(screen::st.lastHelpIndex, screen::MenuPathIndex(1, 1, 1, 2));
 }
 
 TEST_F(GridTest, AllocationTotalFollowsTheFirstThreeRows) {
@@ -140,18 +141,18 @@ TEST_F(GridTest, LeftRightAndEnterBeepAndTheCursorStaysInRowsOneToSeven) {
 
 TEST_F(GridTest, AllocationsAboveTheStockAreRefused) {
   Open(kVgaMode, 2);
-  model::state[0].stockRelease[0] = 100.7;  // its whole part is shared out
+  model::st.state[0].stockRelease[0] = 100.7;  // its whole part is shared out
   Down();
   Keys("60\r");
   Down();
   Keys("50\r");
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
   EXPECT_EQ(Current(2, 3).view(), "H101") << "the cell that overdrew the stock";
-  EXPECT_EQ(screen::lastHelpIndex, 12);
+  EXPECT_EQ(screen::st.lastHelpIndex, 12);
   EXPECT_EQ(Beeps(), 1);
   // The remainder without the refused cell is written once the message is dismissed.
   Open(kVgaMode, 2);
-  model::state[0].stockRelease[0] = 100.7;
+  model::st.state[0].stockRelease[0] = 100.7;
   Down();
   Keys("60\r");
   Down();
@@ -169,17 +170,18 @@ TEST_F(GridTest, AllocationsAboveTheStockAreRefused) {
 
 TEST_F(GridTest, RemainderIsTheStockBeforeAnyAllocation) {
   Open(kVgaMode, 2);
-  model::state[0].stockRelease[0] = 250.9;
+  model::st.state[0].stockRelease[0] = 250.9;
   Esc();
   shell::DecisionScreen();
   EXPECT_EQ(Current(2, 9).view(), "  250");
-  EXPECT_EQ(platform::GetPixel(screen::maxX / 2, screen::maxY / 2), 0) << "the grid is cleared";
+  EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, screen::st.maxY / 2), 0)
+      << "the grid is cleared";
 }
 
 TEST_F(GridTest, HistoryColumnsComeFromTheLags) {
   Start(kVgaMode);
   for (int lag = 1; lag <= 4; ++lag) {
-    model::Slice& s = model::state[-lag];
+    model::Slice& s = model::st.state[-lag];
     s.inputAllocation[1] = 100 * lag + 0.4;
     s.inputAllocation[2] = 10;
     s.inputAllocation[3] = 1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/year.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
@@ -24,14 +25,17 @@ class MenuTest : public ShellTest {
   // A pixel inside the top-left corner of a box: the fill, away from the outline, a shadow and the
   // centred text.
   static int Inside(int x1, int y1) { return platform::GetPixel(x1 + 8, y1 + 8); }
-  static int Top(int i) { return Inside(screen::maxX / 4 * (i - 1) + 10, 2 * screen::maxY / 11); }
+  static int Top(int i) {
+    return Inside(screen::st.maxX / 4 * (i - 1) + 10, 2 * screen::st.maxY / 11);
+  }
   static int Sub(int l1, int j) {
-    const int step = screen::maxY / 4 - screen::maxY / 6;
-    return Inside(screen::maxX / 4 * (l1 - 1) + 10, screen::maxY / 4 + (j - 1) * step);
+    const int step = screen::st.maxY / 4 - screen::st.maxY / 6;
+    return Inside(screen::st.maxX / 4 * (l1 - 1) + 10, screen::st.maxY / 4 + (j - 1) * step);
   }
   static int Level3(int l1, int k) {
-    const int step = screen::maxY / 4 - screen::maxY / 6;
-    return Inside(screen::maxX / 8 * l1, screen::maxY / 4 + screen::maxY / 20 + (k - 1) * step);
+    const int step = screen::st.maxY / 4 - screen::st.maxY / 6;
+    return Inside(screen::st.maxX / 8 * l1,
+                  screen::st.maxY / 4 + screen::st.maxY / 20 + (k - 1) * step);
   }
   static bool RunMenu() {
     return RunUntilKeysRunOut([] { shell::MainMenu(); });
@@ -50,9 +54,9 @@ TEST_F(MenuTest, OpensOnItemTwoInEachAdapterColours) {
     EXPECT_EQ(shell::st.menuLevel1, 2);
     EXPECT_EQ(Top(2), c.top.highlight);
     for (int i : {1, 3, 4}) EXPECT_EQ(Top(i), c.top.box) << "top box " << i;
-    EXPECT_EQ(screen::lastHelpIndex, 2) << "help line of top item 2";
-    EXPECT_EQ(screen::lastStatusIndex, 40) << "status message 1: buy statistics first";
-    EXPECT_EQ(model::statusMessageNo, 1);
+    EXPECT_EQ(screen::st.lastHelpIndex, 2) << "help line of top item 2";
+    EXPECT_EQ(screen::st.lastStatusIndex, 40) << "status message 1: buy statistics first";
+    EXPECT_EQ(model::st.statusMessageNo, 1);
     platform::CloseGraph();
   }
 }
@@ -106,7 +110,7 @@ TEST_F(MenuTest, OpeningKeyChoosesTheFirstHighlightOfLevelTwo) {
     EXPECT_EQ(shell::st.menuLevel2, c.box);
     const int count = shell::st.level2ItemCount[c.item];
     for (int j = 1; j <= count; ++j) EXPECT_EQ(Sub(c.item, j), j == c.box ? 9 : 1) << "box " << j;
-    EXPECT_EQ(screen::lastHelpIndex, screen::MenuPathIndex(c.item, c.box, 0, 0));
+    EXPECT_EQ(screen::st.lastHelpIndex, screen::MenuPathIndex(c.item, c.box, 0, 0));
     EXPECT_EQ(Beeps(), 0);
     platform::CloseGraph();
   }
@@ -184,8 +188,8 @@ TEST_F(MenuTest, LevelThreeOpensOnItsFirstBoxAndEscClosesOnlyIt) {
   EXPECT_EQ(Level3(1, 1), 9);
   EXPECT_EQ(Level3(1, 2), 8);
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(screen::lastHelpIndex, screen::MenuPathIndex(1, 1, 1, 0));
-  EXPECT_EQ(screen::lastStatusIndex, 40) << "status line of the cycle: top item 1";
+  EXPECT_EQ(screen::st.lastHelpIndex, screen::MenuPathIndex(1, 1, 1, 0));
+  EXPECT_EQ(screen::st.lastStatusIndex, 40) << "status line of the cycle: top item 1";
 
   Start(kVgaMode);
   Left();
@@ -197,9 +201,9 @@ TEST_F(MenuTest, LevelThreeOpensOnItsFirstBoxAndEscClosesOnlyIt) {
   EXPECT_EQ(shell::st.menuLevel3, 0);
   EXPECT_EQ(shell::st.menuLevel2, 1) << "back in the level-2 column";
   EXPECT_EQ(Sub(1, 1), 9);
-  const int step = screen::maxY / 4 - screen::maxY / 6;
-  EXPECT_EQ(platform::GetPixel(screen::maxX / 8 + screen::maxX / 4 - 5,
-                               screen::maxY / 4 + screen::maxY / 20 + step + 5),
+  const int step = screen::st.maxY / 4 - screen::st.maxY / 6;
+  EXPECT_EQ(platform::GetPixel(screen::st.maxX / 8 + screen::st.maxX / 4 - 5,
+                               screen::st.maxY / 4 + screen::st.maxY / 20 + step + 5),
             0)
       << "the pair is cleared where the column does not cover it";
 }
@@ -207,15 +211,15 @@ TEST_F(MenuTest, LevelThreeOpensOnItsFirstBoxAndEscClosesOnlyIt) {
 TEST_F(MenuTest, SettingsAreClosedOnceBoughtAndTheFirstRunIsDone) {
   Start(kVgaMode);
   rules::st.infoChosen = true;
-  model::firstRunDone = true;
+  model::st.firstRunDone = true;
   Enter();  // 2.1
   Enter();  // 2.1.1 pair
   Enter();  // 2.1.1: not offered now
   ASSERT_TRUE(RunMenu());
   EXPECT_EQ(shell::st.menuLevel3, 1) << "still in the pair";
   EXPECT_EQ(Beeps(), 0);
-  EXPECT_EQ(screen::lastStatusIndex, 136) << "message 11 below top item 2";
-  EXPECT_EQ(model::statusMessageNo, 4) << "the cycle's message (run the first stage) is kept";
+  EXPECT_EQ(screen::st.lastStatusIndex, 136) << "message 11 below top item 2";
+  EXPECT_EQ(model::st.statusMessageNo, 4) << "the cycle's message (run the first stage) is kept";
 }
 
 TEST_F(MenuTest, TheKeyThatDismissesARefusedRunIsReadByTheMenu) {
@@ -229,7 +233,7 @@ TEST_F(MenuTest, TheKeyThatDismissesARefusedRunIsReadByTheMenu) {
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
   EXPECT_EQ(Beeps(), 2);
   EXPECT_EQ(shell::st.menuLevel3, 2);
-  EXPECT_FALSE(model::firstRunDone);
+  EXPECT_FALSE(model::st.firstRunDone);
   EXPECT_EQ(Level3(1, 2), 9) << "the pair is drawn again with its highlight";
 }
 
@@ -243,7 +247,7 @@ TEST_F(MenuTest, DecisionGridFromTheMenuAndBack) {
   Esc();
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
   EXPECT_EQ(model::GridCell(1, 1, 6, 1).view(), " 7");
-  EXPECT_EQ(model::statusMessageNo, 1) << "message 9 while in the grid, then the cycle's";
+  EXPECT_EQ(model::st.statusMessageNo, 1) << "message 9 while in the grid, then the cycle's";
   EXPECT_EQ(shell::st.menuLevel3, 1);
   EXPECT_EQ(shell::st.menuLevel4, 0);
   EXPECT_EQ(Top(2), 4) << "the top row is drawn again";

@@ -21,6 +21,7 @@ namespace {
 
 // A clean shell state and the page of the given mode.
 void OpenCleanMode(int16_t driver, int16_t mode) {
+  screen::Reset();
   shell::ResetShellState();
   shelltest::OpenMode(driver, mode);
 }
@@ -29,6 +30,7 @@ class PrimitivesTest : public ::testing::Test {
  protected:
   void TearDown() override {
     platform::CloseGraph();
+    screen::Reset();
     shell::ResetShellState();
     platform::OverrideDate(std::nullopt);
   }
@@ -55,8 +57,8 @@ TEST_F(PrimitivesTest, BoxWithShadowOnVga) {
   for (const auto& f : facts) {
     EXPECT_EQ(platform::GetPixel(f.x, f.y), f.colour) << f.x << "," << f.y;
   }
-  EXPECT_EQ(screen::textX, 150);
-  EXPECT_EQ(screen::textY, 65);
+  EXPECT_EQ(screen::st.textX, 150);
+  EXPECT_EQ(screen::st.textY, 65);
   EXPECT_EQ(platform::GetColour(), 7) << "the drawing colour is left as it was";
 }
 
@@ -69,7 +71,7 @@ TEST_F(PrimitivesTest, BoxAtTheEdgesIsClippedNotShifted) {
   EXPECT_EQ(platform::GetPixel(620, 479), 7);
   EXPECT_EQ(platform::GetPixel(620, 460), 1);
   EXPECT_EQ(platform::GetPixel(599, 460), 2);
-  EXPECT_EQ(screen::textX, 619);
+  EXPECT_EQ(screen::st.textX, 619);
 }
 
 // A box is its shadow outlined and filled with colour 0, then the box outlined and filled,
@@ -98,8 +100,8 @@ TEST_F(PrimitivesTest, BoxDrawsWhatItsOutlinedAndFilledPolygonsDraw) {
         platform::Bar(0, 0, platform::MaxX(), platform::MaxY());
         platform::SetColour(7);
         if (shadow)
-          outlineAndFill(b.x1 + screen::maxX / 160, b.x2 + screen::maxX / 160,
-                         b.y1 + screen::maxY / 96, b.y2 + screen::maxY / 96, 0);
+          outlineAndFill(b.x1 + screen::st.maxX / 160, b.x2 + screen::st.maxX / 160,
+                         b.y1 + screen::st.maxY / 96, b.y2 + screen::st.maxY / 96, 0);
         outlineAndFill(b.x1, b.x2, b.y1, b.y2, 4);
         const uint8_t* page = platform::PageData();
         const std::vector<uint8_t> expected(page,
@@ -193,9 +195,9 @@ TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
   shell::ShowYearLabel(5);
   const char* expected[] = {"",     "1996", "1997", "1998", "1999",
                             "2000", "2001", "2002", "2003", "2004"};
-  for (int k = 1; k <= 9; ++k) EXPECT_EQ(model::yearLabels[k], expected[k]) << k;
-  EXPECT_TRUE(model::yearLabels[10].empty());
-  EXPECT_EQ(model::yearLabelShown, "2000");
+  for (int k = 1; k <= 9; ++k) EXPECT_EQ(model::st.yearLabels[k], expected[k]) << k;
+  EXPECT_TRUE(model::st.yearLabels[10].empty());
+  EXPECT_EQ(model::st.yearLabelShown, "2000");
   // The label is drawn in light grey around (5 maxX div 6, maxY div 15).
   int lit = 0;
   for (int y = 16; y <= 48; ++y)
@@ -204,10 +206,11 @@ TEST_F(PrimitivesTest, YearLabelsAroundTheYear2000) {
 
   // Showing the next label erases the previous one by drawing it in black first.
   shell::ShowYearLabel(6);
-  EXPECT_EQ(model::yearLabelShown, "2001");
+  EXPECT_EQ(model::st.yearLabelShown, "2001");
 }
 
 TEST_F(PrimitivesTest, NoDisplayEndsWithTheErrorLineAndExitCode1) {
+  screen::Reset();
   shell::ResetShellState();
   platform::headless::Reset();
   platform::headless::SetDisplayAvailable(false);
@@ -226,18 +229,19 @@ TEST_F(PrimitivesTest, NoDisplayEndsWithTheErrorLineAndExitCode1) {
 }
 
 TEST_F(PrimitivesTest, InitGraphicsCreatesTheShellState) {
+  screen::Reset();
   shell::ResetShellState();
   platform::headless::Reset();
   shell::InitGraphics();
-  EXPECT_EQ(screen::graphDriver, platform::kVga);
-  EXPECT_EQ(screen::maxX, 639);
-  EXPECT_EQ(screen::maxY, 479);
+  EXPECT_EQ(screen::st.graphDriver, platform::kVga);
+  EXPECT_EQ(screen::st.maxX, 639);
+  EXPECT_EQ(screen::st.maxY, 479);
   EXPECT_EQ(platform::GetColour(), 7);
-  ASSERT_NE(model::gridText, nullptr);
+  ASSERT_NE(model::st.gridText, std::nullopt);
   EXPECT_TRUE(model::GridCell(2, 2, 11, 10).empty());
   EXPECT_EQ(model::FirstRunDoneText(), "NO");
   EXPECT_EQ(shell::st.level2ItemCount[2], 3);
-  EXPECT_EQ(model::blockYear, 1);
+  EXPECT_EQ(model::st.blockYear, 1);
 }
 
 }  // namespace

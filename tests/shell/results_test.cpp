@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
@@ -22,6 +23,7 @@
 #include "shell/table_display.h"
 #include "shell_fixture.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace {
@@ -41,18 +43,17 @@ class ResultsTest : public ShellTest {
     statistics::AllocateChartStore();
     statistics::ResetChartStore();
     for (int t = 0; t <= 22; ++t) {
-      statistics::tableTitle[t] = " Table " + std::to_string(t);
-      statistics::tableHeadCount[t] = 1;
-      (*statistics::tableHeads)[t][1] = "table " + std::to_string(t);
+      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
+      statistics::st.tableHeadCount[t] = 1;
+      (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
     }
-    for (int r = 1; r <= 13; ++r) statistics::groupStatus[r] = "H42";
+    for (int r = 1; r <= 13; ++r) statistics::st.groupStatus[r] = "H42";
     shell::st.menuLevel1 = 2;
     shell::st.menuLevel2 = 2;
   }
   void TearDown() override {
     platform::PrinterClose();
-    statistics::ResetChartStore();
-    statistics::ResetTableHeads();
+    statistics::Reset();
     ShellTest::TearDown();
   }
   static bool Run() {
@@ -97,7 +98,7 @@ TEST_F(ResultsTest, LeftAndRightBeepInTheGroupListAndEscEndsIt) {
     EXPECT_EQ(shell::st.gridColumn, 0);
     EXPECT_TRUE(shell::st.keyEscape.empty()) << "the Esc does not also close the menu";
     // The list's area is cleared.
-    EXPECT_EQ(platform::GetPixel(screen::maxX / 2, screen::maxY / 2), 0);
+    EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, screen::st.maxY / 2), 0);
   }
 }
 
@@ -108,19 +109,19 @@ TEST_F(ResultsTest, TheCursorLiesOnTheStatusColumn) {
   ASSERT_TRUE(Run());
   EXPECT_EQ(shell::st.menuLevel4, 3);
   // Group 3's status box is highlighted (colour 3), group 1's is not.
-  const int x = 2 * screen::maxX / 3 + 4;
-  const int h = screen::maxY / 18 - 1;
-  const int y0 = screen::maxY / 6;
+  const int x = 2 * screen::st.maxX / 3 + 4;
+  const int h = screen::st.maxY / 18 - 1;
+  const int y0 = screen::st.maxY / 6;
   EXPECT_EQ(platform::GetPixel(x, y0 + 3 * h + 3), 3);
   EXPECT_EQ(platform::GetPixel(x, y0 + h + 3), 8);
-  EXPECT_EQ(screen::lastHelpIndex, 22);
+  EXPECT_EQ(screen::st.lastHelpIndex, 22);
 }
 
 TEST_F(ResultsTest, EscFromAGroupsTablesSetsYearCompletedToFirstRunDone) {
   for (const bool firstRunDone : {true, false}) {
     SCOPED_TRACE(firstRunDone);
     Begin(kEgaMode);
-    model::firstRunDone = firstRunDone;
+    model::st.firstRunDone = firstRunDone;
     rules::st.yearCompleted = !firstRunDone;
     Enter();  // group 1
     Esc();    // its tables, nothing looked at
@@ -153,14 +154,14 @@ TEST_F(ResultsTest, ShowPrintAndChartTheTableOfARow) {
   Keys("x");
   ASSERT_TRUE(Run());
   EXPECT_EQ(shell::st.lastKey, 'x');
-  EXPECT_EQ(screen::lastHelpIndex, 58);
+  EXPECT_EQ(screen::st.lastHelpIndex, 58);
   EXPECT_EQ(Beeps(), 0);
 
   // Chart: table 13's time series of three publications waits for its key.
   Begin(kVgaMode);
   const int store = statistics::ChartStoreOfTable(13);
-  statistics::chartPointCount[13] = 3;
-  for (int slot = 8; slot <= 10; ++slot) statistics::chartData->series[store][1][slot] = slot;
+  statistics::st.chartPointCount[13] = 3;
+  for (int slot = 8; slot <= 10; ++slot) statistics::st.chartData->series[store][1][slot] = slot;
   Up();
   Enter();  // group 13: tables 12 and 13
   Down();
@@ -168,14 +169,14 @@ TEST_F(ResultsTest, ShowPrintAndChartTheTableOfARow) {
   Right();
   Enter();  // chart of table 13
   ASSERT_TRUE(Run());
-  EXPECT_EQ(platform::GetPixel(5, screen::maxY / 2), 7) << "the chart's grey background";
-  EXPECT_EQ(screen::lastStatusIndex, 24);
+  EXPECT_EQ(platform::GetPixel(5, screen::st.maxY / 2), 7) << "the chart's grey background";
+  EXPECT_EQ(screen::st.lastStatusIndex, 24);
 }
 
 TEST_F(ResultsTest, TwoTablesOfOneTitleAreBothPrintedOrShown) {
   Begin(kVgaMode);
-  statistics::tableTitle[1] = " Same title";
-  statistics::tableTitle[2] = " Same title";
+  statistics::st.tableTitle[1] = " Same title";
+  statistics::st.tableTitle[2] = " Same title";
   Enter();  // group 1
   Down();   // row 2, the title of tables 1 and 2
   Right();
@@ -187,8 +188,8 @@ TEST_F(ResultsTest, TwoTablesOfOneTitleAreBothPrintedOrShown) {
   EXPECT_EQ(Printed(), both + both);
 
   Begin(kVgaMode);
-  statistics::tableTitle[1] = " Same title";
-  statistics::tableTitle[2] = " Same title";
+  statistics::st.tableTitle[1] = " Same title";
+  statistics::st.tableTitle[2] = " Same title";
   Enter();
   Down();
   Enter();  // show: two tables, a key each
@@ -208,7 +209,7 @@ TEST_F(ResultsTest, MovingInTheTablesWrapsAndUnknownKeysBeep) {
   Keys("z");
   ASSERT_TRUE(Run());
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(screen::lastHelpIndex, 130) << "the chart action's help line";
+  EXPECT_EQ(screen::st.lastHelpIndex, 130) << "the chart action's help line";
 }
 
 TEST_F(ResultsTest, MenuPositionTwoTwoOpensTheResults) {

@@ -8,8 +8,10 @@
 
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/run.h"
 #include "rules/year.h"
+#include "screen/screen.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/year_run.h"
@@ -18,6 +20,7 @@
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/saved_runs.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 
 namespace {
@@ -34,7 +37,7 @@ class SaveLoadTest : public ShellTest {
     statistics::ResetChartStore();
     std::vector<uint8_t> base;
     for (uint16_t year : {2001, 2002}) {
-      model::currentYear = year;
+      model::st.currentYear = year;
       storage::YearRecord record{};
       storage::PackYearRecordInto(record);
       base.insert(base.end(), record.begin(), record.end());
@@ -50,7 +53,7 @@ class SaveLoadTest : public ShellTest {
     shell::ShowYearLabel(5);
   }
   void TearDown() override {
-    storage::CloseHistoryFiles();
+    storage::Reset();
     ClearRuns();
     dynamics::Reset();
     ShellTest::TearDown();
@@ -97,9 +100,9 @@ TEST_F(SaveLoadTest, TypedNameIsSavedUnderExactlyTheLettersTyped) {
     EXPECT_EQ(RunFiles(), c.files);
     EXPECT_EQ(Beeps(), c.beeps);
     EXPECT_EQ(platform::headless::PendingKeys(), 0);
-    EXPECT_EQ(screen::lastHelpIndex, 19);
+    EXPECT_EQ(screen::st.lastHelpIndex, 19);
     // The title box and the entry field are gone again.
-    EXPECT_EQ(platform::GetPixel(2 * screen::maxX / 5 + 4, 6 * screen::maxY / 20 + 4), 0);
+    EXPECT_EQ(platform::GetPixel(2 * screen::st.maxX / 5 + 4, 6 * screen::st.maxY / 20 + 4), 0);
     TearDown();
   }
 }
@@ -112,7 +115,7 @@ TEST_F(SaveLoadTest, FailedSaveSaysWhyInARedBoxAndTheGameGoesOn) {
     Keys("ab\r");
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::SaveRunScreen(); }));  // waiting in the box
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(platform::GetPixel(screen::maxX / 8 + 2, screen::maxY / 2),
+    EXPECT_EQ(platform::GetPixel(screen::st.maxX / 8 + 2, screen::st.maxY / 2),
               mode.driver == platform::kCga ? 1 : 4);
     platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/save_fault_" + mode.name + ".png",
                            true);
@@ -127,10 +130,10 @@ TEST_F(SaveLoadTest, FailedSaveSaysWhyInARedBoxAndTheGameGoesOn) {
 // Nothing lit in the bands just left and right of the column of boxes: the texts the game
 // ships fit their boxes.
 int LitBesideTheColumn() {
-  const int x1 = 2 * screen::maxX / 5;
-  const int x2 = x1 + screen::maxX / 4 + screen::maxX / 160;
-  const int y1 = 6 * screen::maxY / 20;
-  const int y2 = y1 + 3 * (screen::maxY / 12);
+  const int x1 = 2 * screen::st.maxX / 5;
+  const int x2 = x1 + screen::st.maxX / 4 + screen::st.maxX / 160;
+  const int y1 = 6 * screen::st.maxY / 20;
+  const int y2 = y1 + 3 * (screen::st.maxY / 12);
   int lit = 0;
   for (int y = y1; y <= y2; ++y) {
     for (int d = 1; d <= 12; ++d)
@@ -153,9 +156,9 @@ TEST_F(SaveLoadTest, ShippedTextsFitTheirBoxesOnEveryAdapter) {
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::SaveRunScreen(); }));
     EXPECT_EQ(LitBesideTheColumn(), 0);
     // The name stands out from the entry field.
-    const int fieldX = 2 * screen::maxX / 5 + screen::maxX / 8;
-    const int fieldY = 6 * screen::maxY / 20 + screen::maxY / 12 + screen::maxY / 24;
-    const int field = platform::GetPixel(2 * screen::maxX / 5 + 3, fieldY);
+    const int fieldX = 2 * screen::st.maxX / 5 + screen::st.maxX / 8;
+    const int fieldY = 6 * screen::st.maxY / 20 + screen::st.maxY / 12 + screen::st.maxY / 24;
+    const int field = platform::GetPixel(2 * screen::st.maxX / 5 + 3, fieldY);
     int inName = 0;
     for (int x = fieldX - 30; x <= fieldX + 30; ++x)
       inName += platform::GetPixel(x, fieldY) != field;
@@ -179,7 +182,7 @@ TEST_F(SaveLoadTest, NoSavedRunsShowsItsBoxAndLeavesTheKeyToTheMenu) {
   Keys("x");
   shell::LoadRunScreen();
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(screen::lastHelpIndex, 59);
+  EXPECT_EQ(screen::st.lastHelpIndex, 59);
   EXPECT_TRUE(platform::KeyPressed());
 }
 
@@ -219,25 +222,25 @@ TEST_F(SaveLoadTest, PagesTurnAroundAtBothEnds) {
 
 TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   Begin(kVgaMode, 2);
-  model::firstRunDone = true;
-  model::currentYear = 2031;
+  model::st.firstRunDone = true;
+  model::st.currentYear = 2031;
   SaveRuns({"st1", "zz"});
   const std::vector<uint8_t> saved = platform::ReadBinaryFile("runs/st1.bin");
 
   // The game goes on: a year later, the first stage not run.
-  model::firstRunDone = false;
+  model::st.firstRunDone = false;
   rules::st.yearCompleted = true;
   rules::SetYearLabels(2032);
   shell::ShowYearLabel(5);
-  model::currentYear = 2032;
+  model::st.currentYear = 2032;
   storage::AppendYearRecord();
 
   Enter();  // st1 is the first name
   shell::LoadRunScreen();
-  EXPECT_EQ(model::yearLabelShown, "2031");
-  EXPECT_EQ(model::currentYear, 2031);
+  EXPECT_EQ(model::st.yearLabelShown, "2031");
+  EXPECT_EQ(model::st.currentYear, 2031);
   EXPECT_EQ(platform::ReadBinaryFile(storage::kRunHistoryFile), saved);
-  EXPECT_TRUE(model::firstRunDone);
+  EXPECT_TRUE(model::st.firstRunDone);
   EXPECT_FALSE(rules::st.yearCompleted);
   EXPECT_EQ(shell::st.menuLevel4, 0);
 
@@ -250,23 +253,23 @@ TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   Keys("x");
   shell::RunSecondStage();
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(screen::lastHelpIndex, screen::MenuPathIndex(3, 0, 2, 2));  // the grid's refusal
+  EXPECT_EQ(screen::st.lastHelpIndex, screen::MenuPathIndex(3, 0, 2, 2));  // the grid's refusal
 }
 
 TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
   Begin(kVgaMode, 2);
   SaveRuns({"bad"});
   platform::WriteBinaryFile("runs/bad.bin", std::vector<uint8_t>(100, 0));
-  model::currentYear = 2040;
-  model::firstRunDone = true;
+  model::st.currentYear = 2040;
+  model::st.firstRunDone = true;
   Enter();
   EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
   EXPECT_EQ(Beeps(), 1);
-  EXPECT_EQ(platform::GetPixel(screen::maxX / 8 + 2, screen::maxY / 2), 4);
+  EXPECT_EQ(platform::GetPixel(screen::st.maxX / 8 + 2, screen::st.maxY / 2), 4);
   platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/load_fault.png", true);
-  EXPECT_EQ(model::currentYear, 2040);
-  EXPECT_TRUE(model::firstRunDone);
-  EXPECT_EQ(model::yearLabelShown, "2031");  // the label is back
+  EXPECT_EQ(model::st.currentYear, 2040);
+  EXPECT_TRUE(model::st.firstRunDone);
+  EXPECT_EQ(model::st.yearLabelShown, "2031");  // the label is back
 }
 
 }  // namespace

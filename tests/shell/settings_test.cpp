@@ -67,7 +67,7 @@ class SettingsTest : public testing_support::ScratchDirTest {
     dynamics::Reset();
     platform::headless::Reset();
     platform::ResetKeyboard();
-    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
+    model::st.gridText.emplace();
     rules::RebuildMarkers();
     dynamics::st.coefficients.commonParam = 1000;
     for (int g = 0; g <= 12; ++g) {
@@ -83,18 +83,18 @@ class SettingsTest : public testing_support::ScratchDirTest {
       }
       GridCell(2, page, 2, summary) = "   1000";
     }
-    for (int k = 1; k <= 9; ++k) model::yearLabels[k] = std::to_string(1995 + k);
-    model::yearLabelShown = "2000";
+    for (int k = 1; k <= 9; ++k) model::st.yearLabels[k] = std::to_string(1995 + k);
+    model::st.yearLabelShown = "2000";
   }
 
   void TearDown() override {
     if (platform::GraphIsOpen()) platform::CloseGraph();
     shell::ResetShellState();
-    screen::FreeTextResources();
+    screen::Reset();
     dynamics::Reset();
     platform::headless::Reset();
     platform::ResetKeyboard();
-    model::ResetState();
+    model::Reset();
     ScratchDirTest::TearDown();
   }
 
@@ -239,22 +239,22 @@ struct Adapter {
 class SettingsScreenTest : public SettingsTest, public ::testing::WithParamInterface<Adapter> {
  protected:
   void OpenPage(int page) {
-    screen::graphDriver = GetParam().driver;
-    screen::graphMode = GetParam().mode;
-    platform::OpenGraph(screen::graphDriver, screen::graphMode);
+    screen::st.graphDriver = GetParam().driver;
+    screen::st.graphMode = GetParam().mode;
+    platform::OpenGraph(screen::st.graphDriver, screen::st.graphMode);
     ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
-    screen::maxX = static_cast<int16_t>(platform::MaxX());
-    screen::maxY = static_cast<int16_t>(platform::MaxY());
+    screen::st.maxX = static_cast<int16_t>(platform::MaxX());
+    screen::st.maxY = static_cast<int16_t>(platform::MaxY());
     shell::st.menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
                                                         : screen::TextStyle{0, 1, 1, 1};
-    screen::FitTextStyle("Statistics of group 342", 0, screen::maxX / 3, 0, 3 * screen::maxY / 40,
-                         shell::st.gridTextStyle);
+    screen::FitTextStyle("Statistics of group 342", 0, screen::st.maxX / 3, 0,
+                         3 * screen::st.maxY / 40, shell::st.gridTextStyle);
     shell::st.menuLevel1 = 2;
     shell::st.menuLevel2 = 1;
     shell::st.menuLevel3 = static_cast<int16_t>(page);
-    y0_ = screen::maxY / 4 + 5;
-    w_ = screen::maxX / 9;
-    h_ = (screen::maxY - y0_ - 1) / 10;
+    y0_ = screen::st.maxY / 4 + 5;
+    w_ = screen::st.maxX / 9;
+    h_ = (screen::st.maxY - y0_ - 1) / 10;
   }
 
   // Runs the page until its script of keys runs out (the screen still standing) or it ends.
@@ -321,7 +321,7 @@ TEST_P(SettingsScreenTest, DrawsThePageAndMovesTheCursorWithWrapping) {
   EXPECT_FALSE(ShowsText(3, 8)) << "nothing spent yet";
   EXPECT_FALSE(ShowsText(4, 4)) << "no request yet";
   // Nothing is drawn below the summary row of page 2.
-  EXPECT_FALSE(HasText(Region(0, screen::maxX, y0_ + 8 * h_ + 1, y0_ + 9 * h_)));
+  EXPECT_FALSE(HasText(Region(0, screen::st.maxX, y0_ + 8 * h_ + 1, y0_ + 9 * h_)));
   EXPECT_EQ(rules::st.infoChosen, false);
 }
 
@@ -373,8 +373,8 @@ TEST_P(SettingsScreenTest, EnterRequestsDeleteCancelsEscLeaves) {
   EXPECT_EQ(GridCell(2, 1, 3, 2), "");
   EXPECT_EQ(GridCell(2, 1, 2, 9), "    800");
   EXPECT_EQ(GridCell(2, 1, 3, 9), "      0");
-  for (int y = y0_; y < 22 * screen::maxY / 24; y += 3) {
-    for (int x = 0; x <= screen::maxX; x += 5)
+  for (int y = y0_; y < 22 * screen::st.maxY / 24; y += 3) {
+    for (int x = 0; x <= screen::st.maxX; x += 5)
       ASSERT_EQ(platform::GetPixel(x, y), 0) << x << "," << y;
   }
 }
@@ -424,7 +424,7 @@ TEST_P(SettingsScreenTest, TheFifthYearEndRenewsTheBudget) {
   OpenPage(1);
   ASSERT_EQ(rules::RequestGroup(1, 3, 2), SettingsOutcome::kRequested);
   ASSERT_EQ(rules::RequestGroup(1, 4, 3), SettingsOutcome::kRequested);
-  model::blockYear = 5;
+  model::st.blockYear = 5;
   rules::AdvanceYear();  // the year end of the fifth second-stage run
   EXPECT_FALSE(rules::st.infoChosen);
   EXPECT_EQ(model::CellValue(GridCell(2, 1, 2, 9)), 1000);

@@ -46,12 +46,12 @@ inline void WriteTextResources() {
 inline void OpenMode(int16_t driver, int16_t mode) {
   platform::headless::Reset();
   platform::ResetKeyboard();
-  screen::graphDriver = driver;
-  screen::graphMode = mode;
-  platform::OpenGraph(screen::graphDriver, screen::graphMode);
+  screen::st.graphDriver = driver;
+  screen::st.graphMode = mode;
+  platform::OpenGraph(screen::st.graphDriver, screen::st.graphMode);
   ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
-  screen::maxX = static_cast<int16_t>(platform::MaxX());
-  screen::maxY = static_cast<int16_t>(platform::MaxY());
+  screen::st.maxX = static_cast<int16_t>(platform::MaxX());
+  screen::st.maxY = static_cast<int16_t>(platform::MaxY());
   platform::SetColour(7);
 }
 
@@ -123,23 +123,24 @@ class ShellTest : public testing_support::ScratchDirTest {
  protected:
   void SetUp() override {}
   void Start(const Mode& mode) {
+    screen::Reset();
     shell::ResetShellState();
-    model::ResetState();
+    model::Reset();
     if (!scratch_) EnterNewScratchDir();
     WriteTextResources();
     OpenMode(mode.driver, mode.mode);
     screen::LoadTextResources();
-    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
+    model::st.gridText.emplace();
     shell::st.menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
                                                         : screen::TextStyle{0, 1, 1, 1};
     shell::st.gridTextStyle = screen::TextStyle{1, 11, 23, 26};
-    model::firstRunDone = false;
+    model::st.firstRunDone = false;
   }
   void TearDown() override {
     platform::CloseGraph();
-    screen::FreeTextResources();
+    screen::Reset();
     shell::ResetShellState();
-    model::ResetState();
+    model::Reset();
     platform::headless::Reset();
     platform::ResetKeyboard();
     ScratchDirTest::TearDown();

@@ -19,6 +19,7 @@
 #include "shell/state.h"
 #include "shell/year_run.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
@@ -45,6 +46,7 @@ class DisplayTest : public testing_support::ScratchDirTest {
   void SetUp() override {
     ScratchDirTest::SetUp();
     WriteTextResources();
+    screen::Reset();
     screen::LoadTextResources();
     shell::ResetShellState();
     platform::headless::Reset();
@@ -54,9 +56,9 @@ class DisplayTest : public testing_support::ScratchDirTest {
     statistics::ClearTableLines();
     statistics::ResetTableSelection();
     for (int t = 0; t <= 22; ++t) {
-      statistics::tableHeadCount[t] = 2;
-      (*statistics::tableHeads)[t][1] = "table " + std::to_string(t);
-      (*statistics::tableHeads)[t][2] = "head " + std::to_string(t) + ".2";
+      statistics::st.tableHeadCount[t] = 2;
+      (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
+      (*statistics::st.tableHeads)[t][2] = "head " + std::to_string(t) + ".2";
     }
     shell::st.lastKey = 0;
   }
@@ -68,18 +70,18 @@ class DisplayTest : public testing_support::ScratchDirTest {
     platform::headless::Reset();
     platform::ResetKeyboard();
     shell::ResetShellState();
-    screen::FreeTextResources();
+    screen::Reset();
     ScratchDirTest::TearDown();
   }
 
   static void Open(int16_t driver, int16_t mode) {
     if (platform::GraphIsOpen()) platform::CloseGraph();
-    screen::graphDriver = driver;
-    screen::graphMode = mode;
-    platform::OpenGraph(screen::graphDriver, screen::graphMode);
+    screen::st.graphDriver = driver;
+    screen::st.graphMode = mode;
+    platform::OpenGraph(screen::st.graphDriver, screen::st.graphMode);
     ASSERT_EQ(platform::GraphResult(), platform::kGrOk);
-    screen::maxX = static_cast<int16_t>(platform::MaxX());
-    screen::maxY = static_cast<int16_t>(platform::MaxY());
+    screen::st.maxX = static_cast<int16_t>(platform::MaxX());
+    screen::st.maxY = static_cast<int16_t>(platform::MaxY());
     platform::SetColour(7);
   }
 
@@ -126,33 +128,33 @@ TEST_F(DisplayTest, HeadingAndRowPositions) {
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << "driver " << k.driver << ", " << k.headCount << " lines");
     Open(k.driver, k.mode);
-    statistics::tableHeadCount[3] = static_cast<int16_t>(k.headCount);
+    statistics::st.tableHeadCount[3] = static_cast<int16_t>(k.headCount);
     for (int line = 1; line <= k.headCount; ++line) {
-      (*statistics::tableHeads)[3][line] = "heading line " + std::to_string(line);
+      (*statistics::st.tableHeads)[3][line] = "heading line " + std::to_string(line);
     }
-    (*statistics::tableLines)[3][1] = "  1990    12.5";
-    (*statistics::tableLines)[3][10] = "  1999    99.0";
-    screen::lastStatusIndex = 0;
+    (*statistics::st.tableLines)[3][1] = "  1990    12.5";
+    (*statistics::st.tableLines)[3][10] = "  1999    99.0";
+    screen::st.lastStatusIndex = 0;
     ShowWaiting(3);
     const std::vector<uint8_t> shown = Page();
 
     // The same page drawn at the expected positions.
     Open(k.driver, k.mode);
-    const int maxX = screen::maxX;
-    const int maxY = screen::maxY;
+    const int maxX = screen::st.maxX;
+    const int maxY = screen::st.maxY;
     screen::DrawBox(0, maxX, 2 * maxY / 11, maxY, k.boxColour, false);
     platform::SetColour(0);
     platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
     for (int line = 1; line <= k.headCount; ++line) {
-      platform::DrawText(maxX / 2, k.headingY[line - 1], (*statistics::tableHeads)[3][line]);
+      platform::DrawText(maxX / 2, k.headingY[line - 1], (*statistics::st.tableHeads)[3][line]);
     }
     platform::DrawText(maxX / 2, k.rowY0 + k.rowStep, "  1990    12.5");
     platform::DrawText(maxX / 2, k.rowY0 + 10 * k.rowStep, "  1999    99.0");
-    screen::lastStatusIndex = 0;
+    screen::st.lastStatusIndex = 0;
     screen::ShowStatusLine(2, 1, 0);
     EXPECT_TRUE(Page() == shown);
-    EXPECT_EQ(screen::lastStatusIndex, 24);
+    EXPECT_EQ(screen::st.lastStatusIndex, 24);
   }
 }
 
@@ -163,7 +165,7 @@ TEST_F(DisplayTest, TheKeyEndsTheTableAndClearsItsArea) {
   } cases[] = {{0, 'q'}, {platform::kScanDown, 0}, {27, 27}};
   for (const auto& k : cases) {
     Open(platform::kVga, platform::kVgaHigh);
-    (*statistics::tableLines)[7][1] = "  1990     1";
+    (*statistics::st.tableLines)[7][1] = "  1990     1";
     if (k.scanCode == 0) {
       platform::headless::PushKeys("q");
     } else if (k.scanCode == 27) {
@@ -178,7 +180,7 @@ TEST_F(DisplayTest, TheKeyEndsTheTableAndClearsItsArea) {
     const std::vector<uint8_t> page = Page();
     for (size_t i = 0; i < page.size(); ++i) ASSERT_EQ(page[i], 0) << "pixel " << i;
     EXPECT_EQ(platform::GetColour(), 7);
-    EXPECT_EQ(screen::lastStatusIndex, 0) << "the status line must be drawn again";
+    EXPECT_EQ(screen::st.lastStatusIndex, 0) << "the status line must be drawn again";
   }
   Open(platform::kCga, platform::kCgaHigh);
   platform::headless::PushKeys("q");
@@ -199,7 +201,7 @@ TEST_F(DisplayTest, ShowAllTablesWithNoTableOnDrawsNothing) {
 
 TEST_F(DisplayTest, ShowAllTablesGoesGroupByGroupUntilEsc) {
   // Table 8 is in group 8, table 14 in group 5, table 0 in group 1.
-  for (int t : {8, 14, 0}) statistics::tableOn[t] = true;
+  for (int t : {8, 14, 0}) statistics::st.tableOn[t] = true;
   Open(platform::kVga, platform::kVgaHigh);
   platform::headless::PushKeys("a");
   EXPECT_THROW(shell::ShowAllTables(), platform::headless::KeysExhausted);
@@ -224,12 +226,12 @@ TEST_F(DisplayTest, ShowAllTablesGoesGroupByGroupUntilEsc) {
 
 TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
   // Table 0 (group 1) has two rows; table 5 (group 2) never got one; table 14 (group 5).
-  (*statistics::tableLines)[0][1] = "  1990     5.0";
-  (*statistics::tableLines)[0][2] = "  1991     6.0";
-  statistics::tableHeadCount[5] = 3;
-  (*statistics::tableHeads)[5][3] = "head 5.3";
-  (*statistics::tableLines)[14][10] = "  1999     7";
-  for (int t : {14, 5, 0}) statistics::tableOn[t] = true;
+  (*statistics::st.tableLines)[0][1] = "  1990     5.0";
+  (*statistics::st.tableLines)[0][2] = "  1991     6.0";
+  statistics::st.tableHeadCount[5] = 3;
+  (*statistics::st.tableHeads)[5][3] = "head 5.3";
+  (*statistics::st.tableLines)[14][10] = "  1999     7";
+  for (int t : {14, 5, 0}) statistics::st.tableOn[t] = true;
   // Every printed line ends with carriage return and line feed.
   const std::string table0 =
       "table 0\r\nhead 0.2\r\n  1990     5.0\r\n  1991     6.0\r\n \r\n \r\n \r\n \r\n";
@@ -255,7 +257,7 @@ TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
     platform::headless::Reset();
     platform::OverridePrinterStatus(k.status);
     platform::headless::PushKeys("xy");
-    screen::lastHelpIndex = screen::lastStatusIndex = 0;
+    screen::st.lastHelpIndex = screen::st.lastStatusIndex = 0;
 
     shell::PrintAllTables();
     EXPECT_EQ(Capture(), k.printed);
@@ -263,8 +265,8 @@ TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
     const bool refused = k.printed.empty();
     EXPECT_EQ(platform::headless::PendingKeys(), refused ? 1 : 2)
         << "a refused table waits for one key, and the run stops";
-    EXPECT_EQ(screen::lastHelpIndex, refused ? 202 : 0);
-    EXPECT_EQ(screen::lastStatusIndex, refused ? 24 : 0);
+    EXPECT_EQ(screen::st.lastHelpIndex, refused ? 202 : 0);
+    EXPECT_EQ(screen::st.lastStatusIndex, refused ? 24 : 0);
   }
 }
 
@@ -272,7 +274,7 @@ TEST_F(DisplayTest, PrintingWritesHeadingsRowsAndFourBlankLinesPerTable) {
 // prints or while the printer waits for its key, and the box goes afterwards.
 TEST_F(DisplayTest, PrintingMessagesStandInTheirOwnBox) {
   Open(platform::kVga, platform::kVgaHigh);
-  statistics::tableOn[3] = true;
+  statistics::st.tableOn[3] = true;
   const screen::Box box = shell::MessageBoxArea();
   const int x = box.x1 + 3, y = box.y1 + 3;
   auto framesWith = [&](int colour) {

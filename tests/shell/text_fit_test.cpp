@@ -8,6 +8,7 @@
 
 #include "charts/table_charts.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/graph.h"
@@ -28,6 +29,7 @@
 #include "shell/year_run.h"
 #include "shell_fixture.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace {
@@ -64,7 +66,7 @@ class TextFitTest : public ShellTest, public ::testing::WithParamInterface<Mode>
   void OnLine(const std::string& place, int record, std::string_view text, const Box& band,
               int bottom) {
     const int w = platform::TextWidth(text);
-    EXPECT_LE(band.x1 + w, screen::maxX)
+    EXPECT_LE(band.x1 + w, screen::st.maxX)
         << place << ", help record " << record << " \"" << text << "\": " << w << " pixels wide";
     EXPECT_LE(band.y1 + platform::TextHeight(text), bottom)
         << place << ", help record " << record << " \"" << text << "\"";
@@ -117,7 +119,8 @@ TEST_P(TextFitTest, GridHeadingsFitTheirCells) {
       Centred("settings row", r, Heading(r), shell::SettingsHeadingBox(row));
     }
     // The widest marker a cell shows: both markers.
-    const std::string both = std::string(model::markA.view()) + std::string(model::markB.view());
+    const std::string both =
+        std::string(model::st.markA.view()) + std::string(model::st.markB.view());
     Centred("settings cell", 36, both, shell::SettingsCellBox(3, 2));
   }
   for (int page = 1; page <= 2; ++page) {
@@ -154,7 +157,7 @@ TEST_P(TextFitTest, ResultsScreenTextsFitTheirBoxes) {
   for (int record : {41, 42})
     Centred("group status", record, Heading(record), shell::GroupStatusBox(1));
   for (int t = 0; t <= 22; ++t) {
-    Centred("table title of table " + std::to_string(t), 0, statistics::tableTitle[t],
+    Centred("table title of table " + std::to_string(t), 0, statistics::st.tableTitle[t],
             shell::TableTitleBox(1));
   }
   for (int i = 1; i <= 3; ++i) {
@@ -195,7 +198,7 @@ TEST_P(TextFitTest, EveryHelpLineAndStatusMessageFitsItsLine) {
         screen::IsColourAdapter() ? platform::kTriplexFont : platform::kDefaultFont,
         platform::kHorizontal, screen::IsColourAdapter() ? 0 : 1);
     OnLine("help line", r, Help(r), screen::HelpLineBand(), screen::StatusLineBand().y1);
-    OnLine("status line", r, Help(r), screen::StatusLineBand(), screen::maxY + 1);
+    OnLine("status line", r, Help(r), screen::StatusLineBand(), screen::st.maxY + 1);
   }
   EXPECT_GT(checked, 60) << "the shipped help file";
 }
@@ -205,7 +208,7 @@ TEST_P(TextFitTest, TitleScreenStaysClearOfTheMenuAndTheYear) {
   ASSERT_FALSE(title.empty());
   for (const shell::PlacedText& text : title) {
     EXPECT_GE(text.box.x1, 0) << "\"" << text.text << "\"";
-    EXPECT_LE(text.box.x2, screen::maxX) << "\"" << text.text << "\"";
+    EXPECT_LE(text.box.x2, screen::st.maxX) << "\"" << text.text << "\"";
   }
   // The name stays on the screen with the menu: above the top menu boxes, right of the corner
   // credits and left of the year label.

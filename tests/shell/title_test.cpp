@@ -30,8 +30,8 @@ class TitleTest : public ShellTest {
 
 TEST_F(TitleTest, NameTitleLineAndWhatStaysAfterLoading) {
   shell::ShowTitle();
-  const int maxX = screen::maxX;
-  const int maxY = screen::maxY;
+  const int maxX = screen::st.maxX;
+  const int maxY = screen::st.maxY;
   EXPECT_EQ(Count(0, 0, 158, 50), 0) << "the name starts at x = 159";
   EXPECT_GT(Count(159, 0, maxX, 50), 100) << "the name at double size";
   EXPECT_EQ(Count(0, 0, maxX, 358, 4), 0) << "nothing red above the title line";
@@ -49,8 +49,8 @@ TEST_F(TitleTest, TheTwoColourScreenUsesTheBitmapFont) {
   platform::CloseGraph();
   OpenMode(platform::kCga, platform::kCgaHigh);
   shell::ShowTitle();
-  EXPECT_EQ(Count(0, 0, screen::maxX / 3 - 1, 31), 0);
-  EXPECT_GT(Count(screen::maxX / 3, 0, screen::maxX, 31), 100) << "the name at size 4";
+  EXPECT_EQ(Count(0, 0, screen::st.maxX / 3 - 1, 31), 0);
+  EXPECT_GT(Count(screen::st.maxX / 3, 0, screen::st.maxX, 31), 100) << "the name at size 4";
 }
 
 TEST_F(TitleTest, MissingOrShortTextFilesAreInputOutputErrors) {
@@ -92,8 +92,8 @@ std::vector<uint8_t> TitleWith(const char* file, int record, const std::string& 
   OpenMode(platform::kVga, platform::kVgaHigh);
   shell::ShowTitle();
   std::vector<uint8_t> pixels;
-  for (int y = 0; y <= screen::maxY; ++y) {
-    for (int x = 0; x <= screen::maxX; ++x) pixels.push_back(platform::GetPixel(x, y));
+  for (int y = 0; y <= screen::st.maxY; ++y) {
+    for (int x = 0; x <= screen::st.maxX; ++x) pixels.push_back(platform::GetPixel(x, y));
   }
   return pixels;
 }
@@ -101,7 +101,7 @@ std::vector<uint8_t> TitleWith(const char* file, int record, const std::string& 
 // Whether two pictures differ inside the rows y1..y2, and outside them.
 std::pair<bool, bool> Differ(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int y1,
                              int y2) {
-  const size_t w = screen::maxX + 1;
+  const size_t w = screen::st.maxX + 1;
   bool inside = false, outside = false;
   for (size_t i = 0; i < a.size(); ++i) {
     const int y = static_cast<int>(i / w);
@@ -111,7 +111,7 @@ std::pair<bool, bool> Differ(const std::vector<uint8_t>& a, const std::vector<ui
 }
 
 TEST_F(TitleTest, EachTitleTextIsItsOwnRecordAtItsOwnPlace) {
-  const int maxY = screen::maxY;
+  const int maxY = screen::st.maxY;
   const struct {
     const char* file;
     int record;

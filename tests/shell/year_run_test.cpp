@@ -5,6 +5,7 @@
 #include "dynamics/decisions.h"
 #include "dynamics/parameters.h"
 #include "model/cells.h"
+#include "model/state.h"
 #include "rules/run.h"
 #include "rules/year.h"
 #include "screen/help_line.h"
@@ -34,7 +35,8 @@ class YearRunTest : public ShellTest {
     for (int row = 1; row <= rows; ++row) GridCell(1, page, 6, row) = " 5";
   }
   static int BoxPixel() {
-    return platform::GetPixel(screen::maxX / 5 + 3, (screen::maxY - screen::maxY / 5) / 2 + 3);
+    return platform::GetPixel(screen::st.maxX / 5 + 3,
+                              (screen::st.maxY - screen::st.maxY / 5) / 2 + 3);
   }
   void TearDown() override {
     dynamics::Reset();
@@ -60,12 +62,12 @@ TEST_F(YearRunTest, FirstStageRefusesAGridWithAMissingRow) {
     Enter();  // the key that dismisses the box
     shell::RunFirstStage();
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(screen::lastHelpIndex, 99);
+    EXPECT_EQ(screen::st.lastHelpIndex, 99);
     EXPECT_TRUE(platform::KeyPressed()) << "the key is left for the menu";
     EXPECT_EQ(BoxPixel(), 0) << "the box is cleared";
-    EXPECT_FALSE(model::firstRunDone);
+    EXPECT_FALSE(model::st.firstRunDone);
     EXPECT_EQ(model::FirstRunDoneText(), "NO");
-    EXPECT_EQ(model::state[0].inputAllocation[1], 0) << "nothing reaches the model";
+    EXPECT_EQ(model::st.state[0].inputAllocation[1], 0) << "nothing reaches the model";
     platform::CloseGraph();
   }
 }
@@ -74,18 +76,18 @@ TEST_F(YearRunTest, ErrorBoxWaitsInRedWithRecord99) {
   Begin(1);
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::RunFirstStage(); }));
   EXPECT_EQ(BoxPixel(), 4);
-  EXPECT_EQ(screen::lastHelpIndex, 99);
+  EXPECT_EQ(screen::st.lastHelpIndex, 99);
 }
 
 TEST_F(YearRunTest, SecondFirstStageRunDoesNothing) {
   Begin(1);
   FillColumn(1, 7);
-  model::firstRunDone = true;
+  model::st.firstRunDone = true;
   shell::RunFirstStage();
   EXPECT_EQ(Beeps(), 0);
-  EXPECT_EQ(screen::lastHelpIndex, 0) << "nothing is drawn";
+  EXPECT_EQ(screen::st.lastHelpIndex, 0) << "nothing is drawn";
   EXPECT_EQ(BoxPixel(), 0);
-  EXPECT_EQ(model::state[0].inputAllocation[1], 0);
+  EXPECT_EQ(model::st.state[0].inputAllocation[1], 0);
 }
 
 TEST_F(YearRunTest, SecondStageNeedsTheFirstAndAFullGrid) {
@@ -103,15 +105,15 @@ TEST_F(YearRunTest, SecondStageNeedsTheFirstAndAFullGrid) {
     Begin(2);
     FillColumn(2, 8);
     if (c.emptyRow != 0) GridCell(1, 2, 6, c.emptyRow) = "";
-    model::firstRunDone = c.firstRunDone;
+    model::st.firstRunDone = c.firstRunDone;
     Enter();
     shell::RunSecondStage();
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_EQ(screen::lastHelpIndex, c.help);
-    EXPECT_EQ(model::firstRunDone, c.firstRunDone);
+    EXPECT_EQ(screen::st.lastHelpIndex, c.help);
+    EXPECT_EQ(model::st.firstRunDone, c.firstRunDone);
     EXPECT_FALSE(rules::st.yearCompleted);
-    EXPECT_EQ(model::state[0].transferLevel, 0);
-    EXPECT_EQ(model::yearLabelShown.view(), "2030");
+    EXPECT_EQ(model::st.state[0].transferLevel, 0);
+    EXPECT_EQ(model::st.yearLabelShown.view(), "2030");
     platform::CloseGraph();
   }
 }
@@ -125,7 +127,7 @@ TEST_F(YearRunTest, DecisionsGoIntoThisYearsState) {
   GridCell(1, 2, 6, 9) = "   33";
   dynamics::ApplyFirstStageDecisions(shell::DecisionColumn(1));
   dynamics::ApplySecondStageDecisions(shell::DecisionColumn(2));
-  const model::Slice& s = model::state[0];
+  const model::Slice& s = model::st.state[0];
   EXPECT_EQ(s.inputAllocation[1], 100);
   EXPECT_EQ(s.inputAllocation[3], 300);
   EXPECT_EQ(s.inputAllocation[0], 0);
@@ -138,21 +140,21 @@ TEST_F(YearRunTest, DecisionsGoIntoThisYearsState) {
   EXPECT_EQ(s.officialSellingPrice[0][1], 0.6);
   EXPECT_EQ(s.exportQty[0], 9);
   EXPECT_EQ(s.stockRelease[0], 33);
-  EXPECT_EQ(model::state[-1].inputAllocation[1], 0) << "only this year";
+  EXPECT_EQ(model::st.state[-1].inputAllocation[1], 0) << "only this year";
 }
 
 TEST_F(YearRunTest, StockAvailableIsTheOfficialStockOfAllRegions) {
   Begin(1);
-  model::state[0].officialStock[0] = {{10.4, 20.3, 30.2}};
-  model::state[0].officialStock[1] = {{1000, 1000, 1000}};
+  model::st.state[0].officialStock[0] = {{10.4, 20.3, 30.2}};
+  model::st.state[0].officialStock[1] = {{1000, 1000, 1000}};
   shell::ShowStockAvailable();
-  EXPECT_DOUBLE_EQ(model::state[0].stockRelease[0], 60.9);
+  EXPECT_DOUBLE_EQ(model::st.state[0].stockRelease[0], 60.9);
   EXPECT_EQ(GridCell(1, 2, 6, 9).view(), "   61");
 }
 
 TEST_F(YearRunTest, AdvanceYearShiftsTheGridsAndTheLabel) {
   Begin(2);
-  model::blockYear = 2;
+  model::st.blockYear = 2;
   rules::st.infoChosen = true;
   for (int page = 1; page <= 2; ++page) {
     for (int c = 1; c <= 11; ++c) {
@@ -161,10 +163,10 @@ TEST_F(YearRunTest, AdvanceYearShiftsTheGridsAndTheLabel) {
     }
   }
   rules::AdvanceYear();
-  EXPECT_EQ(model::blockYear, 3);
+  EXPECT_EQ(model::st.blockYear, 3);
   EXPECT_TRUE(rules::st.infoChosen);
-  EXPECT_EQ(model::yearLabelShown.view(), "2031");
-  EXPECT_EQ(model::yearLabels[1].view(), "2027");
+  EXPECT_EQ(model::st.yearLabelShown.view(), "2031");
+  EXPECT_EQ(model::st.yearLabels[1].view(), "2027");
   for (int page = 1; page <= 2; ++page) {
     SCOPED_TRACE(page);
     EXPECT_EQ(GridCell(1, page, 1, 3).view(), "2");
@@ -182,17 +184,17 @@ TEST_F(YearRunTest, AdvanceYearShiftsTheGridsAndTheLabel) {
 TEST_F(YearRunTest, FifthYearOpensANewInformationPeriod) {
   Begin(2);
   dynamics::st.coefficients.commonParam = 480.4;
-  model::blockYear = 5;
+  model::st.blockYear = 5;
   rules::st.infoChosen = true;
   GridCell(2, 1, 2, 9) = "     12";
   GridCell(2, 2, 2, 8) = "     12";
   rules::AdvanceYear();
-  EXPECT_EQ(model::blockYear, 1);
+  EXPECT_EQ(model::st.blockYear, 1);
   EXPECT_FALSE(rules::st.infoChosen);
   EXPECT_EQ(GridCell(2, 1, 2, 9).view(), "   480");
   EXPECT_EQ(GridCell(2, 2, 2, 8).view(), "   480");
   shell::UpdateStatusLine(1, 0, 0);
-  EXPECT_EQ(model::statusMessageNo, 1) << "the player is asked to buy statistics";
+  EXPECT_EQ(model::st.statusMessageNo, 1) << "the player is asked to buy statistics";
 }
 
 TEST_F(YearRunTest, AnUnsolvedYearTellsThePlayerAndEndsWithItsOwnCode) {

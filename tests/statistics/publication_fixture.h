@@ -15,6 +15,7 @@
 #include "platform/format.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "tests/support/scratch_dir.h"
 
@@ -63,32 +64,31 @@ class PublicationTest : public ::testing::Test {
 
   void SetUp() override {
     LoadShippedTexts();
-    model::ResetState();
+    model::Reset();
     dynamics::Reset();
-    model::ResetCells();
-    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
-    model::markA = " " + std::string(screen::HeadingText(36).view()) + " ";
-    model::markB = " " + std::string(screen::HeadingText(37).view()) + " ";
+    model::st.gridText.emplace();
+    model::st.markA = " " + std::string(screen::HeadingText(36).view()) + " ";
+    model::st.markB = " " + std::string(screen::HeadingText(37).view()) + " ";
+    statistics::Reset();
     statistics::AllocateChartStore();
     statistics::AllocateTableText();
     statistics::ResetChartStore();
     statistics::ClearTableLines();
-    statistics::ResetTableScratch();
     statistics::ResetTableSelection();
-    model::yearLabelShown = "1990";
+    model::st.yearLabelShown = "1990";
     dynamics::st.randomSeed = kSeed;
   }
-  void TearDown() override { model::ResetCells(); }
+  void TearDown() override { model::Reset(); }
 
   // The current-year cell of statistics group n (1..13) in the information settings.
   static model::CellText& GroupCell(int n) {
     return n < 8 ? model::GridCell(2, 1, 3, n + 1) : model::GridCell(2, 2, 3, n - 6);
   }
-  static void MakeAvailable(int n) { GroupCell(n) = model::markB.view(); }
+  static void MakeAvailable(int n) { GroupCell(n) = model::st.markB.view(); }
   static void MakeAllAvailable() {
     for (int n = 1; n <= model::kStatisticsGroups; ++n) MakeAvailable(n);
   }
-  static std::string Line(int t, int line) { return (*statistics::tableLines)[t][line].str(); }
+  static std::string Line(int t, int line) { return (*statistics::st.tableLines)[t][line].str(); }
   static std::string Label(int t, int line) { return Line(t, line).substr(2, 4); }
 };
 

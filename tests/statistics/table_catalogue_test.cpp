@@ -15,6 +15,7 @@
 #include "dynamics/random.h"
 #include "model/state.h"
 #include "publication_fixture.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 
 namespace {
@@ -312,7 +313,7 @@ class TableCatalogue : public PublicationTest {
   // the nutrition shortfalls are shares and the interest rate a rate, as in the game.
   static void FillFixtureState() {
     for (int l = -4; l <= 0; ++l) {
-      Slice& s = model::state[l];
+      Slice& s = model::st.state[l];
       double* reals = model::Reals(s);
       for (int i = 0; i < model::kRealsPerSlice; ++i) {
         reals[i] = 10.0 * (i + 1) + 10000.0 * -l + 0.1 * ((7 * i) % 9) + 0.013;
@@ -333,7 +334,7 @@ class TableCatalogue : public PublicationTest {
     for (const TableCase& c : Catalogue()) {
       if (c.stage != stage || !on[c.group]) continue;
       pass.cells().clear();
-      c.cells(pass, model::state[-LagOfGroup(c.group)], model::state[0]);
+      c.cells(pass, model::st.state[-LagOfGroup(c.group)], model::st.state[0]);
       rows[c.t] = pass.cells();
     }
     return rows;
@@ -355,8 +356,8 @@ class TableCatalogue : public PublicationTest {
 TEST_F(TableCatalogue, MapsEveryTableToItsGroupAndStage) {
   ASSERT_EQ(Catalogue().size(), 23u);
   for (const TableCase& c : Catalogue()) {
-    EXPECT_EQ(statistics::tableGroup[c.t], c.group) << "table " << c.t;
-    EXPECT_EQ(statistics::tableStage[c.t], c.stage) << "table " << c.t;
+    EXPECT_EQ(statistics::st.tableGroup[c.t], c.group) << "table " << c.t;
+    EXPECT_EQ(statistics::st.tableStage[c.t], c.stage) << "table " << c.t;
   }
 }
 
@@ -379,7 +380,7 @@ TEST_F(TableCatalogue, EachGroupsRowsShowTheCatalogueCellsWithThePassDraws) {
           << "group " << n << " stage " << stage << " draws as many factors as it has errors";
       for (const TableCase& c : Catalogue()) {
         const bool written = c.group == n && c.stage == stage;
-        EXPECT_EQ(statistics::tableOn[c.t], written) << "table " << c.t;
+        EXPECT_EQ(statistics::st.tableOn[c.t], written) << "table " << c.t;
         if (!written) {
           EXPECT_EQ(Line(c.t, 1), " ") << "table " << c.t << " of group " << c.group;
           continue;

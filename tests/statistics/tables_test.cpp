@@ -13,6 +13,7 @@
 #include "publication_fixture.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "tests/support/game_files.h"
 
 namespace {
@@ -30,15 +31,15 @@ const std::vector<int> kEight9(8, 9);
 
 TEST_F(PublicationTest, EleventhRowScrollsLinesUpAndTakesLineTen) {
   for (int i = 1; i <= 11; ++i) {
-    model::yearLabelShown = std::to_string(1980 + i);
-    model::state[0].foreignReserves = i;
+    model::st.yearLabelShown = std::to_string(1980 + i);
+    model::st.state[0].foreignReserves = i;
     statistics::ScrollTable(20);
     statistics::WriteTableRow(20);
     if (i <= 10) {
-      EXPECT_EQ(statistics::lastRowLine, i);
+      EXPECT_EQ(statistics::st.lastRowLine, i);
     }
   }
-  EXPECT_EQ(statistics::lastRowLine, 10);
+  EXPECT_EQ(statistics::st.lastRowLine, 10);
   for (int line = 1; line <= 10; ++line) {
     EXPECT_EQ(Label(20, line), std::to_string(1981 + line)) << "line " << line;
     EXPECT_EQ(Cells(Line(20, line), std::vector<int>(7, 9))[6], Cell(line + 1, 9, 1));
@@ -46,8 +47,8 @@ TEST_F(PublicationTest, EleventhRowScrollsLinesUpAndTakesLineTen) {
 }
 
 TEST_F(PublicationTest, ScrollLeavesATableWithAFreeLastLineAlone) {
-  (*statistics::tableLines)[3][1] = "first";
-  (*statistics::tableLines)[3][9] = "ninth";
+  (*statistics::st.tableLines)[3][1] = "first";
+  (*statistics::st.tableLines)[3][9] = "ninth";
   statistics::ScrollTable(3);
   EXPECT_EQ(Line(3, 1), "first");
   EXPECT_EQ(Line(3, 9), "ninth");
@@ -70,8 +71,8 @@ TEST_F(PublicationTest, FirstFreeLineIsTheFirstLineOfOneBlank) {
   };
   for (const Case& c : cases) {
     statistics::ClearTableLines();
-    for (const int line : c.used) (*statistics::tableLines)[7][line] = "  1990 row";
-    for (const int line : c.empty) (*statistics::tableLines)[7][line] = "";
+    for (const int line : c.used) (*statistics::st.tableLines)[7][line] = "  1990 row";
+    for (const int line : c.empty) (*statistics::st.tableLines)[7][line] = "";
     EXPECT_EQ(statistics::FirstFreeLine(7), c.expected);
   }
 }
@@ -99,13 +100,13 @@ TEST_F(PublicationTest, StageZeroRowShowsTheLaggedSlotUnderTheLaggedYear) {
     statistics::ClearTableLines();
     dynamics::st.coefficients.groupLag[7] = static_cast<int16_t>(lag);
     for (int l = -4; l <= 0; ++l) {
-      model::state[l].inputAllocation[1] = 100.0 - 10.0 * l;
-      model::state[l].inputPrice = 5.0 - l;
+      model::st.state[l].inputAllocation[1] = 100.0 - 10.0 * l;
+      model::st.state[l].inputPrice = 5.0 - l;
     }
     MakeAvailable(8);
     statistics::PublishTables(0);
-    ASSERT_TRUE(statistics::tableOn[8]);
-    EXPECT_FALSE(statistics::tableOn[9]) << "table 9 is published in the second stage";
+    ASSERT_TRUE(statistics::st.tableOn[8]);
+    EXPECT_FALSE(statistics::st.tableOn[9]) << "table 9 is published in the second stage";
     EXPECT_EQ(Label(8, 1), std::to_string(1990 - lag));
     const auto cells = Cells(Line(8, 1), kEight9);
     EXPECT_EQ(cells[0], Cell(100.0 + 10.0 * lag, 9, 1));
@@ -116,13 +117,13 @@ TEST_F(PublicationTest, StageZeroRowShowsTheLaggedSlotUnderTheLaggedYear) {
 TEST_F(PublicationTest, StageOneRowAfterTheShiftShowsThisYearUnderLastYearsLabel) {
   // Table 9 (group 8, stage 1) is written after the solver has aged the state.
   for (const int lag : {1, 2}) {
-    model::ResetState();
+    model::st.state = {};
     statistics::ClearTableLines();
-    model::yearLabelShown = "1990";
+    model::st.yearLabelShown = "1990";
     dynamics::st.coefficients.groupLag[7] = static_cast<int16_t>(lag);
-    model::state[-1].officialSalesQty[0] = 300;  // last year
-    model::state[0].officialSalesQty[0] = 400;   // this year, before the shift
-    model::state[0].transferLevel = 7;
+    model::st.state[-1].officialSalesQty[0] = 300;  // last year
+    model::st.state[0].officialSalesQty[0] = 400;   // this year, before the shift
+    model::st.state[0].transferLevel = 7;
     model::ShiftLags();
     MakeAvailable(8);
     statistics::PublishTables(1);
@@ -137,10 +138,10 @@ TEST_F(PublicationTest, LaggedGroupDrawsInCellOrderAndReadsSlotZeroForOfficialSa
   // Group 1 with lag 2: table 0 shows slot -2 under 1988, table 3 shows slot 0, and the draws
   // go eight per table through tables 0, 1, 2, 3 (table 4 draws nothing).
   dynamics::st.coefficients.groupLag[0] = 2;
-  model::state[-2].cropArea[0][1] = 50.0;
-  model::state[0].cropArea[0][1] = 999.0;
-  model::state[0].soldOfficially[2][2] = 80.0;
-  model::state[-2].soldOfficially[2][2] = 999.0;
+  model::st.state[-2].cropArea[0][1] = 50.0;
+  model::st.state[0].cropArea[0][1] = 999.0;
+  model::st.state[0].soldOfficially[2][2] = 80.0;
+  model::st.state[-2].soldOfficially[2][2] = 999.0;
   MakeAvailable(1);
   const std::vector<double> f = Factors(kSeed, Repeat(0.025, 32));
   statistics::PublishTables(1);
@@ -148,7 +149,7 @@ TEST_F(PublicationTest, LaggedGroupDrawsInCellOrderAndReadsSlotZeroForOfficialSa
   EXPECT_EQ(Label(3, 1), "1988");
   EXPECT_EQ(Cells(Line(0, 1), kEight9)[0], Cell(50.0 * f[0], 9, 1));
   EXPECT_EQ(Cells(Line(3, 1), kEight9)[7], Cell(80.0 * f[31], 9, 1));
-  for (int t = 0; t <= 4; ++t) EXPECT_TRUE(statistics::tableOn[t]);
+  for (int t = 0; t <= 4; ++t) EXPECT_TRUE(statistics::st.tableOn[t]);
   const uint32_t seedAfterPass = dynamics::st.randomSeed;
   dynamics::st.randomSeed = kSeed;
   for (int i = 0; i < 32; ++i) dynamics::NoiseFactor(0.025);
@@ -168,7 +169,7 @@ TEST_F(PublicationTest, LagOutsideZeroToFourIsARangeError) {
 TEST_F(PublicationTest, PercentCellsGetTheSignOnlyWhenThereIsRoom) {
   dynamics::st.coefficients.groupLag[3] = 0;
   const std::vector<double> f = Factors(kSeed, Repeat(0.015, 6));
-  auto& s = model::state[0];
+  auto& s = model::st.state[0];
   s.population[1] = 1;  // pair (1, 0): the mean is group 1's value
   s.population[3] = 1;  // pair (3, 4)
   s.population[6] = 2;  // pair (6, 7)
@@ -192,8 +193,8 @@ TEST_F(PublicationTest, PercentCellsGetTheSignOnlyWhenThereIsRoom) {
 }
 
 TEST_F(PublicationTest, ExactTablesShowTheirCellsInCatalogueOrder) {
-  auto& s = model::state[0];
-  auto& last = model::state[-1];
+  auto& s = model::st.state[0];
+  auto& last = model::st.state[-1];
   dynamics::st.coefficients.groupLag[7] = 1;   // tables 8, 9
   dynamics::st.coefficients.groupLag[12] = 1;  // tables 12, 13
   dynamics::st.coefficients.groupLag[8] = 3;   // table 19 reads slot 0 whatever the lag
@@ -229,7 +230,7 @@ TEST_F(PublicationTest, ExactTablesShowTheirCellsInCatalogueOrder) {
 
 TEST_F(PublicationTest, ZeroDivisorsShowZero) {
   // Table 4 divides by the drawn areas, 13 by the selling prices, 17 and 18 by populations.
-  auto& s = model::state[0];
+  auto& s = model::st.state[0];
   s.production[0][1] = 5.0;
   s.nutritionMeanB[1] = 90.0;
   s.nutritionShortfallB[6] = 0.5;
@@ -245,7 +246,7 @@ TEST_F(PublicationTest, ZeroDivisorsShowZero) {
 // ---- Draws shared within a pass ----
 
 TEST_F(PublicationTest, YieldsAndCityPopulationRepeatTheValuesDrawnEarlierInThePass) {
-  auto& s = model::state[0];
+  auto& s = model::st.state[0];
   s.cropArea[0][1] = 20.0;
   s.production[0][1] = 50.0;
   s.cropArea[2][2] = 4.0;
@@ -279,7 +280,7 @@ TEST_F(PublicationTest, YieldsAndCityPopulationRepeatTheValuesDrawnEarlierInTheP
 
 TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
   for (int l = -4; l <= 0; ++l) {
-    double* reals = model::Reals(model::state[l]);
+    double* reals = model::Reals(model::st.state[l]);
     for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = 1.0 + (i * 37 + l * 11) % 97;
   }
   MakeAllAvailable();
@@ -288,12 +289,12 @@ TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
     statistics::ClearTableLines();
     dynamics::st.randomSeed = kSeed;
     statistics::PublishTables(stage);
-    const auto first = *statistics::tableLines;
+    const auto first = *statistics::st.tableLines;
     const uint32_t seedAfter = dynamics::st.randomSeed;
     statistics::ClearTableLines();
     dynamics::st.randomSeed = kSeed;
     statistics::PublishTables(stage);
-    EXPECT_TRUE(first == *statistics::tableLines) << "stage " << stage;
+    EXPECT_TRUE(first == *statistics::st.tableLines) << "stage " << stage;
     EXPECT_EQ(dynamics::st.randomSeed, seedAfter);
     EXPECT_NE(seedAfter, kSeed);
   }
@@ -302,25 +303,25 @@ TEST_F(PublicationTest, TwoPassesFromTheSameGeneratorStateGiveIdenticalRows) {
 // ---- Selection ----
 
 TEST_F(PublicationTest, UnavailableGroupKeepsItsLinesAndStatus) {
-  (*statistics::tableLines)[0][1] = "  1985 an old row";
-  GroupCell(1) = model::markA.view();  // requested this year, not yet available
+  (*statistics::st.tableLines)[0][1] = "  1985 an old row";
+  GroupCell(1) = model::st.markA.view();  // requested this year, not yet available
   MakeAvailable(2);
   MakeAvailable(5);  // table 14 is a first-stage table
   statistics::PublishTables(1);
   EXPECT_EQ(Line(0, 1), "  1985 an old row");
   EXPECT_EQ(Line(0, 2), " ");
-  EXPECT_FALSE(statistics::tableOn[0]);
-  EXPECT_EQ(statistics::groupStatus[1], screen::HeadingText(42).view());
-  EXPECT_TRUE(statistics::tableOn[5]);
-  EXPECT_EQ(statistics::groupStatus[2], screen::HeadingText(41).view());
+  EXPECT_FALSE(statistics::st.tableOn[0]);
+  EXPECT_EQ(statistics::st.groupStatus[1], screen::HeadingText(42).view());
+  EXPECT_TRUE(statistics::st.tableOn[5]);
+  EXPECT_EQ(statistics::st.groupStatus[2], screen::HeadingText(41).view());
   EXPECT_EQ(Label(5, 1), "1990");
-  EXPECT_FALSE(statistics::tableOn[14]);
-  EXPECT_EQ(statistics::groupStatus[5], screen::HeadingText(42).view());
+  EXPECT_FALSE(statistics::st.tableOn[14]);
+  EXPECT_EQ(statistics::st.groupStatus[5], screen::HeadingText(42).view());
 }
 
 TEST_F(PublicationTest, OnlyTheAvailabilityMarkersSwitchATableOn) {
-  const std::string a(model::markA.view());
-  const std::string b(model::markB.view());
+  const std::string a(model::st.markA.view());
+  const std::string b(model::st.markB.view());
   struct Case {
     std::string text;
     bool on;
@@ -330,25 +331,25 @@ TEST_F(PublicationTest, OnlyTheAvailabilityMarkersSwitchATableOn) {
   for (const Case& c : cases) {
     GroupCell(12) = c.text;  // table 22, stage 0
     statistics::SelectTables(0);
-    EXPECT_EQ(statistics::tableOn[22], c.on) << "'" << c.text << "'";
-    EXPECT_EQ(statistics::groupStatus[12], screen::HeadingText(c.on ? 41 : 42).view());
+    EXPECT_EQ(statistics::st.tableOn[22], c.on) << "'" << c.text << "'";
+    EXPECT_EQ(statistics::st.groupStatus[12], screen::HeadingText(c.on ? 41 : 42).view());
   }
 }
 
 TEST_F(PublicationTest, ResetSelectionRestoresTheFixedMapAndStages) {
-  statistics::tableOn.Fill(true);
-  statistics::tableStage.Fill(7);
-  statistics::tableGroup.Fill(0);
+  statistics::st.tableOn.Fill(true);
+  statistics::st.tableStage.Fill(7);
+  statistics::st.tableGroup.Fill(0);
   statistics::ResetTableSelection();
   const int groups[23] = {1, 1, 1, 1, 1, 2, 2, 2, 8, 8, 7, 7, 13, 13, 5, 6, 3, 4, 4, 9, 10, 11, 12};
   for (int t = 0; t < 23; ++t) {
-    EXPECT_FALSE(statistics::tableOn[t]);
-    EXPECT_EQ(statistics::tableGroup[t], groups[t]) << t;
+    EXPECT_FALSE(statistics::st.tableOn[t]);
+    EXPECT_EQ(statistics::st.tableGroup[t], groups[t]) << t;
     const bool stageZero = t == 8 || t == 12 || t == 14 || t == 15 || t == 22;
-    EXPECT_EQ(statistics::tableStage[t], stageZero ? 0 : 1) << t;
+    EXPECT_EQ(statistics::st.tableStage[t], stageZero ? 0 : 1) << t;
   }
   for (int n = 1; n <= 13; ++n)
-    EXPECT_EQ(statistics::groupStatus[n], screen::HeadingText(42).view());
+    EXPECT_EQ(statistics::st.groupStatus[n], screen::HeadingText(42).view());
 }
 
 }  // namespace

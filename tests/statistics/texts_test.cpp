@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "publication_fixture.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/table_texts.h"
 #include "statistics/tables.h"
 #include "tests/support/scratch_dir.h"
@@ -139,12 +140,12 @@ using TableHeadings = tablestest::PublicationTest;
 TEST_F(TableHeadings, LinesLineUpWithTheRows) {
   statistics::ReadTableHeadsFrom(kData + "/tabheads.txt");
   for (int t = 0; t < 23; ++t) {
-    const int n = statistics::tableHeadCount[t];
+    const int n = statistics::st.tableHeadCount[t];
     ASSERT_GE(n, 3) << "table " << t;
     ASSERT_LE(n, 11);
-    EXPECT_EQ(statistics::tableTitle[t][0], ' ');
-    EXPECT_GT(statistics::tableTitle[t].length(), 1);
-    EXPECT_FALSE(statistics::tableUnit[t].empty());
+    EXPECT_EQ(statistics::st.tableTitle[t][0], ' ');
+    EXPECT_GT(statistics::st.tableTitle[t].length(), 1);
+    EXPECT_FALSE(statistics::st.tableUnit[t].empty());
     statistics::WriteTableRow(t);
     const std::string row = Line(t, 1);
     std::vector<size_t> cellEnds;  // the last character of the year label and of each cell
@@ -153,7 +154,7 @@ TEST_F(TableHeadings, LinesLineUpWithTheRows) {
     }
     std::set<size_t> labelled;
     for (int k = 3; k <= n; ++k) {
-      const std::string line((*statistics::tableHeads)[t][k].view());
+      const std::string line((*statistics::st.tableHeads)[t][k].view());
       ASSERT_EQ(line.size(), row.size()) << "table " << t << " line " << k;
       if (line.find('-') != std::string::npos) {
         // A group line: a label sits in dashes that start one blank after the end of a cell

@@ -9,9 +9,12 @@
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
@@ -23,13 +26,13 @@ constexpr size_t kRecord = kYearRecordSize;
 
 // One year record of a base history: every value of slot 0 tells the year it belongs to.
 YearRecord RecordOf(uint16_t year, std::vector<int> tablesOn = {}) {
-  model::Slice& now = model::state[0];
+  model::Slice& now = model::st.state[0];
   double* reals = model::Reals(now);
   for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = year + i / 1000.0;
-  for (int t = 0; t < model::kTables; ++t) statistics::tableOn[t] = false;
-  for (int t : tablesOn) statistics::tableOn[t] = true;
-  model::currentYear = year;
-  model::statusMessageNo = 3;
+  for (int t = 0; t < model::kTables; ++t) statistics::st.tableOn[t] = false;
+  for (int t : tablesOn) statistics::st.tableOn[t] = true;
+  model::st.currentYear = year;
+  model::st.statusMessageNo = 3;
   YearRecord record{};
   PackYearRecordInto(record);
   return record;
@@ -63,13 +66,13 @@ class HistoryTest : public ::testing::Test {
     platform::OverrideTime(platform::Time{9, 8, 7, 6});
     WriteHistory({1980, 1981, 1982});
     OpenHistoryFiles();
-    model::ResetState();
+    model::Reset();
   }
   void TearDown() override {
-    CloseHistoryFiles();
-    model::ResetState();
-    statistics::ResetTableSelection();
-    screen::FreeTextResources();
+    storage::Reset();
+    model::Reset();
+    statistics::Reset();
+    screen::Reset();
     dynamics::Reset();
     platform::OverrideDate(std::nullopt);
     platform::OverrideTime(std::nullopt);
@@ -101,8 +104,8 @@ TEST_F(HistoryTest, ReplayMovesTheFirstYearTenYearsBackAndKeepsTheSpacing) {
   for (const auto& c : cases) {
     WriteHistory(c.years);
     ReplayHistory(true, c.keepYears);
-    EXPECT_EQ(model::currentYear, c.nextYear) << c.years[0] << " keep " << c.keepYears;
-    EXPECT_EQ(model::yearLabelShown, model::YearText(c.nextYear));
+    EXPECT_EQ(model::st.currentYear, c.nextYear) << c.years[0] << " keep " << c.keepYears;
+    EXPECT_EQ(model::st.yearLabelShown, model::YearText(c.nextYear));
   }
 }
 
@@ -113,21 +116,21 @@ TEST_F(HistoryTest, ALeadInComesBeforeTheFirstShownYear) {
                                      RecordOf(1999, {5})};
   platform::WriteBinaryFile(kBaseHistoryFile, Bytes(records));
   ReplayHistory(false, false);
-  EXPECT_EQ(model::currentYear, 2016) << "1998 -> 2014, the lead-in 2012 and 2013";
-  EXPECT_EQ(model::state[-3].externalBalance, 1997);
+  EXPECT_EQ(model::st.currentYear, 2016) << "1998 -> 2014, the lead-in 2012 and 2013";
+  EXPECT_EQ(model::st.state[-3].externalBalance, 1997);
   EXPECT_EQ(statistics::FirstFreeLine(5), 3) << "two rows, none of the lead-in";
-  EXPECT_EQ((*statistics::tableLines)[5][1].view().substr(0, 6), "  2014");
+  EXPECT_EQ((*statistics::st.tableLines)[5][1].view().substr(0, 6), "  2014");
 }
 
 TEST_F(HistoryTest, ReplayFillsTheLagSlotsOldestFirst) {
   ReplayHistory(true, false);
-  EXPECT_EQ(model::state[0].population[3], model::state[-1].population[3]);
-  EXPECT_EQ(model::state[-1].externalBalance, 1982);
-  EXPECT_EQ(model::state[-2].externalBalance, 1981);
-  EXPECT_EQ(model::state[-3].externalBalance, 1980);
-  EXPECT_EQ(model::state[-4].externalBalance, 0);
-  EXPECT_NEAR(model::state[-1].officialSalesQty[2], 1982.466, 1e-9);
-  EXPECT_EQ(model::statusMessageNo, 3);
+  EXPECT_EQ(model::st.state[0].population[3], model::st.state[-1].population[3]);
+  EXPECT_EQ(model::st.state[-1].externalBalance, 1982);
+  EXPECT_EQ(model::st.state[-2].externalBalance, 1981);
+  EXPECT_EQ(model::st.state[-3].externalBalance, 1980);
+  EXPECT_EQ(model::st.state[-4].externalBalance, 0);
+  EXPECT_NEAR(model::st.state[-1].officialSalesQty[2], 1982.466, 1e-9);
+  EXPECT_EQ(model::st.statusMessageNo, 3);
 }
 
 TEST_F(HistoryTest, ReplaySeedsEachYearFromItsCalendarYear) {
@@ -163,16 +166,16 @@ TEST_F(HistoryTest, EachYearWritesRowsOnlyToTheTablesItSwitchedOn) {
   ReplayHistory(false, false);
   EXPECT_EQ(statistics::FirstFreeLine(0), statistics::FirstFreeLine(4) - 1);
   EXPECT_EQ(statistics::FirstFreeLine(1), 1);
-  EXPECT_FALSE(statistics::tableOn[0]);  // the switches of the last record stay in force
-  EXPECT_TRUE(statistics::tableOn[4]);
-  for (int s = 1; s <= 13; ++s) EXPECT_EQ(statistics::groupStatus[s], "available");
+  EXPECT_FALSE(statistics::st.tableOn[0]);  // the switches of the last record stay in force
+  EXPECT_TRUE(statistics::st.tableOn[4]);
+  for (int s = 1; s <= 13; ++s) EXPECT_EQ(statistics::st.groupStatus[s], "available");
 }
 
 TEST_F(HistoryTest, EmptyHistoryOnlyMovesTheYearOn) {
   platform::WriteTextFile(kBaseHistoryFile, "");
-  model::currentYear = 1999;
+  model::st.currentYear = 1999;
   ReplayHistory(false, false);
-  EXPECT_EQ(model::currentYear, 2000);
+  EXPECT_EQ(model::st.currentYear, 2000);
   for (int t = 0; t < model::kTables; ++t) EXPECT_EQ(statistics::FirstFreeLine(t), 1) << t;
 }
 
@@ -200,21 +203,21 @@ TEST_F(HistoryTest, BrokenHistoryIsRefusedWhole) {
   };
   for (const auto& c : cases) {
     platform::WriteBinaryFile(kBaseHistoryFile, c.bytes);
-    model::ResetState();
-    model::currentYear = 1234;
-    statistics::tableOn[7] = true;
+    model::Reset();
+    model::st.currentYear = 1234;
+    statistics::st.tableOn[7] = true;
     EXPECT_EQ(ErrorCodeOf([] { ReplayHistory(false, false); }), c.code) << c.what;
-    EXPECT_EQ(model::currentYear, 1234) << c.what;
-    EXPECT_TRUE(statistics::tableOn[7]) << c.what;
-    EXPECT_EQ(model::state[-1].externalBalance, 0) << c.what;
+    EXPECT_EQ(model::st.currentYear, 1234) << c.what;
+    EXPECT_TRUE(statistics::st.tableOn[7]) << c.what;
+    EXPECT_EQ(model::st.state[-1].externalBalance, 0) << c.what;
   }
 }
 
 TEST_F(HistoryTest, EveryAppendedYearIsOnDiskAtOnce) {
   ReplayHistory(true, false);
   AppendYearRecord();
-  model::state[0].externalBalance = -12.5;
-  model::currentYear = 2017;
+  model::st.state[0].externalBalance = -12.5;
+  model::st.currentYear = 2017;
   AppendYearRecord();
   const std::vector<uint8_t> bytes = platform::ReadBinaryFile(kRunHistoryFile);
   ASSERT_EQ(bytes.size(), 2 * kRecord);
@@ -227,12 +230,12 @@ TEST_F(HistoryTest, EveryAppendedYearIsOnDiskAtOnce) {
 TEST_F(HistoryTest, SavingAddsASnapshotAndLeavesTheRunHistoryAlone) {
   ReplayHistory(true, false);
   for (int y = 0; y < 3; ++y) {
-    model::state[0].governmentCash = 100 + y;
+    model::st.state[0].governmentCash = 100 + y;
     AppendYearRecord();
     model::ShiftLags();
-    model::currentYear++;
+    model::st.currentYear++;
   }
-  model::state[0].governmentCash = 555;
+  model::st.state[0].governmentCash = 555;
   SaveRunRecords("first.bin");
   SaveRunRecords("second.bin");
   EXPECT_EQ(platform::ReadBinaryFile("first.bin"), platform::ReadBinaryFile("second.bin"));
@@ -245,26 +248,26 @@ TEST_F(HistoryTest, SavingAddsASnapshotAndLeavesTheRunHistoryAlone) {
 TEST_F(HistoryTest, LoadingRebuildsStateAndRunHistoryFromTheSavedRecords) {
   ReplayHistory(true, false);
   for (int y = 0; y < 2; ++y) {
-    model::state[0].governmentCash = 100 + y;
+    model::st.state[0].governmentCash = 100 + y;
     AppendYearRecord();
     model::ShiftLags();
-    model::currentYear++;
+    model::st.currentYear++;
   }
-  model::state[0].governmentCash = 777;
-  const uint16_t savedYear = model::currentYear;
+  model::st.state[0].governmentCash = 777;
+  const uint16_t savedYear = model::st.currentYear;
   SaveRunRecords("run.bin");
 
-  model::ResetState();
+  model::Reset();
   OpenHistoryFiles();
   LoadRunRecords("run.bin", true);
   EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), platform::ReadBinaryFile("run.bin"));
-  EXPECT_EQ(model::currentYear, savedYear);
-  EXPECT_EQ(model::yearLabelShown, model::YearText(savedYear));
-  EXPECT_EQ(model::state[0].governmentCash, 777);
-  EXPECT_EQ(model::state[-1].governmentCash, 777);
-  EXPECT_EQ(model::state[-2].governmentCash, 101);
-  EXPECT_EQ(model::state[-3].governmentCash, 100);
-  EXPECT_EQ(model::state[-4].externalBalance, 1982);  // the base history below them
+  EXPECT_EQ(model::st.currentYear, savedYear);
+  EXPECT_EQ(model::st.yearLabelShown, model::YearText(savedYear));
+  EXPECT_EQ(model::st.state[0].governmentCash, 777);
+  EXPECT_EQ(model::st.state[-1].governmentCash, 777);
+  EXPECT_EQ(model::st.state[-2].governmentCash, 101);
+  EXPECT_EQ(model::st.state[-3].governmentCash, 100);
+  EXPECT_EQ(model::st.state[-4].externalBalance, 1982);  // the base history below them
   AppendYearRecord();
   EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile).size(), 4 * kRecord);
 }
@@ -274,11 +277,20 @@ TEST_F(HistoryTest, BrokenOrMissingSavedRunChangesNothing) {
   AppendYearRecord();
   const std::vector<uint8_t> before = platform::ReadBinaryFile(kRunHistoryFile);
   platform::WriteBinaryFile("torn.bin", std::vector<uint8_t>(kRecord + 10, 0));
-  const uint16_t year = model::currentYear;
+  const uint16_t year = model::st.currentYear;
   EXPECT_EQ(ErrorCodeOf([] { LoadRunRecords("torn.bin", true); }), platform::kDiskReadError);
   EXPECT_EQ(ErrorCodeOf([] { LoadRunRecords("absent.bin", true); }), platform::kFileNotFound);
-  EXPECT_EQ(model::currentYear, year);
+  EXPECT_EQ(model::st.currentYear, year);
   EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), before);
+}
+
+TEST_F(HistoryTest, ResetClosesTheHistoryFiles) {
+  ASSERT_TRUE(platform::RecordFileIsOpen(st.historyOut));
+  st.historyInName = "run.bin";
+  storage::Reset();
+  EXPECT_FALSE(platform::RecordFileIsOpen(st.historyIn));
+  EXPECT_FALSE(platform::RecordFileIsOpen(st.historyOut));
+  EXPECT_EQ(st.historyInName, kBaseHistoryFile);
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 
 #include "model/state.h"
 #include "platform/runtime_error.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/real48.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
 
@@ -90,12 +92,13 @@ TEST(Real48, RoundsToNearestTiesToEvenWithCarry) {
     Bytes bytes;
   };
   const Case cases[] = {
-      {1.0 + half, {0x81, 0, 0, 0, 0, 0}},                       // tie, even: down
-      {1.0 + 3 * half, {0x81, 2, 0, 0, 0, 0}},                   // tie, odd: up
-      {1.0 + half + std::ldexp(1.0, -52), {0x81, 1, 0, 0, 0, 0}},  // above the tie: up
+      {1.0 + half, {0x81, 0, 0, 0, 0, 0}},                               // tie, even: down
+      {1.0 + 3 * half, {0x81, 2, 0, 0, 0, 0}},                           // tie, odd: up
+      {1.0 + half + std::ldexp(1.0, -52), {0x81, 1, 0, 0, 0, 0}},        // above the tie: up
       {-(1.0 + half - std::ldexp(1.0, -52)), {0x81, 0, 0, 0, 0, 0x80}},  // below: down
-      {2.0 - std::ldexp(1.0, -41), {0x82, 0, 0, 0, 0, 0}},       // rounds up to 2: carry
-      {std::ldexp(1.0, -129) * (2.0 - std::ldexp(1.0, -45)), {1, 0, 0, 0, 0, 0}},  // carries up to 2^-128, the smallest held
+      {2.0 - std::ldexp(1.0, -41), {0x82, 0, 0, 0, 0, 0}},               // rounds up to 2: carry
+      {std::ldexp(1.0, -129) * (2.0 - std::ldexp(1.0, -45)),
+       {1, 0, 0, 0, 0, 0}},  // carries up to 2^-128, the smallest held
   };
   for (const Case& c : cases) EXPECT_EQ(Encode(c.value), c.bytes) << c.value;
 }
@@ -119,17 +122,17 @@ TEST(Real48, OverflowIsRuntimeError205AndNotANumber207) {
 class YearRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    model::ResetState();
-    statistics::tableOn.Fill(false);
+    model::Reset();
+    statistics::st.tableOn.Fill(false);
   }
 };
 
 double RecordReal(int offset) {
-  return storage::DecodeReal48(&storage::recordBuffer.items[offset]);
+  return storage::DecodeReal48(&storage::st.recordBuffer.items[offset]);
 }
 
 TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
-  model::Slice& s = model::state[0];
+  model::Slice& s = model::st.state[0];
   s.externalBalance = 1.5;         // A0
   s.exchangeRate = 3.25;           // A3
   s.inputWorldPrice = 19.0;        // A18
@@ -146,10 +149,10 @@ TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
   s.naturalInput[2] = 525.0;       // E7
   s.nutritionMeanB[7] = 99.0;      // E10
   s.officialSalesQty[2] = 1234.5;  // F0
-  statistics::tableOn[0] = true;
-  statistics::tableOn[22] = true;
-  model::currentYear = 2014;
-  model::statusMessageNo = 0x0102;
+  statistics::st.tableOn[0] = true;
+  statistics::st.tableOn[22] = true;
+  model::st.currentYear = 2014;
+  model::st.statusMessageNo = 0x0102;
   storage::PackYearRecord();
 
   const struct {
@@ -172,52 +175,52 @@ TEST_F(YearRecordTest, PackPutsEachVariableAtItsOffset) {
                {2256 + 480 + 42, 99.0},
                {2784 + 12, 1234.5}};
   for (const auto& r : reals) EXPECT_EQ(RecordReal(r.offset), r.value) << "offset " << r.offset;
-  EXPECT_EQ(storage::recordBuffer[2802], 1);
-  EXPECT_EQ(storage::recordBuffer[2803], 0);
-  EXPECT_EQ(storage::recordBuffer[2824], 1);
-  EXPECT_EQ(storage::recordBuffer[2825], 2014 & 0xFF);
-  EXPECT_EQ(storage::recordBuffer[2826], 2014 >> 8);
-  EXPECT_EQ(storage::recordBuffer[2827], 0x02);
-  EXPECT_EQ(storage::recordBuffer[2828], 0x01);
+  EXPECT_EQ(storage::st.recordBuffer[2802], 1);
+  EXPECT_EQ(storage::st.recordBuffer[2803], 0);
+  EXPECT_EQ(storage::st.recordBuffer[2824], 1);
+  EXPECT_EQ(storage::st.recordBuffer[2825], 2014 & 0xFF);
+  EXPECT_EQ(storage::st.recordBuffer[2826], 2014 >> 8);
+  EXPECT_EQ(storage::st.recordBuffer[2827], 0x02);
+  EXPECT_EQ(storage::st.recordBuffer[2828], 0x01);
 }
 
 TEST_F(YearRecordTest, UnpackRestoresSlotZeroBitForBitAndLeavesOlderSlots) {
-  double* reals = model::Reals(model::state[0]);
+  double* reals = model::Reals(model::st.state[0]);
   for (int i = 0; i < model::kRealsPerSlice; ++i) reals[i] = (i + 1) * 1.125 - 200.0;
-  model::state[-1].foreignReserves = 42.0;
-  statistics::tableOn[5] = true;
-  model::currentYear = 1999;
-  model::statusMessageNo = 7;
+  model::st.state[-1].foreignReserves = 42.0;
+  statistics::st.tableOn[5] = true;
+  model::st.currentYear = 1999;
+  model::st.statusMessageNo = 7;
   storage::PackYearRecord();
-  const model::Slice packed = model::state[0];
+  const model::Slice packed = model::st.state[0];
 
-  model::ResetState();
-  model::state[-1].foreignReserves = 42.0;
-  statistics::tableOn.Fill(false);
+  model::Reset();
+  model::st.state[-1].foreignReserves = 42.0;
+  statistics::st.tableOn.Fill(false);
   storage::UnpackYearRecord();
-  EXPECT_EQ(std::memcmp(&model::state[0], &packed, sizeof packed), 0);
-  EXPECT_EQ(model::state[-1].foreignReserves, 42.0);
-  EXPECT_TRUE(statistics::tableOn[5]);
-  EXPECT_FALSE(statistics::tableOn[4]);
-  EXPECT_EQ(model::currentYear, 1999);
-  EXPECT_EQ(model::statusMessageNo, 7);
-  EXPECT_EQ(model::yearLabelShown, "1999");
+  EXPECT_EQ(std::memcmp(&model::st.state[0], &packed, sizeof packed), 0);
+  EXPECT_EQ(model::st.state[-1].foreignReserves, 42.0);
+  EXPECT_TRUE(statistics::st.tableOn[5]);
+  EXPECT_FALSE(statistics::st.tableOn[4]);
+  EXPECT_EQ(model::st.currentYear, 1999);
+  EXPECT_EQ(model::st.statusMessageNo, 7);
+  EXPECT_EQ(model::st.yearLabelShown, "1999");
 }
 
 TEST_F(YearRecordTest, TableSwitchOtherThanZeroOrOneIsRangeErrorAndChangesNothing) {
-  model::state[0].exchangeRate = 2.0;
-  model::currentYear = 2001;
+  model::st.state[0].exchangeRate = 2.0;
+  model::st.currentYear = 2001;
   storage::PackYearRecord();
-  storage::recordBuffer[2802 + 9] = 2;
-  model::state[0].exchangeRate = 5.0;
-  model::currentYear = 2020;
+  storage::st.recordBuffer[2802 + 9] = 2;
+  model::st.state[0].exchangeRate = 5.0;
+  model::st.currentYear = 2020;
   EXPECT_EQ(ErrorCodeOf([] { storage::UnpackYearRecord(); }), platform::kRangeCheckError);
-  EXPECT_EQ(model::state[0].exchangeRate, 5.0);
-  EXPECT_EQ(model::currentYear, 2020);
+  EXPECT_EQ(model::st.state[0].exchangeRate, 5.0);
+  EXPECT_EQ(model::st.currentYear, 2020);
 }
 
 TEST_F(YearRecordTest, PackOfAValueBeyondReal48IsError205) {
-  model::state[0].governmentCash = 1e300;
+  model::st.state[0].governmentCash = 1e300;
   EXPECT_EQ(ErrorCodeOf([] { storage::PackYearRecord(); }), platform::kFloatingPointOverflow);
 }
 

@@ -16,11 +16,14 @@
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/run_dump.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
@@ -41,32 +44,32 @@ void FillResultsSide(unsigned seed) {
   };
   auto real = [&] { return (static_cast<double>(random() % 2000000) - 1000000.0) / 7.0; };
   for (int t = 0; t <= 22; ++t) {
-    for (int l = 1; l <= 10; ++l) (*statistics::tableLines)[t][l] = text(80);
-    statistics::chartPointCount[t] = static_cast<int16_t>(random() % 11);
+    for (int l = 1; l <= 10; ++l) (*statistics::st.tableLines)[t][l] = text(80);
+    statistics::st.chartPointCount[t] = static_cast<int16_t>(random() % 11);
   }
-  for (auto& status : statistics::groupStatus) status = text(255);
-  for (auto& branch : *model::gridText) {
+  for (auto& status : statistics::st.groupStatus) status = text(255);
+  for (auto& branch : *model::st.gridText) {
     for (auto& page : branch) {
       for (auto& column : page) {
         for (auto& cell : column) cell = text(15);
       }
     }
   }
-  for (auto& store : *statistics::seriesLabels) {
+  for (auto& store : *statistics::st.seriesLabels) {
     for (auto& label : store) label = text(255);
   }
-  for (auto& label : statistics::snapshotLabel) label = text(255);
-  for (auto& store : statistics::chartData->series) {
+  for (auto& label : statistics::st.snapshotLabel) label = text(255);
+  for (auto& store : statistics::st.chartData->series) {
     for (auto& series : store) {
       for (double& v : series) v = real();
     }
   }
-  for (auto& store : statistics::chartData->snapshot) {
+  for (auto& store : statistics::st.chartData->snapshot) {
     for (double& v : store) v = real();
   }
-  for (auto& label : model::yearLabels) label = text(4);
-  model::blockYear = static_cast<int16_t>(1 + random() % 5);
-  model::firstRunDone = random() % 2 != 0;
+  for (auto& label : model::st.yearLabels) label = text(4);
+  model::st.blockYear = static_cast<int16_t>(1 + random() % 5);
+  model::st.firstRunDone = random() % 2 != 0;
 }
 
 Bytes PackedDump() {
@@ -80,7 +83,7 @@ Bytes PackedDump() {
 Bytes Everything() {
   Bytes all = PackedDump();
   for (int slot = -4; slot <= 0; ++slot) {
-    const double* reals = model::Reals(model::state[slot]);
+    const double* reals = model::Reals(model::st.state[slot]);
     const auto* bytes = reinterpret_cast<const uint8_t*>(reals);
     all.insert(all.end(), bytes, bytes + model::kRealsPerSlice * sizeof(double));
   }
@@ -103,31 +106,29 @@ class SavedRunsTest : public ::testing::Test {
     statistics::AllocateChartStore();
     statistics::ClearTableLines();
     statistics::ResetChartStore();
-    delete model::gridText;
-    model::gridText = new platform::Array<model::GridBranch, 1, 2>{};
     platform::OverrideDate(platform::Date{2024, 3, 1, 5});
-    model::ResetState();
+    model::Reset();
     Bytes base;
     for (uint16_t year : {1980, 1981, 1982}) {
-      model::Reals(model::state[0])[0] = year;
-      model::currentYear = year;
+      model::Reals(model::st.state[0])[0] = year;
+      model::st.currentYear = year;
       YearRecord record{};
       PackYearRecordInto(record);
       base.insert(base.end(), record.begin(), record.end());
     }
     platform::WriteBinaryFile(kBaseHistoryFile, base);
     OpenHistoryFiles();
-    model::ResetState();
+    model::Reset();
+    model::st.gridText.emplace();
     ReplayHistory(true, false);
   }
   void TearDown() override {
     platform::ResetFileFaults();
-    CloseHistoryFiles();
+    storage::Reset();
     ClearRunDirectory();
-    model::ResetState();
-    statistics::ResetTableSelection();
-    model::ResetCells();
-    screen::FreeTextResources();
+    model::Reset();
+    statistics::Reset();
+    screen::Reset();
     dynamics::Reset();
     platform::OverrideDate(std::nullopt);
   }
@@ -143,14 +144,14 @@ class SavedRunsTest : public ::testing::Test {
   static void PlayYears(int years, unsigned seed) {
     for (int y = 0; y < years; ++y) {
       for (int i = 0; i < model::kRealsPerSlice; ++i) {
-        model::Reals(model::state[0])[i] = seed * 1000.0 + y + i / 512.0;
+        model::Reals(model::st.state[0])[i] = seed * 1000.0 + y + i / 512.0;
       }
-      statistics::tableOn[(seed + y) % 23] = true;
+      statistics::st.tableOn[(seed + y) % 23] = true;
       AppendYearRecord();
       model::ShiftLags();
-      ++model::currentYear;
+      ++model::st.currentYear;
     }
-    model::Reals(model::state[0])[5] = seed + 0.25;
+    model::Reals(model::st.state[0])[5] = seed + 0.25;
     FillResultsSide(seed);
   }
 
@@ -178,7 +179,7 @@ class SavedRunsTest : public ::testing::Test {
     int count = -1;
     ListSavedRuns(count);
     std::vector<std::string> names;
-    for (int i = 1; i <= count; ++i) names.push_back(savedRunNames[i].str());
+    for (int i = 1; i <= count; ++i) names.push_back(st.savedRunNames[i].str());
     return names;
   }
 
@@ -187,15 +188,15 @@ class SavedRunsTest : public ::testing::Test {
 
 TEST_F(SavedRunsTest, DumpFieldsSitAtTheirOffsets) {
   FillResultsSide(1);
-  (*statistics::tableLines)[3][2] = "row";
+  (*statistics::st.tableLines)[3][2] = "row";
   model::GridCell(2, 1, 11, 10) = "cell";
-  statistics::chartData->series[0][1][1] = 1.0;
-  statistics::chartData->snapshot[19][1] = 10.0;
-  statistics::chartData->snapshot[18][1] = -2.5;
-  statistics::chartPointCount[22] = 7;
-  model::blockYear = 4;
-  model::firstRunDone = true;
-  model::yearLabels[10] = "2031";
+  statistics::st.chartData->series[0][1][1] = 1.0;
+  statistics::st.chartData->snapshot[19][1] = 10.0;
+  statistics::st.chartData->snapshot[18][1] = -2.5;
+  statistics::st.chartPointCount[22] = 7;
+  model::st.blockYear = 4;
+  model::st.firstRunDone = true;
+  model::st.yearLabels[10] = "2031";
   const Bytes dump = PackedDump();
   ASSERT_EQ(dump.size(), 59224u);
   auto at = [&](size_t offset, size_t n) {
@@ -226,7 +227,7 @@ TEST_F(SavedRunsTest, DumpReadBackRestoresEveryFieldByteForByte) {
 TEST_F(SavedRunsTest, TypedNameWritesBothFilesAndLoadingRestoresTheRun) {
   PlayYears(2, 7);
   const Bytes saved = Everything();
-  const uint16_t year = model::currentYear;
+  const uint16_t year = model::st.currentYear;
   ASSERT_TRUE(SaveRun("ab1     ").done);
   EXPECT_EQ(platform::FileLength("runs/ab1.dmp"), 59224);
   EXPECT_EQ(platform::FileLength("runs/ab1.bin"), platform::FileLength(kRunHistoryFile) + 2829);
@@ -236,16 +237,16 @@ TEST_F(SavedRunsTest, TypedNameWritesBothFilesAndLoadingRestoresTheRun) {
   ASSERT_NE(Everything(), saved);
   const RunFileResult loaded = LoadRun("ab1");
   ASSERT_TRUE(loaded.done) << loaded.reason;
-  EXPECT_EQ(model::currentYear, year);
+  EXPECT_EQ(model::st.currentYear, year);
   EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), platform::ReadBinaryFile("runs/ab1.bin"));
   // The results side is the saved one; below the snapshot the state holds the saved years.
   const Bytes after = Everything();
   EXPECT_EQ(Bytes(after.begin(), after.begin() + kRunDumpSize),
             Bytes(saved.begin(), saved.begin() + kRunDumpSize));
-  EXPECT_EQ(model::state[-1].externalBalance, model::state[0].externalBalance);
-  EXPECT_EQ(model::state[-2].externalBalance, 7001);
-  EXPECT_EQ(model::state[-3].externalBalance, 7000);
-  EXPECT_EQ(model::state[-4].externalBalance, 1982);
+  EXPECT_EQ(model::st.state[-1].externalBalance, model::st.state[0].externalBalance);
+  EXPECT_EQ(model::st.state[-2].externalBalance, 7001);
+  EXPECT_EQ(model::st.state[-3].externalBalance, 7000);
+  EXPECT_EQ(model::st.state[-4].externalBalance, 1982);
   AppendYearRecord();  // the next year goes after the saved records
   EXPECT_EQ(platform::FileLength(kRunHistoryFile), 4 * 2829);
 }
@@ -284,7 +285,7 @@ TEST_F(SavedRunsTest, ListingOffersRunNamesInNameOrderAndAtMostFifty) {
   ASSERT_EQ(names.size(), 50u);
   EXPECT_EQ(names.front(), "12345678");
   EXPECT_EQ(names.back(), "r146");
-  EXPECT_EQ(savedRunNames[50], "r146");
+  EXPECT_EQ(st.savedRunNames[50], "r146");
 }
 
 TEST_F(SavedRunsTest, AFailedYearWriteLeavesOnlyWholeRecords) {
