@@ -83,6 +83,24 @@ Money ReadMoney(int page, int column, int row) {
                model::CellValue(model::GridCell(kSettingsBranch, page, column, summaryRow))};
 }
 
+// What a request and a cancellation both start from: the cell checked, the summary row of this
+// page made equal to the other's, the markers rebuilt from the texts when they are loaded.
+struct CellOfGroup {
+  int lag;
+  std::string_view markA;
+  std::string_view markB;
+  model::CellText& cell;
+};
+
+CellOfGroup OpenCell(int page, int column, int row) {
+  CheckCell(page, column, row);
+  const int lag = LagOfRow(page, row);
+  CopySummaryRow(OtherPage(page), page);
+  if (screen::TextResourcesLoaded()) RebuildMarkers();
+  return CellOfGroup{lag, model::st.markA.view(), model::st.markB.view(),
+                     model::GridCell(kSettingsBranch, page, column, row)};
+}
+
 }  // namespace
 
 int SettingsSummaryRow(int page) {
@@ -100,14 +118,11 @@ void RebuildMarkers() {
 }
 
 SettingsOutcome RequestGroup(int page, int column, int row) {
-  CheckCell(page, column, row);
-  const int lag = LagOfRow(page, row);
-  CopySummaryRow(OtherPage(page), page);
-  if (screen::TextResourcesLoaded()) RebuildMarkers();
-  const std::string_view a = model::st.markA.view();
-  const std::string_view b = model::st.markB.view();
-
-  model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
+  const CellOfGroup c = OpenCell(page, column, row);
+  const int lag = c.lag;
+  const std::string_view a = c.markA;
+  const std::string_view b = c.markB;
+  model::CellText& cell = c.cell;
   if (!(cell.empty() || cell == b)) {
     CopySummaryRow(page, OtherPage(page));
     st.infoChosen = true;
@@ -133,14 +148,11 @@ SettingsOutcome RequestGroup(int page, int column, int row) {
 }
 
 SettingsOutcome CancelGroup(int page, int column, int row) {
-  CheckCell(page, column, row);
-  const int lag = LagOfRow(page, row);
-  CopySummaryRow(OtherPage(page), page);
-  if (screen::TextResourcesLoaded()) RebuildMarkers();
-  const std::string_view a = model::st.markA.view();
-  const std::string_view b = model::st.markB.view();
-
-  model::CellText& cell = model::GridCell(kSettingsBranch, page, column, row);
+  const CellOfGroup c = OpenCell(page, column, row);
+  const int lag = c.lag;
+  const std::string_view a = c.markA;
+  const std::string_view b = c.markB;
+  model::CellText& cell = c.cell;
   if (!(model::HoldsBothMarks(cell.view()) || cell == a)) {
     return SettingsOutcome::kNothingToCancel;
   }
