@@ -17,6 +17,23 @@ bool EqualMeansSameBits(const std::vector<double>& values) {
   return true;
 }
 
+// The place of quantile q among n sorted values: the rank below it, the rank above it and the
+// fraction between them.
+struct Place {
+  double h;
+  size_t lo;
+  size_t hi;
+};
+Place PlaceOf(size_t n, double q) {
+  const double h = (static_cast<double>(n) - 1.0) * q;
+  const size_t lo = static_cast<size_t>(std::floor(h));
+  return Place{h, lo, std::min(lo + 1, n - 1)};
+}
+
+double Between(const Place& at, double low, double high) {
+  return low + (at.h - static_cast<double>(at.lo)) * (high - low);
+}
+
 }  // namespace
 
 double Quantile(std::vector<double>& values, double q) {
@@ -37,10 +54,57 @@ double Quantile(std::vector<double>& values, double q) {
   return values[lo] + (h - static_cast<double>(lo)) * (values[hi] - values[lo]);
 }
 
+void BandOf(std::vector<double>& values, double& p05, double& p50, double& p95) {
+  if (values.empty() || !EqualMeansSameBits(values)) {
+    p05 = Quantile(values, 0.05);
+    p50 = Quantile(values, 0.50);
+    p95 = Quantile(values, 0.95);
+    return;
+  }
+  // The median's rank selected in the whole; the 5 % rank then among the values below it and
+  // the 95 % rank among those above, each rank's neighbour above as the least value past it.
+  const auto v = values.begin();
+  const auto end = values.end();
+  const size_t n = values.size();
+  const Place mid = PlaceOf(n, 0.50);
+  std::nth_element(v, v + static_cast<long>(mid.lo), end);
+  const double median = v[static_cast<long>(mid.lo)];
+  const double aboveMedian =
+      mid.hi == mid.lo ? median : *std::min_element(v + static_cast<long>(mid.lo) + 1, end);
+  p50 = Between(mid, median, aboveMedian);
+
+  const Place low = PlaceOf(n, 0.05);
+  if (low.lo == mid.lo) {
+    p05 = Between(low, median, low.hi == low.lo ? median : aboveMedian);
+  } else {
+    const auto at = v + static_cast<long>(low.lo);
+    std::nth_element(v, at, v + static_cast<long>(mid.lo));
+    const double below = *at;
+    const double above =
+        low.hi == low.lo ? below : *std::min_element(at + 1, v + static_cast<long>(mid.lo) + 1);
+    p05 = Between(low, below, above);
+  }
+
+  const Place high = PlaceOf(n, 0.95);
+  if (high.lo == mid.lo) {
+    p95 = Between(high, median, high.hi == high.lo ? median : aboveMedian);
+  } else {
+    const auto at = v + static_cast<long>(high.lo);
+    std::nth_element(v + static_cast<long>(mid.lo) + 1, at, end);
+    const double below = *at;
+    const double above = high.hi == high.lo ? below : *std::min_element(at + 1, end);
+    p95 = Between(high, below, above);
+  }
+}
+
 SeedBands BandsOf(const std::vector<SeedRun>& runs, uint16_t firstYear, int years) {
+  return BandsOfYears(runs, firstYear, 0, years);
+}
+
+SeedBands BandsOfYears(const std::vector<SeedRun>& runs, uint16_t firstYear, int from, int to) {
   SeedBands bands;
   std::array<std::vector<double>, kIndicatorCount> values;
-  for (int y = 0; y < years; ++y) {
+  for (int y = from; y < to; ++y) {
     bands.years.push_back(static_cast<uint16_t>(firstYear + y));
     int played = 0;
     int failed = 0;
@@ -56,9 +120,7 @@ SeedBands BandsOf(const std::vector<SeedRun>& runs, uint16_t firstYear, int year
       for (int i = 0; i < kIndicatorCount; ++i) values[i].push_back(year[i]);
     }
     for (int i = 0; i < kIndicatorCount; ++i) {
-      p05[i] = Quantile(values[i], 0.05);
-      p50[i] = Quantile(values[i], 0.50);
-      p95[i] = Quantile(values[i], 0.95);
+      BandOf(values[i], p05[i], p50[i], p95[i]);
     }
     for (const SeedRun& run : runs) {
       played += static_cast<int>(run.years.size()) > y;

@@ -32,8 +32,13 @@ struct SeedBands {
 // The q-quantile (0..1) of values, interpolated between the closest ranks; the values are
 // put in another order in place. 0 when there are none.
 double Quantile(std::vector<double>& values, double q);
+// The 5, 50 and 95 % quantiles of the values at once, each the same as Quantile gives it; the
+// values are reordered.
+void BandOf(std::vector<double>& values, double& p05, double& p50, double& p95);
 // The 5, 50 and 95 % quantiles over the seeds, year by year, for `years` played years after
 // `firstYear`.
 SeedBands BandsOf(const std::vector<SeedRun>& runs, uint16_t firstYear, int years);
+// The same for the played years from..to - 1 (0 the first) alone.
+SeedBands BandsOfYears(const std::vector<SeedRun>& runs, uint16_t firstYear, int from, int to);
 
 }  // namespace batch

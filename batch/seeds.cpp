@@ -1,9 +1,12 @@
 #include "batch/seeds.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "batch/program_state.h"
 #include "dynamics/random.h"
@@ -193,8 +196,96 @@ std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs) {
       Feed(workers[w], given[w], queue);
     }
   }
-  for (platform::Worker& worker : workers) platform::StopWorker(worker);
+  platform::StopWorkers(workers);
   return runs;
+}
+
+namespace {
+
+// The bands of some years as bytes, and back: each year's number, its counts and its three
+// bands of indicators.
+std::string BandBytes(const SeedBands& bands) {
+  std::string out;
+  Put(out, static_cast<uint32_t>(bands.years.size()));
+  for (size_t y = 0; y < bands.years.size(); ++y) {
+    Put(out, bands.years[y]);
+    Put(out, static_cast<int32_t>(bands.played[y]));
+    Put(out, static_cast<int32_t>(bands.failed[y]));
+    Put(out, static_cast<int32_t>(bands.refused[y]));
+    Put(out, bands.p05[y]);
+    Put(out, bands.p50[y]);
+    Put(out, bands.p95[y]);
+  }
+  return out;
+}
+
+bool AppendBandBytes(const std::vector<uint8_t>& in, SeedBands& bands) {
+  size_t at = 0;
+  uint32_t count = 0;
+  if (!Get(in, at, count)) return false;
+  for (uint32_t y = 0; y < count; ++y) {
+    uint16_t year = 0;
+    int32_t played = 0, failed = 0, refused = 0;
+    Indicators p05{}, p50{}, p95{};
+    if (!(Get(in, at, year) && Get(in, at, played) && Get(in, at, failed) && Get(in, at, refused) &&
+          Get(in, at, p05) && Get(in, at, p50) && Get(in, at, p95))) {
+      return false;
+    }
+    bands.years.push_back(year);
+    bands.played.push_back(played);
+    bands.failed.push_back(failed);
+    bands.refused.push_back(refused);
+    bands.p05.push_back(p05);
+    bands.p50.push_back(p50);
+    bands.p95.push_back(p95);
+  }
+  return at == in.size();
+}
+
+void AppendBands(const SeedBands& part, SeedBands& bands) {
+  auto append = [](auto& to, const auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+  append(bands.years, part.years);
+  append(bands.played, part.played);
+  append(bands.failed, part.failed);
+  append(bands.refused, part.refused);
+  append(bands.p05, part.p05);
+  append(bands.p50, part.p50);
+  append(bands.p95, part.p95);
+}
+
+}  // namespace
+
+SeedBands BandsOfSeeds(const std::vector<SeedRun>& runs, uint16_t firstYear, int years, int jobs) {
+  // A few years a worker at least: a worker's start costs about as much as a year's bands of a
+  // thousand seeds.
+  constexpr int kFewestYearsAWorker = 2;
+  const int count = std::max(1, std::min(jobs, years / kFewestYearsAWorker));
+  if (count <= 1 || runs.size() < 2) return BandsOf(runs, firstYear, years);
+  std::vector<platform::Worker> workers(static_cast<size_t>(count));
+  std::vector<std::pair<int, int>> share(static_cast<size_t>(count));
+  for (int w = 0; w < count; ++w) {
+    share[w] = {years * w / count, years * (w + 1) / count};
+    if (platform::StartWorker(workers[w])) {
+      const std::string bytes =
+          BandBytes(BandsOfYears(runs, firstYear, share[w].first, share[w].second));
+      platform::SendToParent(bytes.data(), bytes.size());
+      platform::EndWorker(0);
+    }
+  }
+  // Each worker's years as they come; a worker that did not answer has its years made here.
+  std::vector<std::optional<SeedBands>> parts(static_cast<size_t>(count));
+  platform::WorkerNews news;
+  while (platform::WaitForWorker(workers, news)) {
+    SeedBands part;
+    if (!news.ended && AppendBandBytes(news.message, part)) parts[news.worker] = std::move(part);
+    platform::StopWorker(workers[news.worker]);
+  }
+  SeedBands bands;
+  for (int w = 0; w < count; ++w) {
+    if (!parts[w]) parts[w] = BandsOfYears(runs, firstYear, share[w].first, share[w].second);
+    AppendBands(*parts[w], bands);
+  }
+  return bands;
 }
 
 }  // namespace batch

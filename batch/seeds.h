@@ -20,4 +20,8 @@ void UseSeed(long long seed);
 // worker that ends is replaced by a new one for the seeds left.
 std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs);
 
+// BandsOf the seeds, the years shared out among up to `jobs` workers started from this process,
+// each with its own years; the same bands as BandsOf in this process alone.
+SeedBands BandsOfSeeds(const std::vector<SeedRun>& runs, uint16_t firstYear, int years, int jobs);
+
 }  // namespace batch

@@ -219,4 +219,18 @@ int StopWorker(Worker& worker) {
   return code;
 }
 
+void StopWorkers(std::vector<Worker>& workers) {
+  // Every connection closed first, so that the workers end side by side.
+  for (Worker& worker : workers) {
+    if (worker.pid < 0) continue;
+    close(worker.channel);
+    Forget(worker.channel);
+    worker.channel = -1;
+  }
+  for (Worker& worker : workers) {
+    if (worker.pid >= 0) WaitForEnd(worker.pid);
+    worker = Worker{};
+  }
+}
+
 }  // namespace platform

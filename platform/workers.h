@@ -55,5 +55,7 @@ bool WaitForWorker(std::vector<Worker>& workers, WorkerNews& news);
 // Stops a running worker: its ReceiveFromParent returns false, and the parent waits for its end.
 // Returns its exit code.
 int StopWorker(Worker& worker);
+// Stops every running worker of the list, all of them told first and then waited for.
+void StopWorkers(std::vector<Worker>& workers);
 
 }  // namespace platform

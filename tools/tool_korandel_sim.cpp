@@ -23,6 +23,7 @@
 #include "charts/table_charts.h"
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
+#include "model/cells.h"
 #include "model/state.h"
 #include "platform/files.h"
 #include "platform/outputs.h"
@@ -501,16 +502,15 @@ int Run(const Options& options) {
       log.randomMode += "; a saved run does not keep the mode it was played in";
     }
   }
-  const uint16_t firstYear =
-      static_cast<uint16_t>(std::atoi(model::st.yearLabelShown.str().c_str()));
+  const uint16_t firstYear = model::YearOfLabel(model::st.yearLabelShown);
 
   // The seeds first, while this process still holds the state just after start-up.
   std::vector<batch::SeedRun> seeds;
   batch::SeedBands bands;
   if (options.seeds > 0) {
-    seeds = batch::RunSeeds(Plan(options, decisions, years), options.seeds,
-                            options.jobs > 0 ? options.jobs : platform::CoreCount());
-    bands = batch::BandsOf(seeds, firstYear, static_cast<int>(years));
+    const int jobs = options.jobs > 0 ? options.jobs : platform::CoreCount();
+    seeds = batch::RunSeeds(Plan(options, decisions, years), options.seeds, jobs);
+    bands = batch::BandsOfSeeds(seeds, firstYear, static_cast<int>(years), jobs);
     int stopped = 0;
     for (const batch::SeedRun& run : seeds) stopped += !run.failure.empty();
     if (stopped > 0) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -137,6 +138,32 @@ TEST(Quantile, TakesTheRanksOfTheSortedValuesFromAnyOrderWithTies) {
        {std::pair{0.05, 1.0}, std::pair{0.5, 3.0}, std::pair{0.95, 8.4}, std::pair{0.6, 4.2}}) {
     std::vector<double> values = seeds;
     EXPECT_DOUBLE_EQ(batch::Quantile(values, q), expected) << q;
+  }
+}
+
+// The three bands at once are bit for bit the three quantiles taken one by one, for every count
+// of seeds from one to a few dozen and a thousand, with many ties and values of both signs.
+TEST(Quantile, TheThreeBandsAtOnceAreTheQuantilesOneByOne) {
+  std::vector<size_t> counts;
+  for (size_t n = 1; n <= 45; ++n) counts.push_back(n);
+  counts.push_back(1000);
+  uint32_t bits = 12345;
+  auto next = [&bits] {
+    bits = bits * 1103515245u + 12345u;
+    return static_cast<double>(static_cast<int>((bits >> 16) % 21) - 10) * 0.5;
+  };
+  for (const size_t n : counts) {
+    std::vector<double> seeds(n);
+    for (double& v : seeds) v = next();
+    double p05 = 0, p50 = 0, p95 = 0;
+    std::vector<double> together = seeds;
+    batch::BandOf(together, p05, p50, p95);
+    for (const auto& [q, got] : {std::pair{0.05, p05}, std::pair{0.5, p50}, std::pair{0.95, p95}}) {
+      std::vector<double> alone = seeds;
+      const double want = batch::Quantile(alone, q);
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+          << n << " seeds, q " << q << ": " << got << " against " << want;
+    }
   }
 }
 

@@ -152,4 +152,29 @@ TEST_F(BatchSeeds, ASeedThatTrapsEndsItsWorkerOnlyForAnyNumberOfWorkers) {
   EXPECT_GT(played, 0);
 }
 
+TEST_F(BatchSeeds, BandsSharedAmongWorkersAreTheBandsMadeInOneProcess) {
+  // The status quo of the shipped economy is refused in its 31st year: 35 years give seeds
+  // that stop, and bands of fewer seeds after. Bands made here and by 1, 3, 5 and 8 workers.
+  batch::RunPlan plan;
+  plan.years = 35;
+  const std::vector<batch::SeedRun> runs = batch::RunSeeds(plan, 30, 4);
+  const batch::SeedBands here = batch::BandsOf(runs, 2030, 35);
+  ASSERT_EQ(here.years.size(), 35u);
+  EXPECT_GT(here.failed.back() + here.failed[30], 0) << "no seed stopped";
+  auto same = [](const auto& a, const auto& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
+  };
+  for (const int jobs : {1, 3, 5, 8}) {
+    SCOPED_TRACE(jobs);
+    const batch::SeedBands shared = batch::BandsOfSeeds(runs, 2030, 35, jobs);
+    EXPECT_EQ(shared.years, here.years);
+    EXPECT_EQ(shared.played, here.played);
+    EXPECT_EQ(shared.failed, here.failed);
+    EXPECT_EQ(shared.refused, here.refused);
+    EXPECT_TRUE(same(shared.p05, here.p05));
+    EXPECT_TRUE(same(shared.p50, here.p50));
+    EXPECT_TRUE(same(shared.p95, here.p95));
+  }
+}
+
 }  // namespace
