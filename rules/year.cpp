@@ -1,5 +1,6 @@
 #include "rules/year.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -50,9 +51,42 @@ Refusal MissingRow(int grid, int row) {
   return refusal;
 }
 
+// The status number of the cycle as the status line sets it (0 leaves it as it is).
+void SetCycleStatus() {
+  if (const int k = CycleMessage(); k != 0) model::st.statusMessageNo = static_cast<uint16_t>(k);
+}
+
 }  // namespace
 
+std::string TypedDecisionText(double value) {
+  if (value == 0) return "";
+  char digits[64];
+  auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  // Beyond what a cell holds: the shortest form with an exponent.
+  if (written.ec != std::errc{} || written.ptr - digits > 14) {
+    written = std::to_chars(digits, digits + sizeof digits, value);
+  }
+  return " " + std::string(digits, written.ptr);
+}
+
+void SetDecisionTexts(int grid, const dynamics::GridValues& values) {
+  const int rows = grid == 1 ? dynamics::kFirstGridRows : dynamics::kSecondGridRows;
+  for (int row = 1; row <= rows; ++row) {
+    std::string text;
+    if (grid == 1 && row == 8) {
+      text = platform::FormatReal(values[1] + values[2] + values[3], 5, 1);
+    } else if (grid == 2 && row == 9) {
+      text = platform::FormatReal(values[9], 5, 0);
+    } else {
+      text = TypedDecisionText(values[row]);
+    }
+    model::CellText& cell = model::GridCell(1, grid, model::kCurrentColumn, row);
+    if (model::CellValue(cell) != model::CellValue(text)) cell = text;
+  }
+}
+
 Refusal RunFirstStage(const dynamics::GridValues& first) {
+  SetDecisionTexts(1, first);
   if (const int row = dynamics::FirstMissingRow(first); row != 0) return MissingRow(1, row);
   dynamics::ApplyFirstStageDecisions(first);
   dynamics::SupplyStep(model::st.yearLabelShown, false);
@@ -61,6 +95,10 @@ Refusal RunFirstStage(const dynamics::GridValues& first) {
   model::st.firstRunDone = true;
   st.firstGridTouched = true;
   st.yearCompleted = false;
+  // Row 9 of the second grid: the stock to release.
+  model::GridCell(1, 2, model::kCurrentColumn, 9) =
+      platform::FormatReal(model::st.state[0].stockRelease[0], 5, 0);
+  SetCycleStatus();
   return Refusal{};
 }
 
@@ -71,6 +109,7 @@ Refusal StartSecondStage(const dynamics::GridValues& second) {
     refusal.help = TextPath{1, 2, 2, 2};
     return refusal;
   }
+  SetDecisionTexts(2, second);
   if (const int row = dynamics::FirstMissingRow(second); row != 0) return MissingRow(2, row);
   dynamics::ApplySecondStageDecisions(second);
   return Refusal{};
@@ -81,11 +120,13 @@ void PublishSecondStage() {
 }
 
 void CloseYear(bool writeRecord) {
+  SetCycleStatus();
   if (writeRecord) storage::AppendYearRecord();
   AdvanceYear();
   model::st.firstRunDone = false;
   st.firstGridTouched = false;
   st.yearCompleted = true;
+  SetCycleStatus();
 }
 
 void SetYearLabels(uint16_t year) {

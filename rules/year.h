@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
@@ -59,6 +60,20 @@ struct Refusal {
   TextPath heading{3, 0, 2, 2};  // the refusal box's heading
   TextPath help;                 // its help line
 };
+
+// The text a player types for a decision into the empty cell of the grid's current column:
+// the blank the cell starts with, then the number's shortest decimal digits; none for 0 (the
+// cell is left empty).
+std::string TypedDecisionText(double value);
+
+// The current column of decision grid `grid` as the screen shows it for these decisions: each
+// row that does not read as its value gets the text typed for it, row 8 of the first grid the
+// total of rows 1-3 and row 9 of the second the stock left. A row that reads as its value
+// already (what the player typed) keeps its text. Both stages call it.
+void SetDecisionTexts(int grid, const dynamics::GridValues& values);
+
+// The first stage and the close of a year set the status message the cycle then calls for
+// (model::st.statusMessageNo, which each year record carries), as the status line does.
 
 // Applies the first stage: refused while a row 1..6 of the first grid is 0; else the
 // decisions go into the model, the harvest is computed, the official stock becomes the stock

@@ -95,7 +95,6 @@ void RunFirstStage() {
     RefuseRun(refusal);
     return;
   }
-  ShowStockRelease();
   platform::EndHold(kRunBoxMilliseconds);
   ClearMessageBox();
 }
