@@ -1,7 +1,9 @@
 #include "rules/year.h"
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "dynamics/decisions.h"
@@ -60,13 +62,15 @@ void SetCycleStatus() {
 
 std::string TypedDecisionText(double value) {
   if (value == 0) return "";
-  char digits[64];
-  auto written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
-  // Beyond what a cell holds: the shortest form with an exponent.
-  if (written.ec != std::errc{} || written.ptr - digits > 14) {
-    written = std::to_chars(digits, digits + sizeof digits, value);
+  // The fewest decimals that give the value back.
+  char digits[400];
+  for (int decimals = 0; decimals <= 15; ++decimals) {
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
+    if (std::strtod(digits, nullptr) == value) break;
   }
-  return " " + std::string(digits, written.ptr);
+  // Beyond what a cell holds: the form with an exponent.
+  if (std::strlen(digits) > 14) std::snprintf(digits, sizeof digits, "%.17g", value);
+  return " " + std::string(digits);
 }
 
 void SetDecisionTexts(int grid, const dynamics::GridValues& values) {
