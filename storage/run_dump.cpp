@@ -153,6 +153,14 @@ std::string CheckRunDump(const uint8_t* dump, size_t size) {
   return checker.fault;
 }
 
+RunDumpYear YearOfRunDump(const uint8_t* dump) {
+  platform::FixedString<4> label;
+  label.ReadSlot(dump + kYearLabelsAt + 5 * 4);
+  platform::FixedString<3> done;
+  done.ReadSlot(dump + kFirstRunDoneAt);
+  return RunDumpYear{model::YearOfLabel(label.view()), done == "YES"};
+}
+
 void UnpackRunDump(const uint8_t* dump) {
   Unpacker unpacker{dump};
   WalkDump(unpacker);

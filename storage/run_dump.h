@@ -18,6 +18,13 @@ void PackRunDump(uint8_t* dump);
 // length byte beyond its slot's capacity, a chart's point count outside 0..10 or an
 // information-period year outside 1..5. Empty when it is sound.
 std::string CheckRunDump(const uint8_t* dump, size_t size);
+// The year a checked dump was saved in (the year label of its current column) and whether
+// that year's first stage had run.
+struct RunDumpYear {
+  uint16_t year = 0;
+  bool firstRunDone = false;
+};
+RunDumpYear YearOfRunDump(const uint8_t* dump);
 // Copies a checked dump back into the live data (the reverse of PackRunDump).
 void UnpackRunDump(const uint8_t* dump);
 

@@ -107,6 +107,14 @@ std::string SavedRunPath(std::string_view name, std::string_view extension) {
 void FinishInterruptedSave(std::string_view name) {
   const RunPaths paths = PathsOf(name);
   if (platform::FileExists(paths.ready)) {
+    const std::vector<uint8_t> ready = platform::ReadBinaryFile(paths.ready);
+    if (!CheckRunDump(ready.data(), ready.size()).empty()) {
+      // Not the dump that was written: the save is undone.
+      platform::RemoveFile(paths.ready);
+      if (platform::FileExists(paths.recordsNew)) platform::RemoveFile(paths.recordsNew);
+      platform::FlushDirectory(RunDirectory());
+      return;
+    }
     // The new pair was decided: put the rest of it in place.
     if (platform::FileExists(paths.recordsNew))
       platform::RenameFile(paths.recordsNew, paths.records);
@@ -117,6 +125,14 @@ void FinishInterruptedSave(std::string_view name) {
     if (platform::FileExists(paths.dumpNew)) platform::RemoveFile(paths.dumpNew);
     if (platform::FileExists(paths.recordsNew)) platform::RemoveFile(paths.recordsNew);
   }
+}
+
+std::string RunPairFault(const uint8_t* dump, uint16_t snapshotYear) {
+  const RunDumpYear dumpYear = YearOfRunDump(dump);
+  if (snapshotYear == dumpYear.year) return "";
+  if (!dumpYear.firstRunDone && snapshotYear + 1 == dumpYear.year) return "";
+  return "the dump is of " + std::to_string(dumpYear.year) + ", the records end in " +
+         std::to_string(snapshotYear);
 }
 
 RunFileResult SaveRun(std::string_view paddedName) {
@@ -207,6 +223,13 @@ RunFileResult LoadRun(std::string_view paddedName) {
   }
   if (run.empty())
     return Failed(recordsFile + " is damaged: it holds no year", platform::kDiskReadError);
+  const YearRecord& snapshot = run.back();
+  const std::string pairFault = RunPairFault(
+      dump.data(), static_cast<uint16_t>(snapshot[kYearOffset] | snapshot[kYearOffset + 1] << 8));
+  if (!pairFault.empty())
+    return Failed(dumpFile + " and " + recordsFile + " are of two different runs of " + name +
+                      ": " + pairFault,
+                  platform::kDiskReadError);
   std::vector<YearRecord> base;
   try {
     base = ReadHistoryFile(kBaseHistoryFile);

@@ -34,6 +34,11 @@ std::string TrimmedRunName(std::string_view name);
 std::string RunDirectory();
 std::string SavedRunPath(std::string_view name, std::string_view extension);
 
+// Why a checked dump and the year records of a saved run are not one run (the two years), or
+// empty when they are: the last record is the snapshot of the year the dump was saved in, the
+// dump's year itself, or the year before it when no first stage of the dump's year had run.
+std::string RunPairFault(const uint8_t* dump, uint16_t snapshotYear);
+
 RunFileResult SaveRun(std::string_view name);
 RunFileResult LoadRun(std::string_view name);
 // Fills savedRunNames with the first 50 saved runs in name order: every NAME.dmp whose NAME
@@ -42,6 +47,8 @@ RunFileResult LoadRun(std::string_view name);
 void ListSavedRuns(int& count);
 
 // Finishes (or undoes) a save of the name that was interrupted; nothing when there is none.
+// The ready dump is checked as a load checks a dump: a damaged one is removed with the new
+// records not yet in place, and the old pair stands.
 void FinishInterruptedSave(std::string_view name);
 
 }  // namespace storage

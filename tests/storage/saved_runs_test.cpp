@@ -153,6 +153,8 @@ class SavedRunsTest : public ::testing::Test {
     }
     model::Reals(model::st.state[0])[5] = seed + 0.25;
     FillResultsSide(seed);
+    // The label of the grids' current column follows the years, as the game keeps it.
+    model::st.yearLabels[5] = model::YearText(model::st.currentYear);
   }
 
   static Bytes RunFiles(const std::string& name) {
@@ -424,7 +426,27 @@ TEST_F(SavedRunsTest, DamagedRunIsRefusedAndChangesNothing) {
        "bad.bin is damaged: a table switch is not 0 or 1"},
   };
   PlayYears(1, 32);  // the current run differs from the saved one
+  ASSERT_TRUE(SaveRun("later").done);
+  const Bytes laterRecords = platform::ReadBinaryFile("runs/later.bin");
+  const struct {
+    const char* what;
+    Bytes records;
+    const char* reason;
+  } pairs[] = {
+      {"records of a later save", laterRecords,
+       "bad.dmp and bad.bin are of two different runs of bad: the dump is of 2019, the records "
+       "end in 2020"},  // the saved run two years on from the base history, the later one three
+  };
   const Bytes before = Everything();
+  for (const auto& c : pairs) {
+    platform::WriteBinaryFile("runs/bad.dmp", dump);
+    platform::WriteBinaryFile("runs/bad.bin", c.records);
+    const RunFileResult result = LoadRun("bad");
+    EXPECT_FALSE(result.done) << c.what;
+    EXPECT_EQ(result.reason, c.reason) << c.what;
+    EXPECT_EQ(result.code, 100) << c.what;
+    EXPECT_TRUE(Everything() == before) << c.what;
+  }
   for (const auto& c : cases) {
     platform::RemoveFile("runs/bad.dmp");
     platform::RemoveFile("runs/bad.bin");
@@ -436,6 +458,37 @@ TEST_F(SavedRunsTest, DamagedRunIsRefusedAndChangesNothing) {
     EXPECT_TRUE(Everything() == before) << c.what;
   }
   EXPECT_TRUE(LoadRun("good").done);
+}
+
+// A save interrupted after its dump was made ready: the recovery puts a sound ready dump in
+// place with its records, and undoes the save when the ready dump is short or damaged.
+TEST_F(SavedRunsTest, RecoveryPutsOnlyASoundReadyDumpInPlace) {
+  Bytes oldPair, newPair;
+  OldAndNewRun(oldPair, newPair);
+  const Bytes newDump = platform::ReadBinaryFile("runs/new.dmp");
+  const Bytes newRecords = platform::ReadBinaryFile("runs/new.bin");
+  Bytes damaged = newDump;
+  damaged[81] = 255;
+  const struct {
+    const char* what;
+    Bytes ready;
+    bool putInPlace;
+  } cases[] = {
+      {"good", newDump, true},
+      {"short", Bytes(newDump.begin(), newDump.begin() + 100), false},
+      {"damaged", damaged, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::CopyFile("runs/old.dmp", "runs/r1.dmp");
+    platform::CopyFile("runs/old.bin", "runs/r1.bin");
+    platform::WriteBinaryFile("runs/r1.dmp.ready", c.ready);
+    platform::WriteBinaryFile("runs/r1.bin.new", newRecords);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"new", "old", "r1"}));
+    EXPECT_TRUE(RunFiles("r1") == (c.putInPlace ? newPair : oldPair));
+    EXPECT_EQ(platform::FindFiles("runs", "r1*"), (std::vector<std::string>{"r1.bin", "r1.dmp"}));
+    EXPECT_TRUE(LoadRun("r1").done);
+  }
 }
 
 TEST_F(SavedRunsTest, ALoadThatCannotRewriteTheRunHistoryChangesNothing) {
