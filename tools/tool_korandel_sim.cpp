@@ -145,8 +145,9 @@ void Usage(std::FILE* out) {
                "that number (\"Runtime error N at PLACE\" on standard output), or of a saved\n"
                "run that could not be loaded or saved with --load and --save (the reason on\n"
                "standard error: 2 a file missing, 3 no run directory, 5 no permission, 100 a\n"
-               "damaged file, 101 a write error such as a full disk). A run of --compare that\n"
-               "is missing or damaged is 64, before anything is played or written.\n");
+               "damaged file or a .dmp and .bin of two different runs, 101 a write error such\n"
+               "as a full disk). A run of --compare that is missing or damaged is 64, before\n"
+               "anything is played or written.\n");
 }
 
 struct Options {
