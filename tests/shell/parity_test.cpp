@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "rules/run.h"
+#include "rules/statistics_requests.h"
 #include "rules/year.h"
 #include "screen/screen.h"
 #include "shell/game.h"
@@ -24,6 +25,7 @@
 #include "shell_fixture.h"
 #include "storage/history.h"
 #include "storage/state.h"
+#include "storage/year_record.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -95,6 +97,7 @@ TEST_F(ParityTest, TheGameAndTheBatchRunnerPlayAndSaveAYearAlike) {
   ResetAll();
   batch::StartGame();
   const batch::YearDecisions year = Decisions();
+  ASSERT_EQ(rules::BuyStatistics({1}).at(0).outcome, rules::SettingsOutcome::kRequested);
   ASSERT_EQ(batch::PlayYear(&year).outcome, batch::YearOutcome::kPlayed);
   const SavedFiles batchFiles = SaveAndRead();
   platform::CloseGraph();
@@ -107,6 +110,13 @@ TEST_F(ParityTest, TheGameAndTheBatchRunnerPlayAndSaveAYearAlike) {
   shell::InitGraphics();
   shell::StartGame();
   ASSERT_EQ(Decisions().first, year.first) << "both start from the same year";
+  Enter();  // the statistics of group 1, on the settings page's first cell
+  Enter();
+  Enter();
+  Enter();
+  Esc();
+  Esc();
+  Esc();
   Left();  // the first grid
   Enter();
   Enter();
@@ -124,9 +134,13 @@ TEST_F(ParityTest, TheGameAndTheBatchRunnerPlayAndSaveAYearAlike) {
   ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
   ASSERT_TRUE(rules::st.yearCompleted) << "the keys played the year";
   EXPECT_EQ(model::st.yearLabelShown.view(), "2032");
+  EXPECT_TRUE(rules::st.infoChosen);
   const SavedFiles gameFiles = SaveAndRead();
   platform::CloseGraph();
 
+  ASSERT_EQ(gameFiles.history.size(), static_cast<size_t>(storage::kYearRecordSize));
+  EXPECT_EQ(gameFiles.history[storage::kStatusOffset], 4)
+      << "the year was closed with the message to run its second stage";
   EXPECT_TRUE(gameFiles.history == batchFiles.history) << "histout.bin";
   EXPECT_TRUE(gameFiles.records == batchFiles.records) << "the saved records";
   ASSERT_EQ(gameFiles.dump.size(), batchFiles.dump.size());
