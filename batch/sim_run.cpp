@@ -300,6 +300,11 @@ YearReport PlayYear(const YearDecisions* decisions,
   // refused (0), or lowered to the stock left; then the second-stage run is refused while a
   // row 1..6 is 0, a refused sales row included.
   report.refusedRows = dynamics::SettleStockRemainder(year.second, fitToStock, &report.overdrawn);
+  // A refused row shows in the grid as the game's refusal of the cell.
+  if (!fitToStock) {
+    for (const dynamics::StockOverdraw& row : report.overdrawn)
+      rules::RefuseDecisionCell(2, row.row);
+  }
   const rules::Refusal refusal = rules::StartSecondStage(year.second);
   if (refusal.check != rules::Check::kNone) return refuse(refusal);
   if (!dynamics::SolveYear()) {

@@ -12,6 +12,7 @@
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/format.h"
+#include "screen/text_resources.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 
@@ -43,6 +44,8 @@ bool StatisticsOpen() {
 }
 
 namespace {
+
+constexpr int kRefusedCellHeading = 101;
 
 Refusal MissingRow(int grid, int row) {
   Refusal refusal;
@@ -87,6 +90,11 @@ void SetDecisionTexts(int grid, const dynamics::GridValues& values) {
     model::CellText& cell = model::GridCell(1, grid, model::kCurrentColumn, row);
     if (model::CellValue(cell) != model::CellValue(text)) cell = text;
   }
+}
+
+void RefuseDecisionCell(int grid, int row) {
+  model::GridCell(1, grid, model::kCurrentColumn, row) =
+      screen::HeadingText(kRefusedCellHeading).view();
 }
 
 Refusal RunFirstStage(const dynamics::GridValues& first) {

@@ -72,6 +72,10 @@ std::string TypedDecisionText(double value);
 // already (what the player typed) keeps its text. Both stages call it.
 void SetDecisionTexts(int grid, const dynamics::GridValues& values);
 
+// A typed row the grid refuses (not a number, or over the stock left): its cell of the current
+// column says so, and reads as 0.
+void RefuseDecisionCell(int grid, int row);
+
 // The first stage and the close of a year set the status message the cycle then calls for
 // (model::st.statusMessageNo, which each year record carries), as the status line does.
 

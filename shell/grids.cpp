@@ -21,7 +21,6 @@ namespace shell {
 
 namespace {
 
-constexpr int kNotANumberHeading = 101;
 constexpr char kBackspace = 8;
 
 // Geometry of the decision screen of grid p.
@@ -72,7 +71,7 @@ void GridBox(int x1, int x2, int y1, int y2, std::string_view text) {
 // key that the next read then takes.
 void RefuseCell(int page, int row, int helpLevel2) {
   screen::Beep();
-  Cell(page, row) = screen::HeadingText(kNotANumberHeading).view();
+  rules::RefuseDecisionCell(page, row);
   RepaintCell(page, row);
   screen::ShowHelpLine(4, helpLevel2, 0, 0);
   WaitUntilKeyWaiting();

@@ -88,66 +88,74 @@ class ParityTest : public testing_support::ScratchDirTest {
   }
 };
 
+// The export row within the stock, and over it: the grid refuses the row (0) and says so in
+// its cell.
 TEST_F(ParityTest, TheGameAndTheBatchRunnerPlayAndSaveAYearAlike) {
   platform::OverrideDate(platform::Date{2031, 5, 1, 4});
+  for (const double exportQty : {1.0, 99999.0}) {
+    SCOPED_TRACE(exportQty);
 
-  // The batch runner.
-  EnterNewScratchDir();
-  if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
-  ResetAll();
-  batch::StartGame();
-  const batch::YearDecisions year = Decisions();
-  ASSERT_EQ(rules::BuyStatistics({1}).at(0).outcome, rules::SettingsOutcome::kRequested);
-  ASSERT_EQ(batch::PlayYear(&year).outcome, batch::YearOutcome::kPlayed);
-  const SavedFiles batchFiles = SaveAndRead();
-  platform::CloseGraph();
+    // The batch runner.
+    EnterNewScratchDir();
+    if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
+    ResetAll();
+    batch::StartGame();
+    batch::YearDecisions year = Decisions();
+    year.second[8] = exportQty;
+    ASSERT_EQ(rules::BuyStatistics({1}).at(0).outcome, rules::SettingsOutcome::kRequested);
+    const batch::YearReport report = batch::PlayYear(&year);
+    ASSERT_EQ(report.outcome, batch::YearOutcome::kPlayed);
+    EXPECT_EQ(report.refusedRows, exportQty == 1 ? 0 : 1);
+    const SavedFiles batchFiles = SaveAndRead();
+    platform::CloseGraph();
 
-  // The game: the same decisions typed in its grids and both stages run from its menus.
-  EnterNewScratchDir();
-  ASSERT_TRUE(testing_support::CopyShippedData());
-  ResetAll();
-  platform::headless::SetDisplayAvailable(true);
-  shell::InitGraphics();
-  shell::StartGame();
-  ASSERT_EQ(Decisions().first, year.first) << "both start from the same year";
-  Enter();  // the statistics of group 1, on the settings page's first cell
-  Enter();
-  Enter();
-  Enter();
-  Esc();
-  Esc();
-  Esc();
-  Left();  // the first grid
-  Enter();
-  Enter();
-  Enter();
-  TypeGrid(year.first, dynamics::kFirstGridTypedRows);
-  Down();  // its run
-  Enter();
-  Esc();  // the second grid
-  Down();
-  Enter();
-  Enter();
-  TypeGrid(year.second, dynamics::kSecondGridTypedRows);
-  Down();  // its run
-  Enter();
-  ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
-  ASSERT_TRUE(rules::st.yearCompleted) << "the keys played the year";
-  EXPECT_EQ(model::st.yearLabelShown.view(), "2032");
-  EXPECT_TRUE(rules::st.infoChosen);
-  const SavedFiles gameFiles = SaveAndRead();
-  platform::CloseGraph();
+    // The game: the same decisions typed in its grids and both stages run from its menus.
+    EnterNewScratchDir();
+    ASSERT_TRUE(testing_support::CopyShippedData());
+    ResetAll();
+    platform::headless::SetDisplayAvailable(true);
+    shell::InitGraphics();
+    shell::StartGame();
+    ASSERT_EQ(Decisions().second[1], year.second[1]) << "both start from the same year";
+    Enter();  // the statistics of group 1, on the settings page's first cell
+    Enter();
+    Enter();
+    Enter();
+    Esc();
+    Esc();
+    Esc();
+    Left();  // the first grid
+    Enter();
+    Enter();
+    Enter();
+    TypeGrid(year.first, dynamics::kFirstGridTypedRows);
+    Down();  // its run
+    Enter();
+    Esc();  // the second grid
+    Down();
+    Enter();
+    Enter();
+    TypeGrid(year.second, dynamics::kSecondGridTypedRows);
+    Down();  // its run
+    Enter();
+    ASSERT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
+    ASSERT_TRUE(rules::st.yearCompleted) << "the keys played the year";
+    EXPECT_EQ(model::st.yearLabelShown.view(), "2032");
+    EXPECT_TRUE(rules::st.infoChosen);
+    const SavedFiles gameFiles = SaveAndRead();
+    platform::CloseGraph();
 
-  ASSERT_EQ(gameFiles.history.size(), static_cast<size_t>(storage::kYearRecordSize));
-  EXPECT_EQ(gameFiles.history[storage::kStatusOffset], 4)
-      << "the year was closed with the message to run its second stage";
-  EXPECT_TRUE(gameFiles.history == batchFiles.history) << "histout.bin";
-  EXPECT_TRUE(gameFiles.records == batchFiles.records) << "the saved records";
-  ASSERT_EQ(gameFiles.dump.size(), batchFiles.dump.size());
-  int differ = 0;
-  for (size_t i = 0; i < gameFiles.dump.size(); ++i)
-    differ += gameFiles.dump[i] != batchFiles.dump[i];
-  EXPECT_EQ(differ, 0) << "bytes of the saved dump differ";
+    ASSERT_EQ(gameFiles.history.size(), static_cast<size_t>(storage::kYearRecordSize));
+    EXPECT_EQ(gameFiles.history[storage::kStatusOffset], 4)
+        << "the year was closed with the message to run its second stage";
+    EXPECT_TRUE(gameFiles.history == batchFiles.history) << "histout.bin";
+    EXPECT_TRUE(gameFiles.records == batchFiles.records) << "the saved records";
+    ASSERT_EQ(gameFiles.dump.size(), batchFiles.dump.size());
+    int differ = 0;
+    for (size_t i = 0; i < gameFiles.dump.size(); ++i)
+      differ += gameFiles.dump[i] != batchFiles.dump[i];
+    EXPECT_EQ(differ, 0) << "bytes of the saved dump differ";
+  }
 }
 
 }  // namespace
