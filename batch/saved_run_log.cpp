@@ -59,9 +59,16 @@ bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::strin
 
 bool CheckSavedRunDump(const SavedRunFiles& files, std::string& error) {
   const std::string damage = storage::CheckRunDump(files.dump.data(), files.dump.size());
-  if (damage.empty()) return true;
-  error = "the saved run " + files.name +
-          " is damaged: " + storage::SavedRunPath(files.name, ".dmp") + " " + damage;
+  if (!damage.empty()) {
+    error = "the saved run " + files.name +
+            " is damaged: " + storage::SavedRunPath(files.name, ".dmp") + " " + damage;
+    return false;
+  }
+  const std::string pairFault =
+      storage::RunPairFault(files.dump.data(), YearOfRecord(files.records.back()));
+  if (pairFault.empty()) return true;
+  error = "the saved run " + files.name + " is damaged: its .dmp and .bin are of two different " +
+          "runs (" + pairFault + ")";
   return false;
 }
 

@@ -28,8 +28,9 @@ struct SavedRunFiles {
 // false with `error` naming the run and the fault when a file is missing or damaged. Nothing of
 // the game is changed, and the game need not have started.
 bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error);
-// The check of the dump's contents (every text within its slot, every count in its range),
-// once the game has started; false with `error` when it is damaged.
+// The check of the dump's contents (every text within its slot, every count in its range) and
+// that it is of the same run as the records, once the game has started; false with `error`
+// when it is damaged.
 bool CheckSavedRunDump(const SavedRunFiles& files, std::string& error);
 // The records of the years a saved run played: its record file less the snapshot of the state
 // that closes it, and of a year recorded twice (a run loaded and saved again) the later record.

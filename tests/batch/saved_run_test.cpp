@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/saved_run_log.h"
 #include "batch/sim_run.h"
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
@@ -59,6 +60,31 @@ TEST(BatchSavedRun, ARunSavedAfterTheFirstStagePlaysOnlyTheSecond) {
   year.first[1] = allocated + 1;
   ASSERT_EQ(batch::PlayYear(&year).outcome, batch::YearOutcome::kPlayed);
   EXPECT_EQ(model::st.state[0].inputAllocation[1], allocated + 1);
+  storage::CloseHistoryFiles();
+  for (const std::string& f : platform::FindFiles("runs", "*")) {
+    platform::RemoveFile(platform::JoinPath("runs", f));
+  }
+  rmdir("runs");
+}
+
+// A dump and records of two different saves are not read as one run.
+TEST(BatchSavedRun, ADumpAndRecordsOfTwoRunsAreRefused) {
+  testing_support::ScratchWorkDir dir;
+  if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the shipped data is not in data/";
+  batch::StartGame();
+  ASSERT_TRUE(rules::SaveRun("one").done);
+  ASSERT_EQ(batch::PlayYear(nullptr).outcome, batch::YearOutcome::kPlayed);
+  ASSERT_EQ(batch::PlayYear(nullptr).outcome, batch::YearOutcome::kPlayed);
+  ASSERT_TRUE(rules::SaveRun("two").done);
+  platform::CopyFile("runs/two.bin", "runs/one.bin");
+  batch::SavedRunFiles files;
+  std::string error;
+  ASSERT_TRUE(batch::ReadSavedRunFiles("one", files, error)) << error;
+  EXPECT_FALSE(batch::CheckSavedRunDump(files, error));
+  EXPECT_NE(error.find("the saved run one is damaged: its .dmp and .bin are of two different runs"),
+            std::string::npos)
+      << error;
+  EXPECT_FALSE(rules::LoadRun("one").done);
   storage::CloseHistoryFiles();
   for (const std::string& f : platform::FindFiles("runs", "*")) {
     platform::RemoveFile(platform::JoinPath("runs", f));
