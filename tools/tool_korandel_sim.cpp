@@ -550,7 +550,14 @@ int WriteOutputs(const Options& options, const batch::Play& play,
 
 int Run(const Options& options) {
   // The decisions file is read and checked in full, and every output is known to be
-  // writable, before anything is written.
+  // writable, before anything is written. No output may replace a file the game keeps.
+  const std::vector<NamedOutput> outputs = OutputFiles(options);
+  if (const std::string clash = OutputClash(options, outputs); !clash.empty()) {
+    return BadArguments(clash);
+  }
+  // What a run of ours that was killed left behind.
+  for (const NamedOutput& output : outputs) platform::RemoveStaleTemporaries(output.path);
+  platform::RemoveFile("histout.bin.new");
   std::vector<batch::YearDecisions> decisions;
   if (!options.decisionsFile.empty()) {
     if (platform::DirectoryExists(options.decisionsFile)) {
@@ -579,13 +586,6 @@ int Run(const Options& options) {
       (!options.seedsCsvFile.empty() || !options.seedsAllFile.empty() || options.jobs > 0)) {
     return BadArguments("--jobs, --seeds-csv and --seeds-all go with --seeds N");
   }
-  const std::vector<NamedOutput> outputs = OutputFiles(options);
-  if (const std::string clash = OutputClash(options, outputs); !clash.empty()) {
-    return BadArguments(clash);
-  }
-  // What a run of ours that was killed left behind.
-  for (const NamedOutput& output : outputs) platform::RemoveStaleTemporaries(output.path);
-  platform::RemoveFile("histout.bin.new");
   std::string error;
   if (!OutputsWritable(options, error)) return BadArguments(error);
   // The runs to compare are read and checked whole before anything is played or written.
