@@ -116,6 +116,7 @@ bool ReplaceFiles(const std::vector<OutputFile>& files, std::string& error, int&
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
+  if (a == b) return true;
   struct stat first {};
   struct stat second {};
   const bool firstExists = Identity(std::string(a), first);

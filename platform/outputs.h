@@ -34,9 +34,9 @@ struct OutputFile {
 // `errnoValue` holds the cause.
 bool ReplaceFiles(const std::vector<OutputFile>& files, std::string& error, int& errnoValue);
 
-// Whether two names are one file: both name existing files of the same device and inode (a
-// link, ./x and x), or they name the same entry of one folder (the folders compared by identity
-// in the same way) when the file does not exist yet.
+// Whether two names are one file: the same text, or both name existing files of the same device and
+// inode (a link, ./x and x), or they name the same entry of one folder (the folders compared by
+// identity in the same way) when the file does not exist yet.
 bool SameFile(std::string_view a, std::string_view b);
 // Whether `path` names an entry directly in the folder `directory` (compared by identity).
 bool InDirectory(std::string_view path, std::string_view directory);
