@@ -207,9 +207,21 @@ TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
 
     for (size_t y = 0; y < straight.size(); ++y) {
       SCOPED_TRACE("year record " + std::to_string(y + 1));
-      // The switches, the year and the status message to the byte.
-      EXPECT_TRUE(std::equal(straight[y].begin() + storage::kTableOnOffset, straight[y].end(),
+      // The switches and the year to the byte.
+      EXPECT_TRUE(std::equal(straight[y].begin() + storage::kTableOnOffset,
+                             straight[y].begin() + storage::kStatusOffset,
                              loaded[y].begin() + storage::kTableOnOffset));
+      // The status message too, but for the year a load between its stages closes: a saved run
+      // does not keep whether the year's statistics were chosen, so the game (and so the batch
+      // runner) closes it with message 1, the request to buy them, where the run played
+      // straight through closes it with 4, the second stage's.
+      const bool loadedBetweenStages = cut.firstStage && y == static_cast<size_t>(cut.yearsBefore);
+      EXPECT_EQ(loaded[y][storage::kStatusOffset],
+                loadedBetweenStages ? 1 : straight[y][storage::kStatusOffset]);
+      if (!loadedBetweenStages) {
+        EXPECT_EQ(straight[y][storage::kStatusOffset], 4);
+      }
+      EXPECT_EQ(loaded[y][storage::kStatusOffset + 1], 0);
       if (cut.yearsBefore == 0) {
         // Start-up leaves only values read from the files: nothing is rounded at saving.
         EXPECT_EQ(loaded[y], straight[y]);
