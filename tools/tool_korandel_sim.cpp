@@ -251,6 +251,13 @@ int ParseArguments(int argc, char** argv, Options& options) {
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
+    const bool takesName = arg == "--decisions" || arg == "--state" || arg == "--tables" ||
+                           arg == "--tables-csv" || arg == "--debrief" || arg == "--debrief-csv" ||
+                           arg == "--seeds-csv" || arg == "--seeds-all" || arg == "--png" ||
+                           arg == "--compare-csv";
+    if (takesName && value.empty()) {
+      return BadArguments(std::string(arg) + " needs a file name, not an empty one");
+    }
     if (arg == "--years") {
       char* end = nullptr;
       const long n = std::strtol(value.c_str(), &end, 10);
@@ -447,8 +454,12 @@ int Run(const Options& options) {
     if (platform::DirectoryExists(options.decisionsFile)) {
       return BadArguments(options.decisionsFile + ": a directory, not a decisions file");
     }
-    if (!platform::FileExists(options.decisionsFile)) {
+    if (!platform::PathExists(options.decisionsFile)) {
       return BadArguments(options.decisionsFile + ": no such file");
+    }
+    if (!platform::FileExists(options.decisionsFile)) {
+      return BadArguments(options.decisionsFile +
+                          ": not a regular file (a device or a pipe), not a decisions file");
     }
     const std::vector<uint8_t> bytes = platform::ReadBinaryFile(options.decisionsFile);
     std::string error;
