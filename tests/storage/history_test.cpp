@@ -215,7 +215,7 @@ TEST_F(HistoryTest, BrokenHistoryIsRefusedWhole) {
 
 // The start of a run needs a historical year in every lag slot; a record of zeros is no year.
 TEST_F(HistoryTest, ABaseHistoryTooShortOrWithAnEmptyYearIsRefusedAtTheStart) {
-  YearRecord empty{};  // every byte 0
+  YearRecord empty{};           // every byte 0
   YearRecord yearOnly = empty;  // a year and a table switched on, but no value
   yearOnly[kYearOffset] = 0xBC;
   yearOnly[kYearOffset + 1] = 0x07;
