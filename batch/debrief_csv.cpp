@@ -187,4 +187,12 @@ std::string CompareCsv(const std::vector<ComparedRun>& runs) {
   return text;
 }
 
+std::vector<std::string> DebriefCsvNames(bool seeds, bool compared) {
+  std::vector<std::string> names = {"glance.csv", "decisions.csv",  "cells.csv",
+                                    "tables.csv", "indicators.csv", "words.csv"};
+  if (seeds) names.push_back("seeds.csv");
+  if (compared) names.push_back("compare.csv");
+  return names;
+}
+
 }  // namespace batch

@@ -17,6 +17,8 @@ namespace batch {
 
 // The files of the debrief: name and text of each.
 std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& input);
+// The names of those files, for a run with or without seeds and runs compared.
+std::vector<std::string> DebriefCsvNames(bool seeds, bool compared);
 // The quantile file of --seeds and the file of every seed's values.
 std::string SeedBandsCsv(const SeedBands& bands);
 std::string SeedValuesCsv(const std::vector<SeedRun>& runs, uint16_t firstYear, int years);

@@ -7,9 +7,11 @@
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/format.h"
+#include "platform/runtime_error.h"
 #include "rules/statistics_requests.h"
 #include "rules/year.h"
 #include "screen/text_resources.h"
+#include "storage/real48.h"
 
 namespace batch {
 
@@ -59,6 +61,22 @@ void ReportOverdrawn(const Play& play, const YearReport& report) {
   }
 }
 
+// The first value of the state that a six-byte real cannot hold, named as in the state file.
+std::string OverflowedValue() {
+  const double* reals = model::Reals(model::st.state[0]);
+  uint8_t bytes[6];
+  for (int i = 0; i < model::kRealsPerSlice; ++i) {
+    try {
+      storage::EncodeReal48(reals[i], bytes);
+    } catch (const platform::RuntimeError&) {
+      char value[32];
+      std::snprintf(value, sizeof value, "%.6g", reals[i]);
+      return dynamics::StateValueName(i) + " = " + value;
+    }
+  }
+  return "a value";
+}
+
 }  // namespace
 
 int PlayYears(Play& play, std::string& why) {
@@ -85,8 +103,23 @@ int PlayYears(Play& play, std::string& why) {
     // included; the first year takes the last historical year's decisions from the state.
     if (!fromFile && y > 0) statusQuo = DecisionsOfLastYear();
     const YearDecisions* row = fromFile ? &(*plan.decisions)[y] : y > 0 ? &statusQuo : nullptr;
-    const YearReport report = PlayYear(row, plan.keepTableRows ? &play.tableRows : nullptr,
-                                       plan.fitToStock, play.log, play.writeRecords);
+    const std::string label = model::st.yearLabelShown.str();
+    const size_t rowsBefore = play.tableRows.size();
+    const size_t logRowsBefore = play.log != nullptr ? play.log->rows.size() : 0;
+    if (plan.keepTablesText) play.tablesBefore = TablesText();
+    YearReport report;
+    try {
+      report = PlayYear(row, plan.keepTableRows ? &play.tableRows : nullptr, plan.fitToStock,
+                        play.log, play.writeRecords);
+    } catch (const platform::RuntimeError& error) {
+      if (error.code != platform::kFloatingPointOverflow) throw;
+      play.tableRows.resize(rowsBefore);
+      if (play.log != nullptr) play.log->rows.resize(logRowsBefore);
+      WriteWarnings();
+      why = "year " + label + ": " + OverflowedValue() +
+            " is too large for the year's record (run-time error 205); the run stops there";
+      throw;
+    }
     ReportOverdrawn(play, report);
     WriteWarnings();
     if (report.outcome == YearOutcome::kRefused) {

@@ -17,9 +17,10 @@ struct RunPlan {
   std::vector<int> buy;                                   // statistics groups bought every year
   const std::vector<YearDecisions>* decisions = nullptr;  // empty or null: the status quo
   long years = 1;
-  bool keepState = false;      // rows of the state file
-  bool keepTableRows = false;  // rows of the tables CSV
-  bool fitToStock = false;     // a row over the stock is lowered to it, not refused
+  bool keepState = false;       // rows of the state file
+  bool keepTableRows = false;   // rows of the tables CSV
+  bool fitToStock = false;      // a row over the stock is lowered to it, not refused
+  bool keepTablesText = false;  // the tables as shown before each year (tablesBefore)
 };
 
 // A play of the years and what it keeps besides histout.bin.
@@ -31,6 +32,7 @@ struct Play {
   SeedRun* seedRun = nullptr;  // a run of several seeds
   bool quiet = false;          // no warnings on standard error
   bool writeRecords = true;    // append the years to histout.bin
+  std::string tablesBefore;    // keepTablesText: TablesText() before the year played last
 };
 
 // Plays the years of the plan from the current state, saying on standard error (unless quiet)

@@ -44,6 +44,7 @@ std::string PlaySeed(const RunPlan& plan, long seed) {
   play.plan = plan;
   play.plan.keepState = false;
   play.plan.keepTableRows = false;
+  play.plan.keepTablesText = false;
   play.seedRun = &run;
   play.quiet = true;
   play.writeRecords = false;

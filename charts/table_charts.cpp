@@ -256,6 +256,18 @@ ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& wr
   return state;
 }
 
+ChartState TableChartPng(int t, bool pie, std::vector<uint8_t>& png) {
+  png.clear();
+  TableChart chart;
+  const ChartState state = ChartOfTable(t, pie, chart);
+  if (state != ChartState::kReady) return state;
+  platform::SetColour(screen::IsEgaVga() ? 7 : 1);
+  DrawTableChart(chart);
+  const int top = ChartAreaTop();
+  png = platform::PageAreaPng(0, top, screen::st.maxX + 1, screen::st.maxY + 1 - top);
+  return state;
+}
+
 void ShowTableChart(int t) {
   TableChart chart;
   switch (ChartOfTable(t, false, chart)) {

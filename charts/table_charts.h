@@ -3,7 +3,9 @@
 // as a pie, table 11 only as a pie), and tables 8 and 9, which have no chart.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "charts/chart_kinds.h"
 #include "screen/draw.h"
@@ -45,6 +47,9 @@ void DrawTableChart(const TableChart& chart);
 // as a PNG file. Gives the chart's state: nothing is drawn or written unless it is kReady;
 // `written` tells whether the file could be written.
 ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& written);
+// The same chart drawn, its area as the bytes of a PNG file in `png` (empty when the page
+// holds no such area).
+ChartState TableChartPng(int t, bool pie, std::vector<uint8_t>& png);
 
 // The chart of table t, then the wait for a key and the chart area cleared; the box of a table
 // without chart; nothing at all for a snapshot that was never published.

@@ -206,9 +206,13 @@ void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<Year
                      bool keepYears) {
   st.historyInName = kBaseHistoryFile;
   Replay(base, true, keepYears);
-  for (const YearRecord& record : run) {
-    UseRecord(record);
-    model::ShiftLags();
+  // Every record but the last is a year that was played, and ages the state as its year did.
+  // The last is the snapshot taken at saving: slot 0 as it stood then (a finished year, or a
+  // year between its stages), over lags that the years before it have already aged. Shifting
+  // for it too would put the year saved in two lag slots.
+  for (size_t r = 0; r < run.size(); ++r) {
+    UseRecord(run[r]);
+    if (r + 1 < run.size()) model::ShiftLags();
   }
   model::st.yearLabelShown = model::YearText(model::st.currentYear);
 }

@@ -38,7 +38,10 @@ std::vector<YearRecord> ReadBaseHistory();
 // histout.bin rebuilt from the records, written under a temporary name and put in place in
 // one rename; on a failure the old histout.bin stays as it was, open and in use.
 void ReplaceRunHistory(const std::vector<YearRecord>& run);
-// The state from the base history and then the saved run's records (memory only).
+// The state from the base history and then the saved run's records (memory only): each year
+// record ages the lags once, and the last record, the snapshot of the state at saving, only
+// gives slot 0 and the switches, the year and the status message, so that the state is the
+// one that was saved.
 void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<YearRecord>& run,
                      bool keepYears);
 void CloseHistoryFiles();

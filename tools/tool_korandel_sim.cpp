@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -133,24 +134,32 @@ void Usage(std::FILE* out) {
                "hold a 0 (a sales row refused for the stock included) is refused, as the game\n"
                "refuses it, and the run ends there.\n"
                "\n"
-               "Output files are written whole or not at all (under a temporary name, then\n"
-               "renamed). --seeds runs write nothing to histout.bin; the run of the debrief\n"
-               "and the state file is the one played with the run options (or --seed K).\n"
+               "The outputs are written all or none: each under a temporary name beside it,\n"
+               "then all renamed into place; a failure leaves every old output as it was.\n"
+               "Temporaries a killed run left (NAME.tmpPID-N, histout.bin.new) are removed at\n"
+               "the start. An output may not replace a data file of the game, histout.bin, a\n"
+               "file of the run directory, an input of the run or another output (by name or\n"
+               "as the same file). --seeds runs write nothing to histout.bin; the run of the\n"
+               "debrief and the state file is the one played with the run options (or --seed\n"
+               "K).\n"
                "\n"
                "Exit codes: 0 done; 64 a bad command line (an empty file name included),\n"
-               "decisions file (missing, or not a regular file) or an output that cannot\n"
-               "be written (a message says which; nothing is written), or a chart\n"
-               "with nothing to draw (the run's other files are written); 9 a year could\n"
-               "not be solved; 10 the game would refuse a year's run (the game's message, the\n"
-               "year, the grid and the row on standard error); after 9 and 10 the years before\n"
-               "are written and the debrief says where the run stopped. A seed of --seeds that\n"
-               "stops is counted, not an error. Any other code is the game's run-time error of\n"
-               "that number (\"Runtime error N at PLACE\" on standard output), or of a saved\n"
-               "run that could not be loaded or saved with --load and --save (the reason on\n"
-               "standard error: 2 a file missing, 3 no run directory (or a file in its\n"
-               "place), 5 no permission, 100 a\n"
-               "damaged file, 101 a write error such as a full disk). A run of --compare that\n"
-               "is missing or damaged is 64, before anything is played or written.\n");
+               "decisions file (missing, or not a regular file: a pipe or a device), an\n"
+               "output that cannot be written or that would replace a file the game keeps or\n"
+               "another output (a message names both; nothing is played or written), or a\n"
+               "chart with nothing to draw (the run's other files are written); 9 a year\n"
+               "could not be solved; 10 the game would refuse a year's run (the game's\n"
+               "message, the year, the grid and the row on standard error); 205 a value too\n"
+               "large for a year's record (the value and the year on standard error); after\n"
+               "9, 10 and 205 the years before are written and the debrief says where the run\n"
+               "stopped. A seed of --seeds that stops is counted, not an error. Any other code\n"
+               "is the game's run-time error of that number (\"Runtime error N at PLACE\" on\n"
+               "standard output): 101 an output that could not be written, such as on a full\n"
+               "disk, 5 no permission (no output is changed); or of a saved run that could not\n"
+               "be loaded or saved with --load and --save (the reason on standard error: 2 a\n"
+               "file missing, 3 no run directory or a file in its place, 5 no permission, 100\n"
+               "a damaged file, 101 a write error such as a full disk). A run of --compare\n"
+               "that is missing or damaged is 64, before anything is played or written.\n");
 }
 
 struct Options {
@@ -347,12 +356,10 @@ int RunFileFailure(const char* what, const std::string& name,
   return result.code;
 }
 
-// Draws the chart asked for and writes its picture; 0, or the exit code when there is nothing
-// to draw.
-int WriteChart(const Options& options) {
-  bool written = false;
-  const charts::ChartState state =
-      charts::WriteTableChartPng(options.chartTable, options.pie, options.chartFile, written);
+// Draws the chart asked for into `png`; 0, or the exit code when there is nothing to draw.
+int DrawChart(const Options& options, std::string& png) {
+  std::vector<uint8_t> bytes;
+  const charts::ChartState state = charts::TableChartPng(options.chartTable, options.pie, bytes);
   if (state == charts::ChartState::kNoData) {
     std::fprintf(stderr, "korandel-sim: table %d has no data to chart yet\n", options.chartTable);
     return kBadArguments;
@@ -363,7 +370,8 @@ int WriteChart(const Options& options) {
                  options.chartTable);
     return kBadArguments;
   }
-  if (!written) platform::RaiseRuntimeError(platform::kDiskWriteError, options.chartFile);
+  if (bytes.empty()) platform::RaiseRuntimeError(platform::kDiskWriteError, options.chartFile);
+  png.assign(bytes.begin(), bytes.end());
   return 0;
 }
 
@@ -377,10 +385,111 @@ batch::RunPlan Plan(const Options& options, const std::vector<batch::YearDecisio
   plan.keepState = !options.stateFile.empty();
   plan.keepTableRows = !options.tablesCsvFile.empty();
   plan.fitToStock = options.fitStock;
+  plan.keepTablesText = !options.tablesFile.empty();
   return plan;
 }
 
 // ---- Outputs ----
+
+// An output file and the option that names it.
+struct NamedOutput {
+  std::string option;
+  std::string path;
+};
+
+std::vector<NamedOutput> OutputFiles(const Options& options) {
+  std::vector<NamedOutput> outputs;
+  const std::pair<const char*, const std::string*> named[] = {
+      {"--state", &options.stateFile},
+      {"--tables", &options.tablesFile},
+      {"--tables-csv", &options.tablesCsvFile},
+      {"--debrief", &options.debriefFile},
+      {"--seeds-csv", &options.seedsCsvFile},
+      {"--seeds-all", &options.seedsAllFile},
+      {"--png", &options.chartFile},
+      {"--compare-csv", &options.compareCsvFile}};
+  for (const auto& [option, file] : named) {
+    if (!file->empty()) outputs.push_back({option, *file});
+  }
+  if (!options.debriefCsvDir.empty()) {
+    for (const std::string& name :
+         batch::DebriefCsvNames(options.seeds > 0, !options.compare.empty())) {
+      outputs.push_back({"--debrief-csv", platform::JoinPath(options.debriefCsvDir, name)});
+    }
+  }
+  return outputs;
+}
+
+bool EndsWithCaseless(std::string_view text, std::string_view end) {
+  if (text.size() < end.size()) return false;
+  for (size_t i = 0; i < end.size(); ++i) {
+    const char c = text[text.size() - end.size() + i];
+    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != end[i]) return false;
+  }
+  return true;
+}
+
+// An output that would replace a file the game keeps (a data file, the run's history, a file of
+// the run directory, an input of this run) or another output; empty when there is none, else
+// the message naming both.
+std::string OutputClash(const Options& options, const std::vector<NamedOutput>& outputs) {
+  std::vector<std::pair<std::string, std::string>> kept;  // path, what it is
+  for (const char* file : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt", "destin.txt",
+                           "parmfile.txt", "histhis.bin"}) {
+    kept.emplace_back(file, "a data file the game reads");
+  }
+  kept.emplace_back("histout.bin", "the history the run writes");
+  if (!options.decisionsFile.empty()) {
+    kept.emplace_back(options.decisionsFile, "the decisions file of --decisions");
+  }
+  // The run directory, when destin.txt can be read (else the start of the game says why).
+  std::optional<std::string> runDirectory;
+  try {
+    dynamics::ReadRunOptions();
+    runDirectory = storage::RunDirectory();
+  } catch (const platform::RuntimeError&) {
+  }
+  if (runDirectory) {
+    std::vector<std::pair<std::string, std::string>> runs;
+    if (!options.loadName.empty()) runs.emplace_back(options.loadName, "the saved run of --load");
+    for (const std::string& name : options.compare) {
+      runs.emplace_back(name, "a saved run of --compare");
+    }
+    for (const auto& [name, what] : runs) {
+      for (const char* extension : {".dmp", ".bin"}) {
+        kept.emplace_back(storage::SavedRunPath(name, extension), what);
+      }
+    }
+  }
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const NamedOutput& out = outputs[i];
+    const std::string named = out.option + " " + out.path;
+    for (const auto& [path, what] : kept) {
+      if (platform::SameFile(out.path, path)) {
+        return named + " would replace " + path + ", " + what;
+      }
+    }
+    if (runDirectory && platform::InDirectory(out.path, *runDirectory)) {
+      // A run directory that is the game directory itself: its saved runs' files.
+      const bool gameDirectory = platform::SameFile(*runDirectory, ".");
+      bool savedRunFile = !gameDirectory;
+      for (const char* end : {".dmp", ".bin", ".dmp.new", ".bin.new"}) {
+        savedRunFile = savedRunFile || EndsWithCaseless(out.path, end);
+      }
+      if (savedRunFile) {
+        return named + " is a file of the run directory " + *runDirectory +
+               " (the first line of destin.txt), where the saved runs are kept";
+      }
+    }
+    for (size_t j = 0; j < i; ++j) {
+      if (platform::SameFile(out.path, outputs[j].path)) {
+        return named + " and " + outputs[j].option + " " + outputs[j].path +
+               " name one file: each output needs its own";
+      }
+    }
+  }
+  return "";
+}
 
 // Every output the options name can be written; else the message of the first that cannot.
 bool OutputsWritable(const Options& options, std::string& error) {
@@ -408,51 +517,66 @@ bool OutputsWritable(const Options& options, std::string& error) {
   return true;
 }
 
-bool Write(const std::string& path, const std::string& content, std::string& error) {
-  return path.empty() || platform::ReplaceFile(path, content, error);
+void Add(std::vector<platform::OutputFile>& files, const std::string& path, std::string content) {
+  if (!path.empty()) files.push_back({path, std::move(content)});
 }
 
-// Writes what the run produced; false with `error` when an output could not be written.
-bool WriteOutputs(const Options& options, const batch::Play& play,
-                  const batch::DebriefInput& debrief, const std::vector<batch::SeedRun>& seeds,
-                  const batch::SeedBands& bands, uint16_t firstYear, long years,
-                  std::string& error) {
-  if (!Write(options.stateFile, play.state, error)) return false;
-  if (!options.tablesFile.empty() && !Write(options.tablesFile, batch::TablesText(), error)) {
-    return false;
-  }
-  if (!options.tablesCsvFile.empty() &&
-      !Write(options.tablesCsvFile, batch::TableRowsCsv(play.tableRows), error)) {
-    return false;
+// Writes what the run produced, all of it or nothing: every file under a temporary name, then
+// all put in place. On failure no output has changed; the message is on standard error and the
+// run-time error of the failure is returned (0 when all are written).
+int WriteOutputs(const Options& options, const batch::Play& play,
+                 const batch::DebriefInput& debrief, const std::vector<batch::SeedRun>& seeds,
+                 const batch::SeedBands& bands, uint16_t firstYear, long years,
+                 const std::string& tablesText, const std::string& chartPng, std::string& failed) {
+  std::vector<platform::OutputFile> files;
+  Add(files, options.stateFile, play.state);
+  if (!options.tablesFile.empty()) Add(files, options.tablesFile, tablesText);
+  if (!options.tablesCsvFile.empty()) {
+    Add(files, options.tablesCsvFile, batch::TableRowsCsv(play.tableRows));
   }
   if (options.seeds > 0) {
-    if (!Write(options.seedsCsvFile, batch::SeedBandsCsv(bands), error)) return false;
-    if (!options.seedsAllFile.empty() &&
-        !Write(options.seedsAllFile,
-               batch::SeedValuesCsv(seeds, firstYear, static_cast<int>(years)), error)) {
-      return false;
+    Add(files, options.seedsCsvFile, batch::SeedBandsCsv(bands));
+    if (!options.seedsAllFile.empty()) {
+      Add(files, options.seedsAllFile,
+          batch::SeedValuesCsv(seeds, firstYear, static_cast<int>(years)));
     }
   }
-  if (debrief.compared != nullptr &&
-      !Write(options.compareCsvFile, batch::CompareCsv(*debrief.compared), error)) {
-    return false;
+  if (debrief.compared != nullptr) {
+    Add(files, options.compareCsvFile, batch::CompareCsv(*debrief.compared));
   }
-  if (!options.debriefFile.empty() &&
-      !Write(options.debriefFile, batch::DebriefHtml(debrief), error)) {
-    return false;
-  }
+  if (!options.debriefFile.empty()) Add(files, options.debriefFile, batch::DebriefHtml(debrief));
+  std::string error;
+  int cause = 0;
+  bool madeDirectory = false;
   if (!options.debriefCsvDir.empty()) {
-    if (!platform::EnsureDirectory(options.debriefCsvDir, error)) return false;
+    madeDirectory = !platform::DirectoryExists(options.debriefCsvDir);
+    if (!platform::EnsureDirectory(options.debriefCsvDir, error)) {
+      std::fprintf(stderr, "korandel-sim: %s; no output was written\n", error.c_str());
+      failed = options.debriefCsvDir;
+      return platform::IoErrorCode(errno, true);
+    }
     for (const auto& [name, text] : batch::DebriefCsv(debrief)) {
-      if (!Write(platform::JoinPath(options.debriefCsvDir, name), text, error)) return false;
+      Add(files, platform::JoinPath(options.debriefCsvDir, name), text);
     }
   }
-  return true;
+  if (!chartPng.empty()) Add(files, options.chartFile, chartPng);
+  if (platform::ReplaceFiles(files, error, cause)) return 0;
+  failed = error.substr(0, error.find(": "));
+  if (madeDirectory) platform::RemoveEmptyDirectory(options.debriefCsvDir);
+  std::fprintf(stderr, "korandel-sim: %s; no output was changed\n", error.c_str());
+  return platform::IoErrorCode(cause, true);
 }
 
 int Run(const Options& options) {
   // The decisions file is read and checked in full, and every output is known to be
-  // writable, before anything is written.
+  // writable, before anything is written. No output may replace a file the game keeps.
+  const std::vector<NamedOutput> outputs = OutputFiles(options);
+  if (const std::string clash = OutputClash(options, outputs); !clash.empty()) {
+    return BadArguments(clash);
+  }
+  // What a run of ours that was killed left behind.
+  for (const NamedOutput& output : outputs) platform::RemoveStaleTemporaries(output.path);
+  platform::RemoveFile("histout.bin.new");
   std::vector<batch::YearDecisions> decisions;
   if (!options.decisionsFile.empty()) {
     if (platform::DirectoryExists(options.decisionsFile)) {
@@ -555,12 +679,20 @@ int Run(const Options& options) {
   if (!options.tablesCsvFile.empty()) batch::CollectAllRows(play.tableRows);
   std::string why;
   int code = 0;
+  // A value too large for a year's record ends the run as 9 and 10 do: the outputs of the
+  // years before it are written, then the run-time error is reported.
+  std::optional<platform::RuntimeError> overflow;
   try {
     code = batch::PlayYears(play, why);
-  } catch (const platform::RuntimeError&) {
-    // The years played before the error are kept.
-    if (!options.stateFile.empty()) platform::ReplaceFile(options.stateFile, play.state, error);
-    throw;
+  } catch (const platform::RuntimeError& fault) {
+    if (fault.code != platform::kFloatingPointOverflow || why.empty()) {
+      // The years played before the error are kept.
+      if (!options.stateFile.empty()) platform::ReplaceFile(options.stateFile, play.state, error);
+      throw;
+    }
+    overflow = fault;
+    std::fprintf(stderr, "korandel-sim: %s\n", why.c_str());
+    log.ending = why;
   }
   if (code != 0) {
     std::fprintf(stderr, code == kYearNotSolved ? "%s\n" : "korandel-sim: %s\n", why.c_str());
@@ -582,17 +714,24 @@ int Run(const Options& options) {
       std::fputs(batch::CompareCsv(compareRows).c_str(), stdout);
     }
   }
-  if (!WriteOutputs(options, play, debrief, seeds, bands, firstYear, years, error)) {
-    return BadArguments(error);
-  }
+  const std::string tablesText = options.tablesFile.empty() ? std::string()
+                                 : overflow                 ? play.tablesBefore
+                                                            : batch::TablesText();
+  std::string chartPng;
+  int chartCode = 0;
+  if (code == 0 && !overflow && options.chartTable >= 0) chartCode = DrawChart(options, chartPng);
+  std::string failed;
+  const int written = WriteOutputs(options, play, debrief, seeds, bands, firstYear, years,
+                                   tablesText, chartPng, failed);
+  if (overflow) throw *overflow;
+  if (written != 0) platform::RaiseRuntimeError(written, failed);
   if (code != 0) return code;
   if (!options.saveName.empty()) {
     const storage::RunFileResult saved = rules::SaveRun(options.saveName);
     if (!saved.done) return RunFileFailure("saved", options.saveName, saved);
   }
   storage::CloseHistoryFiles();
-  if (options.chartTable >= 0) return WriteChart(options);
-  return 0;
+  return chartCode;
 }
 
 }  // namespace

@@ -1,21 +1,33 @@
 // The batch runner with saved runs of the shipped economy: a run saved between the two stages
-// of a year goes on with that year's second stage, as the game's load screen lets a player.
+// of a year goes on with that year's second stage, as the game's load screen lets a player,
+// and a run saved and loaded goes on as it would have gone on without the break.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "batch/play.h"
+#include "batch/seeds.h"
 #include "batch/sim_run.h"
 #include "dynamics/decisions.h"
 #include "dynamics/economy.h"
+#include "dynamics/state.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/files.h"
 #include "rules/run.h"
+#include "rules/statistics_requests.h"
+#include "rules/year.h"
+#include "screen/screen.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
+#include "storage/real48.h"
 #include "storage/saved_runs.h"
+#include "storage/state.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
@@ -60,6 +72,138 @@ TEST(BatchSavedRun, ARunSavedAfterTheFirstStagePlaysOnlyTheSecond) {
   ASSERT_EQ(batch::PlayYear(&year).outcome, batch::YearOutcome::kPlayed);
   EXPECT_EQ(model::st.state[0].inputAllocation[1], allocated + 1);
   storage::CloseHistoryFiles();
+  for (const std::string& f : platform::FindFiles("runs", "*")) {
+    platform::RemoveFile(platform::JoinPath("runs", f));
+  }
+  rmdir("runs");
+}
+
+// A new program from start-up, as each korandel-sim command starts.
+void FreshGame() {
+  storage::Reset();
+  model::Reset();
+  dynamics::Reset();
+  statistics::Reset();
+  rules::Reset();
+  batch::Reset();
+  batch::StartGame();
+}
+
+// `years` years of the status quo with statistics groups 1 and 3 bought, as
+// `korandel-sim --years N --buy 1,3` plays them from the state it has.
+void PlayStatusQuo(long years) {
+  batch::Play play;
+  play.plan.buy = {1, 3};
+  play.plan.years = years;
+  play.quiet = true;
+  std::string why;
+  ASSERT_EQ(batch::PlayYears(play, why), 0) << why;
+}
+
+// The next year's first stage as PlayYears would run it: the groups bought, the decisions of
+// the year before.
+void RunFirstStageOfNextYear() {
+  rules::BuyStatistics({1, 3});
+  ASSERT_EQ(rules::RunFirstStage(batch::DecisionsOfLastYear().first).check, rules::Check::kNone);
+}
+
+std::vector<std::vector<uint8_t>> RecordsOf(const std::vector<uint8_t>& file) {
+  std::vector<std::vector<uint8_t>> records;
+  for (size_t at = 0; at + storage::kYearRecordSize <= file.size(); at += storage::kYearRecordSize)
+    records.emplace_back(file.begin() + at, file.begin() + at + storage::kYearRecordSize);
+  return records;
+}
+
+std::vector<uint8_t> Real48Of(double value) {
+  std::vector<uint8_t> bytes(6);
+  storage::EncodeReal48(value, bytes.data());
+  return bytes;
+}
+
+struct Break {
+  const char* what;
+  long yearsBefore;  // years played before the save
+  bool firstStage;   // the next year's first stage run before the save
+  long seed;         // 0: the repeatable mode of the shipped run options; else --seed K
+};
+
+TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
+  testing_support::ScratchWorkDir dir;
+  if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the shipped data is not in data/";
+  constexpr long kYears = 4;
+  const Break breaks[] = {
+      {"at the start", 0, false, 0},         {"after year 1", 1, false, 0},
+      {"after year 3", 3, false, 0},         {"between the stages of year 2", 1, true, 0},
+      {"at the start, seed 7", 0, false, 7}, {"after year 1, seed 7", 1, false, 7},
+      {"after year 3, seed 7", 3, false, 7}, {"between the stages of year 2, seed 7", 1, true, 7},
+  };
+  for (const Break& cut : breaks) {
+    SCOPED_TRACE(cut.what);
+    // The run played straight through.
+    FreshGame();
+    if (cut.seed != 0) batch::UseSeed(cut.seed);
+    PlayStatusQuo(kYears);
+    const auto straight = RecordsOf(platform::ReadBinaryFile(storage::kRunHistoryFile));
+    ASSERT_EQ(straight.size(), static_cast<size_t>(kYears));
+
+    // The same run up to the break, saved; the state it had then.
+    FreshGame();
+    if (cut.seed != 0) batch::UseSeed(cut.seed);
+    PlayStatusQuo(cut.yearsBefore);
+    if (cut.firstStage) RunFirstStageOfNextYear();
+    const auto lags = model::st.state;
+    const uint16_t year = model::st.currentYear;
+    // The generator is not part of a saved run: with a seed, the draws go on where they were.
+    const uint32_t generator = dynamics::st.randomSeed;
+    ASSERT_TRUE(rules::SaveRun("br1").done);
+
+    // A new program loads it: every lag slot as the run had it, in the precision of the
+    // files, the year saved in one slot.
+    FreshGame();
+    ASSERT_TRUE(rules::LoadRun("br1").done);
+    EXPECT_EQ(model::st.currentYear, year);
+    EXPECT_EQ(model::st.firstRunDone, cut.firstStage);
+    for (int lag = -4; lag <= 0; ++lag) {
+      for (int i = 0; i < model::kRealsPerSlice; ++i) {
+        ASSERT_EQ(Real48Of(model::Reals(model::st.state[lag])[i]),
+                  Real48Of(model::Reals(lags[lag])[i]))
+            << "slot " << lag << ", value " << i;
+      }
+    }
+    if (cut.seed != 0) {
+      batch::UseSeed(cut.seed);
+      dynamics::st.randomSeed = generator;
+    }
+    PlayStatusQuo(kYears - cut.yearsBefore);
+    auto loaded = RecordsOf(platform::ReadBinaryFile(storage::kRunHistoryFile));
+    ASSERT_EQ(loaded.size(), static_cast<size_t>(kYears + 1));
+    loaded.erase(loaded.begin() + cut.yearsBefore);  // the snapshot taken at saving
+
+    for (size_t y = 0; y < straight.size(); ++y) {
+      SCOPED_TRACE("year record " + std::to_string(y + 1));
+      // The switches, the year and the status message to the byte.
+      EXPECT_TRUE(std::equal(straight[y].begin() + storage::kTableOnOffset, straight[y].end(),
+                             loaded[y].begin() + storage::kTableOnOffset));
+      if (cut.yearsBefore == 0) {
+        // Start-up leaves only values read from the files: nothing is rounded at saving.
+        EXPECT_EQ(loaded[y], straight[y]);
+        continue;
+      }
+      // Beyond the break, values a Real48 rounded at saving (one part in 2^40) and the years
+      // computed from them: far below what a lag in the wrong slot makes.
+      double worst = 0;
+      for (int i = 0; i < model::kRealsPerSlice; ++i) {
+        const double a = storage::DecodeReal48(straight[y].data() + 6 * i);
+        const double b = storage::DecodeReal48(loaded[y].data() + 6 * i);
+        if (a != b) worst = std::max(worst, std::abs(a - b) / std::max(std::abs(a), std::abs(b)));
+      }
+      EXPECT_LT(worst, 1e-8);
+      if (y < static_cast<size_t>(cut.yearsBefore)) {
+        EXPECT_EQ(loaded[y], straight[y]);  // the years before the break, as they were saved
+      }
+    }
+    storage::CloseHistoryFiles();
+  }
   for (const std::string& f : platform::FindFiles("runs", "*")) {
     platform::RemoveFile(platform::JoinPath("runs", f));
   }

@@ -321,8 +321,10 @@ TEST_F(HistoryTest, LoadingRebuildsStateAndRunHistoryFromTheSavedRecords) {
     model::ShiftLags();
     model::st.currentYear++;
   }
+  // The year under way: slot 0 moved on from the last year run, its lags as the years left them.
   model::st.state[0].governmentCash = 777;
   const uint16_t savedYear = model::st.currentYear;
+  const auto saved = model::st.state;
   SaveRunRecords("run.bin");
 
   model::Reset();
@@ -332,11 +334,19 @@ TEST_F(HistoryTest, LoadingRebuildsStateAndRunHistoryFromTheSavedRecords) {
   EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), platform::ReadBinaryFile("run.bin"));
   EXPECT_EQ(model::st.currentYear, savedYear);
   EXPECT_EQ(model::st.yearLabelShown, model::YearText(savedYear));
+  // The state as it was saved (every value here is one a Real48 holds): the snapshot in slot 0
+  // only, each year run once below it, then the base history (1982 its last record).
+  for (int lag = -4; lag <= 0; ++lag) {
+    for (int i = 0; i < model::kRealsPerSlice; ++i) {
+      ASSERT_EQ(model::Reals(model::st.state[lag])[i], model::Reals(saved[lag])[i])
+          << "slot " << lag << ", value " << i;
+    }
+  }
   EXPECT_EQ(model::st.state[0].governmentCash, 777);
-  EXPECT_EQ(model::st.state[-1].governmentCash, 777);
-  EXPECT_EQ(model::st.state[-2].governmentCash, 101);
-  EXPECT_EQ(model::st.state[-3].governmentCash, 100);
-  EXPECT_EQ(model::st.state[-4].externalBalance, 1982);  // the base history below them
+  EXPECT_EQ(model::st.state[-1].governmentCash, 101);
+  EXPECT_EQ(model::st.state[-2].governmentCash, 100);
+  EXPECT_EQ(model::st.state[-3].externalBalance, 1982);
+  EXPECT_EQ(model::st.state[-4].externalBalance, 1981);
   AppendYearRecord();
   EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile).size(), 4 * kRecord);
 }

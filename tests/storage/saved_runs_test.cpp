@@ -239,14 +239,16 @@ TEST_F(SavedRunsTest, TypedNameWritesBothFilesAndLoadingRestoresTheRun) {
   ASSERT_TRUE(loaded.done) << loaded.reason;
   EXPECT_EQ(model::st.currentYear, year);
   EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), platform::ReadBinaryFile("runs/ab1.bin"));
-  // The results side is the saved one; below the snapshot the state holds the saved years.
+  // The results side is the saved one; below the snapshot the state holds the saved years,
+  // each in one slot, and the base history below them.
   const Bytes after = Everything();
   EXPECT_EQ(Bytes(after.begin(), after.begin() + kRunDumpSize),
             Bytes(saved.begin(), saved.begin() + kRunDumpSize));
-  EXPECT_EQ(model::st.state[-1].externalBalance, model::st.state[0].externalBalance);
-  EXPECT_EQ(model::st.state[-2].externalBalance, 7001);
-  EXPECT_EQ(model::st.state[-3].externalBalance, 7000);
-  EXPECT_EQ(model::st.state[-4].externalBalance, 1982);
+  EXPECT_EQ(model::Reals(model::st.state[0])[5], 7.25);
+  EXPECT_EQ(model::st.state[-1].externalBalance, 7001);
+  EXPECT_EQ(model::st.state[-2].externalBalance, 7000);
+  EXPECT_EQ(model::st.state[-3].externalBalance, 1982);
+  EXPECT_EQ(model::st.state[-4].externalBalance, 1981);
   AppendYearRecord();  // the next year goes after the saved records
   EXPECT_EQ(platform::FileLength(kRunHistoryFile), 4 * 2829);
 }
