@@ -22,6 +22,7 @@
 #include "statistics/chart_store.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
+#include "storage/state.h"
 
 namespace batch {
 
@@ -81,13 +82,17 @@ bool ReadDecisionRows(std::string_view text, std::vector<YearDecisions>& years,
   if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
     text.remove_prefix(kByteOrderMark.size());
   }
+  // Lines end in LF, CR LF or a lone CR (as some spreadsheets still write them).
   std::vector<std::string_view> lines;
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find('\n', start);
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     lines.push_back(text.substr(start, end - start));
     start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
+      ++start;
+    }
   }
   // Blank lines (before the header, between rows, at the end) are passed over; the lines keep
   // their numbers in the messages.
@@ -188,6 +193,8 @@ void StartGame(bool pictureAtEnd) {
   screen::OpenScreen();
   platform::SetPageUnseen(!pictureAtEnd);
   rules::NewRun();
+  // histout.bin is made by the first year played: a run that plays none leaves it alone.
+  storage::st.runHistoryAtFirstYear = true;
   // The game reads its title's texts before any other file: so here, so that a broken text
   // file fails as it does in the game.
   screen::ReadTitleTexts();

@@ -1,6 +1,7 @@
 #include "dynamics/parameters.h"
 
 #include <string>
+#include <string_view>
 
 #include "dynamics/random.h"
 #include "model/state.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr const char* kRunOptionsFile = "destin.txt";
 constexpr const char* kVisualBell = "visual bell";
+constexpr int kRunDirectoryPlace = 255;  // the characters of the run directory's name
 constexpr const char* kParameterFile = "parmfile.txt";
 
 // What the data lines of a run stand for, one line each.
@@ -171,7 +173,16 @@ void LoadParameters() {
 void ReadRunOptions() {
   platform::TextFile file;
   platform::OpenTextRead(file, kRunOptionsFile);
-  const std::string directory = platform::ReadLabel(file, 255);
+  // A file saved by an editor as "UTF-8 with BOM": the mark is no part of the directory.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (std::string_view(file.content).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    file.position = kByteOrderMark.size();
+  }
+  const std::string directory = platform::ReadLabel(file, kRunDirectoryPlace);
+  // A longer line would name another directory than the one written.
+  if (!platform::TextEoln(file)) {
+    platform::RaiseRuntimeError(platform::kInvalidNumericFormat, kRunOptionsFile);
+  }
   platform::SkipLine(file);
   const std::string mode = platform::ReadLabel(file, 14);
   platform::SkipLine(file);

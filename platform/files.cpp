@@ -447,6 +447,11 @@ bool DirectoryExists(std::string_view path) {
   return stat(PathString(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool PathExists(std::string_view path) {
+  struct stat info {};
+  return stat(PathString(path).c_str(), &info) == 0;
+}
+
 void RequireFile(std::string_view path) {
   struct stat info {};
   if (stat(PathString(path).c_str(), &info) != 0) RaiseIo(errno, false, path);

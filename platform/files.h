@@ -69,6 +69,7 @@ void RenameRecordFile(RecordFile& file, std::string_view to);
 // ---- Whole files and directories ----
 bool FileExists(std::string_view path);  // a regular file
 bool DirectoryExists(std::string_view path);
+bool PathExists(std::string_view path);  // anything at all: a file, a folder, a device
 // A file that must be there before it is read: 2 when nothing has that name, 5 (access
 // denied) when it names a directory or anything else that is not a regular file, as a read
 // of it would say.

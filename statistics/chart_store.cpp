@@ -14,6 +14,8 @@ using namespace model;
 
 namespace {
 
+constexpr int kMaxTableHeadLines = 11;  // the lines of TableHeads
+
 constexpr int kTableOfStore[kChartStores] = {16, 13, 22, 12, 14, 15, 19, 20, 21, 0,
                                              1,  2,  3,  4,  5,  6,  7,  10, 18, 17};
 
@@ -185,13 +187,15 @@ void ReadTableHeadsFrom(std::string_view path) {
   platform::OpenTextRead(file, path);
   for (int t = 0; t < kTables; ++t) {
     const int16_t n = platform::ReadInteger16(file);
+    // A table has room for 11 heading lines.
+    if (n < 0 || n > kMaxTableHeadLines) platform::RaiseRangeError(file.name);
     st.tableHeadCount[t] = n;
     st.tableTitle[t] = platform::ReadLabel(file, 30);
     platform::SkipLine(file);
     st.tableUnit[t] = platform::ReadLabel(file, 30);
     platform::SkipLine(file);
     for (long k = 1; k <= n; ++k) {
-      (*st.tableHeads)[t][k] = platform::ReadLabel(file, 80);  // line 12 is a range error
+      (*st.tableHeads)[t][k] = platform::ReadLabel(file, 80);
       platform::SkipLine(file);
     }
   }

@@ -52,16 +52,45 @@ std::vector<YearRecord> ReadHistoryFile(const std::string& name) {
   return records;
 }
 
+namespace {
+
+// A record whose every model value is 0 (each real's exponent byte 0) holds no year: the
+// economy would divide by its zero prices and stocks.
+bool HoldsNoValues(const YearRecord& record) {
+  for (int offset = 0; offset < kTableOnOffset; offset += 6) {
+    if (record[offset] != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<YearRecord> ReadBaseHistory() {
+  std::vector<YearRecord> records = ReadHistoryFile(kBaseHistoryFile);
+  // Every lag slot of the state (the current year and the four before it) must come from a
+  // historical year.
+  if (records.size() < static_cast<size_t>(kBaseHistoryYears) ||
+      std::any_of(records.begin(), records.end(), HoldsNoValues)) {
+    platform::RaiseRuntimeError(platform::kDiskReadError, kBaseHistoryFile);
+  }
+  return records;
+}
+
 void OpenHistoryFiles() {
   st.historyInName = kBaseHistoryFile;
   if (RecordFileIsOpen(st.historyOut)) platform::CloseRecordFile(st.historyOut);
-  platform::CreateRecordFile(st.historyOut, kRunHistoryFile, kYearRecordSize);
+  if (!st.runHistoryAtFirstYear) {
+    platform::CreateRecordFile(st.historyOut, kRunHistoryFile, kYearRecordSize);
+  }
   // The base history must be there from the start; ReplayHistory reads it.
   platform::RequireFile(st.historyInName);
   st.recordBuffer.Fill(0);
 }
 
 void AppendYearRecord() {
+  if (!RecordFileIsOpen(st.historyOut)) {
+    platform::CreateRecordFile(st.historyOut, kRunHistoryFile, kYearRecordSize);
+  }
   PackYearRecord();
   platform::WriteRecord(st.historyOut, st.recordBuffer.items);
 }
@@ -135,14 +164,18 @@ void ReplayHistory(bool stateOnly, bool keepYears) {
 void SaveRunRecords(const std::string& fileName) {
   // The run's records are read before the new file is written, so that a saved-run name that
   // happens to name histout.bin itself loses nothing.
-  const long count = platform::RecordCount(st.historyOut);
+  // A run history not made yet (no year played) holds no records.
+  const bool open = RecordFileIsOpen(st.historyOut);
+  const long count = open ? platform::RecordCount(st.historyOut) : 0;
   std::vector<uint8_t> bytes(static_cast<size_t>(count + 1) * kYearRecordSize);
-  platform::SeekRecord(st.historyOut, 0);
-  for (long r = 0; r < count; ++r) {
-    platform::ReadRecord(st.historyOut, bytes.data() + r * kYearRecordSize);
+  if (open) {
+    platform::SeekRecord(st.historyOut, 0);
+    for (long r = 0; r < count; ++r) {
+      platform::ReadRecord(st.historyOut, bytes.data() + r * kYearRecordSize);
+    }
+    // historyOut stays where the next AppendYearRecord writes.
+    platform::SeekRecord(st.historyOut, count);
   }
-  // historyOut stays where the next AppendYearRecord writes.
-  platform::SeekRecord(st.historyOut, count);
   PackYearRecord();
   std::copy(st.recordBuffer.begin(), st.recordBuffer.end(), bytes.data() + count * kYearRecordSize);
   platform::WriteFileFlushed(fileName, bytes.data(), bytes.size());
@@ -186,7 +219,7 @@ void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<Year
 
 void LoadRunRecords(const std::string& fileName, bool keepYears) {
   // Both files are read and checked, and histout.bin rebuilt, before the state is touched.
-  const std::vector<YearRecord> base = ReadHistoryFile(kBaseHistoryFile);
+  const std::vector<YearRecord> base = ReadBaseHistory();
   const std::vector<YearRecord> run = ReadHistoryFile(fileName);
   ReplaceRunHistory(run);
   ApplyRunRecords(base, run, keepYears);
@@ -202,7 +235,7 @@ void LoadRunOptions(bool stateOnly) {
   dynamics::ReadRunOptions();
   OpenHistoryFiles();
   dynamics::LoadParameters();
-  ReplayHistory(stateOnly, false);
+  Replay(ReadBaseHistory(), stateOnly, false);
 }
 
 }  // namespace storage

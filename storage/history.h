@@ -30,6 +30,11 @@ void LoadRunRecords(const std::string& fileName, bool keepYears);
 // changes. Every record of a history file, checked: a length that is not a whole number of
 // records is error 100, a table switch other than 0 or 1 error 201.
 std::vector<YearRecord> ReadHistoryFile(const std::string& name);
+// histhis.bin read and checked for the start of a run and a load: fewer than
+// kBaseHistoryYears records, or a record whose model values are all 0, is error 100 at
+// histhis.bin (the lag slots would hold zeros the economy divides by).
+inline constexpr int kBaseHistoryYears = 5;
+std::vector<YearRecord> ReadBaseHistory();
 // histout.bin rebuilt from the records, written under a temporary name and put in place in
 // one rename; on a failure the old histout.bin stays as it was, open and in use.
 void ReplaceRunHistory(const std::vector<YearRecord>& run);

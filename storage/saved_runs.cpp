@@ -185,6 +185,10 @@ RunFileResult LoadRun(std::string_view paddedName) {
   const std::string name = TrimmedRunName(paddedName);
   if (!IsRunName(name))
     return Failed("the name is not 2 to 8 letters or digits", platform::kRangeCheckError);
+  if (!platform::DirectoryExists(RunDirectory())) {
+    return Failed("the run directory " + RunDirectory() + " cannot be found",
+                  platform::kPathNotFound);
+  }
   try {
     FinishInterruptedSave(name);
   } catch (const platform::RuntimeError& error) {
@@ -232,8 +236,12 @@ RunFileResult LoadRun(std::string_view paddedName) {
                   platform::kDiskReadError);
   std::vector<YearRecord> base;
   try {
-    base = ReadHistoryFile(kBaseHistoryFile);
+    base = ReadBaseHistory();
   } catch (const platform::RuntimeError& error) {
+    if (error.code == platform::kDiskReadError) {
+      return Failed(std::string(kBaseHistoryFile) + " is damaged: too few years, or an empty one",
+                    error.code);
+    }
     return Failed(std::string(kBaseHistoryFile) + " cannot be read", error.code);
   }
   try {

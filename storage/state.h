@@ -20,6 +20,9 @@ struct State {
   platform::RecordFile historyIn;
   platform::RecordFile historyOut;
   std::string historyInName = kBaseHistoryFile;
+  // histout.bin made by the first year appended instead of at OpenHistoryFiles (the batch
+  // runner: a run that plays no year leaves the histout.bin already there as it was).
+  bool runHistoryAtFirstYear = false;
 
   // Every record read or written passes through this buffer.
   YearRecord recordBuffer{};

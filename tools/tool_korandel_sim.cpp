@@ -56,7 +56,8 @@ void Usage(std::FILE* out) {
                "start-up, then plays years: each year the first-stage decisions go into the\n"
                "model, the harvest is computed, the second-stage decisions go in and the\n"
                "markets are solved, with both passes of the published tables. Every played\n"
-               "year is appended to histout.bin, exactly as in the game.\n"
+               "year is appended to histout.bin, exactly as in the game; a run that plays\n"
+               "no year leaves the histout.bin already there as it was.\n"
                "\n"
                "  --years N         play N years (default: the rows of --decisions, else 1)\n"
                "                    without --decisions every year repeats the previous\n"
@@ -64,7 +65,8 @@ void Usage(std::FILE* out) {
                "  --decisions FILE  play the decisions of a CSV file: a header row of column\n"
                "                    names, then one row per year; a \"year\" column may be\n"
                "                    given and is ignored; blank lines and the byte-order mark\n"
-               "                    of a spreadsheet's \"CSV UTF-8\" are passed over\n"
+               "                    of a spreadsheet's \"CSV UTF-8\" are passed over;\n"
+               "                    lines may end in LF, CR LF or CR\n"
                "  --state FILE      write a CSV with one row per played year: \"year\", then\n"
                "                    every value of the state after the year, in storage order,\n"
                "                    named like population[3] or marketPrice[0][1]\n"
@@ -141,23 +143,24 @@ void Usage(std::FILE* out) {
                "debrief and the state file is the one played with the run options (or --seed\n"
                "K).\n"
                "\n"
-               "Exit codes: 0 done; 64 a bad command line, decisions file, an output that\n"
-               "cannot be written or that would replace a file the game keeps or another\n"
-               "output (a message names both; nothing is played or written), or a chart\n"
-               "with nothing to draw (the run's other files are written); 9 a year could\n"
-               "not be solved; 10 the game would refuse a year's run (the game's message, the\n"
-               "year, the grid and the row on standard error); 205 a value too large for a\n"
-               "year's record (the value and the year on standard error); after 9, 10 and\n"
-               "205 the years before are written and the debrief says where the run stopped.\n"
-               "A seed of --seeds that stops is counted, not an error. Any other code is the\n"
-               "game's run-time error of that number (\"Runtime error N at PLACE\" on standard\n"
-               "output): 101 an output that could not be written, such as on a full disk, 5\n"
-               "no permission (no output is changed); or of a saved run that could not be\n"
-               "loaded or saved with --load and --save (the reason on standard error: 2 a\n"
-               "file missing, 3 no run directory, 5 no permission, 100 a damaged file or a\n"
-               "dump and records of two different runs, 101 a write error such as a full\n"
-               "disk). A run of --compare that is missing or damaged is 64, before anything\n"
-               "is played or written.\n");
+               "Exit codes: 0 done; 64 a bad command line (an empty file name included),\n"
+               "decisions file (missing, or not a regular file: a pipe or a device), an\n"
+               "output that cannot be written or that would replace a file the game keeps or\n"
+               "another output (a message names both; nothing is played or written), or a\n"
+               "chart with nothing to draw (the run's other files are written); 9 a year\n"
+               "could not be solved; 10 the game would refuse a year's run (the game's\n"
+               "message, the year, the grid and the row on standard error); 205 a value too\n"
+               "large for a year's record (the value and the year on standard error); after\n"
+               "9, 10 and 205 the years before are written and the debrief says where the run\n"
+               "stopped. A seed of --seeds that stops is counted, not an error. Any other code\n"
+               "is the game's run-time error of that number (\"Runtime error N at PLACE\" on\n"
+               "standard output): 101 an output that could not be written, such as on a full\n"
+               "disk, 5 no permission (no output is changed); or of a saved run that could not\n"
+               "be loaded or saved with --load and --save (the reason on standard error: 2 a\n"
+               "file missing, 3 no run directory or a file in its place, 5 no permission, 100\n"
+               "a damaged file or a dump and records of two different runs, 101 a write error\n"
+               "such as a full disk). A run of --compare that is missing or damaged is 64,\n"
+               "before anything is played or written.\n");
 }
 
 struct Options {
@@ -262,6 +265,13 @@ int ParseArguments(int argc, char** argv, Options& options) {
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
+    const bool takesName = arg == "--decisions" || arg == "--state" || arg == "--tables" ||
+                           arg == "--tables-csv" || arg == "--debrief" || arg == "--debrief-csv" ||
+                           arg == "--seeds-csv" || arg == "--seeds-all" || arg == "--png" ||
+                           arg == "--compare-csv";
+    if (takesName && value.empty()) {
+      return BadArguments(std::string(arg) + " needs a file name, not an empty one");
+    }
     if (arg == "--years") {
       char* end = nullptr;
       const long n = std::strtol(value.c_str(), &end, 10);
@@ -573,8 +583,12 @@ int Run(const Options& options) {
     if (platform::DirectoryExists(options.decisionsFile)) {
       return BadArguments(options.decisionsFile + ": a directory, not a decisions file");
     }
-    if (!platform::FileExists(options.decisionsFile)) {
+    if (!platform::PathExists(options.decisionsFile)) {
       return BadArguments(options.decisionsFile + ": no such file");
+    }
+    if (!platform::FileExists(options.decisionsFile)) {
+      return BadArguments(options.decisionsFile +
+                          ": not a regular file (a device or a pipe), not a decisions file");
     }
     const std::vector<uint8_t> bytes = platform::ReadBinaryFile(options.decisionsFile);
     std::string error;

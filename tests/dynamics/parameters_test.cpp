@@ -367,14 +367,21 @@ TEST_F(ParametersTest, FailuresEndWithTheirErrorAndApplyNothing) {
   }
 }
 
-// destin.txt, and the generator as each run mode leaves it after start-up over an empty base
-// history.
+// The shortest base history a run starts from: five years of 1.0 in the first value, no
+// table switched on.
+void WriteBaseHistory() {
+  std::vector<uint8_t> bytes(storage::kBaseHistoryYears * storage::kYearRecordSize, 0);
+  for (int r = 0; r < storage::kBaseHistoryYears; ++r) bytes[r * storage::kYearRecordSize] = 0x81;
+  platform::WriteBinaryFile("histhis.bin", bytes);
+}
+
+// destin.txt, and the generator as each run mode leaves it.
 class RunOptionsTest : public ParametersTest {
  protected:
   void SetUp() override {
     ParametersTest::SetUp();
     WriteParameters(lines_);
-    platform::WriteTextFile("histhis.bin", "");  // an empty base history
+    WriteBaseHistory();
     statistics::AllocateTableText();
     platform::OverrideTime(platform::Time{10, 20, 30, 40});
     platform::OverrideDate(platform::Date{2024, 5, 1, 3});
@@ -397,7 +404,7 @@ TEST_F(RunOptionsTest, OnlyNonRepeatableSeedsFromTheClock) {
     const char* mode;
     uint32_t seed;
   } cases[] = {
-      {"non-repeatable", clock * 134775813u + 1u},  // seeded and one uniform drawn, twice
+      {"non-repeatable", clock * 134775813u + 1u},  // seeded and one uniform drawn
       {"repeatable", 4242},
       {"Non-repeatable", 4242},
       {"", 4242},
@@ -405,7 +412,7 @@ TEST_F(RunOptionsTest, OnlyNonRepeatableSeedsFromTheClock) {
   for (const auto& c : cases) {
     platform::WriteTextFile("destin.txt", std::string("runs\n") + c.mode + "\n");
     st.randomSeed = 4242;
-    storage::LoadRunOptions(false);
+    ReadRunOptions();
     EXPECT_EQ(st.randomSeed, c.seed) << c.mode;
   }
 }
@@ -437,11 +444,42 @@ TEST_F(RunOptionsTest, ModeIsCutAtFourteenCharacters) {
   EXPECT_EQ(st.randomMode, "non-repeatable");
 }
 
+TEST_F(RunOptionsTest, TheDirectoryLineLosesItsByteOrderMarkAndMustFitItsPlace) {
+  const std::string longest(255, 'd');
+  const struct {
+    std::string file;
+    bool refused;  // with 106
+    std::string directory;
+  } cases[] = {
+      {"\xEF\xBB\xBFruns\nrepeatable\n", false, "runs"},  // "UTF-8 with BOM" from an editor
+      {"\xEF\xBB\xBF\nrepeatable\n", false, ""},
+      {"ru\xEF\xBB\xBFns\nrepeatable\n", false, "ru\xEF\xBB\xBFns"},  // only a mark in front
+      {longest + "\r\nrepeatable\n", false, longest},
+      {"\xEF\xBB\xBF" + longest + "\nrepeatable\n", false, longest},
+      {longest + "d\nrepeatable\n", true, ""},
+      {longest + "d", true, ""},
+  };
+  for (const auto& c : cases) {
+    platform::WriteTextFile("destin.txt", c.file);
+    st.saveDirectory = "before";
+    if (c.refused) {
+      EXPECT_EQ(testing_support::ErrorCodeOf([] { ReadRunOptions(); }),
+                platform::kInvalidNumericFormat)
+          << c.file.size();
+      EXPECT_EQ(st.saveDirectory, "before");
+    } else {
+      ReadRunOptions();
+      EXPECT_EQ(st.saveDirectory, c.directory) << c.file.size();
+      EXPECT_EQ(st.randomMode, "repeatable");
+    }
+  }
+}
+
 TEST_F(RunOptionsTest, MissingFilesAreErrorTwo) {
   for (const char* missing : {"destin.txt", "parmfile.txt", "histhis.bin"}) {
     platform::WriteTextFile("destin.txt", "runs\nrepeatable\n");
     WriteParameters(lines_);
-    platform::WriteTextFile("histhis.bin", "");  // an empty base history
+    WriteBaseHistory();
     platform::RemoveFile(missing);
     EXPECT_EQ(testing_support::ErrorCodeOf([] { storage::LoadRunOptions(false); }),
               platform::kFileNotFound)

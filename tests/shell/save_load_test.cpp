@@ -36,7 +36,8 @@ class SaveLoadTest : public ShellTest {
     statistics::ClearTableLines();
     statistics::ResetChartStore();
     std::vector<uint8_t> base;
-    for (uint16_t year : {2001, 2002}) {
+    for (uint16_t year : {1998, 1999, 2000, 2001, 2002}) {
+      model::Reals(model::st.state[0])[0] = year;
       model::st.currentYear = year;
       storage::YearRecord record{};
       storage::PackYearRecordInto(record);

@@ -209,6 +209,25 @@ TEST_F(TableHeadsTest, BadFilesEndWithTheirRuntimeErrors) {
   EXPECT_EQ(ErrorOfReading(), 106) << "the file ends before table 22";
 }
 
+// A count beyond the 11 heading lines a table has room for (or below 0) is refused at the
+// count, naming the file, before any line is read into the table.
+TEST_F(TableHeadsTest, ACountOutOfRangeNamesTheFile) {
+  for (const char* count : {"12", "-1", "32767"}) {
+    std::string text = std::string(count) + " Title\r\nunit\r\n";
+    for (int k = 1; k <= 12; ++k) text += "line\r\n";
+    Write(text);
+    statistics::st.tableHeadCount[0] = 5;
+    try {
+      statistics::ReadTableHeadsFrom(Path());
+      ADD_FAILURE() << count << " was taken";
+    } catch (const platform::RuntimeError& error) {
+      EXPECT_EQ(error.code, platform::kRangeCheckError) << count;
+      EXPECT_EQ(error.place, Path()) << count;
+    }
+    EXPECT_EQ(statistics::st.tableHeadCount[0], 5) << count;
+  }
+}
+
 // The table texts and the chart stores are blocks of the state: a copy holds them whole, and
 // a reset releases them (a write then is a range error until they are allocated again).
 TEST(StatisticsState, ACopyHoldsTheBlocksWholeAndResetReleasesThem) {

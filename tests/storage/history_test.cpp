@@ -213,6 +213,74 @@ TEST_F(HistoryTest, BrokenHistoryIsRefusedWhole) {
   }
 }
 
+// The start of a run needs a historical year in every lag slot; a record of zeros is no year.
+TEST_F(HistoryTest, ABaseHistoryTooShortOrWithAnEmptyYearIsRefusedAtTheStart) {
+  YearRecord empty{};           // every byte 0
+  YearRecord yearOnly = empty;  // a year and a table switched on, but no value
+  yearOnly[kYearOffset] = 0xBC;
+  yearOnly[kYearOffset + 1] = 0x07;
+  yearOnly[kTableOnOffset + 3] = 1;
+  YearRecord lastValue = empty;  // one value, the last of the record, is enough
+  lastValue[kTableOnOffset - 6] = 0x81;
+  const std::vector<YearRecord> five = {RecordOf(1980), RecordOf(1981), RecordOf(1982),
+                                        RecordOf(1983), RecordOf(1984)};
+  const auto with = [&](size_t r, const YearRecord& record) {
+    std::vector<YearRecord> records = five;
+    records[r] = record;
+    return records;
+  };
+  const struct {
+    const char* what;
+    std::vector<YearRecord> records;
+    bool refused;
+  } cases[] = {
+      {"no record", {}, true},
+      {"one record", {RecordOf(1980)}, true},
+      {"four records", {five.begin(), five.begin() + 4}, true},
+      {"five records", five, false},
+      {"five of zeros", std::vector<YearRecord>(5, empty), true},
+      {"an empty first year", with(0, empty), true},
+      {"an empty last year", with(4, empty), true},
+      {"a year with a date and no values", with(2, yearOnly), true},
+      {"a year with one value", with(2, lastValue), false},
+  };
+  for (const auto& c : cases) {
+    platform::WriteBinaryFile(kBaseHistoryFile, Bytes(c.records));
+    if (c.refused) {
+      try {
+        ReadBaseHistory();
+        ADD_FAILURE() << c.what << " was taken";
+      } catch (const platform::RuntimeError& error) {
+        EXPECT_EQ(error.code, platform::kDiskReadError) << c.what;
+        EXPECT_EQ(error.place, kBaseHistoryFile) << c.what;
+      }
+    } else {
+      EXPECT_EQ(ReadBaseHistory().size(), c.records.size()) << c.what;
+    }
+  }
+}
+
+// korandel-sim's way: histout.bin is made by the first year, so that a run that plays none
+// leaves the one already there alone.
+TEST_F(HistoryTest, ARunHistoryMadeAtTheFirstYearLeavesTheOldOneUntilThen) {
+  const std::vector<uint8_t> old(2 * kRecord, 7);
+  platform::WriteBinaryFile(kRunHistoryFile, old);
+  storage::Reset();
+  st.runHistoryAtFirstYear = true;
+  OpenHistoryFiles();
+  ReplayHistory(true, false);
+  EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), old);
+  SaveRunRecords("snapshot.bin");  // no year played: the snapshot alone
+  EXPECT_EQ(platform::ReadBinaryFile("snapshot.bin").size(), kRecord);
+  EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), old);
+  AppendYearRecord();
+  AppendYearRecord();
+  AppendYearRecord();
+  EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile).size(), 3 * kRecord);
+  SaveRunRecords("run.bin");
+  EXPECT_EQ(platform::ReadBinaryFile("run.bin").size(), 4 * kRecord);
+}
+
 TEST_F(HistoryTest, EveryAppendedYearIsOnDiskAtOnce) {
   ReplayHistory(true, false);
   AppendYearRecord();
@@ -260,6 +328,7 @@ TEST_F(HistoryTest, LoadingRebuildsStateAndRunHistoryFromTheSavedRecords) {
   SaveRunRecords("run.bin");
 
   model::Reset();
+  WriteHistory({1978, 1979, 1980, 1981, 1982});  // the shortest base history a load takes
   OpenHistoryFiles();
   LoadRunRecords("run.bin", true);
   EXPECT_EQ(platform::ReadBinaryFile(kRunHistoryFile), platform::ReadBinaryFile("run.bin"));
@@ -283,6 +352,7 @@ TEST_F(HistoryTest, LoadingRebuildsStateAndRunHistoryFromTheSavedRecords) {
 }
 
 TEST_F(HistoryTest, BrokenOrMissingSavedRunChangesNothing) {
+  WriteHistory({1978, 1979, 1980, 1981, 1982});
   ReplayHistory(true, false);
   AppendYearRecord();
   const std::vector<uint8_t> before = platform::ReadBinaryFile(kRunHistoryFile);

@@ -109,7 +109,7 @@ class SavedRunsTest : public ::testing::Test {
     platform::OverrideDate(platform::Date{2024, 3, 1, 5});
     model::Reset();
     Bytes base;
-    for (uint16_t year : {1980, 1981, 1982}) {
+    for (uint16_t year : {1978, 1979, 1980, 1981, 1982}) {
       model::Reals(model::st.state[0])[0] = year;
       model::st.currentYear = year;
       YearRecord record{};
@@ -491,6 +491,35 @@ TEST_F(SavedRunsTest, RecoveryPutsOnlyASoundReadyDumpInPlace) {
     EXPECT_EQ(platform::FindFiles("runs", "r1*"), (std::vector<std::string>{"r1.bin", "r1.dmp"}));
     EXPECT_TRUE(LoadRun("r1").done);
   }
+}
+
+// Without its run directory (none, or a plain file of that name) a load is "path not found",
+// and a base history too short to start from is a damaged histhis.bin; neither changes a thing.
+TEST_F(SavedRunsTest, ALoadWithoutItsDirectoryOrBaseHistoryIsRefused) {
+  PlayYears(2, 31);
+  ASSERT_TRUE(SaveRun("good").done);
+  const Bytes base = platform::ReadBinaryFile(kBaseHistoryFile);
+  const Bytes before = Everything();
+
+  platform::WriteBinaryFile(kBaseHistoryFile, Bytes(base.begin(), base.end() - kRecord));
+  RunFileResult result = LoadRun("good");
+  EXPECT_FALSE(result.done);
+  EXPECT_EQ(result.code, platform::kDiskReadError);
+  EXPECT_EQ(result.reason, "histhis.bin is damaged: too few years, or an empty one");
+  EXPECT_TRUE(Everything() == before);
+  platform::WriteBinaryFile(kBaseHistoryFile, base);
+
+  for (const char* directory : {"elsewhere", "plain"}) {
+    platform::WriteTextFile("plain", "not a directory\n");
+    dynamics::st.saveDirectory = directory;
+    result = LoadRun("good");
+    EXPECT_FALSE(result.done) << directory;
+    EXPECT_EQ(result.code, platform::kPathNotFound) << directory;
+    EXPECT_EQ(result.reason, std::string("the run directory ") + directory + " cannot be found");
+    EXPECT_TRUE(Everything() == before) << directory;
+  }
+  dynamics::st.saveDirectory = "runs";
+  EXPECT_TRUE(LoadRun("good").done);
 }
 
 TEST_F(SavedRunsTest, ALoadThatCannotRewriteTheRunHistoryChangesNothing) {
