@@ -389,6 +389,7 @@ TEST_F(SavedRunsTest, WriteFailuresAreToldInThePlayersWords) {
 TEST_F(SavedRunsTest, DamagedRunIsRefusedAndChangesNothing) {
   PlayYears(2, 31);
   ASSERT_TRUE(SaveRun("good").done);
+  const std::string goodYear = std::to_string(model::st.currentYear);  // its label's year too
   const Bytes dump = platform::ReadBinaryFile("runs/good.dmp");
   const Bytes records = platform::ReadBinaryFile("runs/good.bin");
   auto with = [](Bytes bytes, size_t at, uint8_t value) {
@@ -433,11 +434,11 @@ TEST_F(SavedRunsTest, DamagedRunIsRefusedAndChangesNothing) {
   const struct {
     const char* what;
     Bytes records;
-    const char* reason;
+    std::string reason;
   } pairs[] = {
-      {"records of a later save", laterRecords,
-       "bad.dmp and bad.bin are of two different runs of bad: the dump is of 2019, the records "
-       "end in 2020"},  // the saved run two years on from the base history, the later one three
+      {"records of a save a year later", laterRecords,
+       "bad.dmp and bad.bin are of two different runs of bad: the dump is of " + goodYear +
+           ", the records end in " + std::to_string(std::stoi(goodYear) + 1)},
   };
   const Bytes before = Everything();
   for (const auto& c : pairs) {
