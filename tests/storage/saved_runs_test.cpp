@@ -214,6 +214,70 @@ TEST_F(SavedRunsTest, DumpFieldsSitAtTheirOffsets) {
   EXPECT_EQ(at(59218, 6), (Bytes{4, 0, 3, 'Y', 'E', 'S'}));
 }
 
+// The first and the last field of every part of the dump, at the offsets of the file's layout:
+// tables 0..22 of 10 lines of 81 bytes from 0; 13 group words of 256 from 18630; the cells
+// [2][2][11][10] of 16 from 21958; 23 point counts of 2 from 28998; series labels [0..8][1..10] of
+// 256 from 29044; 4 snapshot labels of 256 from 52084; series stores [0..8][1..10][1..10] of 6
+// from 53108; snapshot stores [9..17][1..10] of 6 from 58508; then stores 19 and 18, the year
+// labels, the information-period year and the first stage's mark.
+TEST_F(SavedRunsTest, TheFirstAndLastFieldOfEveryPartSitAtTheirOffsets) {
+  FillResultsSide(1);
+  const Bytes one = {0x81, 0, 0, 0, 0, 0};  // 1.0 as Real48
+  (*statistics::st.tableLines)[0][1] = "t0";
+  (*statistics::st.tableLines)[22][10] = "t22";
+  statistics::st.groupStatus[1] = "g1";
+  statistics::st.groupStatus[13] = "g13";
+  model::GridCell(1, 1, 1, 1) = "a";
+  model::GridCell(2, 2, 11, 10) = "z";
+  statistics::st.chartPointCount[0] = 3;
+  (*statistics::st.seriesLabels)[0][1] = "s0";
+  (*statistics::st.seriesLabels)[8][10] = "s8";
+  statistics::st.snapshotLabel[0] = "n0";
+  statistics::st.snapshotLabel[3] = "n3";
+  statistics::st.chartData->series[0][1][1] = 1.0;
+  statistics::st.chartData->series[8][10][10] = 1.0;
+  statistics::st.chartData->snapshot[9][1] = 1.0;
+  statistics::st.chartData->snapshot[17][10] = 1.0;
+  statistics::st.chartData->snapshot[19][10] = 1.0;
+  statistics::st.chartData->snapshot[18][10] = 1.0;
+  model::st.yearLabels[1] = "1999";
+  model::st.blockYear = 5;
+  model::st.firstRunDone = false;
+  const Bytes dump = PackedDump();
+  ASSERT_EQ(dump.size(), 59224u);
+  auto at = [&](size_t offset, size_t n) {
+    return Bytes(dump.begin() + offset, dump.begin() + offset + n);
+  };
+  const struct {
+    size_t offset;
+    Bytes bytes;
+  } fields[] = {
+      {0, {2, 't', '0'}},
+      {810 * 22 + 81 * 9, {3, 't', '2', '2'}},
+      {18630, {2, 'g', '1'}},
+      {18630 + 256 * 12, {3, 'g', '1', '3'}},
+      {21958, {1, 'a'}},
+      {21958 + 3520 + 1760 + 160 * 10 + 16 * 9, {1, 'z'}},
+      {28998, {3, 0}},
+      {29044, {2, 's', '0'}},
+      {29044 + 2560 * 8 + 256 * 9, {2, 's', '8'}},
+      {52084, {2, 'n', '0'}},
+      {52084 + 256 * 3, {2, 'n', '3'}},
+      {53108, one},
+      {53108 + 600 * 8 + 60 * 9 + 6 * 9, one},
+      {58508, one},
+      {58508 + 60 * 8 + 6 * 9, one},
+      {59048 + 6 * 9, one},  // store 19
+      {59108 + 6 * 9, one},  // store 18
+      {59168, {4, '1', '9', '9', '9'}},
+      {59218, {5, 0}},
+      {59220, {2, 'N', 'O'}},
+  };
+  for (const auto& field : fields) {
+    EXPECT_EQ(at(field.offset, field.bytes.size()), field.bytes) << "at " << field.offset;
+  }
+}
+
 TEST_F(SavedRunsTest, DumpReadBackRestoresEveryFieldByteForByte) {
   for (unsigned seed : {1u, 2u, 3u}) {
     FillResultsSide(seed);
