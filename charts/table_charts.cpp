@@ -242,14 +242,25 @@ void DrawTableChart(const TableChart& chart) {
   }
 }
 
-ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& written) {
-  written = false;
+namespace {
+
+// The chart drawn on the page for a picture of its area, in the colour the results screen
+// leaves before a chart (the menus' text colour); nothing is drawn unless it is kReady.
+ChartState DrawChartForPicture(int t, bool pie) {
   TableChart chart;
   const ChartState state = ChartOfTable(t, pie, chart);
   if (state != ChartState::kReady) return state;
-  // The colour the results screen leaves before a chart: the menus' text colour.
   platform::SetColour(screen::IsEgaVga() ? 7 : 1);
   DrawTableChart(chart);
+  return state;
+}
+
+}  // namespace
+
+ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& written) {
+  written = false;
+  const ChartState state = DrawChartForPicture(t, pie);
+  if (state != ChartState::kReady) return state;
   const int top = ChartAreaTop();
   written =
       platform::WritePageAreaPng(path, 0, top, screen::st.maxX + 1, screen::st.maxY + 1 - top);
@@ -258,11 +269,8 @@ ChartState WriteTableChartPng(int t, bool pie, const std::string& path, bool& wr
 
 ChartState TableChartPng(int t, bool pie, std::vector<uint8_t>& png) {
   png.clear();
-  TableChart chart;
-  const ChartState state = ChartOfTable(t, pie, chart);
+  const ChartState state = DrawChartForPicture(t, pie);
   if (state != ChartState::kReady) return state;
-  platform::SetColour(screen::IsEgaVga() ? 7 : 1);
-  DrawTableChart(chart);
   const int top = ChartAreaTop();
   png = platform::PageAreaPng(0, top, screen::st.maxX + 1, screen::st.maxY + 1 - top);
   return state;
