@@ -1,5 +1,6 @@
 #include "rules/year.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -65,13 +66,20 @@ void SetCycleStatus() {
 
 std::string TypedDecisionText(double value) {
   if (value == 0) return "";
-  // The fewest decimals that give the value back.
+  // The fewest decimals that give the value back (the shortest fixed form); beyond what a cell
+  // holds, the form with an exponent.
   char digits[400];
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  const auto fixed = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed);
+  *fixed.ptr = '\0';
+#else
+  // A library without the shortest forms (the browser build's): decimals added until the value
+  // comes back, the same text.
   for (int decimals = 0; decimals <= 15; ++decimals) {
     std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
     if (std::strtod(digits, nullptr) == value) break;
   }
-  // Beyond what a cell holds: the form with an exponent.
+#endif
   if (std::strlen(digits) > 14) std::snprintf(digits, sizeof digits, "%.17g", value);
   return " " + std::string(digits);
 }
