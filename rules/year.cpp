@@ -16,6 +16,7 @@
 #include "screen/text_resources.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
+#include "storage/year_record.h"
 
 namespace rules {
 
@@ -111,6 +112,8 @@ Refusal RunFirstStage(const dynamics::GridValues& first) {
   dynamics::ApplyFirstStageDecisions(first);
   dynamics::SupplyStep(model::st.yearLabelShown, false);
   dynamics::SetStockAvailable();
+  // A run can be saved between the stages: what follows starts from what the save holds.
+  storage::RoundSlotToRecord(0);
   statistics::PublishTables(0);
   model::st.firstRunDone = true;
   st.firstGridTouched = true;
@@ -136,6 +139,11 @@ Refusal StartSecondStage(const dynamics::GridValues& second) {
 }
 
 void PublishSecondStage() {
+  // The year is published, and the years go on, from what its record holds, written or not:
+  // as a loaded run goes on. The year solved stands in slot -1 and, as the start of the next,
+  // in slot 0.
+  storage::RoundSlotToRecord(-1);
+  storage::RoundSlotToRecord(0);
   statistics::PublishTables(1);
 }
 

@@ -81,13 +81,16 @@ void RefuseDecisionCell(int grid, int row);
 
 // Applies the first stage: refused while a row 1..6 of the first grid is 0; else the
 // decisions go into the model, the harvest is computed, the official stock becomes the stock
-// to release, the tables get the first stage's publication, and the flags say the stage ran.
+// to release, the state is held at the precision of a year record, the tables get the first
+// stage's publication, and the flags say the stage ran.
 Refusal RunFirstStage(const dynamics::GridValues& first);
 
 // The start of the second stage: refused before the first stage or while a row 1..6 of the
 // second grid is 0; else its decisions go into the model and the solver is made ready.
 Refusal StartSecondStage(const dynamics::GridValues& second);
-// The second stage's publication of the tables, once the markets are solved.
+// The second stage's publication of the tables, once the markets are solved. The year solved
+// is first held at the precision of its record, as RunFirstStage holds the first stage's: a
+// run saved at either point goes on, once loaded, exactly as it would have without the break.
 void PublishSecondStage();
 // The end of a solved year: its record appended to histout.bin (unless !writeRecord), the
 // move to the next year, and the flags of a completed year.

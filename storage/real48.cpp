@@ -13,11 +13,16 @@ namespace {
 // double's own bits: value = (1 + m / 2^52) * 2^(E - 1023) becomes (1 + f / 2^39) *
 // 2^(biased - 129) with biased = E - 894 and f = m / 2^13 rounded to nearest, ties to even (the
 // rounding of the program's arithmetic).
-inline uint64_t Real48Word(double value) {
+template <bool kRaise = true>
+inline uint64_t Real48Word(double value, bool* held = nullptr) {
   uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
   if (e == 0x7FF) {
+    if constexpr (!kRaise) {
+      *held = false;
+      return 0;
+    }
     // The desktop game traps these where they arise; the browser build, which cannot trap,
     // stops here, before a value that is not a number reaches a file: a NaN as the invalid
     // operation that made it, an infinity as an overflow.
@@ -41,6 +46,10 @@ inline uint64_t Real48Word(double value) {
       ++biased;
     }
     if (biased > 255) {
+      if constexpr (!kRaise) {
+        *held = false;
+        return 0;
+      }
       platform::RaiseRuntimeError(platform::kFloatingPointOverflow, "Real48 store");
     }
     if (biased >= 1) {  // else too small to hold: 0
@@ -90,6 +99,17 @@ inline double DecodeWord(const uint8_t* in) {
 }
 
 }  // namespace
+
+void RoundToReals48(double* values, int count) {
+  for (int i = 0; i < count; ++i) {
+    bool held = true;
+    const uint64_t word = Real48Word<false>(values[i], &held);
+    if (!held) continue;
+    uint8_t bytes[8] = {};
+    StoreWord(word, bytes);
+    values[i] = DecodeWord(bytes);
+  }
+}
 
 double DecodeReal48(const uint8_t* in) {
   return DecodeWord(in);

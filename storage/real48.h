@@ -17,5 +17,9 @@ void EncodeReals48(const double* values, int count, uint8_t* out);
 double DecodeReal48(const uint8_t* in);
 // DecodeReal48 of count values from 6 * count bytes, in one pass.
 void DecodeReals48(const uint8_t* in, int count, double* values);
+// Each of count values as DecodeReal48(EncodeReal48) gives it back, in place. A value that no
+// Real48 holds (beyond the largest, or not a number) is left as it is: storing it is still the
+// run-time error it always was.
+void RoundToReals48(double* values, int count);
 
 }  // namespace storage

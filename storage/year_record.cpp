@@ -35,6 +35,10 @@ void UnpackYearRecordFrom(const YearRecord& record) {
   model::st.yearLabelShown = model::YearText(model::st.currentYear);
 }
 
+void RoundSlotToRecord(int lag) {
+  RoundToReals48(model::Reals(model::st.state[lag]), model::kRealsPerSlice);
+}
+
 void PackYearRecord() {
   PackYearRecordInto(st.recordBuffer);
 }

@@ -22,6 +22,11 @@ void PackYearRecord();
 // been changed. Sets yearLabelShown to the year. Slots -1..-4 are not touched.
 void UnpackYearRecord();
 
+// A lag slot of the state as a year record gives it back: each value at Real48's precision. A
+// run holds its state so wherever it can be saved, and a loaded run then goes on as the run
+// would have without the break.
+void RoundSlotToRecord(int lag);
+
 void PackYearRecordInto(YearRecord& record);
 void UnpackYearRecordFrom(const YearRecord& record);
 

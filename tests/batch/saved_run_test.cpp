@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -26,7 +25,6 @@
 #include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
-#include "storage/real48.h"
 #include "storage/saved_runs.h"
 #include "storage/state.h"
 #include "storage/year_record.h"
@@ -140,12 +138,6 @@ std::vector<std::vector<uint8_t>> RecordsOf(const std::vector<uint8_t>& file) {
   return records;
 }
 
-std::vector<uint8_t> Real48Of(double value) {
-  std::vector<uint8_t> bytes(6);
-  storage::EncodeReal48(value, bytes.data());
-  return bytes;
-}
-
 struct Break {
   const char* what;
   long yearsBefore;  // years played before the save
@@ -183,16 +175,15 @@ TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
     const uint32_t generator = dynamics::st.randomSeed;
     ASSERT_TRUE(rules::SaveRun("br1").done);
 
-    // A new program loads it: every lag slot as the run had it, in the precision of the
-    // files, the year saved in one slot.
+    // A new program loads it: every lag slot exactly as the run had it (the run keeps its
+    // state at the precision of the files), the year saved in one slot.
     FreshGame();
     ASSERT_TRUE(rules::LoadRun("br1").done);
     EXPECT_EQ(model::st.currentYear, year);
     EXPECT_EQ(model::st.firstRunDone, cut.firstStage);
     for (int lag = -4; lag <= 0; ++lag) {
       for (int i = 0; i < model::kRealsPerSlice; ++i) {
-        ASSERT_EQ(Real48Of(model::Reals(model::st.state[lag])[i]),
-                  Real48Of(model::Reals(lags[lag])[i]))
+        ASSERT_EQ(model::Reals(model::st.state[lag])[i], model::Reals(lags[lag])[i])
             << "slot " << lag << ", value " << i;
       }
     }
@@ -222,23 +213,15 @@ TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
         EXPECT_EQ(straight[y][storage::kStatusOffset], 4);
       }
       EXPECT_EQ(loaded[y][storage::kStatusOffset + 1], 0);
-      if (cut.yearsBefore == 0) {
-        // Start-up leaves only values read from the files: nothing is rounded at saving.
-        EXPECT_EQ(loaded[y], straight[y]);
-        continue;
-      }
-      // Beyond the break, values a Real48 rounded at saving (one part in 2^40) and the years
-      // computed from them: far below what a lag in the wrong slot makes.
-      double worst = 0;
-      for (int i = 0; i < model::kRealsPerSlice; ++i) {
-        const double a = storage::DecodeReal48(straight[y].data() + 6 * i);
-        const double b = storage::DecodeReal48(loaded[y].data() + 6 * i);
-        if (a != b) worst = std::max(worst, std::abs(a - b) / std::max(std::abs(a), std::abs(b)));
-      }
-      EXPECT_LT(worst, 1e-8);
-      if (y < static_cast<size_t>(cut.yearsBefore)) {
-        EXPECT_EQ(loaded[y], straight[y]);  // the years before the break, as they were saved
-      }
+      // Every value to the byte: the run holds its state at the precision of its records
+      // wherever it can be saved, so the break changes nothing that follows.
+      EXPECT_TRUE(std::equal(straight[y].begin(), straight[y].begin() + storage::kTableOnOffset,
+                             loaded[y].begin()))
+          << "first value that differs: "
+          << std::mismatch(straight[y].begin(), straight[y].begin() + storage::kTableOnOffset,
+                           loaded[y].begin())
+                     .first -
+                 straight[y].begin();
     }
     storage::CloseHistoryFiles();
   }

@@ -210,44 +210,31 @@ bad "a run name with a slash" "--load wants a run name" "$sim" --load ../x
 bad "a run name of one letter" "--save wants a run name" "$sim" --save x
 
 # A break for saving changes nothing that follows: the years played on from a run saved at the
-# start, or after year 1, are those of the run played straight (the snapshot record apart).
-# Saved at the start to the byte; after year 1, where the saved reals are rounded to Real48,
-# to far better than any year's change.
+# start, after year 1 or after year 3 are those of the run played straight, to the byte (the
+# snapshot record apart).
 "$sim" --years 4 --buy 1,3 2>/dev/null || fail "four years played straight"
 cp histout.bin straight.bin
-for k in 0 1; do
+for k in 0 1 3; do
   "$sim" --years $k --buy 1,3 --save br$k 2>/dev/null || fail "--save br$k"
   "$sim" --load br$k --years $((4 - k)) --buy 1,3 2>/dev/null || fail "--load br$k"
   cp histout.bin loaded$k.bin
 done
-python3 - straight.bin loaded0.bin loaded1.bin <<'PY' || fail "a loaded run goes on otherwise than the run played straight"
+python3 - straight.bin loaded0.bin loaded1.bin loaded3.bin <<'PY' || fail "a loaded run goes on otherwise than the run played straight"
 import sys
 R = 2829
 def records(name):
     data = open(name, "rb").read()
     return [data[i:i + R] for i in range(0, len(data), R)]
-def real48(b):
-    if b[0] == 0:
-        return 0.0
-    f = int.from_bytes(b[1:6], "little")
-    sign = -1.0 if f >> 39 else 1.0
-    return sign * (1 + (f & (2**39 - 1)) / 2**39) * 2.0 ** (b[0] - 129)
 straight = records(sys.argv[1])
 assert len(straight) == 4, len(straight)
-for k, name in enumerate(sys.argv[2:]):
+for k, name in zip((0, 1, 3), sys.argv[2:]):
     loaded = records(name)
     assert len(loaded) == 5, (name, len(loaded))
     del loaded[k]  # the snapshot taken at saving
     for y, (a, b) in enumerate(zip(straight, loaded)):
-        if k == 0 or y < k:
-            assert a == b, (name, y)
-            continue
-        assert a[2802:] == b[2802:], (name, y)  # switches, year, status message
-        for i in range(0, 2802, 6):
-            x, z = real48(a[i:i + 6]), real48(b[i:i + 6])
-            assert abs(x - z) <= 1e-8 * max(abs(x), abs(z)), (name, y, i // 6, x, z)
+        assert a == b, (name, y, next(i for i in range(R) if a[i] != b[i]))
 PY
-rm -f runs/br0.* runs/br1.*
+rm -f runs/br0.* runs/br1.* runs/br3.*
 
 # A missing data file ends as the game ends: the run-time error line and its number.
 mv parmfile.txt parmfile.away
