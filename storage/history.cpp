@@ -12,6 +12,7 @@
 #include "statistics/chart_store.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
+#include "storage/real48.h"
 #include "storage/state.h"
 #include "storage/year_record.h"
 
@@ -87,9 +88,20 @@ void OpenHistoryFiles() {
   st.recordBuffer.Fill(0);
 }
 
+namespace {
+
+void WriteRunHistory(const std::vector<YearRecord>& run);
+
+}  // namespace
+
 void AppendYearRecord() {
   if (!RecordFileIsOpen(st.historyOut)) {
-    platform::CreateRecordFile(st.historyOut, kRunHistoryFile, kYearRecordSize);
+    if (st.pendingRunHistory) {
+      WriteRunHistory(*st.pendingRunHistory);
+      st.pendingRunHistory.reset();
+    } else {
+      platform::CreateRecordFile(st.historyOut, kRunHistoryFile, kYearRecordSize);
+    }
   }
   PackYearRecord();
   platform::WriteRecord(st.historyOut, st.recordBuffer.items);
@@ -166,8 +178,16 @@ void SaveRunRecords(const std::string& fileName) {
   // happens to name histout.bin itself loses nothing.
   // A run history not made yet (no year played) holds no records.
   const bool open = RecordFileIsOpen(st.historyOut);
-  const long count = open ? platform::RecordCount(st.historyOut) : 0;
+  const std::vector<YearRecord>* pending =
+      !open && st.pendingRunHistory ? &*st.pendingRunHistory : nullptr;
+  const long count = open      ? platform::RecordCount(st.historyOut)
+                     : pending ? static_cast<long>(pending->size())
+                               : 0;
   std::vector<uint8_t> bytes(static_cast<size_t>(count + 1) * kYearRecordSize);
+  if (pending) {
+    for (long r = 0; r < count; ++r)
+      std::copy((*pending)[r].begin(), (*pending)[r].end(), bytes.data() + r * kYearRecordSize);
+  }
   if (open) {
     platform::SeekRecord(st.historyOut, 0);
     for (long r = 0; r < count; ++r) {
@@ -182,6 +202,17 @@ void SaveRunRecords(const std::string& fileName) {
 }
 
 void ReplaceRunHistory(const std::vector<YearRecord>& run) {
+  if (st.runHistoryAtFirstYear) {
+    if (RecordFileIsOpen(st.historyOut)) platform::CloseRecordFile(st.historyOut);
+    st.pendingRunHistory = run;
+    return;
+  }
+  WriteRunHistory(run);
+}
+
+namespace {
+
+void WriteRunHistory(const std::vector<YearRecord>& run) {
   const std::string fresh = std::string(kRunHistoryFile) + ".new";
   platform::RecordFile next;
   try {
@@ -202,17 +233,44 @@ void ReplaceRunHistory(const std::vector<YearRecord>& run) {
   st.historyOut = next;
 }
 
+}  // namespace
+
+namespace {
+
+uint16_t YearOf(const YearRecord& record) {
+  return static_cast<uint16_t>(record[kYearOffset] | record[kYearOffset + 1] << 8);
+}
+
+// The model values of two records are the same numbers.
+bool SameValues(const YearRecord& a, const YearRecord& b) {
+  for (int offset = 0; offset < 6 * model::kRealsPerSlice; offset += 6) {
+    if (DecodeReal48(a.items + offset) != DecodeReal48(b.items + offset)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<YearRecord>& run,
-                     bool keepYears) {
+                     bool keepYears, bool savedBetweenStages) {
   st.historyInName = kBaseHistoryFile;
   Replay(base, true, keepYears);
-  // Every record but the last is a year that was played, and ages the state as its year did.
-  // The last is the snapshot taken at saving: slot 0 as it stood then (a finished year, or a
-  // year between its stages), over lags that the years before it have already aged. Shifting
-  // for it too would put the year saved in two lag slots.
-  for (size_t r = 0; r < run.size(); ++r) {
-    UseRecord(run[r]);
-    if (r + 1 < run.size()) model::ShiftLags();
+  // Aging for a snapshot too would put the year saved in two lag slots. Every year but the last
+  // was played (a year is saved between its stages only to be finished after the load); a
+  // played year's copies hold its values, and its first stage's snapshots come before it.
+  const YearRecord* aged = base.empty() ? nullptr : &base.back();
+  for (size_t first = 0; first < run.size();) {
+    size_t end = first + 1;
+    while (end < run.size() && YearOf(run[end]) == YearOf(run[first])) ++end;
+    for (size_t r = first; r < end; ++r) UseRecord(run[r]);
+    const bool last = end == run.size();
+    const bool played = !last || (end - first > 1 && !savedBetweenStages &&
+                                  !(aged != nullptr && SameValues(run[end - 1], *aged)));
+    if (played) {
+      model::ShiftLags();
+      aged = &run[end - 1];
+    }
+    first = end;
   }
   model::st.yearLabelShown = model::YearText(model::st.currentYear);
 }

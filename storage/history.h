@@ -36,14 +36,21 @@ std::vector<YearRecord> ReadHistoryFile(const std::string& name);
 inline constexpr int kBaseHistoryYears = 5;
 std::vector<YearRecord> ReadBaseHistory();
 // histout.bin rebuilt from the records, written under a temporary name and put in place in
-// one rename; on a failure the old histout.bin stays as it was, open and in use.
+// one rename; on a failure the old histout.bin stays as it was, open and in use. With
+// runHistoryAtFirstYear the records are kept instead, and written so by the first year
+// appended: a run that plays no year leaves the histout.bin already there as it was.
 void ReplaceRunHistory(const std::vector<YearRecord>& run);
-// The state from the base history and then the saved run's records (memory only): each year
-// record ages the lags once, and the last record, the snapshot of the state at saving, only
-// gives slot 0 and the switches, the year and the status message, so that the state is the
-// one that was saved.
+// The state from the base history and then the saved run's records (memory only), as the run
+// stood when it was saved. A run's records are its played years, each followed by the
+// snapshots taken by saves in that year (a copy of the year, or of its first stage), since a
+// loaded run's histout.bin keeps the snapshot it was loaded from; the last record is always
+// such a snapshot. The records of one year are applied in order and age the lags once, as the
+// year did; the last year's only if it was played: its snapshots are not alone, were not taken
+// between its stages (`savedBetweenStages`, the dump's first-stage flag) and are not a copy of
+// the year before (a save at start-up). The last record gives slot 0, the switches, the year
+// and the status message.
 void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<YearRecord>& run,
-                     bool keepYears);
+                     bool keepYears, bool savedBetweenStages = false);
 void CloseHistoryFiles();
 
 }  // namespace storage

@@ -253,7 +253,7 @@ RunFileResult LoadRun(std::string_view paddedName) {
 
   // From here on nothing can fail. The dump comes last, so that the status words it holds are
   // not overwritten by the replay's reset of the table selection.
-  ApplyRunRecords(base, run, true);
+  ApplyRunRecords(base, run, true, YearOfRunDump(dump.data()).firstRunDone);
   st.historyInName = paths.records;
   UnpackRunDump(dump.data());
   return RunFileResult{};

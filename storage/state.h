@@ -3,7 +3,9 @@
 // `Reset` closes the history files and puts the rest back as before start-up.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/checked.h"
 #include "platform/files.h"
@@ -23,6 +25,9 @@ struct State {
   // histout.bin made by the first year appended instead of at OpenHistoryFiles (the batch
   // runner: a run that plays no year leaves the histout.bin already there as it was).
   bool runHistoryAtFirstYear = false;
+  // With runHistoryAtFirstYear, a loaded run's records, which the first year appended writes
+  // to histout.bin before its own.
+  std::optional<std::vector<YearRecord>> pendingRunHistory;
 
   // Every record read or written passes through this buffer.
   YearRecord recordBuffer{};

@@ -55,7 +55,6 @@ TEST(BatchSavedRun, ARunSavedAfterTheFirstStagePlaysOnlyTheSecond) {
   model::st.firstRunDone = false;
   ASSERT_TRUE(rules::LoadRun("mid").done);
   EXPECT_TRUE(model::st.firstRunDone);
-  EXPECT_EQ(platform::ReadBinaryFile(storage::kRunHistoryFile), saved);
   year.first[1] = allocated + 77;
   const batch::YearReport report = batch::PlayYear(&year);
   ASSERT_EQ(report.outcome, batch::YearOutcome::kPlayed);
@@ -63,8 +62,11 @@ TEST(BatchSavedRun, ARunSavedAfterTheFirstStagePlaysOnlyTheSecond) {
   EXPECT_EQ(model::st.state[0].inputAllocation[1], allocated);
   EXPECT_FALSE(model::st.firstRunDone);
   EXPECT_EQ(model::FirstRunDoneText(), "NO");
-  EXPECT_EQ(platform::FileLength(storage::kRunHistoryFile),
-            static_cast<long>(saved.size()) + storage::kYearRecordSize);
+  // histout.bin: the records loaded, their snapshot included, and the year finished.
+  std::vector<uint8_t> history = platform::ReadBinaryFile(storage::kRunHistoryFile);
+  ASSERT_EQ(history.size(), saved.size() + storage::kYearRecordSize);
+  history.resize(saved.size());
+  EXPECT_EQ(history, saved);
 
   // The next year plays both stages again.
   year.first[1] = allocated + 1;
@@ -138,91 +140,126 @@ std::vector<std::vector<uint8_t>> RecordsOf(const std::vector<uint8_t>& file) {
   return records;
 }
 
-struct Break {
-  const char* what;
+// Where a run is saved and loaded again.
+struct Cut {
   long yearsBefore;  // years played before the save
   bool firstStage;   // the next year's first stage run before the save
-  long seed;         // 0: the repeatable mode of the shipped run options; else --seed K
+};
+
+struct Breaks {
+  const char* what;
+  std::vector<Cut> cuts;  // in order: each load plays on to the next save
+  long seed;              // 0: the repeatable mode of the shipped run options; else --seed K
 };
 
 TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
   testing_support::ScratchWorkDir dir;
   if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the shipped data is not in data/";
   constexpr long kYears = 4;
-  const Break breaks[] = {
-      {"at the start", 0, false, 0},         {"after year 1", 1, false, 0},
-      {"after year 3", 3, false, 0},         {"between the stages of year 2", 1, true, 0},
-      {"at the start, seed 7", 0, false, 7}, {"after year 1, seed 7", 1, false, 7},
-      {"after year 3, seed 7", 3, false, 7}, {"between the stages of year 2, seed 7", 1, true, 7},
+  const Breaks cases[] = {
+      {"at the start", {{0, false}}, 0},
+      {"after year 1", {{1, false}}, 0},
+      {"after year 3", {{3, false}}, 0},
+      {"between the stages of year 2", {{1, true}}, 0},
+      // A class's run: saved at the end of every lesson, loaded at the start of the next.
+      {"after years 1, 2 and 3", {{1, false}, {2, false}, {3, false}}, 0},
+      {"at the start, then after year 2", {{0, false}, {2, false}}, 0},
+      {"twice at the start, then after year 1 twice", {{0, false}, {0, false}, {1, false}, {1, false}}, 0},
+      {"between the stages of year 2, then after it", {{1, true}, {2, false}}, 0},
+      {"between the stages of year 2 twice, then of year 3", {{1, true}, {1, true}, {2, true}}, 0},
+      {"after year 1, then between the stages of year 4", {{1, false}, {3, true}}, 0},
+      {"at the start, seed 7", {{0, false}}, 7},
+      {"after year 1, seed 7", {{1, false}}, 7},
+      {"after year 3, seed 7", {{3, false}}, 7},
+      {"between the stages of year 2, seed 7", {{1, true}}, 7},
+      {"after years 1 and 2, seed 7", {{1, false}, {2, false}}, 7},
   };
-  for (const Break& cut : breaks) {
-    SCOPED_TRACE(cut.what);
+  for (const Breaks& run : cases) {
+    SCOPED_TRACE(run.what);
     // The run played straight through.
     FreshGame();
-    if (cut.seed != 0) batch::UseSeed(cut.seed);
+    if (run.seed != 0) batch::UseSeed(run.seed);
     PlayStatusQuo(kYears);
     const auto straight = RecordsOf(platform::ReadBinaryFile(storage::kRunHistoryFile));
     ASSERT_EQ(straight.size(), static_cast<size_t>(kYears));
 
-    // The same run up to the break, saved; the state it had then.
+    // The same run up to each break, saved, and loaded by a new program.
     FreshGame();
-    if (cut.seed != 0) batch::UseSeed(cut.seed);
-    PlayStatusQuo(cut.yearsBefore);
-    if (cut.firstStage) RunFirstStageOfNextYear();
-    const auto lags = model::st.state;
-    const uint16_t year = model::st.currentYear;
-    // The generator is not part of a saved run: with a seed, the draws go on where they were.
-    const uint32_t generator = dynamics::st.randomSeed;
-    ASSERT_TRUE(rules::SaveRun("br1").done);
+    if (run.seed != 0) batch::UseSeed(run.seed);
+    long played = 0;  // whole years played so far
+    bool midYear = false;
+    for (const Cut& cut : run.cuts) {
+      if (midYear && cut.yearsBefore > played) {
+        // The year loaded between its stages is finished first.
+        PlayStatusQuo(1);
+        ++played;
+        midYear = false;
+      }
+      PlayStatusQuo(cut.yearsBefore - played);
+      played = cut.yearsBefore;
+      if (cut.firstStage && !midYear) RunFirstStageOfNextYear();
+      midYear = cut.firstStage;
+      const auto lags = model::st.state;
+      const uint16_t year = model::st.currentYear;
+      // The generator is not part of a saved run: with a seed, the draws go on where they were.
+      const uint32_t generator = dynamics::st.randomSeed;
+      ASSERT_TRUE(rules::SaveRun("br1").done);
 
-    // A new program loads it: every lag slot exactly as the run had it (the run keeps its
-    // state at the precision of the files), the year saved in one slot.
-    FreshGame();
-    ASSERT_TRUE(rules::LoadRun("br1").done);
-    EXPECT_EQ(model::st.currentYear, year);
-    EXPECT_EQ(model::st.firstRunDone, cut.firstStage);
-    for (int lag = -4; lag <= 0; ++lag) {
-      for (int i = 0; i < model::kRealsPerSlice; ++i) {
-        ASSERT_EQ(model::Reals(model::st.state[lag])[i], model::Reals(lags[lag])[i])
-            << "slot " << lag << ", value " << i;
+      // Every lag slot exactly as the run had it (the run keeps its state at the precision of
+      // the files), each year in one slot.
+      FreshGame();
+      ASSERT_TRUE(rules::LoadRun("br1").done);
+      EXPECT_EQ(model::st.currentYear, year);
+      EXPECT_EQ(model::st.firstRunDone, cut.firstStage);
+      for (int lag = -4; lag <= 0; ++lag) {
+        for (int i = 0; i < model::kRealsPerSlice; ++i) {
+          ASSERT_EQ(model::Reals(model::st.state[lag])[i], model::Reals(lags[lag])[i])
+              << "slot " << lag << ", value " << i << ", loaded at year " << cut.yearsBefore;
+        }
+      }
+      if (run.seed != 0) {
+        batch::UseSeed(run.seed);
+        dynamics::st.randomSeed = generator;
       }
     }
-    if (cut.seed != 0) {
-      batch::UseSeed(cut.seed);
-      dynamics::st.randomSeed = generator;
-    }
-    PlayStatusQuo(kYears - cut.yearsBefore);
+    PlayStatusQuo(kYears - played);
     auto loaded = RecordsOf(platform::ReadBinaryFile(storage::kRunHistoryFile));
-    ASSERT_EQ(loaded.size(), static_cast<size_t>(kYears + 1));
-    loaded.erase(loaded.begin() + cut.yearsBefore);  // the snapshot taken at saving
+    ASSERT_EQ(loaded.size(), straight.size() + run.cuts.size());
+    // The snapshots taken at saving: a loaded run's histout.bin holds the records it was loaded
+    // from, the last its snapshot, and each save adds one.
+    std::vector<bool> snapshot(loaded.size(), false);
+    for (size_t i = 0; i < run.cuts.size(); ++i) snapshot[run.cuts[i].yearsBefore + i] = true;
+    // A year loaded between its stages closes with message 1, the request to buy the
+    // statistics, where the run played straight through closes it with 4, the second stage's:
+    // a saved run does not keep whether the year's statistics were chosen, so the game (and so
+    // the batch runner) asks again.
+    std::vector<bool> closedAfterLoad(straight.size(), false);
+    for (const Cut& cut : run.cuts)
+      if (cut.firstStage) closedAfterLoad[cut.yearsBefore] = true;
 
-    for (size_t y = 0; y < straight.size(); ++y) {
+    size_t y = 0;
+    for (size_t r = 0; r < loaded.size(); ++r) {
+      if (snapshot[r]) continue;
       SCOPED_TRACE("year record " + std::to_string(y + 1));
+      ASSERT_LT(y, straight.size());
       // The switches and the year to the byte.
       EXPECT_TRUE(std::equal(straight[y].begin() + storage::kTableOnOffset,
                              straight[y].begin() + storage::kStatusOffset,
-                             loaded[y].begin() + storage::kTableOnOffset));
-      // The status message too, but for the year a load between its stages closes: a saved run
-      // does not keep whether the year's statistics were chosen, so the game (and so the batch
-      // runner) closes it with message 1, the request to buy them, where the run played
-      // straight through closes it with 4, the second stage's.
-      const bool loadedBetweenStages = cut.firstStage && y == static_cast<size_t>(cut.yearsBefore);
-      EXPECT_EQ(loaded[y][storage::kStatusOffset],
-                loadedBetweenStages ? 1 : straight[y][storage::kStatusOffset]);
-      if (!loadedBetweenStages) {
-        EXPECT_EQ(straight[y][storage::kStatusOffset], 4);
-      }
-      EXPECT_EQ(loaded[y][storage::kStatusOffset + 1], 0);
-      // Every value to the byte: the run holds its state at the precision of its records
-      // wherever it can be saved, so the break changes nothing that follows.
+                             loaded[r].begin() + storage::kTableOnOffset));
+      EXPECT_EQ(straight[y][storage::kStatusOffset], 4);
+      EXPECT_EQ(loaded[r][storage::kStatusOffset], closedAfterLoad[y] ? 1 : 4);
+      EXPECT_EQ(loaded[r][storage::kStatusOffset + 1], 0);
+      // Every value to the byte: the breaks change nothing that follows.
       EXPECT_TRUE(std::equal(straight[y].begin(), straight[y].begin() + storage::kTableOnOffset,
-                             loaded[y].begin()))
+                             loaded[r].begin()))
           << "first value that differs: "
           << std::mismatch(straight[y].begin(), straight[y].begin() + storage::kTableOnOffset,
-                           loaded[y].begin())
+                           loaded[r].begin())
                      .first -
                  straight[y].begin();
+      ++y;
     }
+    EXPECT_EQ(y, straight.size());
     storage::CloseHistoryFiles();
   }
   for (const std::string& f : platform::FindFiles("runs", "*")) {

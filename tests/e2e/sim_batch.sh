@@ -188,14 +188,26 @@ grep -q "$((first + 2))" some.txt || fail "--tables shows no row of the last yea
 "$sim" --years 2 --save t1 2>err.txt || fail "--save: exit $? ($(cat err.txt))"
 [[ $(stat -c %s runs/t1.dmp) -eq 59224 ]] || fail "t1.dmp is $(stat -c %s runs/t1.dmp) bytes"
 [[ $(stat -c %s runs/t1.bin) -eq $((3 * record)) ]] || fail "t1.bin is not 2 years and a snapshot"
-"$sim" --load t1 --years 0 2>err.txt || fail "--load: exit $? ($(cat err.txt))"
-cmp -s histout.bin runs/t1.bin || fail "after --load histout.bin is not the saved records"
+# --years 0 only reads the run: the histout.bin there stays as it was. Saved again, it is the
+# run's records, its snapshot included, and one more snapshot of the same state.
+cp histout.bin before-read.bin
+"$sim" --load t1 --years 0 --save t0 2>err.txt || fail "--load: exit $? ($(cat err.txt))"
+cmp -s histout.bin before-read.bin || fail "--load --years 0 changed histout.bin"
+[[ $(stat -c %s runs/t0.bin) -eq $((4 * record)) ]] || fail "t0.bin is not t1.bin and a snapshot"
+cmp -s -n $((3 * record)) runs/t0.bin runs/t1.bin || fail "t0.bin does not begin with t1.bin"
+cmp -s -n 2802 <(tail -c $record runs/t0.bin) <(tail -c $record runs/t1.bin) ||
+  fail "the snapshot of the run read is not the state it was saved in"
 "$sim" --load t1 --years 1 --save t2 2>err.txt || fail "--load --save: exit $? ($(cat err.txt))"
 [[ $(stat -c %s histout.bin) -eq $((4 * record)) ]] || fail "a year after the load is not appended"
 [[ $(stat -c %s runs/t2.bin) -eq $((5 * record)) ]] || fail "t2.bin holds $(stat -c %s runs/t2.bin) bytes"
 cp histout.bin c.bin
 "$sim" --load t1 --years 1 2>/dev/null || fail "second --load run"
 cmp -s histout.bin c.bin || fail "two runs from the same saved run differ"
+# The run read and saved again goes on as the run it was read from.
+"$sim" --load t0 --years 1 2>/dev/null || fail "--load t0"
+cmp -s <(tail -c $record histout.bin) <(tail -c $record c.bin) ||
+  fail "the run saved again goes on otherwise"
+rm -f runs/t0.*
 ls runs | grep -v -E '^t[12][.](dmp|bin)$' && fail "temporary files left in runs/"
 "$sim" --load nosuch >out.txt 2>err.txt
 code=$?
