@@ -141,9 +141,9 @@ Refusal StartSecondStage(const dynamics::GridValues& second) {
 void PublishSecondStage() {
   // The year is published, and the years go on, from what its record holds, written or not:
   // as a loaded run goes on. The year solved stands in slot -1 and, as the start of the next,
-  // in slot 0.
-  storage::RoundSlotToRecord(-1);
+  // in slot 0 (the solver's last step copies it there).
   storage::RoundSlotToRecord(0);
+  model::st.state[-1] = model::st.state[0];
   statistics::PublishTables(1);
 }
 

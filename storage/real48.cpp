@@ -13,16 +13,11 @@ namespace {
 // double's own bits: value = (1 + m / 2^52) * 2^(E - 1023) becomes (1 + f / 2^39) *
 // 2^(biased - 129) with biased = E - 894 and f = m / 2^13 rounded to nearest, ties to even (the
 // rounding of the program's arithmetic).
-template <bool kRaise = true>
-inline uint64_t Real48Word(double value, bool* held = nullptr) {
+inline uint64_t Real48Word(double value) {
   uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
   const int e = static_cast<int>((bits >> 52) & 0x7FF);
   if (e == 0x7FF) {
-    if constexpr (!kRaise) {
-      *held = false;
-      return 0;
-    }
     // The desktop game traps these where they arise; the browser build, which cannot trap,
     // stops here, before a value that is not a number reaches a file: a NaN as the invalid
     // operation that made it, an infinity as an overflow.
@@ -46,10 +41,6 @@ inline uint64_t Real48Word(double value, bool* held = nullptr) {
       ++biased;
     }
     if (biased > 255) {
-      if constexpr (!kRaise) {
-        *held = false;
-        return 0;
-      }
       platform::RaiseRuntimeError(platform::kFloatingPointOverflow, "Real48 store");
     }
     if (biased >= 1) {  // else too small to hold: 0
@@ -101,13 +92,20 @@ inline double DecodeWord(const uint8_t* in) {
 }  // namespace
 
 void RoundToReals48(double* values, int count) {
+  // Real48Word and DecodeWord in one, on the double's bits, without a branch (a slot of the
+  // state is rounded at every stage): the 13 bits below the 39 kept rounded off to nearest, a
+  // tie to even, a carry running on into the exponent as a store's does; 0 for what is too
+  // small to hold.
+  constexpr uint64_t kDropped = (uint64_t{1} << 13) - 1;
   for (int i = 0; i < count; ++i) {
-    bool held = true;
-    const uint64_t word = Real48Word<false>(values[i], &held);
-    if (!held) continue;
-    uint8_t bytes[8] = {};
-    StoreWord(word, bytes);
-    values[i] = DecodeWord(bytes);
+    const uint64_t bits = std::bit_cast<uint64_t>(values[i]);
+    const uint64_t rounded = (bits + (kDropped >> 1) + ((bits >> 13) & 1)) & ~kDropped;
+    const int e = static_cast<int>((bits >> 52) & 0x7FF);
+    const int biased = static_cast<int>((rounded >> 52) & 0x7FF) - 894;
+    // All ones where the value is kept as it is (no Real48 holds it), where it becomes 0.
+    const uint64_t kept = uint64_t{0} - static_cast<uint64_t>((e == 0x7FF) | (biased > 255));
+    const uint64_t zero = uint64_t{0} - static_cast<uint64_t>(biased < 1);
+    values[i] = std::bit_cast<double>((bits & kept) | (rounded & ~kept & ~zero));
   }
 }
 

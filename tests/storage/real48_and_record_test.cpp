@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "model/state.h"
 #include "platform/runtime_error.h"
@@ -117,6 +118,35 @@ TEST(Real48, OverflowIsRuntimeError205AndNotANumber207) {
   EXPECT_EQ(ErrorCodeOf([] { Encode(std::nan("")); }), platform::kInvalidFloatingPointOperation);
   EXPECT_EQ(ErrorCodeOf([] { Encode(storage::kLargestReal48); }), 0);
   EXPECT_EQ(storage::DecodeReal48(Encode(storage::kLargestReal48).data()), storage::kLargestReal48);
+}
+
+// Held at a record's precision, a value is what storing and reading it back gives: the
+// rounding cases above, the edges of the range and random bit patterns alike. What no Real48
+// holds stays as it is, for the store to refuse.
+TEST(Real48, RoundingInPlaceGivesWhatAStoreGivesBack) {
+  const double half = std::ldexp(1.0, -40);
+  std::vector<double> values = {0.0, -0.0, 1.0 + half, 1.0 + 3 * half, 2.0 - std::ldexp(1.0, -41),
+                                std::ldexp(1.0, -129) * (2.0 - std::ldexp(1.0, -45)),
+                                std::ldexp(1.0, -128), 1e-40, -2e-39, 5e-324,
+                                storage::kLargestReal48, -storage::kLargestReal48, 425.651};
+  std::mt19937_64 bits(20);
+  while (values.size() < 200000) {
+    uint64_t b = bits();
+    double v = 0;
+    std::memcpy(&v, &b, sizeof v);
+    if (std::isfinite(v) && std::abs(v) <= storage::kLargestReal48) values.push_back(v);
+  }
+  std::vector<double> rounded = values;
+  storage::RoundToReals48(rounded.data(), static_cast<int>(rounded.size()));
+  for (size_t i = 0; i < values.size(); ++i) {
+    const double back = storage::DecodeReal48(Encode(values[i]).data());
+    ASSERT_EQ(std::memcmp(&rounded[i], &back, sizeof back), 0) << values[i];
+  }
+  double unheld[] = {1e39, -2e38, std::nan(""), INFINITY, -INFINITY};
+  double kept[5];
+  std::memcpy(kept, unheld, sizeof kept);
+  storage::RoundToReals48(unheld, 5);
+  EXPECT_EQ(std::memcmp(kept, unheld, sizeof kept), 0);
 }
 
 class YearRecordTest : public ::testing::Test {
