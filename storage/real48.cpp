@@ -98,14 +98,16 @@ void RoundToReals48(double* values, int count) {
   // small to hold.
   constexpr uint64_t kDropped = (uint64_t{1} << 13) - 1;
   for (int i = 0; i < count; ++i) {
-    const uint64_t bits = std::bit_cast<uint64_t>(values[i]);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &values[i], sizeof bits);  // the browser build's library has no bit_cast
     const uint64_t rounded = (bits + (kDropped >> 1) + ((bits >> 13) & 1)) & ~kDropped;
     const int e = static_cast<int>((bits >> 52) & 0x7FF);
     const int biased = static_cast<int>((rounded >> 52) & 0x7FF) - 894;
     // All ones where the value is kept as it is (no Real48 holds it), where it becomes 0.
     const uint64_t kept = uint64_t{0} - static_cast<uint64_t>((e == 0x7FF) | (biased > 255));
     const uint64_t zero = uint64_t{0} - static_cast<uint64_t>(biased < 1);
-    values[i] = std::bit_cast<double>((bits & kept) | (rounded & ~kept & ~zero));
+    const uint64_t result = (bits & kept) | (rounded & ~kept & ~zero);
+    std::memcpy(&values[i], &result, sizeof result);
   }
 }
 
