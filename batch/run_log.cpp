@@ -8,6 +8,7 @@
 
 #include "batch/text.h"
 #include "dynamics/parameters.h"
+#include "dynamics/random.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "statistics/state.h"
@@ -19,7 +20,8 @@ void BeginRunLog(RunLog& log) {
   log.base = IndicatorsOf(model::st.state[0]);
   if (log.randomMode.empty()) {
     const std::string mode = dynamics::st.randomMode.str();
-    log.randomMode = mode == "repeatable" ? "repeatable (the same draws for a year in every run)"
+    log.randomMode = dynamics::st.classKey != 0 ? dynamics::ClassKeyText(dynamics::st.classKey)
+                     : mode == "repeatable" ? "repeatable (the same draws for a year in every run)"
                      : mode == "non-repeatable"
                          ? "non-repeatable (seeded from the clock)"
                          : "carried on from the base history (\"" + mode + "\")";

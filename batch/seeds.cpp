@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "batch/program_state.h"
+#include "dynamics/parameters.h"
 #include "dynamics/random.h"
 #include "dynamics/state.h"
 #include "platform/runtime_error.h"
@@ -151,9 +152,8 @@ void Feed(platform::Worker& worker, std::deque<long>& given, SeedQueue& queue) {
 }  // namespace
 
 void UseSeed(long long seed) {
-  dynamics::st.randomMode = "non-repeatable";
-  dynamics::st.randomSeed = static_cast<uint32_t>(seed);
-  dynamics::NextUniform();
+  dynamics::st.randomMode = dynamics::kClassMode;
+  dynamics::st.classKey = static_cast<uint32_t>(seed);
 }
 
 std::vector<SeedRun> RunSeeds(const RunPlan& plan, long seeds, int jobs) {

@@ -10,8 +10,8 @@
 
 namespace batch {
 
-// The disturbances of seed K: the non-repeatable mode, with K where the game takes the clock
-// after the history replay (and its one discarded draw).
+// The disturbances of seed K (1..4294967295): the class key K, as destin.txt's "class K" gives
+// it, so that each year's draws depend on K and the year's number in the run alone.
 void UseSeed(long long seed);
 
 // The plan played under seeds 1..seeds by `jobs` workers, from the state of this process (which

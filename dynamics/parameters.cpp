@@ -170,6 +170,22 @@ void LoadParameters() {
   for (int k = 1; k <= 3; ++k) model::st.state[0].naturalInput[k] = coefficients.naturalInput[k];
 }
 
+uint32_t ClassKeyOfLine(std::string_view line) {
+  constexpr std::string_view kWord = "class";
+  if (line.substr(0, kWord.size()) != kWord) return 0;
+  line.remove_prefix(kWord.size());
+  if (line.empty() || line.front() != ' ') return 0;
+  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+  if (line.empty() || line.size() > 10) return 0;
+  uint64_t key = 0;
+  for (char c : line) {
+    if (c < '0' || c > '9') return 0;
+    key = key * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return key >= 1 && key <= 0xFFFFFFFFu ? static_cast<uint32_t>(key) : 0;
+}
+
 void ReadRunOptions() {
   platform::TextFile file;
   platform::OpenTextRead(file, kRunOptionsFile);
@@ -184,7 +200,8 @@ void ReadRunOptions() {
     platform::RaiseRuntimeError(platform::kInvalidNumericFormat, kRunOptionsFile);
   }
   platform::SkipLine(file);
-  const std::string mode = platform::ReadLabel(file, 14);
+  const std::string line2 = platform::ReadLabel(file, 255);
+  const std::string mode = line2.substr(0, 14);
   platform::SkipLine(file);
   // Line 3, which older files lack: "visual bell" flashes the status line instead of beeping.
   const std::string bell = platform::ReadLabel(file, 14);
@@ -193,6 +210,11 @@ void ReadRunOptions() {
 
   st.saveDirectory = directory;
   st.randomMode = mode;
+  st.classKey = 0;
+  if (const uint32_t key = ClassKeyOfLine(line2); key != 0) {
+    st.randomMode = kClassMode;
+    st.classKey = key;
+  }
   if (st.randomMode == "non-repeatable") {
     SeedFromClock();
     NextUniform();

@@ -38,6 +38,19 @@ void SeedForYear(uint16_t year) {
   st.randomSeed = static_cast<uint16_t>(offset * 1000u);
 }
 
+void SeedForClassYear(uint32_t key, int yearOfRun) {
+  uint64_t z = (static_cast<uint64_t>(key) << 32) | static_cast<uint32_t>(yearOfRun);
+  z += 0x9E3779B97F4A7C15u;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+  z ^= z >> 31;
+  st.randomSeed = static_cast<uint32_t>(z >> 32);
+}
+
+std::string ClassKeyText(uint32_t key) {
+  return "class key " + std::to_string(key);
+}
+
 double NormalDeviate() {
   constexpr double kTwoPi = 6.283185307179586;
   const double a = std::cos(kTwoPi * NextUniform());

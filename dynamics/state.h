@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dynamics/coefficients.h"
+#include "dynamics/scenario.h"
 #include "model/state.h"
 #include "platform/checked.h"
 #include "platform/fixed_string.h"
@@ -29,6 +30,13 @@ struct State {
   // destin.txt
   platform::FixedString<255> saveDirectory;
   platform::FixedString<14> randomMode;
+  // The class key of line 2 "class K" (or korandel-sim --seed K), 1..4294967295; 0 without
+  // one. With a key, each played year's draws come from the key and the year's number in the
+  // run alone (SeedForClassYear).
+  uint32_t classKey = 0;
+  // The lesson's shocks (scenario.txt, korandel-sim --scenario, or a saved run's), applied
+  // right after each year's draws.
+  Scenario scenario;
 
   // Name lists, from heading records 346..369.
   platform::Array<platform::FixedString<24>, 0, 7> groupNames{};

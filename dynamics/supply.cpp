@@ -48,7 +48,11 @@ void SupplyStep(std::string_view yearText, bool noDraws) {
 void DrawExogenous(bool noDraws) {
   if (noDraws) return;
   model::Slice& now = model::st.state[0];
-  if (st.randomMode == "repeatable") SeedForYear(model::st.currentYear);
+  if (st.classKey != 0) {
+    SeedForClassYear(st.classKey, model::YearOfRun());
+  } else if (st.randomMode == "repeatable") {
+    SeedForYear(model::st.currentYear);
+  }
   // Each noise factor is drawn before its trend is formed; the order fixes the draws.
   for (int m = 0; m < model::kGoods; ++m) {
     const double f = NoiseFactor(0.1);
@@ -77,6 +81,9 @@ void DrawExogenous(bool noDraws) {
   now.naturalInput[1] = 525.0 * w;
   now.naturalInput[3] = 900.0 * v;
   now.naturalInput[2] = now.naturalInput[3];
+  // The lesson's shocks come after every draw: the draws, and every year before, stay as
+  // they were.
+  ApplyScenario(st.scenario, model::YearOfRun());
 }
 
 void UpdatePopulation() {

@@ -134,6 +134,9 @@ struct State {
 
   // The calendar year of lag slot 0.
   uint16_t currentYear = 0;
+  // The calendar year of the run's first year, the one after the base history: year 1 of the
+  // run (YearOfRun).
+  uint16_t firstYearOfRun = 0;
   // The four-character text of the year shown to the player.
   platform::FixedString<4> yearLabelShown;
   // The number (1..11) of the status message last requested; travels with every year record.
@@ -173,6 +176,11 @@ inline constexpr int kFirstGroupOfRegion[kRegions + 1] = {0, 2, 5, kGroups};
 
 // Every lagged variable, every element: V[-4] := V[-3], ..., V[-1] := V[0].
 void ShiftLags();
+
+// The number of the current year in the run: 1 for the first year after the base history.
+inline int YearOfRun() {
+  return static_cast<int>(st.currentYear) - static_cast<int>(st.firstYearOfRun) + 1;
+}
 
 // currentYear as a right-aligned decimal of width 4.
 std::string YearText(uint16_t year);

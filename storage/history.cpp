@@ -156,6 +156,7 @@ void Replay(const std::vector<YearRecord>& records, bool stateOnly, bool keepYea
     }
   }
   model::st.currentYear = static_cast<uint16_t>(model::st.currentYear + 1);
+  model::st.firstYearOfRun = model::st.currentYear;
   model::st.yearLabelShown = model::YearText(model::st.currentYear);
   if (!stateOnly) {
     for (int s = 1; s <= model::kStatisticsGroups; ++s)
@@ -272,6 +273,8 @@ void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<Year
     }
     first = end;
   }
+  // The first record is the run's first year, or the snapshot of a save before it.
+  if (!run.empty()) model::st.firstYearOfRun = YearOf(run.front());
   model::st.yearLabelShown = model::YearText(model::st.currentYear);
 }
 

@@ -1,6 +1,7 @@
 #include "storage/saved_runs.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "dynamics/parameters.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr std::string_view kDumpExtension = ".dmp";
 constexpr std::string_view kRecordsExtension = ".bin";
+// The class key and scenario the run was played under, when it had either.
+constexpr std::string_view kOptionsExtension = ".opt";
 // A save in progress: both files under their temporary names, and the dump renamed to its
 // ready name at the moment the new pair is decided.
 constexpr std::string_view kNewSuffix = ".new";
@@ -28,6 +31,10 @@ struct RunPaths {
   std::string dumpNew;
   std::string recordsNew;
   std::string ready;
+  std::string options;
+  // Written by every save, empty for a run without a key or scenario: put in place, or the old
+  // options removed, with the records.
+  std::string optionsNew;
 };
 
 RunPaths PathsOf(std::string_view name) {
@@ -37,6 +44,8 @@ RunPaths PathsOf(std::string_view name) {
   paths.dumpNew = paths.dump + std::string(kNewSuffix);
   paths.recordsNew = paths.records + std::string(kNewSuffix);
   paths.ready = paths.dump + std::string(kReadySuffix);
+  paths.options = SavedRunPath(name, kOptionsExtension);
+  paths.optionsNew = paths.options + std::string(kNewSuffix);
   return paths;
 }
 
@@ -79,6 +88,17 @@ RunFileResult Failed(std::string reason, int code) {
   return RunFileResult{false, std::move(reason), code};
 }
 
+// The new options of a decided save in place: an empty file stands for none.
+void PlaceOptions(const RunPaths& paths) {
+  if (!platform::FileExists(paths.optionsNew)) return;
+  if (platform::FileLength(paths.optionsNew) == 0) {
+    if (platform::FileExists(paths.options)) platform::RemoveFile(paths.options);
+    platform::RemoveFile(paths.optionsNew);
+  } else {
+    platform::RenameFile(paths.optionsNew, paths.options);
+  }
+}
+
 }  // namespace
 
 bool IsRunName(std::string_view name) {
@@ -112,18 +132,21 @@ void FinishInterruptedSave(std::string_view name) {
       // Not the dump that was written: the save is undone.
       platform::RemoveFile(paths.ready);
       if (platform::FileExists(paths.recordsNew)) platform::RemoveFile(paths.recordsNew);
+      if (platform::FileExists(paths.optionsNew)) platform::RemoveFile(paths.optionsNew);
       platform::FlushDirectory(RunDirectory());
       return;
     }
     // The new pair was decided: put the rest of it in place.
     if (platform::FileExists(paths.recordsNew))
       platform::RenameFile(paths.recordsNew, paths.records);
+    PlaceOptions(paths);
     platform::RenameFile(paths.ready, paths.dump);
     platform::FlushDirectory(RunDirectory());
   } else {
     // It never was: the old pair stands, the half-written files go.
     if (platform::FileExists(paths.dumpNew)) platform::RemoveFile(paths.dumpNew);
     if (platform::FileExists(paths.recordsNew)) platform::RemoveFile(paths.recordsNew);
+    if (platform::FileExists(paths.optionsNew)) platform::RemoveFile(paths.optionsNew);
   }
 }
 
@@ -133,6 +156,36 @@ std::string RunPairFault(const uint8_t* dump, uint16_t snapshotYear) {
   if (!dumpYear.firstRunDone && snapshotYear + 1 == dumpYear.year) return "";
   return "the dump is of " + std::to_string(dumpYear.year) + ", the records end in " +
          std::to_string(snapshotYear);
+}
+
+std::string RunOptionsText() {
+  const dynamics::State& d = dynamics::st;
+  if (d.classKey == 0 && d.scenario.Empty()) return "";
+  std::string text = d.classKey != 0 ? "class " + std::to_string(d.classKey) : "class none";
+  text += "\n";
+  text += d.scenario.text;
+  return text;
+}
+
+std::string ReadRunOptionsText(std::string_view text, uint32_t& key,
+                               dynamics::Scenario& scenario) {
+  const size_t end = text.find('\n');
+  std::string_view first = text.substr(0, end);
+  if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+  const uint32_t readKey = first == "class none" ? 0 : dynamics::ClassKeyOfLine(first);
+  if (readKey == 0 && first != "class none") return "line 1: not \"class K\" or \"class none\"";
+  dynamics::Scenario read;
+  const std::string_view rest =
+      end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+  if (std::string fault = dynamics::ParseScenario(rest, read); !fault.empty()) {
+    // The scenario's lines come after the key's.
+    const size_t space = fault.find(':');
+    const int line = std::atoi(fault.c_str() + 5) + 1;
+    return "line " + std::to_string(line) + fault.substr(space);
+  }
+  key = readKey;
+  scenario = std::move(read);
+  return "";
 }
 
 RunFileResult SaveRun(std::string_view paddedName) {
@@ -157,10 +210,14 @@ RunFileResult SaveRun(std::string_view paddedName) {
     PackRunDump(dump.data());
     platform::WriteFileFlushed(paths.dumpNew, dump.data(), dump.size());
     SaveRunRecords(paths.recordsNew);
+    const std::string options = RunOptionsText();
+    platform::WriteFileFlushed(paths.optionsNew,
+                               reinterpret_cast<const uint8_t*>(options.data()), options.size());
     platform::FlushDirectory(directory);
     platform::RenameFile(paths.dumpNew, paths.ready);
     decided = true;
     platform::RenameFile(paths.recordsNew, paths.records);
+    PlaceOptions(paths);
     platform::RenameFile(paths.ready, paths.dump);
     platform::FlushDirectory(directory);
   } catch (const platform::RuntimeError& error) {
@@ -168,6 +225,7 @@ RunFileResult SaveRun(std::string_view paddedName) {
     if (!decided) {
       RemoveQuietly(paths.dumpNew);
       RemoveQuietly(paths.recordsNew);
+      RemoveQuietly(paths.optionsNew);
       return Failed(reason, error.code);
     }
     // Both new files are whole on the disk: one more try to put them in place, else the next
@@ -234,6 +292,24 @@ RunFileResult LoadRun(std::string_view paddedName) {
     return Failed(dumpFile + " and " + recordsFile + " are of two different runs of " + name +
                       ": " + pairFault,
                   platform::kDiskReadError);
+  // The key and scenario the run was played under, when it kept them.
+  const std::string optionsFile = name + std::string(kOptionsExtension);
+  bool hasOptions = false;
+  uint32_t classKey = 0;
+  dynamics::Scenario scenario;
+  if (platform::FileLength(paths.options) >= 0) {
+    std::vector<uint8_t> bytes;
+    try {
+      bytes = platform::ReadBinaryFile(paths.options);
+    } catch (const platform::RuntimeError& error) {
+      return Failed(optionsFile + " cannot be read", error.code);
+    }
+    const std::string fault = ReadRunOptionsText(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), classKey,
+        scenario);
+    if (!fault.empty()) return Failed(optionsFile + " is damaged: " + fault, platform::kDiskReadError);
+    hasOptions = true;
+  }
   std::vector<YearRecord> base;
   try {
     base = ReadBaseHistory();
@@ -256,6 +332,11 @@ RunFileResult LoadRun(std::string_view paddedName) {
   ApplyRunRecords(base, run, true, YearOfRunDump(dump.data()).firstRunDone);
   st.historyInName = paths.records;
   UnpackRunDump(dump.data());
+  if (hasOptions) {
+    dynamics::st.classKey = classKey;
+    if (classKey != 0) dynamics::st.randomMode = dynamics::kClassMode;
+    dynamics::st.scenario = std::move(scenario);
+  }
   return RunFileResult{};
 }
 
@@ -271,7 +352,7 @@ void ListSavedRuns(int& count) {
       if (!EndsWith(file, suffix)) continue;
       std::string_view base(file);
       base.remove_suffix(suffix.size());
-      for (std::string_view extension : {kDumpExtension, kRecordsExtension}) {
+      for (std::string_view extension : {kDumpExtension, kRecordsExtension, kOptionsExtension}) {
         if (!EndsWith(base, extension)) continue;
         base.remove_suffix(extension.size());
         if (!IsRunName(base)) break;

@@ -6,9 +6,11 @@
 // failure comes back as a reason for the player.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "dynamics/scenario.h"
 #include "platform/checked.h"
 #include "platform/fixed_string.h"
 
@@ -38,6 +40,15 @@ std::string SavedRunPath(std::string_view name, std::string_view extension);
 // empty when they are: the last record is the snapshot of the year the dump was saved in, the
 // dump's year itself, or the year before it when no first stage of the dump's year had run.
 std::string RunPairFault(const uint8_t* dump, uint16_t snapshotYear);
+
+// The third file of a saved run, NAME.opt, for a run played under a class key or a scenario:
+// "class K" (or "class none") on its first line, then the scenario's text as it was read. A
+// run with neither has none (and a save removes an old one); a run without one loads under
+// the options in force, as before.
+std::string RunOptionsText();
+// An options text read back into a key (0 for none) and a scenario: what is wrong with it
+// ("line N: ..."), the two left as they were; or empty.
+std::string ReadRunOptionsText(std::string_view text, uint32_t& key, dynamics::Scenario& scenario);
 
 RunFileResult SaveRun(std::string_view name);
 RunFileResult LoadRun(std::string_view name);

@@ -105,8 +105,11 @@ void Usage(std::FILE* out) {
                "                    section of --debrief and --debrief-csv, else to standard\n"
                "                    output; without --years or --decisions no year is played\n"
                "  --compare-csv FILE the table of --compare as CSV\n"
-               "  --seed K          play with the disturbances of seed K (1 to 4294967295):\n"
-               "                    the non-repeatable mode with K in place of the clock\n"
+               "  --seed K          play under class key K (1 to 4294967295), as destin.txt's\n"
+               "                    line 2 \"class K\" does in the game: each year's draws\n"
+               "                    depend on K and the year's number in the run alone, not\n"
+               "                    on the clock, the decisions or the statistics bought; a\n"
+               "                    saved run keeps its key (it overrides a loaded run's)\n"
                "  --debrief FILE    write the run's debrief for a class as one HTML page:\n"
                "                    statistics bought, decisions, every published figure\n"
                "                    beside the true one, the main indicators, plain words\n"
@@ -639,7 +642,10 @@ int Run(const Options& options) {
         batch::LogRecordedYears(log, batch::PlayedRecords(files.records));
       }
       log.startedFrom = "the saved run " + options.loadName;
-      log.randomMode += "; a saved run does not keep the mode it was played in";
+      if (dynamics::st.classKey == 0) {
+        log.randomMode += "; a saved run without a class key does not keep the mode it was "
+                          "played in";
+      }
     }
   }
   const uint16_t firstYear = model::YearOfLabel(model::st.yearLabelShown);
@@ -668,7 +674,7 @@ int Run(const Options& options) {
 
   if (options.seed > 0) {
     batch::UseSeed(options.seed);
-    log.randomMode = "seed " + std::to_string(options.seed) + " (non-repeatable)";
+    log.randomMode = dynamics::ClassKeyText(dynamics::st.classKey);
   }
   batch::Play play;
   play.plan = Plan(options, decisions, years);

@@ -149,7 +149,7 @@ struct Cut {
 struct Breaks {
   const char* what;
   std::vector<Cut> cuts;  // in order: each load plays on to the next save
-  long seed;              // 0: the repeatable mode of the shipped run options; else --seed K
+  long seed;              // 0: the repeatable mode of the shipped run options; else class key K
 };
 
 TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
@@ -201,8 +201,6 @@ TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
       midYear = cut.firstStage;
       const auto lags = model::st.state;
       const uint16_t year = model::st.currentYear;
-      // The generator is not part of a saved run: with a seed, the draws go on where they were.
-      const uint32_t generator = dynamics::st.randomSeed;
       ASSERT_TRUE(rules::SaveRun("br1").done);
 
       // Every lag slot exactly as the run had it (the run keeps its state at the precision of
@@ -217,10 +215,8 @@ TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
               << "slot " << lag << ", value " << i << ", loaded at year " << cut.yearsBefore;
         }
       }
-      if (run.seed != 0) {
-        batch::UseSeed(run.seed);
-        dynamics::st.randomSeed = generator;
-      }
+      // The saved run keeps its class key: the new program's options have none.
+      EXPECT_EQ(dynamics::st.classKey, static_cast<uint32_t>(run.seed));
     }
     PlayStatusQuo(kYears - played);
     auto loaded = RecordsOf(platform::ReadBinaryFile(storage::kRunHistoryFile));
