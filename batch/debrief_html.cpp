@@ -379,13 +379,13 @@ void CompareHtml(const std::vector<ComparedRun>& runs, std::string& html) {
   if (options) {
     html += "<tr><th class=l>Class key</th>";
     for (const ComparedRun& r : runs) {
-      html += "<td>" + (r.classKey != 0 ? std::to_string(r.classKey) : std::string("none")) +
-              "</td>";
+      html +=
+          "<td>" + (r.classKey != 0 ? std::to_string(r.classKey) : std::string("none")) + "</td>";
     }
     html += "</tr>\n<tr><th class=l>Scenario</th>";
     for (const ComparedRun& r : runs) {
-      html += "<td>" + (r.scenario.empty() ? std::string("none") : HtmlEscaped(r.scenario)) +
-              "</td>";
+      html +=
+          "<td>" + (r.scenario.empty() ? std::string("none") : HtmlEscaped(r.scenario)) + "</td>";
     }
     html += "</tr>\n";
   }

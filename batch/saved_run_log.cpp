@@ -64,8 +64,8 @@ bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::strin
       return false;
     }
     const std::string fault = storage::ReadRunOptionsText(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-        files.classKey, files.scenario);
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), files.classKey,
+        files.scenario);
     if (!fault.empty()) {
       error = "the saved run " + name + " is damaged: " + optionsPath + " " + fault;
       return false;

@@ -55,7 +55,8 @@ void Usage(std::FILE* out) {
                "                    [--seeds N [--jobs J] [--seeds-csv FILE] [--seeds-all FILE]]\n"
                "\n"
                "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
-               "parmfile.txt, histhis.bin, and scenario.txt when it is there). Replays the base history as the game does at\n"
+               "parmfile.txt, histhis.bin, and scenario.txt when it is there). Replays the base "
+               "history as the game does at\n"
                "start-up, then plays years: each year the first-stage decisions go into the\n"
                "model, the harvest is computed, the second-stage decisions go in and the\n"
                "markets are solved, with both passes of the published tables. Every played\n"
@@ -191,7 +192,7 @@ struct Options {
   int chartTable = -1;  // -1: no chart
   std::string chartFile;
   bool pie = false;
-  long long seed = -1;  // -1: the run options' mode
+  long long seed = -1;       // -1: the run options' mode
   std::string scenarioFile;  // empty: scenario.txt when it is there
   std::string debriefFile;
   std::string debriefCsvDir;
@@ -275,13 +276,12 @@ int ParseArguments(int argc, char** argv, Options& options) {
       if (options.compare.empty()) return BadArguments("--compare needs the names of saved runs");
       continue;
     }
-    const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
-                            arg == "--buy" || arg == "--tables" || arg == "--tables-csv" ||
-                            arg == "--seed" || arg == "--debrief" || arg == "--debrief-csv" ||
-                            arg == "--seeds" || arg == "--jobs" || arg == "--seeds-csv" ||
-                            arg == "--seeds-all" || arg == "--chart" || arg == "--png" ||
-                            arg == "--load" || arg == "--save" || arg == "--compare-csv" ||
-                            arg == "--scenario";
+    const bool takesValue =
+        arg == "--years" || arg == "--decisions" || arg == "--state" || arg == "--buy" ||
+        arg == "--tables" || arg == "--tables-csv" || arg == "--seed" || arg == "--debrief" ||
+        arg == "--debrief-csv" || arg == "--seeds" || arg == "--jobs" || arg == "--seeds-csv" ||
+        arg == "--seeds-all" || arg == "--chart" || arg == "--png" || arg == "--load" ||
+        arg == "--save" || arg == "--compare-csv" || arg == "--scenario";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
@@ -689,8 +689,9 @@ int Run(const Options& options) {
       }
       log.startedFrom = "the saved run " + options.loadName;
       if (dynamics::st.classKey == 0) {
-        log.randomMode += "; a saved run without a class key does not keep the mode it was "
-                          "played in";
+        log.randomMode +=
+            "; a saved run without a class key does not keep the mode it was "
+            "played in";
       }
     }
   }
