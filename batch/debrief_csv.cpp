@@ -48,13 +48,16 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
 
   std::string glance =
       "year,started_from,random_mode,groups_bought,groups_refused,"
-      "statistics_cost,budget_left,rows_refused\n";
+      "statistics_cost,budget_left,rows_refused";
+  // A run under a scenario has its column; a run without one keeps the columns it always had.
+  glance += run.scenario.empty() ? "\n" : ",scenario\n";
   for (const PlayedYear& y : run.years) {
     glance += std::to_string(y.year) + "," + CsvField(run.startedFrom) + "," +
               CsvField(run.randomMode) + "," + GroupList(y.bought) + "," + GroupList(y.refused) +
               "," + ExactNumber(y.spent) + "," +
               (y.fromRecords ? std::string() : ExactNumber(y.budgetLeft)) + "," +
-              std::to_string(y.refusedRows) + "\n";
+              std::to_string(y.refusedRows) +
+              (run.scenario.empty() ? std::string() : "," + CsvField(run.scenario)) + "\n";
   }
   files.emplace_back("glance.csv", glance);
 
@@ -175,13 +178,20 @@ std::string SeedValuesCsv(const std::vector<SeedRun>& runs, uint16_t firstYear, 
 }
 
 std::string CompareCsv(const std::vector<ComparedRun>& runs) {
+  // The class key and scenario columns when a run was played under either.
+  bool options = false;
+  for (const ComparedRun& r : runs) options = options || r.classKey != 0 || !r.scenario.empty();
   std::string text = "run,years_played,last_year,statistics_spent";
   for (int i = 0; i < kIndicatorCount; ++i) text += "," + IndicatorKey(i);
-  text += "\n";
+  text += options ? ",class_key,scenario\n" : "\n";
   for (const ComparedRun& r : runs) {
     text += CsvField(r.name) + "," + std::to_string(r.yearsPlayed) + "," +
             std::to_string(r.lastYear) + "," + ExactNumber(r.statisticsSpent);
     for (int i = 0; i < kIndicatorCount; ++i) text += "," + ExactNumber(r.last[i]);
+    if (options) {
+      text += "," + (r.classKey != 0 ? std::to_string(r.classKey) : std::string()) + "," +
+              CsvField(r.scenario);
+    }
     text += "\n";
   }
   return text;

@@ -99,8 +99,11 @@ void GlanceHtml(const RunLog& run, std::string& html) {
           (run.years.empty() ? std::string()
                              : " (" + std::to_string(first) + " to " + std::to_string(last) + ")") +
           "</td></tr>\n<tr><th class=l>Random disturbances</th><td class=l>" +
-          HtmlEscaped(run.randomMode) +
-          "</td></tr>\n<tr><th class=l>Spent on statistics</th><td class=l>" + Fixed(spent, 0) +
+          HtmlEscaped(run.randomMode) + "</td></tr>\n" +
+          (run.scenario.empty() ? std::string()
+                                : "<tr><th class=l>Scenario</th><td class=l>" +
+                                      HtmlEscaped(run.scenario) + "</td></tr>\n") +
+          "<tr><th class=l>Spent on statistics</th><td class=l>" + Fixed(spent, 0) +
           " (a budget of " + Fixed(dynamics::st.coefficients.commonParam, 0) +
           " for each five years)</td></tr>\n";
   if (!run.ending.empty()) {
@@ -370,6 +373,22 @@ void CompareHtml(const std::vector<ComparedRun>& runs, std::string& html) {
   html += "</tr>\n<tr><th class=l>Spent on statistics</th>";
   for (const ComparedRun& r : runs) html += "<td>" + Fixed(r.statisticsSpent, 0) + "</td>";
   html += "</tr>\n";
+  // The class key and scenario rows when a run was played under either.
+  bool options = false;
+  for (const ComparedRun& r : runs) options = options || r.classKey != 0 || !r.scenario.empty();
+  if (options) {
+    html += "<tr><th class=l>Class key</th>";
+    for (const ComparedRun& r : runs) {
+      html +=
+          "<td>" + (r.classKey != 0 ? std::to_string(r.classKey) : std::string("none")) + "</td>";
+    }
+    html += "</tr>\n<tr><th class=l>Scenario</th>";
+    for (const ComparedRun& r : runs) {
+      html +=
+          "<td>" + (r.scenario.empty() ? std::string("none") : HtmlEscaped(r.scenario)) + "</td>";
+    }
+    html += "</tr>\n";
+  }
   for (int i = 0; i < kIndicatorCount; ++i) {
     html += "<tr><th class=l>" + HtmlEscaped(IndicatorName(i)) + " <span class=note>(" +
             HtmlEscaped(IndicatorFamilyAt(FamilyOfIndicator(i)).unit) + ")</span></th>";

@@ -15,7 +15,15 @@
 
 namespace batch {
 
+std::string ScenarioText(const dynamics::Scenario& scenario) {
+  if (scenario.Empty()) return "";
+  if (!scenario.title.empty()) return scenario.title;
+  const size_t n = scenario.changes.size();
+  return "untitled, " + std::to_string(n) + (n == 1 ? " change" : " changes");
+}
+
 void BeginRunLog(RunLog& log) {
+  log.scenario = ScenarioText(dynamics::st.scenario);
   log.baseYear = static_cast<uint16_t>(model::YearOfLabel(model::st.yearLabelShown.view()) - 1);
   log.base = IndicatorsOf(model::st.state[0]);
   if (log.randomMode.empty()) {

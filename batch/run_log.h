@@ -11,6 +11,7 @@
 
 #include "batch/indicators.h"
 #include "dynamics/decisions.h"
+#include "dynamics/scenario.h"
 #include "statistics/tables.h"
 
 namespace batch {
@@ -44,6 +45,7 @@ struct PlayedYear {
 struct RunLog {
   std::string startedFrom = "the base history";
   std::string randomMode;  // as destin.txt gives it, or "seed K"
+  std::string scenario;    // the scenario in force (ScenarioText), empty without one
   uint16_t baseYear = 0;   // the last year before the first played one
   Indicators base{};
   std::string baseWhat = "the base history's last year";
@@ -52,7 +54,12 @@ struct RunLog {
   std::string ending;  // empty, or why the run stopped early
 };
 
-// After start-up (or a load): the year and indicators the run starts from.
+// How the debrief names a scenario: its title, or its changes counted when it has none; empty
+// for no scenario.
+std::string ScenarioText(const dynamics::Scenario& scenario);
+
+// After start-up (or a load): the year and indicators the run starts from, the random mode and
+// the scenario.
 void BeginRunLog(RunLog& log);
 // After a publication pass: the rows it wrote, each with its true twin.
 void LogPublication(RunLog& log, uint16_t year);

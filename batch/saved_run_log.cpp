@@ -54,6 +54,23 @@ bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::strin
     error = "the saved run " + name + " is damaged: " + recordsPath + " holds no year";
     return false;
   }
+  const std::string optionsPath = storage::SavedRunPath(name, ".opt");
+  if (platform::PathExists(optionsPath)) {
+    std::vector<uint8_t> bytes;
+    try {
+      bytes = platform::ReadBinaryFile(optionsPath);
+    } catch (const platform::RuntimeError& fault) {
+      error = "the saved run " + name + " is damaged: it cannot be read (" + fault.place + ")";
+      return false;
+    }
+    const std::string fault = storage::ReadRunOptionsText(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), files.classKey,
+        files.scenario);
+    if (!fault.empty()) {
+      error = "the saved run " + name + " is damaged: " + optionsPath + " " + fault;
+      return false;
+    }
+  }
   return true;
 }
 
@@ -90,6 +107,8 @@ ComparedRun CompareOfSavedRun(const SavedRunFiles& files) {
   storage::UnpackRunDump(files.dump.data());
   ComparedRun run = CompareOfRecords(files.name, PlayedRecords(files.records));
   storage::UnpackRunDump(live.data());
+  run.classKey = files.classKey;
+  run.scenario = ScenarioText(files.scenario);
   return run;
 }
 

@@ -12,6 +12,7 @@
 
 #include "batch/indicators.h"
 #include "batch/run_log.h"
+#include "dynamics/scenario.h"
 #include "model/state.h"
 #include "storage/year_record.h"
 
@@ -23,8 +24,12 @@ struct SavedRunFiles {
   std::string name;
   std::vector<uint8_t> dump;
   std::vector<storage::YearRecord> records;
+  // From NAME.opt, when the run kept one: its class key (0 for none) and scenario.
+  uint32_t classKey = 0;
+  dynamics::Scenario scenario;
 };
-// Reads the saved run NAME of the run directory and checks its records and the dump's size;
+// Reads the saved run NAME of the run directory (and its NAME.opt when it has one) and checks
+// its records, its options and the dump's size;
 // false with `error` naming the run and the fault when a file is missing or damaged. Nothing of
 // the game is changed, and the game need not have started.
 bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error);
@@ -59,6 +64,8 @@ struct ComparedRun {
   Indicators last{};
   std::vector<uint16_t> yearOf;  // the years of its records, oldest first
   std::vector<Indicators> history;
+  uint32_t classKey = 0;  // 0: none
+  std::string scenario;   // ScenarioText of its scenario
 };
 
 // A saved run's line of --compare: its records of played years, oldest first; the statistics

@@ -1,10 +1,15 @@
 #include "dynamics/scenario.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "dynamics/state.h"
 #include "model/state.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
 
 namespace dynamics {
 
@@ -139,6 +144,27 @@ std::string ParseScenario(std::string_view text, Scenario& scenario) {
   }
   scenario = std::move(read);
   return "";
+}
+
+std::string ReadScenarioFile(std::string_view path, Scenario& scenario) {
+  const std::vector<uint8_t> bytes = platform::ReadBinaryFile(path);
+  return ParseScenario(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                       scenario);
+}
+
+std::string ScenarioFileFault() {
+  if (!platform::PathExists(st.scenarioFile)) return "";
+  Scenario scenario;
+  return ReadScenarioFile(st.scenarioFile, scenario);
+}
+
+void LoadScenarioFile() {
+  Scenario scenario;
+  if (platform::PathExists(st.scenarioFile) &&
+      !ReadScenarioFile(st.scenarioFile, scenario).empty()) {
+    platform::RaiseRuntimeError(platform::kInvalidNumericFormat, st.scenarioFile);
+  }
+  st.scenario = std::move(scenario);
 }
 
 void ApplyScenario(const Scenario& scenario, int yearOfRun) {

@@ -45,9 +45,23 @@ struct Scenario {
   bool Empty() const { return title.empty() && changes.empty(); }
 };
 
+// The scenario file of the game directory, read at start-up when it is there.
+inline constexpr const char* kScenarioFile = "scenario.txt";
+
 // A scenario's text read into `scenario`. What is wrong with the first bad line, as
 // "line N: what" (and `scenario` unchanged), or empty when every line is sound.
 std::string ParseScenario(std::string_view text, Scenario& scenario);
+
+// The file `path` read into `scenario`, as ParseScenario reads a text; a file that cannot be
+// read is the run-time error of the read.
+std::string ReadScenarioFile(std::string_view path, Scenario& scenario);
+
+// The scenario file of the start-up (st.scenarioFile), when it is there: what is wrong with it
+// ("line N: what"), or empty when it is sound or not there.
+std::string ScenarioFileFault();
+// st.scenario from the scenario file of the start-up, or none when the file is not there; a bad
+// line is run-time error 106 at the file's name.
+void LoadScenarioFile();
 
 // Every change of `scenario` for year `yearOfRun`, applied in the order of the text to slot 0
 // of the state, right after the year's draws.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "dynamics/coefficients.h"
 #include "dynamics/scenario.h"
@@ -37,6 +38,9 @@ struct State {
   // The lesson's shocks (scenario.txt, korandel-sim --scenario, or a saved run's), applied
   // right after each year's draws.
   Scenario scenario;
+  // The scenario file read at start-up: scenario.txt of the game directory when it is there,
+  // or korandel-sim's --scenario FILE in its place.
+  std::string scenarioFile = kScenarioFile;
 
   // Name lists, from heading records 346..369.
   platform::Array<platform::FixedString<24>, 0, 7> groupNames{};

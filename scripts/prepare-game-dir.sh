@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Prepares a game directory: the shipped data files from data/ and the saved-run directory.
+# Prepares a game directory: the shipped data files from data/, the example scenarios of
+# data/scenarios/ in scenarios/, and the saved-run directory.
 # What the game writes (histout.bin, lpt1.txt, saved runs, captures) stays there; the
 # repository's data/ is never written by playing.
 #
@@ -33,7 +34,17 @@ ever_shipped() {  # NAME FILE
     awk '{ print $4 }' | grep -qx "$blob"
 }
 
-for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin; do
+# The example scenarios go to scenarios/, for a player to copy to scenario.txt: the game reads
+# scenario.txt when it is there, so none is shipped in force.
+scenarios=()
+if [[ -d "$here/data/scenarios" ]]; then
+  mkdir -p "$dir/scenarios"
+  for f in "$here"/data/scenarios/*.txt; do
+    [[ -f "$f" ]] && scenarios+=("scenarios/$(basename "$f")")
+  done
+fi
+for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin \
+  "${scenarios[@]}"; do
   shipped="$here/data/$f"
   [[ -f "$shipped" ]] || continue
   target="$dir/$f"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dynamics/state.h"
 #include "platform/fixed_string.h"
 #include "platform/graph.h"
 #include "screen/draw.h"
@@ -93,6 +94,36 @@ std::vector<TitleLine> TitleLines() {
   };
 }
 
+// `text` as it fits in `width` pixels in the style set: whole, or cut with "..." at its end.
+std::string CutToWidth(const std::string& text, int width) {
+  if (platform::TextWidth(text) <= width) return text;
+  std::string cut = text;
+  while (!cut.empty() && platform::TextWidth(cut + "...") > width) cut.pop_back();
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  return cut + "...";
+}
+
+// The class key and the scenario in force, below the credits, so that a student can check
+// them before playing: nothing for a run without them.
+std::vector<TitleLine> RunOptionLines() {
+  std::vector<TitleLine> lines;
+  const int colour = screen::IsEgaVga() ? 14 : 1;
+  const int x = screen::st.maxX / 2;
+  if (dynamics::st.classKey != 0) {
+    lines.push_back({SmallLineStyle, x, 10 * screen::st.maxY / 16, colour,
+                     "Class key " + std::to_string(dynamics::st.classKey)});
+  }
+  const dynamics::Scenario& scenario = dynamics::st.scenario;
+  if (!scenario.Empty()) {
+    SmallLineStyle();
+    const std::string title =
+        scenario.title.empty() ? "a scenario without a title" : scenario.title;
+    lines.push_back({SmallLineStyle, x, 11 * screen::st.maxY / 16, colour,
+                     CutToWidth("Scenario: " + title, screen::st.maxX - screen::st.maxX / 15)});
+  }
+  return lines;
+}
+
 void CornerCreditStyle() {
   if (screen::IsColourAdapter()) {
     platform::SetUserCharSize(2, 5, 1, 3);
@@ -117,13 +148,25 @@ void ShowTitle() {
   }
 }
 
+void ShowRunOptions() {
+  platform::SetTextJustify(platform::kCentreText, platform::kTopText);
+  for (const TitleLine& line : RunOptionLines()) {
+    line.style();
+    platform::SetColour(line.colour);
+    platform::DrawText(line.x, line.y, line.text);
+  }
+  platform::SetColour(7);
+}
+
 std::vector<PlacedText> TitleScreenTexts() {
   std::vector<PlacedText> texts;
   ProductNameStyle();
   texts.push_back({screen::Box{ProductNameX(), ProductNameX() + platform::TextWidth(kProductName),
                                0, platform::TextHeight(kProductName)},
                    kProductName});
-  for (const TitleLine& line : TitleLines()) {
+  std::vector<TitleLine> lines = TitleLines();
+  for (TitleLine& line : RunOptionLines()) lines.push_back(std::move(line));
+  for (const TitleLine& line : lines) {
     line.style();
     const int w = platform::TextWidth(line.text);
     texts.push_back({screen::Box{line.x - w / 2, line.x - w / 2 + w, line.y,

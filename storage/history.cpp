@@ -5,6 +5,7 @@
 
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
+#include "dynamics/scenario.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
@@ -294,6 +295,7 @@ void CloseHistoryFiles() {
 
 void LoadRunOptions(bool stateOnly) {
   dynamics::ReadRunOptions();
+  dynamics::LoadScenarioFile();
   OpenHistoryFiles();
   dynamics::LoadParameters();
   Replay(ReadBaseHistory(), stateOnly, false);

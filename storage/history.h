@@ -14,8 +14,8 @@ namespace storage {
 inline constexpr const char* kBaseHistoryFile = "histhis.bin";
 inline constexpr const char* kRunHistoryFile = "histout.bin";
 
-// Reads destin.txt (seeding the generator when the mode asks for it), opens the history
-// files, reads the parameters and replays the base history.
+// Reads destin.txt (seeding the generator when the mode asks for it) and the scenario file
+// (dynamics::LoadScenarioFile), opens the history files, reads the parameters and replays the base history.
 void LoadRunOptions(bool stateOnly);
 void OpenHistoryFiles();
 void AppendYearRecord();

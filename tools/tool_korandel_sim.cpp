@@ -24,6 +24,8 @@
 #include "charts/table_charts.h"
 #include "dynamics/parameters.h"
 #include "dynamics/random.h"
+#include "dynamics/scenario.h"
+#include "dynamics/state.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/files.h"
@@ -48,16 +50,18 @@ void Usage(std::FILE* out) {
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
                "                    [--fit-stock] [--chart T --png FILE [--pie]]\n"
                "                    [--load NAME] [--save NAME] [--compare NAME...]\n"
-               "                    [--seed K] [--debrief FILE.html] [--debrief-csv DIR]\n"
+               "                    [--seed K] [--scenario FILE]\n"
+               "                    [--debrief FILE.html] [--debrief-csv DIR]\n"
                "                    [--seeds N [--jobs J] [--seeds-csv FILE] [--seeds-all FILE]]\n"
                "\n"
                "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
-               "parmfile.txt, histhis.bin). Replays the base history as the game does at\n"
-               "start-up, then plays years: each year the first-stage decisions go into the\n"
-               "model, the harvest is computed, the second-stage decisions go in and the\n"
-               "markets are solved, with both passes of the published tables. Every played\n"
-               "year is appended to histout.bin, exactly as in the game; a run that plays\n"
-               "no year leaves the histout.bin already there as it was.\n"
+               "parmfile.txt, histhis.bin, and scenario.txt when it is there). Replays the\n"
+               "base history as the game does at start-up, then plays years: each year the\n"
+               "first-stage decisions go into the model, the harvest is computed, the\n"
+               "second-stage decisions go in and the markets are solved, with both passes of\n"
+               "the published tables. Every played year is appended to histout.bin, exactly\n"
+               "as in the game; a run that plays no year leaves the histout.bin already there\n"
+               "as it was.\n"
                "\n"
                "  --years N         play N years (default: the rows of --decisions, else 1)\n"
                "                    without --decisions every year repeats the previous\n"
@@ -110,6 +114,17 @@ void Usage(std::FILE* out) {
                "                    depend on K and the year's number in the run alone, not\n"
                "                    on the clock, the decisions or the statistics bought; a\n"
                "                    saved run keeps its key (it overrides a loaded run's)\n"
+               "  --scenario FILE   play under the shocks of a scenario file instead of the\n"
+               "                    game directory's scenario.txt (which the game and this\n"
+               "                    program read when it is there): one change a line,\n"
+               "                    \"year N: NAME * FACTOR\" or \"year N: NAME = VALUE\", N the\n"
+               "                    played year's number in the run (1 the first), NAME a\n"
+               "                    series drawn in the first stage as --state heads it\n"
+               "                    (worldPrice[0..2], inputWorldPrice, interestRate,\n"
+               "                    exchangeRate, handlingCost, naturalInput[1..3]) or the\n"
+               "                    series alone for all its cells; \"title: TEXT\" and #\n"
+               "                    comments. A saved run keeps its scenario; --scenario\n"
+               "                    overrides a loaded run's, as --seed overrides its key\n"
                "  --debrief FILE    write the run's debrief for a class as one HTML page:\n"
                "                    statistics bought, decisions, every published figure\n"
                "                    beside the true one, the main indicators, plain words\n"
@@ -147,7 +162,8 @@ void Usage(std::FILE* out) {
                "K).\n"
                "\n"
                "Exit codes: 0 done; 64 a bad command line (an empty file name included),\n"
-               "decisions file (missing, or not a regular file: a pipe or a device), an\n"
+               "decisions file (missing, or not a regular file: a pipe or a device), scenario\n"
+               "file (the same, or a bad line: \"FILE: line N: what\"), an\n"
                "output that cannot be written or that would replace a file the game keeps or\n"
                "another output (a message names both; nothing is played or written), or a\n"
                "chart with nothing to draw (the run's other files are written); 9 a year\n"
@@ -176,7 +192,8 @@ struct Options {
   int chartTable = -1;  // -1: no chart
   std::string chartFile;
   bool pie = false;
-  long long seed = -1;  // -1: the run options' mode
+  long long seed = -1;       // -1: the run options' mode
+  std::string scenarioFile;  // empty: scenario.txt when it is there
   std::string debriefFile;
   std::string debriefCsvDir;
   long seeds = 0;
@@ -259,19 +276,19 @@ int ParseArguments(int argc, char** argv, Options& options) {
       if (options.compare.empty()) return BadArguments("--compare needs the names of saved runs");
       continue;
     }
-    const bool takesValue = arg == "--years" || arg == "--decisions" || arg == "--state" ||
-                            arg == "--buy" || arg == "--tables" || arg == "--tables-csv" ||
-                            arg == "--seed" || arg == "--debrief" || arg == "--debrief-csv" ||
-                            arg == "--seeds" || arg == "--jobs" || arg == "--seeds-csv" ||
-                            arg == "--seeds-all" || arg == "--chart" || arg == "--png" ||
-                            arg == "--load" || arg == "--save" || arg == "--compare-csv";
+    const bool takesValue =
+        arg == "--years" || arg == "--decisions" || arg == "--state" || arg == "--buy" ||
+        arg == "--tables" || arg == "--tables-csv" || arg == "--seed" || arg == "--debrief" ||
+        arg == "--debrief-csv" || arg == "--seeds" || arg == "--jobs" || arg == "--seeds-csv" ||
+        arg == "--seeds-all" || arg == "--chart" || arg == "--png" || arg == "--load" ||
+        arg == "--save" || arg == "--compare-csv" || arg == "--scenario";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
     const bool takesName = arg == "--decisions" || arg == "--state" || arg == "--tables" ||
                            arg == "--tables-csv" || arg == "--debrief" || arg == "--debrief-csv" ||
                            arg == "--seeds-csv" || arg == "--seeds-all" || arg == "--png" ||
-                           arg == "--compare-csv";
+                           arg == "--compare-csv" || arg == "--scenario";
     if (takesName && value.empty()) {
       return BadArguments(std::string(arg) + " needs a file name, not an empty one");
     }
@@ -316,6 +333,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
         return BadArguments("--seed wants a whole number from 1 to 4294967295, not \"" + value +
                             "\"");
       }
+    } else if (arg == "--scenario") {
+      options.scenarioFile = value;
     } else if (arg == "--debrief") {
       options.debriefFile = value;
     } else if (arg == "--debrief-csv") {
@@ -445,6 +464,10 @@ std::string OutputClash(const Options& options, const std::vector<NamedOutput>& 
   kept.emplace_back("histout.bin", "the history the run writes");
   if (!options.decisionsFile.empty()) {
     kept.emplace_back(options.decisionsFile, "the decisions file of --decisions");
+  }
+  kept.emplace_back(dynamics::kScenarioFile, "the scenario file the game reads");
+  if (!options.scenarioFile.empty()) {
+    kept.emplace_back(options.scenarioFile, "the scenario file of --scenario");
   }
   // The run directory, when destin.txt can be read (else the start of the game says why).
   std::optional<std::string> runDirectory;
@@ -601,6 +624,27 @@ int Run(const Options& options) {
       return BadArguments(options.decisionsFile + ", " + error);
     }
   }
+  // The scenario in force: --scenario FILE, else scenario.txt when it is there.
+  dynamics::Scenario scenario;
+  if (!options.scenarioFile.empty()) {
+    if (platform::DirectoryExists(options.scenarioFile)) {
+      return BadArguments(options.scenarioFile + ": a directory, not a scenario file");
+    }
+    if (!platform::PathExists(options.scenarioFile)) {
+      return BadArguments(options.scenarioFile + ": no such file");
+    }
+    if (!platform::FileExists(options.scenarioFile)) {
+      return BadArguments(options.scenarioFile +
+                          ": not a regular file (a device or a pipe), not a scenario file");
+    }
+    if (const std::string fault = dynamics::ReadScenarioFile(options.scenarioFile, scenario);
+        !fault.empty()) {
+      return BadArguments(options.scenarioFile + ": " + fault);
+    }
+    dynamics::st.scenarioFile = options.scenarioFile;
+  } else if (const std::string fault = dynamics::ScenarioFileFault(); !fault.empty()) {
+    return BadArguments(std::string(dynamics::kScenarioFile) + ": " + fault);
+  }
   long years = options.years;
   if (years < 0 && options.decisionsFile.empty()) years = options.compare.empty() ? 1 : 0;
   if (years < 0) years = static_cast<long>(decisions.size());
@@ -634,6 +678,8 @@ int Run(const Options& options) {
   if (!options.loadName.empty()) {
     const storage::RunFileResult loaded = rules::LoadRun(options.loadName);
     if (!loaded.done) return RunFileFailure("loaded", options.loadName, loaded);
+    // --scenario overrides the loaded run's scenario.
+    if (!options.scenarioFile.empty()) dynamics::st.scenario = scenario;
     if (options.Debrief()) {
       // The years the saved run played, as its records and tables hold them.
       batch::BeginRunLog(log);
@@ -643,8 +689,9 @@ int Run(const Options& options) {
       }
       log.startedFrom = "the saved run " + options.loadName;
       if (dynamics::st.classKey == 0) {
-        log.randomMode += "; a saved run without a class key does not keep the mode it was "
-                          "played in";
+        log.randomMode +=
+            "; a saved run without a class key does not keep the mode it was "
+            "played in";
       }
     }
   }

@@ -110,3 +110,43 @@ if failures:
     sys.exit(1)
 print(f"the manual's {len(sentences)} claims hold")
 PY
+[[ $? -eq 0 ]] || failures=$((failures + 1))
+
+# The worked answer of the drought exercise: its two runs as printed, and each figure the answer
+# gives, as the manual writes it, against the runs' indicators.
+"$sim" --years 4 --seed 5 --debrief-csv plain >/dev/null 2>&1 || fail "the drought exercise's first run"
+"$sim" --years 4 --seed 5 --scenario scenarios/drought.txt --debrief-csv dry >/dev/null 2>&1 ||
+  fail "the drought exercise's second run"
+python3 - "$src/MANUAL.md" <<'PY' || failures=$((failures + 1))
+import csv, re, sys
+text = re.sub(r"\s+", " ", open(sys.argv[1], encoding="utf-8").read())
+answer = text[text.index("### Exercise 4"):]
+plain = list(csv.DictReader(open("plain/indicators.csv")))
+dry = list(csv.DictReader(open("dry/indicators.csv")))
+played = slice(1, None)  # the first row is the base history's last year
+plain, dry = plain[played], dry[played]
+failures = 0
+if plain[:2] != dry[:2] or plain[2] == dry[2]:
+    print("FAIL: the runs do not differ from the third year on only"); failures += 1
+# (year of the run, column, decimals, the manual's words around the two figures)
+claims = [
+    (3, "nutritionShortfallA[1]", 1, "North farmers' nutrition shortfall goes from {} % to {} %"),
+    (3, "nutritionShortfallA[3]", 1, "Delta farmers' from {} % to {} %"),
+    (3, "nutritionShortfallA[6]", 1, "City workers' from {} % to {} %"),
+    (3, "nutritionShortfallA[7]", 1, "poor's rises less, from {} % to {} %"),
+    (3, "marketPrice[0][0]", 2, "price in the North rises from {} to {} kora"),
+    (3, "budgetBalance", 1, "balance falls from {} to {} million kora"),
+    (3, "foreignReserves", 0, "reserves from {} to {} million dollars"),
+    (4, "nutritionShortfallA[1]", 1, "still worse off ({1} % against {0} %)"),
+    (4, "foreignReserves", 0, "reserves stay lower ({1} against {0} million dollars)"),
+]
+for year, column, decimals, words in claims:
+    figures = [f"{float(run[year - 1][column]):.{decimals}f}" for run in (plain, dry)]
+    claim = words.format(*figures)
+    if claim not in answer:
+        print(f"FAIL: the drought exercise does not say \"{claim}\" (year {year}, {column})")
+        failures += 1
+sys.exit(1 if failures else 0)
+PY
+[[ $failures -eq 0 ]] || exit 1
+echo "the drought exercise's answer holds"

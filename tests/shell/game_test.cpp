@@ -8,10 +8,13 @@
 #include <string>
 
 #include "dynamics/parameters.h"
+#include "dynamics/state.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/format.h"
+#include "platform/runtime_error.h"
 #include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
@@ -40,6 +43,12 @@ class GameTest : public testing_support::ScratchDirTest {
   void SetUp() override {}
   // `before`: keys pressed during the start-up; with `record` every frame presented is kept.
   void Begin(const Mode& mode, std::string_view before = "", bool record = false) {
+    Prepare(mode, before, record);
+    if (!started_) return;
+    shell::StartGame();
+  }
+  // As Begin, up to the start of the game.
+  void Prepare(const Mode& mode, std::string_view before = "", bool record = false) {
     EnterNewScratchDir();
     if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the data files are not all shipped";
     screen::Reset();
@@ -58,7 +67,6 @@ class GameTest : public testing_support::ScratchDirTest {
       platform::CloseGraph();
       OpenMode(mode.driver, mode.mode);
     }
-    shell::StartGame();
     started_ = true;
   }
   void TearDown() override {
@@ -120,6 +128,53 @@ TEST_F(GameTest, AKeyEndsTheTitleAndIsTaken) {
   if (!started_) return;
   EXPECT_EQ(platform::headless::PendingKeys(), 0) << "the key that ended the title is taken";
   EXPECT_LT(platform::headless::PausedMilliseconds(), 1500);
+}
+
+// Pixels of `colour` in rows y1..y2 of a frame.
+int CountInRows(const std::vector<uint8_t>& frame, int y1, int y2, int colour) {
+  const size_t w = platform::PageWidth();
+  return static_cast<int>(std::count(frame.begin() + y1 * w, frame.begin() + (y2 + 1) * w, colour));
+}
+
+// The title shows the class key and the scenario that destin.txt and scenario.txt put in force,
+// in yellow below the credits, while the files load.
+TEST_F(GameTest, TheTitleShowsTheClassKeyAndTheScenario) {
+  Prepare(kVgaMode, "", true);
+  if (!started_) return;
+  const std::vector<uint8_t> bytes = platform::ReadBinaryFile("destin.txt");
+  std::string options(bytes.begin(), bytes.end());
+  const size_t line2 = options.find('\n') + 1;
+  options.replace(line2, options.find('\n', line2) - line2, "class 5");
+  platform::WriteTextFile("destin.txt", options);
+  platform::WriteTextFile("scenario.txt", "title: Dry\nyear 3: naturalInput * 0.6\n");
+  shell::StartGame();
+  EXPECT_EQ(dynamics::st.classKey, 5u);
+  EXPECT_EQ(dynamics::st.scenario.title, "Dry");
+  const int maxY = screen::st.maxY;
+  int keyShown = 0, titleShown = 0;
+  for (const auto& frame : platform::headless::Frames()) {
+    keyShown = std::max(keyShown, CountInRows(frame, 10 * maxY / 16, 11 * maxY / 16 - 1, 14));
+    titleShown = std::max(titleShown, CountInRows(frame, 11 * maxY / 16, 3 * maxY / 4 - 1, 14));
+  }
+  EXPECT_GT(keyShown, 20) << "no frame shows the class key";
+  EXPECT_GT(titleShown, 20) << "no frame shows the scenario";
+}
+
+// A bad line of scenario.txt is shown in a box on the title until a key, and the start-up ends
+// with run-time error 106 before the history files are opened.
+TEST_F(GameTest, ABadScenarioFileEndsTheStartUpAfterItsBox) {
+  Prepare(kVgaMode, "x", true);
+  if (!started_) return;
+  platform::WriteTextFile("scenario.txt", "title: t\n\nyear 0: naturalInput * 0.6\n");
+  EXPECT_EQ(testing_support::ErrorCodeOf([] { shell::StartGame(); }),
+            platform::kInvalidNumericFormat);
+  EXPECT_EQ(platform::headless::PendingKeys(), 0) << "the box waits for a key";
+  ASSERT_FALSE(platform::headless::Frames().empty());
+  const std::vector<uint8_t>& last = platform::headless::Frames().back();
+  EXPECT_GT(CountInRows(last, screen::st.maxY / 2 - 10, screen::st.maxY / 2 + 10, 4), 1000)
+      << "no red box in the middle of the screen";
+  EXPECT_FALSE(platform::FileExists("histout.bin")) << "the run's history was opened";
+  EXPECT_TRUE(dynamics::st.scenario.Empty());
 }
 
 // A run leaves a sign that it happened: its box is presented and stays 0.3 s, then goes.

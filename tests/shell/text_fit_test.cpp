@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "charts/table_charts.h"
+#include "dynamics/state.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/clock.h"
@@ -223,6 +224,30 @@ TEST_P(TextFitTest, TitleScreenStaysClearOfTheMenuAndTheYear) {
   const Box year = shell::YearLabelBox();
   EXPECT_LT(name.x2, year.x1) << "the name reaches the year label";
   EXPECT_LT(year.y2, shell::TopMenuBox(4).y1) << "the year label reaches the top menu";
+}
+
+// The longest class key and a scenario title of the longest length in wide letters: on the
+// screen, the title cut with "..." and clear of the lines above and below.
+TEST_P(TextFitTest, TheClassKeyAndALongScenarioTitleFitTheTitleScreen) {
+  dynamics::st.classKey = 4294967295u;
+  dynamics::st.scenario.title = std::string(76, 'W');
+  const std::vector<shell::PlacedText> title = shell::TitleScreenTexts();
+  dynamics::Reset();
+  ASSERT_GE(title.size(), 3u);
+  const shell::PlacedText& key = title[title.size() - 2];
+  const shell::PlacedText& scenario = title.back();
+  EXPECT_EQ(key.text, "Class key 4294967295");
+  EXPECT_EQ(scenario.text.substr(0, 13), "Scenario: WWW");
+  EXPECT_EQ(scenario.text.substr(scenario.text.size() - 3), "...");
+  for (const shell::PlacedText& text : title) {
+    EXPECT_GE(text.box.x1, 0) << "\"" << text.text << "\"";
+    EXPECT_LE(text.box.x2, screen::st.maxX) << "\"" << text.text << "\"";
+    for (const shell::PlacedText& other : title) {
+      if (&other == &text || (&text != &key && &text != &scenario)) continue;
+      EXPECT_TRUE(text.box.y2 < other.box.y1 || other.box.y2 < text.box.y1)
+          << "\"" << text.text << "\" overlaps \"" << other.text << "\"";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, TextFitTest, ::testing::Values(kVgaMode, kEgaMode, kCgaMode),
