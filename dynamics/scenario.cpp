@@ -90,8 +90,8 @@ std::string ReadChange(std::string_view line, ScenarioChange& change) {
   const SeriesName* found = nullptr;
   for (const SeriesName& s : kSeries)
     if (s.name == base) found = &s;
-  if (found == nullptr || (hasCell && (found->firstCell < 0 || cell < found->firstCell ||
-                                       cell > found->lastCell))) {
+  if (found == nullptr ||
+      (hasCell && (found->firstCell < 0 || cell < found->firstCell || cell > found->lastCell))) {
     return "unknown series \"" + std::string(name) +
            "\" (worldPrice[0..2], inputWorldPrice, interestRate, exchangeRate, handlingCost, "
            "naturalInput[1..3])";

@@ -30,7 +30,7 @@ enum class DrawnSeries {
 struct ScenarioChange {
   int year = 0;  // in the run, 1..
   DrawnSeries series = DrawnSeries::kWorldPrice;
-  int cell = -1;  // the cell of a series with cells; -1 every cell (and for a single value)
+  int cell = -1;       // the cell of a series with cells; -1 every cell (and for a single value)
   bool scale = false;  // `*` (else `=`)
   double value = 0;
   int line = 0;  // in the text it was read from

@@ -3,6 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/runtime_error.h"
 
 namespace storage {
@@ -91,11 +95,13 @@ inline double DecodeWord(const uint8_t* in) {
 
 }  // namespace
 
-void RoundToReals48(double* values, int count) {
-  // Real48Word and DecodeWord in one, on the double's bits, without a branch (a slot of the
-  // state is rounded at every stage): the 13 bits below the 39 kept rounded off to nearest, a
-  // tie to even, a carry running on into the exponent as a store's does; 0 for what is too
-  // small to hold.
+namespace {
+
+// Each value as a store and a read back give it, on the double's bits and without a branch:
+// the 13 bits below the 39 kept rounded off to nearest, a tie to even, a carry running on into
+// the exponent as a store's does; 0 for what is too small to hold, and what no Real48 holds
+// (beyond the largest, or not a number) left as it is.
+void RoundEach(double* values, int count) {
   constexpr uint64_t kDropped = (uint64_t{1} << 13) - 1;
   for (int i = 0; i < count; ++i) {
     uint64_t bits = 0;
@@ -103,12 +109,45 @@ void RoundToReals48(double* values, int count) {
     const uint64_t rounded = (bits + (kDropped >> 1) + ((bits >> 13) & 1)) & ~kDropped;
     const int e = static_cast<int>((bits >> 52) & 0x7FF);
     const int biased = static_cast<int>((rounded >> 52) & 0x7FF) - 894;
-    // All ones where the value is kept as it is (no Real48 holds it), where it becomes 0.
+    // All ones where the value is kept as it is, where it becomes 0.
     const uint64_t kept = uint64_t{0} - static_cast<uint64_t>((e == 0x7FF) | (biased > 255));
     const uint64_t zero = uint64_t{0} - static_cast<uint64_t>(biased < 1);
     const uint64_t result = (bits & kept) | (rounded & ~kept & ~zero);
     std::memcpy(&values[i], &result, sizeof result);
   }
+}
+
+}  // namespace
+
+void RoundToReals48(double* values, int count) {
+  int i = 0;
+#if defined(__SSE2__)
+  // RoundEach two values at a time (a slot of the state is rounded at every stage). The
+  // exponents compare in the low half of each lane, where the shift leaves them.
+  const __m128i dropped = _mm_set1_epi64x(0x1FFF);
+  const __m128i half = _mm_set1_epi64x(0xFFF);
+  const __m128i one = _mm_set1_epi64x(1);
+  const __m128i exponentMask = _mm_set1_epi32(0x7FF);
+  const __m128i largest = _mm_set1_epi32(894 + 255);
+  const __m128i smallest = _mm_set1_epi32(894 + 1);
+  for (; i + 2 <= count; i += 2) {
+    const __m128i bits = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
+    const __m128i rounded = _mm_andnot_si128(
+        dropped,
+        _mm_add_epi64(_mm_add_epi64(bits, half), _mm_and_si128(_mm_srli_epi64(bits, 13), one)));
+    const __m128i e = _mm_and_si128(_mm_srli_epi64(bits, 52), exponentMask);
+    const __m128i biased = _mm_and_si128(_mm_srli_epi64(rounded, 52), exponentMask);
+    const __m128i kept = _mm_shuffle_epi32(
+        _mm_or_si128(_mm_cmpeq_epi32(e, exponentMask), _mm_cmpgt_epi32(biased, largest)),
+        _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128i zero =
+        _mm_shuffle_epi32(_mm_cmplt_epi32(biased, smallest), _MM_SHUFFLE(2, 2, 0, 0));
+    const __m128i result = _mm_or_si128(_mm_and_si128(kept, bits),
+                                        _mm_andnot_si128(_mm_or_si128(kept, zero), rounded));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(values + i), result);
+  }
+#endif
+  RoundEach(values + i, count - i);
 }
 
 double DecodeReal48(const uint8_t* in) {

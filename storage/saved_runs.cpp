@@ -167,8 +167,7 @@ std::string RunOptionsText() {
   return text;
 }
 
-std::string ReadRunOptionsText(std::string_view text, uint32_t& key,
-                               dynamics::Scenario& scenario) {
+std::string ReadRunOptionsText(std::string_view text, uint32_t& key, dynamics::Scenario& scenario) {
   const size_t end = text.find('\n');
   std::string_view first = text.substr(0, end);
   if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
@@ -211,8 +210,8 @@ RunFileResult SaveRun(std::string_view paddedName) {
     platform::WriteFileFlushed(paths.dumpNew, dump.data(), dump.size());
     SaveRunRecords(paths.recordsNew);
     const std::string options = RunOptionsText();
-    platform::WriteFileFlushed(paths.optionsNew,
-                               reinterpret_cast<const uint8_t*>(options.data()), options.size());
+    platform::WriteFileFlushed(paths.optionsNew, reinterpret_cast<const uint8_t*>(options.data()),
+                               options.size());
     platform::FlushDirectory(directory);
     platform::RenameFile(paths.dumpNew, paths.ready);
     decided = true;
@@ -307,7 +306,8 @@ RunFileResult LoadRun(std::string_view paddedName) {
     const std::string fault = ReadRunOptionsText(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), classKey,
         scenario);
-    if (!fault.empty()) return Failed(optionsFile + " is damaged: " + fault, platform::kDiskReadError);
+    if (!fault.empty())
+      return Failed(optionsFile + " is damaged: " + fault, platform::kDiskReadError);
     hasOptions = true;
   }
   std::vector<YearRecord> base;
@@ -333,8 +333,12 @@ RunFileResult LoadRun(std::string_view paddedName) {
   st.historyInName = paths.records;
   UnpackRunDump(dump.data());
   if (hasOptions) {
-    dynamics::st.classKey = classKey;
-    if (classKey != 0) dynamics::st.randomMode = dynamics::kClassMode;
+    // "class none": played without a key, the run goes on in the mode in force, as a run
+    // without the file does.
+    if (classKey != 0) {
+      dynamics::st.classKey = classKey;
+      dynamics::st.randomMode = dynamics::kClassMode;
+    }
     dynamics::st.scenario = std::move(scenario);
   }
   return RunFileResult{};

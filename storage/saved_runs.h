@@ -44,7 +44,7 @@ std::string RunPairFault(const uint8_t* dump, uint16_t snapshotYear);
 // The third file of a saved run, NAME.opt, for a run played under a class key or a scenario:
 // "class K" (or "class none") on its first line, then the scenario's text as it was read. A
 // run with neither has none (and a save removes an old one); a run without one loads under
-// the options in force, as before.
+// the options in force, as before, and so does the mode of a run with "class none".
 std::string RunOptionsText();
 // An options text read back into a key (0 for none) and a scenario: what is wrong with it
 // ("line N: ..."), the two left as they were; or empty.

@@ -164,7 +164,9 @@ TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
       // A class's run: saved at the end of every lesson, loaded at the start of the next.
       {"after years 1, 2 and 3", {{1, false}, {2, false}, {3, false}}, 0},
       {"at the start, then after year 2", {{0, false}, {2, false}}, 0},
-      {"twice at the start, then after year 1 twice", {{0, false}, {0, false}, {1, false}, {1, false}}, 0},
+      {"twice at the start, then after year 1 twice",
+       {{0, false}, {0, false}, {1, false}, {1, false}},
+       0},
       {"between the stages of year 2, then after it", {{1, true}, {2, false}}, 0},
       {"between the stages of year 2 twice, then of year 3", {{1, true}, {1, true}, {2, true}}, 0},
       {"after year 1, then between the stages of year 4", {{1, false}, {3, true}}, 0},

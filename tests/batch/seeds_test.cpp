@@ -12,12 +12,17 @@
 
 #include "batch/program_state.h"
 #include "batch/sim_run.h"
+#include "dynamics/state.h"
 #include "model/cells.h"
 #include "model/state.h"
+#include "platform/clock.h"
 #include "platform/runtime_error.h"
+#include "rules/year.h"
 #include "statistics/chart_store.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
+#include "storage/history.h"
+#include "storage/state.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -175,6 +180,35 @@ TEST_F(BatchSeeds, BandsSharedAmongWorkersAreTheBandsMadeInOneProcess) {
     EXPECT_TRUE(same(shared.p50, here.p50));
     EXPECT_TRUE(same(shared.p95, here.p95));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A class key's years depend on the key and the year's number in the run alone: a class that
+// plays across New Year, or a student at home a year later, meets the same weather.
+TEST(BatchClassKey, TheSameKeyPlaysTheSameYearsUnderAnyCalendarYear) {
+  testing_support::ScratchWorkDir dir;
+  if (!testing_support::CopyShippedData()) GTEST_SKIP() << "the shipped data is not in data/";
+  batch::RunPlan plan;
+  plan.years = 4;
+  plan.buy = {1, 3};
+  std::vector<batch::SeedRun> runs;
+  for (int year : {2026, 2031}) {
+    platform::OverrideDate(platform::Date{year, 12, 31, 4});
+    storage::Reset();
+    model::Reset();
+    dynamics::Reset();
+    statistics::Reset();
+    rules::Reset();
+    batch::Reset();
+    batch::StartGame();
+    runs.push_back(PlayedHere(plan, 5));
+  }
+  platform::OverrideDate(std::nullopt);
+  ASSERT_EQ(runs[0].years.size(), 4u);
+  ExpectSameRun(runs[0], runs[1]);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "dynamics/parameters.h"
 #include "platform/clock.h"
 
 namespace dynamics {
@@ -58,6 +61,37 @@ TEST_F(RandomTest, SeedFor1987RepeatsAFreshStart) {
   SeedForYear(1987);
   EXPECT_EQ(NextUniform(), first);
   EXPECT_EQ(NextUniform(), second);
+}
+
+// The key and the year's number go into SplitMix64's finaliser as one 64-bit word, key high:
+// its published first output from state 0 is 0xE220A8397B1DCDAF, whose high half seeds.
+TEST_F(RandomTest, ClassYearSeedIsTheHighHalfOfSplitMix64OfKeyAndYear) {
+  SeedForClassYear(0, 0);
+  EXPECT_EQ(st.randomSeed, 0xE220A839u);
+  // Neighbouring keys and years: unrelated seeds, and not one repeated among them.
+  std::vector<uint32_t> seeds;
+  for (uint32_t key = 1; key <= 64; ++key) {
+    for (int year = 1; year <= 64; ++year) {
+      SeedForClassYear(key, year);
+      seeds.push_back(st.randomSeed);
+    }
+  }
+  std::sort(seeds.begin(), seeds.end());
+  EXPECT_EQ(std::adjacent_find(seeds.begin(), seeds.end()), seeds.end());
+}
+
+TEST_F(RandomTest, ALine2OfClassAndAWholeNumberIsAKey) {
+  const struct {
+    const char* line;
+    uint32_t key;
+  } cases[] = {
+      {"class 5", 5},    {"class   17  ", 17},     {"class 4294967295", 4294967295u},
+      {"class 5\r", 5},  {"class 0", 0},           {"class 4294967296", 0},
+      {"class", 0},      {"class x", 0},           {"class 5x", 0},
+      {"class -5", 0},   {"classic 5", 0},         {" class 5", 0},
+      {"repeatable", 0}, {"class 00000000007", 0}, {"Class 5", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClassKeyOfLine(c.line), c.key) << c.line;
 }
 
 TEST_F(RandomTest, SeedFromClockPacksSecondHundredthsHourMinute) {

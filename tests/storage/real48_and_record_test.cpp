@@ -136,11 +136,16 @@ TEST(Real48, RoundingInPlaceGivesWhatAStoreGivesBack) {
     std::memcpy(&v, &b, sizeof v);
     if (std::isfinite(v) && std::abs(v) <= storage::kLargestReal48) values.push_back(v);
   }
+  // Many at once, and one at a time (a machine without vector registers rounds every value
+  // so; others round so only the last of an odd count).
   std::vector<double> rounded = values;
   storage::RoundToReals48(rounded.data(), static_cast<int>(rounded.size()));
   for (size_t i = 0; i < values.size(); ++i) {
     const double back = storage::DecodeReal48(Encode(values[i]).data());
     ASSERT_EQ(std::memcmp(&rounded[i], &back, sizeof back), 0) << values[i];
+    double alone = values[i];
+    storage::RoundToReals48(&alone, 1);
+    ASSERT_EQ(std::memcmp(&alone, &back, sizeof back), 0) << values[i];
   }
   double unheld[] = {1e39, -2e38, std::nan(""), INFINITY, -INFINITY};
   double kept[5];

@@ -603,5 +603,111 @@ TEST_F(SavedRunsTest, ALoadThatCannotRewriteTheRunHistoryChangesNothing) {
   EXPECT_EQ(platform::FileLength(kRunHistoryFile), 4 * 2829);
 }
 
+// The class key and scenario go with the pair: a save killed at any step leaves the old run's
+// three files or the new run's, a run saved without a key loses the old run's options, and a
+// load takes them back.
+TEST_F(SavedRunsTest, TheRunsOptionsGoWithThePairWhereverASaveIsKilled) {
+  const auto files = [](const std::string& name) {
+    Bytes all = RunFiles(name);
+    const std::string options = SavedRunPath(name, ".opt");
+    if (platform::FileExists(options)) {
+      const Bytes text = platform::ReadBinaryFile(options);
+      all.push_back('|');
+      all.insert(all.end(), text.begin(), text.end());
+    }
+    return all;
+  };
+  const std::string kScenario = "title: Dear maize\nyear 2: worldPrice[0] = 300\n";
+  struct Variant {
+    uint32_t newKey;
+    bool newScenario;
+  };
+  for (const Variant& variant : {Variant{9, false}, Variant{0, false}, Variant{0, true}}) {
+    SCOPED_TRACE("new key " + std::to_string(variant.newKey) +
+                 (variant.newScenario ? ", a scenario" : ""));
+    PlayYears(2, 11);
+    dynamics::st.classKey = 3;
+    dynamics::st.scenario = dynamics::Scenario{};
+    ASSERT_TRUE(SaveRun("old").done);
+    const Bytes oldRun = files("old");
+    ASSERT_EQ(platform::ReadBinaryFile("runs/old.opt"),
+              Bytes({'c', 'l', 'a', 's', 's', ' ', '3', '\n'}));
+    PlayYears(1, 12);
+    dynamics::st.classKey = variant.newKey;
+    if (variant.newScenario) {
+      ASSERT_EQ(dynamics::ParseScenario(kScenario, dynamics::st.scenario), "");
+    }
+    platform::fileFaults.steps = 0;
+    ASSERT_TRUE(SaveRun("new").done);
+    const long steps = platform::fileFaults.steps;
+    const Bytes newRun = files("new");
+    EXPECT_EQ(platform::FileExists("runs/new.opt"), variant.newKey != 0 || variant.newScenario);
+
+    int sawOld = 0, sawNew = 0;
+    for (long n = 1; n <= steps; ++n) {
+      SCOPED_TRACE("killed at step " + std::to_string(n));
+      for (const char* ext : {".dmp", ".bin", ".opt"})
+        platform::CopyFile(std::string("runs/old") + ext, std::string("runs/k1") + ext);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        platform::fileFaults = platform::FileFaults{0, 0, n, 0};
+        SaveRun("k1");
+        _exit(0);
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      Listed();
+      const Bytes run = files("k1");
+      EXPECT_TRUE(run == oldRun || run == newRun);
+      sawOld += run == oldRun;
+      sawNew += run == newRun;
+      for (const std::string& f : platform::FindFiles("runs", "k1*"))
+        EXPECT_TRUE(f == "k1.dmp" || f == "k1.bin" || f == "k1.opt") << f;
+    }
+    EXPECT_GT(sawOld, 0);
+    EXPECT_GT(sawNew, 0);
+
+    // A load takes the saved key and scenario back.
+    dynamics::st.classKey = 0;
+    dynamics::st.scenario = dynamics::Scenario{};
+    ASSERT_TRUE(LoadRun("old").done);
+    EXPECT_EQ(dynamics::st.classKey, 3u);
+    ASSERT_TRUE(LoadRun("new").done);
+    // A run saved without a key goes on in the mode in force (key 3 here).
+    EXPECT_EQ(dynamics::st.classKey, variant.newKey != 0 ? variant.newKey : 3u);
+    EXPECT_EQ(dynamics::st.scenario.title, variant.newScenario ? "Dear maize" : "");
+    ClearRunDirectory();
+  }
+}
+
+TEST_F(SavedRunsTest, ADamagedOptionsFileRefusesTheLoadAndChangesNothing) {
+  PlayYears(2, 11);
+  dynamics::st.classKey = 4;
+  ASSERT_TRUE(SaveRun("run").done);
+  const struct {
+    const char* text;
+    const char* reason;
+  } cases[] = {
+      {"class x\n", "run.opt is damaged: line 1: not \"class K\" or \"class none\""},
+      {"", "run.opt is damaged: line 1: not \"class K\" or \"class none\""},
+      {"class 4\nyear 0: interestRate * 2\n", "run.opt is damaged: line 2: year 0"},
+      {"class none\n# a comment\nyear 3: rain * 2\n", "run.opt is damaged: line 3: unknown series"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = c.text;
+    platform::WriteBinaryFile("runs/run.opt", Bytes(text.begin(), text.end()));
+    dynamics::st.classKey = 8;
+    const uint16_t year = model::st.currentYear;
+    const RunFileResult result = LoadRun("run");
+    EXPECT_FALSE(result.done);
+    EXPECT_EQ(result.code, platform::kDiskReadError);
+    EXPECT_EQ(result.reason.substr(0, std::string(c.reason).size()), c.reason) << result.reason;
+    EXPECT_EQ(dynamics::st.classKey, 8u);
+    EXPECT_EQ(model::st.currentYear, year);
+  }
+}
+
 }  // namespace
 }  // namespace storage
