@@ -624,6 +624,9 @@ try {
                  'interestRate', 'exchangeRate', 'handlingCost', 'naturalInput[1]',
                  'naturalInput[2]', 'naturalInput[3]'];
   const simHelp = execFileSync(sim, ['--help']).toString();
+  // The game and korandel-sim read a scenario from the same change on: before it, a year under
+  // a scenario is checked only against korandel-sim's year under the same files.
+  const scenariosRead = /--scenario/.test(simHelp);
   // korandel-sim's first year under class key 5 and a scenario (none when null): the year's
   // record and the values of the drawn series by name.
   let simRuns = 0;
@@ -719,8 +722,12 @@ try {
         `the year's drawn series are korandel-sim's under --seed 5 and the scenario (${differ.join(', ') || 'all equal'})`);
   const ratios = [1, 2, 3].map((k) => real48(dryRecord, simPlain.at[`naturalInput[${k}]`]) /
                                       simPlain.values[`naturalInput[${k}]`]);
-  check(ratios.every((r) => Math.abs(r - 0.6) < 1e-9),
-        `the scenario's year has 0.6 times the unshocked natural input (${ratios.map((r) => r.toFixed(6)).join(', ')})`);
+  if (scenariosRead) {
+    check(ratios.every((r) => Math.abs(r - 0.6) < 1e-9),
+          `the scenario's year has 0.6 times the unshocked natural input (${ratios.map((r) => r.toFixed(6)).join(', ')})`);
+  } else {
+    console.log('note: korandel-sim has no --scenario: the scenario\'s effect is not checked');
+  }
 
   // The run saved under the key and the scenario keeps them in cls5.opt; Export and Export
   // all take it along.
@@ -728,7 +735,8 @@ try {
   for (const c of 'cls5') await press(c);
   await press('Enter', 'Escape', 'ArrowLeft', 'ArrowLeft');
   const savedOptions = await readGameFile('runs/cls5.opt');
-  check(savedOptions && Buffer.from(savedOptions).toString() === 'class 5\n' + dryYear,
+  check(savedOptions && Buffer.from(savedOptions).toString() ===
+        'class 5\n' + (scenariosRead ? dryYear : ''),
         'the saved run keeps its key and scenario in cls5.opt');
   await page.select('#runs', 'cls5');
   await page.click('#export');
