@@ -559,7 +559,8 @@ Module.korandel = (function () {
     removeImportedScenario();
     makeDirectories(IMPORTED_SCENARIO);
     // A name safe in any file system; the player's own name otherwise.
-    FS.writeFile(IMPORTED_SCENARIO + '/' + base.replace(/[^A-Za-z0-9._ -]/g, '_'), bytes);
+    const kept = base.replace(/[^A-Za-z0-9._ -]/g, '_');
+    FS.writeFile(IMPORTED_SCENARIO + '/' + (/^\.*$/.test(kept) ? 'scenario.txt' : kept), bytes);
     persistIfChanged();
     showOptions();
     setStatus('Scenario ' + base + ' imported. It is used from the next start of the game ' +
@@ -915,8 +916,7 @@ Module.korandel = (function () {
            prepareGameDirectory: prepareGameDirectory,
            storageRefused: (what, error) => { storageRefused = true; storageProblem(what, error); },
            runtimeError: (line) => { lastRuntimeError = line; },
-           savedRuns: savedRuns, withCrLf: withCrLf, importFiles: importFiles,
-           inForce: inForce, shippedScenarios: shippedScenarios };
+           savedRuns: savedRuns, withCrLf: withCrLf, importFiles: importFiles };
 })();
 
 Module.canvas = document.getElementById('canvas');
