@@ -28,6 +28,7 @@
 #include "storage/saved_runs.h"
 #include "storage/state.h"
 #include "storage/year_record.h"
+#include "tests/support/fresh_program.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -106,13 +107,7 @@ TEST(BatchSavedRun, ADumpAndRecordsOfTwoRunsAreRefused) {
 
 // A new program from start-up, as each korandel-sim command starts.
 void FreshGame() {
-  storage::Reset();
-  model::Reset();
-  dynamics::Reset();
-  statistics::Reset();
-  rules::Reset();
-  batch::Reset();
-  batch::StartGame();
+  testing_support::StartFreshBatchProgram();
 }
 
 // `years` years of the status quo with statistics groups 1 and 3 bought, as

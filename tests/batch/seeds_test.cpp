@@ -12,17 +12,14 @@
 
 #include "batch/program_state.h"
 #include "batch/sim_run.h"
-#include "dynamics/state.h"
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/clock.h"
 #include "platform/runtime_error.h"
-#include "rules/year.h"
 #include "statistics/chart_store.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
-#include "storage/history.h"
-#include "storage/state.h"
+#include "tests/support/fresh_program.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
 
@@ -197,13 +194,7 @@ TEST(BatchClassKey, TheSameKeyPlaysTheSameYearsUnderAnyCalendarYear) {
   std::vector<batch::SeedRun> runs;
   for (int year : {2026, 2031}) {
     platform::OverrideDate(platform::Date{year, 12, 31, 4});
-    storage::Reset();
-    model::Reset();
-    dynamics::Reset();
-    statistics::Reset();
-    rules::Reset();
-    batch::Reset();
-    batch::StartGame();
+    testing_support::StartFreshBatchProgram();
     runs.push_back(PlayedHere(plan, 5));
   }
   platform::OverrideDate(std::nullopt);

@@ -177,6 +177,21 @@ class SavedRunsTest : public ::testing::Test {
     return platform::fileFaults.steps;
   }
 
+  // A save of `name` killed at its file step `step` (in a child process): its exit status, 137
+  // when it did die at that step.
+  static int SaveKilledAt(long step, const char* name) {
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+      platform::fileFaults = platform::FileFaults{0, 0, step, 0};
+      SaveRun(name);
+      _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+
   static std::vector<std::string> Listed() {
     int count = -1;
     ListSavedRuns(count);
@@ -408,17 +423,7 @@ TEST_F(SavedRunsTest, SaveKilledAtEveryStepLeavesTheOldRunOrTheNewOne) {
     SCOPED_TRACE("killed at step " + std::to_string(n));
     platform::CopyFile("runs/old.dmp", "runs/k1.dmp");
     platform::CopyFile("runs/old.bin", "runs/k1.bin");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      platform::fileFaults = platform::FileFaults{0, 0, n, 0};
-      SaveRun("k1");
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 137);  // it did die at that step
+    EXPECT_EQ(SaveKilledAt(n, "k1"), 137);  // it did die at that step
     EXPECT_EQ(Listed(), (std::vector<std::string>{"k1", "new", "old"}));
     const Bytes pair = RunFiles("k1");
     EXPECT_TRUE(pair == oldPair || pair == newPair);
@@ -648,15 +653,7 @@ TEST_F(SavedRunsTest, TheRunsOptionsGoWithThePairWhereverASaveIsKilled) {
       SCOPED_TRACE("killed at step " + std::to_string(n));
       for (const char* ext : {".dmp", ".bin", ".opt"})
         platform::CopyFile(std::string("runs/old") + ext, std::string("runs/k1") + ext);
-      const pid_t child = fork();
-      ASSERT_GE(child, 0);
-      if (child == 0) {
-        platform::fileFaults = platform::FileFaults{0, 0, n, 0};
-        SaveRun("k1");
-        _exit(0);
-      }
-      int status = 0;
-      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_EQ(SaveKilledAt(n, "k1"), 137);
       Listed();
       const Bytes run = files("k1");
       EXPECT_TRUE(run == oldRun || run == newRun);
