@@ -1,6 +1,7 @@
 // The page side of the browser build (prepended to index.js): the canvas, the keyboard, the
-// speaker, the game directory kept in the browser's IndexedDB, and the bar under the canvas
-// (printed tables, export and import of saved runs). The web presenter
+// speaker, the game directory kept in the browser's IndexedDB, the class key and scenario the
+// game starts with (from the page address or an imported scenario file), and the bar under the
+// canvas (printed tables, export and import of saved runs, the scenario). The web presenter
 // (platform/present_web.cpp) calls the functions of Module.korandel.
 
 Module.korandel = (function () {
@@ -11,6 +12,11 @@ Module.korandel = (function () {
                    'histhis.bin'];
   const RUN_NAME = /^[A-Za-z0-9]{2,8}$/;
   const MAX_IMPORT_BYTES = 16 * 1024 * 1024;
+  const MAX_SCENARIO_BYTES = 64 * 1024;
+  // The scenarios shipped with the game, preloaded as NAME.txt; an imported scenario is kept,
+  // under the player's file name, alone in its own folder of the game directory.
+  const SHIPPED_SCENARIOS = '/data/scenarios';
+  const IMPORTED_SCENARIO = GAME + '/imported-scenario';
 
   const $ = (id) => document.getElementById(id);
   const canvas = $('canvas');
@@ -366,10 +372,217 @@ Module.korandel = (function () {
     if (runs) makeDirectories(runs);
     FS.chdir(GAME);
     runtimeReady = true;
+    const startable = setStartOptions();
     // Ask the browser not to clear the saved runs when it runs short of space.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
     persistIfChanged();
     refreshRuns();
+    return startable;
+  }
+
+  // ---- The game's own checks (app/web_checks.cpp), on the bytes of a file ----
+
+  function decode(bytes) {
+    return new TextDecoder('utf-8').decode(bytes);
+  }
+
+  function withBytes(bytes, use) {
+    const at = _malloc(bytes.length + 1);
+    try {
+      HEAPU8.set(bytes, at);
+      return use(at, bytes.length);
+    } finally {
+      _free(at);
+    }
+  }
+
+  // What the check finds wrong ("line N: what"), or ''.
+  function faultOf(check, bytes) {
+    const capacity = 1024;
+    const out = _malloc(capacity);
+    try {
+      const n = withBytes(bytes, (at, length) => check(at, length, out, capacity));
+      return n > 0 ? decode(HEAPU8.slice(out, out + n)) : '';
+    } finally {
+      _free(out);
+    }
+  }
+
+  function classKeyOf(value) {
+    return withBytes(new TextEncoder().encode(value),
+                     (at, length) => Module._korandel_class_key(at, length)) >>> 0;
+  }
+
+  const scenarioFault = (bytes) => faultOf(Module._korandel_scenario_fault, bytes);
+  const runOptionsFault = (bytes) => faultOf(Module._korandel_run_options_fault, bytes);
+
+  // ---- The class key and the scenario the game starts with ----
+  // The page writes them into the game directory before the game starts (line 2 of destin.txt,
+  // scenario.txt), and the game reads them as it reads its own files. The address gives them
+  // (?class=K&scenario=NAME, a shipped scenario); without a scenario in the address, the
+  // scenario the player imported is used.
+
+  const inForce = { started: false, classKey: 0, scenario: '', title: '', from: '', bytes: null };
+
+  function readOrNull(path) {
+    try { return FS.readFile(path); } catch (e) { return null; }
+  }
+
+  function shippedScenarios() {
+    let names;
+    try { names = FS.readdir(SHIPPED_SCENARIOS); } catch (e) { return []; }
+    return names.filter((n) => /\.txt$/.test(n)).map((n) => n.slice(0, -4)).sort();
+  }
+
+  function importedScenario() {
+    let names;
+    try { names = FS.readdir(IMPORTED_SCENARIO); } catch (e) { return null; }
+    const name = names.find((n) => n !== '.' && n !== '..');
+    if (!name) return null;
+    const bytes = readOrNull(IMPORTED_SCENARIO + '/' + name);
+    return bytes ? { name: name, bytes: bytes } : null;
+  }
+
+  // The title line of a scenario the game has accepted.
+  function titleOf(bytes) {
+    const m = /^[ \t]*title:[ \t]*(.*?)[ \t\r]*$/m.exec(decode(bytes));
+    return m ? m[1] : '';
+  }
+
+  // What is wrong with the address, in the player's words; '' when nothing is.
+  function addressFault(params) {
+    const seen = new Set();
+    for (const name of params.keys()) {
+      if (name !== 'class' && name !== 'scenario') {
+        return 'the address gives "' + name + '", which this page does not know: it takes ' +
+               '"class" (a class key) and "scenario" (a shipped scenario)';
+      }
+      if (seen.has(name)) return 'the address gives "' + name + '" twice';
+      seen.add(name);
+    }
+    if (params.has('class') && classKeyOf(params.get('class')) === 0) {
+      return '"class=' + params.get('class') + '" is not a class key: a class key is a whole ' +
+             'number from 1 to 4294967295';
+    }
+    if (params.has('scenario')) {
+      const names = shippedScenarios();
+      if (!names.includes(params.get('scenario'))) {
+        return '"scenario=' + params.get('scenario') + '" is not a scenario of this page' +
+               (names.length ? ': it has ' + names.join(', ') : ': it has none');
+      }
+    }
+    return '';
+  }
+
+  function setStartOptions() {
+    const params = new URLSearchParams(window.location.search);
+    const fault = addressFault(params);
+    if (fault) {
+      showMessage('The game has not started: ' + fault + '. Correct the address and load the ' +
+                  'page again.');
+      showOptions();
+      return false;
+    }
+    inForce.started = true;
+    inForce.classKey = params.has('class') ? classKeyOf(params.get('class')) : 0;
+    let scenario = null;
+    if (params.has('scenario')) {
+      const name = params.get('scenario');
+      scenario = { name: name, bytes: FS.readFile(SHIPPED_SCENARIOS + '/' + name + '.txt'),
+                   from: 'the address' };
+    } else {
+      scenario = importedScenario();
+      if (scenario) scenario.from = 'imported';
+    }
+    if (inForce.classKey) {
+      // Line 2 of the shipped destin.txt gives way to the key; its other lines stay.
+      const lines = new TextDecoder('latin1').decode(FS.readFile(GAME + '/destin.txt'))
+        .split('\n');
+      while (lines.length < 3) lines.push('');
+      lines[1] = 'class ' + inForce.classKey + (lines[0].endsWith('\r') ? '\r' : '');
+      FS.writeFile(GAME + '/destin.txt', lines.join('\n'));
+    }
+    if (scenario) {
+      FS.writeFile(GAME + '/scenario.txt', scenario.bytes);
+      inForce.scenario = scenario.name;
+      inForce.title = titleOf(scenario.bytes);
+      inForce.bytes = scenario.bytes;
+      inForce.from = scenario.from;
+    } else {
+      try { FS.unlink(GAME + '/scenario.txt'); } catch (e) { /* none */ }
+    }
+    showOptions();
+    return true;
+  }
+
+  function showOptions() {
+    const next = runtimeReady ? importedScenario() : null;
+    $('no-scenario').disabled = !next;
+    if (!inForce.started) {
+      $('options').textContent = '';
+      return;
+    }
+    const parts = [];
+    parts.push(inForce.classKey ? 'Class key ' + inForce.classKey : 'No class key');
+    if (inForce.scenario) {
+      parts.push('scenario ' + inForce.scenario + (inForce.title ? ' (' + inForce.title + ')' : '') +
+                 ', ' + (inForce.from === 'imported' ? 'imported' : 'from the address'));
+    } else {
+      parts.push('no scenario');
+    }
+    if (next && inForce.from !== 'the address' &&
+        !(inForce.from === 'imported' && sameBytes(next.bytes, inForce.bytes))) {
+      parts.push('from the next start: scenario ' + next.name);
+    } else if (!next && inForce.from === 'imported') {
+      parts.push('from the next start: no scenario');
+    }
+    $('options').textContent = parts.join('; ') + '.';
+  }
+
+  // A scenario file checked as the game's start-up checks it, and kept for the next start.
+  async function importScenario(file) {
+    if (!runtimeReady) {
+      setStatus('The game\'s files are not ready yet: import the scenario again in a moment.');
+      return;
+    }
+    const base = file.name.split(/[\\/]/).pop();
+    if (file.size > MAX_SCENARIO_BYTES) {
+      setStatus('Scenario ' + base + ' not imported: it is larger than 64 KB.');
+      return;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const fault = scenarioFault(bytes);
+    if (fault) {
+      setStatus('Scenario ' + base + ' not imported: ' + fault + '.');
+      return;
+    }
+    removeImportedScenario();
+    makeDirectories(IMPORTED_SCENARIO);
+    // A name safe in any file system; the player's own name otherwise.
+    const kept = base.replace(/[^A-Za-z0-9._ -]/g, '_');
+    FS.writeFile(IMPORTED_SCENARIO + '/' + (/^\.*$/.test(kept) ? 'scenario.txt' : kept), bytes);
+    persistIfChanged();
+    showOptions();
+    setStatus('Scenario ' + base + ' imported. It is used from the next start of the game ' +
+              '(reload the page)' + (inForce.from === 'the address'
+                ? ', when the address names no scenario.' : '.'));
+  }
+
+  function removeImportedScenario() {
+    let names = [];
+    try { names = FS.readdir(IMPORTED_SCENARIO); } catch (e) { return; }
+    for (const n of names) {
+      if (n !== '.' && n !== '..') FS.unlink(IMPORTED_SCENARIO + '/' + n);
+    }
+  }
+
+  function noScenario() {
+    if (!runtimeReady) return;
+    removeImportedScenario();
+    persistIfChanged();
+    showOptions();
+    setStatus('No imported scenario: the game starts without one from the next start ' +
+              '(reload the page).');
   }
 
   // ---- The bar: printed tables, saved runs out and in ----
@@ -412,7 +625,8 @@ Module.korandel = (function () {
     setStatus('lpt1.txt: ' + bytes.length + ' bytes printed so far.');
   }
 
-  // The saved runs: a .dmp whose name is 2 to 8 letters or digits, with its .bin.
+  // The saved runs: a .dmp whose name is 2 to 8 letters or digits, with its .bin, and its .opt
+  // (the class key and scenario it was played under) when it has one.
   function savedRuns() {
     const dir = runDirectory();
     if (!dir) return [];
@@ -422,8 +636,11 @@ Module.korandel = (function () {
     for (const name of names) {
       const m = /^(.*)\.dmp$/i.exec(name);
       if (!m || !RUN_NAME.test(m[1])) continue;
-      const bin = names.find((n) => n.toLowerCase() === m[1].toLowerCase() + '.bin');
-      runs.push({ name: m[1], dmp: dir + '/' + name, bin: bin ? dir + '/' + bin : null });
+      const beside = (ext) => {
+        const found = names.find((n) => n.toLowerCase() === m[1].toLowerCase() + ext);
+        return found ? dir + '/' + found : null;
+      };
+      runs.push({ name: m[1], dmp: dir + '/' + name, bin: beside('.bin'), opt: beside('.opt') });
     }
     runs.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
     return runs;
@@ -562,13 +779,16 @@ Module.korandel = (function () {
     for (const run of wanted) {
       entries.push({ name: run.dmp.split('/').pop(), bytes: FS.readFile(run.dmp) });
       if (run.bin) entries.push({ name: run.bin.split('/').pop(), bytes: FS.readFile(run.bin) });
+      if (run.opt) entries.push({ name: run.opt.split('/').pop(), bytes: FS.readFile(run.opt) });
     }
     download(makeZip(entries), all ? 'korandel_runs_' + stamp() + '.zip' : wanted[0].name + '.zip');
     setStatus('Exported ' + wanted.map((r) => r.name).join(', ') + '.');
   }
 
   // Imported files go into the saved-run directory under their own base name, and only when
-  // that name is one the game lists (2 to 8 letters or digits, .dmp or .bin).
+  // that name is one the game lists (2 to 8 letters or digits, .dmp, .bin or .opt). The files of
+  // one run go in together or not at all: a run whose .opt a load would refuse as damaged is
+  // refused whole, with the reason.
   async function importFiles(files) {
     const dir = runDirectory();
     if (!dir) {
@@ -578,23 +798,17 @@ Module.korandel = (function () {
     makeDirectories(dir);
     const accepted = [];
     const refused = [];
+    const runs = new Map();  // the run's name in lower case -> its files by extension
     const add = (name, bytes) => {
       const base = name.split(/[\\/]/).pop();
-      const m = /^([A-Za-z0-9]{2,8})\.(dmp|bin)$/i.exec(base);
+      const m = /^([A-Za-z0-9]{2,8})\.(dmp|bin|opt)$/i.exec(base);
       if (!m) {
         refused.push(base);
         return;
       }
-      const path = dir + '/' + m[1] + '.' + m[2].toLowerCase();
-      let old = null;
-      try { old = FS.readFile(path); } catch (e) { old = null; }
-      if (old && !sameBytes(old, bytes) &&
-          !window.confirm('A saved run ' + base + ' is here already. Replace it?')) {
-        refused.push(base);
-        return;
-      }
-      FS.writeFile(path, bytes);
-      accepted.push(base);
+      const key = m[1].toLowerCase();
+      if (!runs.has(key)) runs.set(key, { name: m[1], files: {} });
+      runs.get(key).files[m[2].toLowerCase()] = { base: base, bytes: bytes };
     };
     for (const file of files) {
       if (file.size > MAX_IMPORT_BYTES) {
@@ -611,6 +825,32 @@ Module.korandel = (function () {
       } else {
         add(file.name, bytes);
       }
+    }
+    for (const run of runs.values()) {
+      const bases = Object.values(run.files).map((f) => f.base);
+      if (run.files.opt) {
+        const fault = runOptionsFault(run.files.opt.bytes);
+        if (fault) {
+          refused.push(bases.join(', ') + ' (' + run.files.opt.base + ' is damaged: ' + fault + ')');
+          continue;
+        }
+      }
+      const writes = Object.keys(run.files).map((ext) => ({
+        path: dir + '/' + run.name + '.' + ext, bytes: run.files[ext].bytes }));
+      // A whole run without an .opt leaves none of an older run of that name behind.
+      const stale = run.files.dmp && !run.files.opt ? savedRuns().find(
+        (r) => r.name.toLowerCase() === run.name.toLowerCase() && r.opt) : null;
+      const changes = writes.some((w) => {
+        const old = readOrNull(w.path);
+        return old && !sameBytes(old, w.bytes);
+      }) || !!stale;
+      if (changes && !window.confirm('A saved run ' + run.name + ' is here already. Replace it?')) {
+        refused.push(bases.join(', '));
+        continue;
+      }
+      for (const w of writes) FS.writeFile(w.path, w.bytes);
+      if (stale) FS.unlink(stale.opt);
+      accepted.push(...bases);
     }
     persistIfChanged();
     refreshRuns();
@@ -652,6 +892,13 @@ Module.korandel = (function () {
     $('export-all').addEventListener('click', (e) => { e.currentTarget.blur();
                                                         exportRuns(true); });
     $('runs').addEventListener('change', (e) => e.currentTarget.blur());
+    $('no-scenario').addEventListener('click', (e) => { e.currentTarget.blur(); noScenario(); });
+    $('import-scenario').addEventListener('change', (e) => {
+      const file = (e.target.files || [])[0];
+      e.target.value = '';
+      e.target.blur();
+      if (file) importScenario(file).catch((error) => setStatus('Import failed: ' + error.message));
+    });
     $('import').addEventListener('change', (e) => {
       const files = Array.from(e.target.files || []);
       e.target.value = '';
@@ -716,7 +963,11 @@ Module.preRun = (Module.preRun || []).concat([() => {
 }]);
 // A page that embeds the game may set its own onRuntimeInitialized: it runs after the game
 // directory is ready, before the game starts.
+// The game starts only once the page has checked its address and written the class key and the
+// scenario into the game directory.
+Module.noInitialRun = true;
 Module.onRuntimeInitialized = ((own) => () => {
-  Module.korandel.prepareGameDirectory();
+  const startable = Module.korandel.prepareGameDirectory();
   if (typeof own === 'function') own();
+  if (startable) callMain([]);
 })(Module.onRuntimeInitialized);

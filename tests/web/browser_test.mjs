@@ -211,6 +211,14 @@ function zipEntries(zip) {
   return entries;
 }
 
+// The value of a 6-byte Real48 (exponent byte, 39-bit mantissa, sign in the top bit).
+function real48(b, at) {
+  if (b[at] === 0) return 0;
+  let mantissa = b[at + 5] & 0x7f;
+  for (let i = 4; i >= 1; i--) mantissa = mantissa * 256 + b[at + i];
+  return (b[at + 5] & 0x80 ? -1 : 1) * (1 + mantissa / 2 ** 39) * 2 ** (b[at] - 129);
+}
+
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))] : NaN;
@@ -586,6 +594,202 @@ try {
   const history = await readGameFile('histout.bin');
   check(!history || history.length === 0, 'and no year is written');
   await zeroSize.close();
+
+  // ---- 10. A class key and a scenario from the address and from an imported file ----
+  // Only the pages of this section use the game directory from here on.
+  for (const p of await browser.pages()) await p.close();
+
+  // A bad address is refused on the page, and the game does not start.
+  const badAddresses = [
+    ['?class=0', /"class=0" is not a class key/],
+    ['?class=abc', /"class=abc" is not a class key/],
+    ['?class=4294967296', /"class=4294967296" is not a class key/],
+    ['?class=5&scenario=nosuch', /"scenario=nosuch" is not a scenario of this page/],
+    ['?class=5&clas=6', /"clas", which this page does not know/],
+  ];
+  for (const [query, expected] of badAddresses) {
+    page = await openPage();
+    await page.goto(url + query, { waitUntil: 'load' });
+    const text = await page.waitForFunction(() => document.getElementById('message').textContent,
+                                            { timeout: timeout }).then((h) => h.jsonValue());
+    const started = await page.evaluate(() => Module.korandel.stats.presents +
+                                              Module.korandel.stats.keyWaits);
+    check(expected.test(text) && /has not started/.test(text) && started === 0,
+          `${query} is refused before the game starts ("${text}")`);
+    await page.close();
+  }
+
+  // The columns of the series drawn in the first stage, at their places in a year record.
+  const drawn = ['worldPrice[0]', 'worldPrice[1]', 'worldPrice[2]', 'inputWorldPrice',
+                 'interestRate', 'exchangeRate', 'handlingCost', 'naturalInput[1]',
+                 'naturalInput[2]', 'naturalInput[3]'];
+  const simHelp = execFileSync(sim, ['--help']).toString();
+  // The game and korandel-sim read a scenario from the same change on: before it, a year under
+  // a scenario is checked only against korandel-sim's year under the same files.
+  const scenariosRead = /--scenario/.test(simHelp);
+  // korandel-sim's first year under class key 5 and a scenario (none when null): the year's
+  // record and the values of the drawn series by name.
+  let simRuns = 0;
+  function simYear(scenarioText) {
+    const game = path.join(importDir, 'sim' + ++simRuns);
+    execFileSync('bash', [path.join(sourceDir, 'scripts', 'prepare-game-dir.sh'), game]);
+    const args = ['--years', '1', '--seed', '5', '--state', 'state.csv'];
+    if (scenarioText !== null) {
+      fs.writeFileSync(path.join(game, 'lesson.txt'), scenarioText);
+      if (/--scenario/.test(simHelp)) args.push('--scenario', 'lesson.txt');
+      else fs.writeFileSync(path.join(game, 'scenario.txt'), scenarioText);
+    }
+    execFileSync(sim, args, { cwd: game, stdio: 'pipe' });
+    const [head, row] = fs.readFileSync(path.join(game, 'state.csv'), 'latin1').split(/\r?\n/);
+    const names = head.split(',');
+    const cells = row.split(',');
+    const at = {};
+    const values = {};
+    for (const name of drawn) {
+      at[name] = 6 * (names.indexOf(name) - 1);
+      values[name] = Number(cells[names.indexOf(name)]);
+    }
+    return { record: fs.readFileSync(path.join(game, 'histout.bin')).subarray(0, 2829), at, values };
+  }
+  const sameDraws = (a, b, at) => drawn.filter((n) => !Buffer.from(a.subarray(at[n], at[n] + 6))
+    .equals(Buffer.from(b.subarray(at[n], at[n] + 6))));
+
+  // The first year from the main menu as a start shows it (on Information).
+  async function playYear() {
+    await press('ArrowLeft', 'Enter', 'Enter', 'Enter');
+    await grid(['62', '64', '40', '1.25', '3.5', '0.75', '80']);
+    await press('Escape', 'ArrowDown', 'Enter');
+    await press('Escape', 'ArrowDown', 'Enter', 'Enter');
+    await grid(['32', '20', '30', '120', '1.05', '1.05', '0.95', '0']);
+    await press('Escape', 'ArrowDown', 'Enter');
+    await press('Escape', 'Escape');
+    return readGameFile('histout.bin');
+  }
+  const optionsText = () => page.$eval('#options', (e) => e.textContent);
+
+  // A scenario file is checked as the game's start-up checks it: a bad line is refused with
+  // its number and what is wrong; a sound one is used from the next start.
+  page = await openPage();
+  await page.goto(url, { waitUntil: 'load' });
+  await waitForMainMenu();
+  const scenarioInput = await page.$('#import-scenario');
+  async function importScenario(name, text) {
+    fs.writeFileSync(path.join(importDir, name), text);
+    await page.$eval('#bar-status', (e) => { e.textContent = ''; });
+    await scenarioInput.uploadFile(path.join(importDir, name));
+    return page.waitForFunction(() => document.getElementById('bar-status').textContent,
+                                { timeout: timeout }).then((h) => h.jsonValue());
+  }
+  for (const [text, expected] of [
+    ['# the base history\nyear 0: naturalInput * 0.6\n', /line 2: year 0 is the base history/],
+    ['year 2: rainfall * 0.5\n', /line 1: unknown series "rainfall"/],
+  ]) {
+    const said = await importScenario('bad.txt', text);
+    check(expected.test(said) && /not imported/.test(said), `a bad scenario is refused ("${said}")`);
+  }
+  check(/^No class key; no scenario\.$/.test(await optionsText()) &&
+        (await readGameFile('imported-scenario/bad.txt')) === null,
+        'a refused scenario is not kept');
+  const dryYear = 'title: A dry first year\nyear 1: naturalInput * 0.6\n';
+  await importScenario('dry.txt', dryYear);
+  check(/from the next start: scenario dry\.txt/.test(await optionsText()),
+        `an imported scenario is used from the next start ("${await optionsText()}")`);
+  await page.click('#no-scenario');
+  check(/^No class key; no scenario\.$/.test(await optionsText()),
+        'No scenario forgets the imported one');
+  await importScenario('dry.txt', dryYear);
+
+  // The next start under class key 5 plays the imported scenario; its year's draws are
+  // korandel-sim's under --seed 5 and the same scenario, and its natural input 0.6 times the
+  // unshocked one.
+  await page.close();
+  page = await openPage();
+  await page.goto(url + '?class=5', { waitUntil: 'load' });
+  await waitForMainMenu();
+  const shown = await optionsText();
+  check(shown === 'Class key 5; scenario dry.txt (A dry first year), imported.',
+        `the page shows the key and the scenario in force ("${shown}")`);
+  const destin = Buffer.from(await readGameFile('destin.txt')).toString('latin1');
+  const scenarioFile = await readGameFile('scenario.txt');
+  check(destin.split('\n')[1] === 'class 5' && scenarioFile &&
+        Buffer.from(scenarioFile).toString() === dryYear,
+        'the game directory holds destin.txt\'s "class 5" and the scenario.txt imported');
+  const dryRecord = Buffer.from(await playYear());
+  const simDry = simYear(dryYear);
+  const simPlain = simYear(null);
+  const differ = sameDraws(dryRecord, simDry.record, simDry.at);
+  check(dryRecord.length === 2829 && differ.length === 0,
+        `the year's drawn series are korandel-sim's under --seed 5 and the scenario (${differ.join(', ') || 'all equal'})`);
+  const ratios = [1, 2, 3].map((k) => real48(dryRecord, simPlain.at[`naturalInput[${k}]`]) /
+                                      simPlain.values[`naturalInput[${k}]`]);
+  if (scenariosRead) {
+    check(ratios.every((r) => Math.abs(r - 0.6) < 1e-9),
+          `the scenario's year has 0.6 times the unshocked natural input (${ratios.map((r) => r.toFixed(6)).join(', ')})`);
+  } else {
+    console.log('note: korandel-sim has no --scenario: the scenario\'s effect is not checked');
+  }
+
+  // The run saved under the key and the scenario keeps them in cls5.opt; Export and Export
+  // all take it along.
+  await press('ArrowRight', 'ArrowRight', 'Enter', 'Enter');
+  for (const c of 'cls5') await press(c);
+  await press('Enter', 'Escape', 'ArrowLeft', 'ArrowLeft');
+  const savedOptions = await readGameFile('runs/cls5.opt');
+  check(savedOptions && Buffer.from(savedOptions).toString() ===
+        'class 5\n' + (scenariosRead ? dryYear : ''),
+        'the saved run keeps its key and scenario in cls5.opt');
+  await page.select('#runs', 'cls5');
+  await page.click('#export');
+  const cls5 = zipEntries((await waitForDownload('cls5.zip')) || Buffer.alloc(0));
+  await page.click('#export-all');
+  let allZip = null;
+  for (let i = 0; i < 200 && !allZip; i++) {
+    const name = fs.readdirSync(downloads).find((n) => /^korandel_runs_.*\.zip$/.test(n));
+    if (name && !fs.existsSync(path.join(downloads, name + '.crdownload'))) {
+      allZip = fs.readFileSync(path.join(downloads, name));
+    } else {
+      await new Promise((r) => setTimeout(r, 50));
+    }
+  }
+  const all = zipEntries(allZip || Buffer.alloc(0));
+  check(['cls5.dmp', 'cls5.bin', 'cls5.opt'].every((n) => cls5[n]) && savedOptions &&
+        cls5['cls5.opt'].equals(Buffer.from(savedOptions)) && all['cls5.opt'] &&
+        all['cls5.opt'].equals(Buffer.from(savedOptions)) && all['web1.dmp'] && !all['web1.opt'],
+        'Export and Export all take cls5.opt along (and no .opt for a run without one)');
+
+  // A run whose .opt a load would refuse is refused whole, with the reason.
+  const runInput = await page.$('#import');
+  fs.writeFileSync(path.join(importDir, 'dmg1.dmp'), cls5['cls5.dmp'] || '');
+  fs.writeFileSync(path.join(importDir, 'dmg1.bin'), cls5['cls5.bin'] || '');
+  fs.writeFileSync(path.join(importDir, 'dmg1.opt'), 'class 5\nyear 1: naturalInput / 2\n');
+  await page.$eval('#bar-status', (e) => { e.textContent = ''; });
+  await runInput.uploadFile(...['dmg1.dmp', 'dmg1.bin', 'dmg1.opt'].map((n) => path.join(importDir, n)));
+  const refusedRun = await page.waitForFunction(() => document.getElementById('bar-status').textContent,
+                                                { timeout: timeout }).then((h) => h.jsonValue());
+  const dmgFiles = await page.evaluate(() => Module.FS.readdir('/game/runs').filter((n) => /^dmg1/.test(n)));
+  check(/Not imported: .*dmg1\.opt is damaged: line 2: /.test(refusedRun) && dmgFiles.length === 0,
+        `an import with a damaged .opt refuses the run with the reason ("${refusedRun}")`);
+  await page.click('#no-scenario');
+
+  // A shipped scenario named in the address.
+  const shipped = path.join(sourceDir, 'data', 'scenarios', 'drought.txt');
+  if (fs.existsSync(shipped)) {
+    await page.close();
+    page = await openPage();
+    await page.goto(url + '?class=5&scenario=drought', { waitUntil: 'load' });
+    await waitForMainMenu();
+    const droughtShown = await optionsText();
+    check(/^Class key 5; scenario drought .*from the address\.$/.test(droughtShown),
+          `the page shows the address's key and scenario ("${droughtShown}")`);
+    const droughtRecord = Buffer.from(await playYear());
+    const simDrought = simYear(fs.readFileSync(shipped, 'latin1'));
+    const droughtDiffer = sameDraws(droughtRecord, simDrought.record, simDrought.at);
+    check(droughtRecord.length === 2829 && droughtDiffer.length === 0,
+          `?class=5&scenario=drought draws korandel-sim's series under --seed 5 and drought.txt (${droughtDiffer.join(', ') || 'all equal'})`);
+  } else {
+    console.log('note: no data/scenarios/drought.txt shipped: ?scenario=drought not played');
+  }
+  await page.close();
 
   check(pageErrors.length === 0, `no errors on the page (${pageErrors.join(' | ')})`);
 } catch (error) {
