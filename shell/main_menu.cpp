@@ -111,10 +111,12 @@ void DispatchLevel2() {
       Redraw(true, true, false);
       break;
     case 31:
+      ShowStatusMessage(8);
       SaveRunScreen();
       Redraw(false, true, false);
       break;
     case 32:
+      ShowStatusMessage(11);
       LoadRunScreen();
       Redraw(false, true, false);
       break;

@@ -254,6 +254,26 @@ TEST_F(MenuTest, DecisionGridFromTheMenuAndBack) {
   EXPECT_EQ(Level3(1, 1), 9);
 }
 
+TEST_F(MenuTest, SaveAndLoadShowTheirStatusMessages) {
+  const struct {
+    const char* name;
+    int downs;
+    int statusIndex;
+  } cases[] = {{"save run: message 8", 0, 28}, {"load run: message 11", 1, 136}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(kVgaMode);
+    Right();  // top item 3
+    Enter();
+    for (int i = 0; i < c.downs; ++i) Down();
+    Enter();
+    ASSERT_TRUE(RunMenu());
+    EXPECT_EQ(shell::st.menuLevel2, c.downs + 1) << "the screen is waiting for its keys";
+    EXPECT_EQ(screen::st.lastStatusIndex, c.statusIndex);
+    platform::CloseGraph();
+  }
+}
+
 TEST(ReadCommandKeyTest, ClassifiesEveryKindOfKey) {
   struct Expect {
     int dx = 0, dy = 0;
