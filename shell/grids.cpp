@@ -74,7 +74,15 @@ void RefuseCell(int page, int row, int helpLevel2) {
   rules::RefuseDecisionCell(page, row);
   RepaintCell(page, row);
   screen::ShowHelpLine(4, helpLevel2, 0, 0);
+  // The help line leaves its own font: the cells drawn after the refusal use the grid's.
+  DefaultFont();
   WaitUntilKeyWaiting();
+}
+
+// A key that is none of the keys the grids know (a letter, a sign).
+bool KeyWithoutMeaning() {
+  return st.keyChar.empty() && st.keyEnter.empty() && st.keyEscape.empty() && !KeyMoves() &&
+         !st.keyDelete;
 }
 
 double CurrentValue(int page, int row) {
@@ -160,6 +168,9 @@ void EditNumberCell(int x, int y) {
   model::CellText& cell = model::GridCell(1, page, st.gridColumn, st.menuLevel4);
   std::string buffer(cell.view().substr(0, 6));
   if (!model::IsNumber(buffer)) buffer.assign(1, ' ');
+  // A key that cannot be part of a number refuses the entry: dropping it would give a
+  // different number from the one the player meant ("1e400" read as 1400).
+  bool strayKey = false;
   do {
     if (st.keyChar == std::string_view(&kBackspace, 1)) {
       if (!buffer.empty()) buffer.pop_back();
@@ -172,9 +183,18 @@ void EditNumberCell(int x, int y) {
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
     platform::DrawText(x + g.w / 2, y + g.h / 2, cell);
     ReadCommandKey();
-    if (st.keyChar.empty() && st.keyDeltaY == 0 && st.keyEnter.empty()) screen::Beep();
-  } while (st.keyEnter.empty() && st.keyDeltaY == 0);
-  if (!model::IsNumber(buffer)) RefuseCell(page, st.menuLevel4, 1);
+    strayKey = KeyWithoutMeaning();
+    if (st.keyChar.empty() && st.keyDeltaY == 0 && st.keyEnter.empty() && st.keyEscape.empty() &&
+        !strayKey) {
+      screen::Beep();
+    }
+    // Esc ends the entry as Enter does, the number kept, and then closes the grid.
+  } while (st.keyEnter.empty() && st.keyEscape.empty() && st.keyDeltaY == 0 && !strayKey);
+  if (strayKey || !model::IsNumber(buffer)) {
+    RefuseCell(page, st.menuLevel4, 1);
+    // The grid stays open on a refused entry, so that its message is seen.
+    st.keyEscape = "";
+  }
 }
 
 void UpdateAllocationTotal() {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "model/cells.h"
 #include "model/state.h"
 #include "rules/run.h"
@@ -92,6 +94,75 @@ TEST_F(GridTest, RefusedEntryShowsItsMessageAndWaitsForAKey) {
   EXPECT_EQ(Current(1, 1).view(), "H101");
   EXPECT_EQ(screen::st.lastHelpIndex, 8);
   EXPECT_EQ(Beeps(), 1);
+}
+
+TEST_F(GridTest, EscEndsTheEntryKeepingTheNumberAndClosesTheGrid) {
+  const struct {
+    const char* name;
+    int page;
+    int row;
+    const char* keys;
+    const char* typed;
+    int sumRow;
+    const char* sum;
+  } cases[] = {
+      {"grid 1: the total follows", 1, 1, "12", " 12", 8, " 12.0"},
+      {"grid 2: the remainder follows", 2, 2, "30", " 30", 9, "   70"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(kVgaMode, c.page);
+    model::st.state[0].stockRelease[0] = 100.7;
+    for (int r = 1; r < c.row; ++r) Down();
+    Keys(c.keys);
+    Esc();
+    EXPECT_FALSE(RunUntilKeysRunOut([] { shell::DecisionScreen(); })) << "one Esc closes the grid";
+    EXPECT_EQ(Current(c.page, c.row).view(), c.typed);
+    EXPECT_EQ(Current(c.page, c.sumRow).view(), c.sum);
+    EXPECT_EQ(Beeps(), 0);
+    platform::CloseGraph();
+  }
+}
+
+TEST_F(GridTest, AKeyThatCannotBeInANumberRefusesTheEntry) {
+  for (const char* keys : {"1e", "25-", "3,"}) {
+    SCOPED_TRACE(keys);
+    Open(kEgaMode, 1);
+    Current(1, 1) = "  40";
+    Keys(keys);
+    ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
+    EXPECT_EQ(Current(1, 1).view(), "H101") << "not the digits with the key dropped";
+    EXPECT_EQ(screen::st.lastHelpIndex, 8);
+    EXPECT_EQ(Beeps(), 1);
+    platform::CloseGraph();
+  }
+}
+
+TEST_F(GridTest, CellsAfterAStockRefusalAreDrawnInTheGridFont) {
+  // Row 9 is repainted after an entry, refused or not; both show the same remainder, so the
+  // pixels of its cell must be the same.
+  auto remainderCell = [this](const Mode& mode, const char* typed, const char* row2) {
+    Open(mode, 2);
+    model::st.state[0].stockRelease[0] = 100.7;
+    Down();
+    Keys(typed);
+    Enter();
+    Down();
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
+    const screen::Box cell = shell::DecisionCellBox(2, 9);
+    std::vector<int> pixels;
+    for (int y = cell.y1; y <= cell.y2; ++y)
+      for (int x = cell.x1; x <= cell.x2; ++x) pixels.push_back(platform::GetPixel(x, y));
+    EXPECT_EQ(Current(2, 2).view(), row2);
+    EXPECT_EQ(Current(2, 9).view(), "  100");
+    platform::CloseGraph();
+    return pixels;
+  };
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    const std::vector<int> refused = remainderCell(mode, "500", "H101");
+    EXPECT_EQ(refused, remainderCell(mode, "0", " 0"));
+  }
 }
 
 TEST_F(GridTest, MovementEndsTheEntryAndMovesTheCursor) {
