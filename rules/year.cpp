@@ -14,6 +14,7 @@
 #include "model/state.h"
 #include "platform/format.h"
 #include "screen/text_resources.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "storage/history.h"
 #include "storage/year_record.h"
@@ -48,6 +49,8 @@ bool StatisticsOpen() {
 namespace {
 
 constexpr int kRefusedCellHeading = 101;
+// The status of a statistics group published this year ("Yes").
+constexpr int kPublishedHeading = 41;
 
 Refusal MissingRow(int grid, int row) {
   Refusal refusal;
@@ -144,7 +147,14 @@ void PublishSecondStage() {
   // in slot 0 (the solver's last step copies it there).
   storage::RoundSlotToRecord(0);
   model::st.state[-1] = model::st.state[0];
+  // The second stage publishes its own tables; a group published at the first stage stays
+  // published for the year.
+  const auto statusBefore = statistics::st.groupStatus;
   statistics::PublishTables(1);
+  const std::string_view published = screen::HeadingText(kPublishedHeading).view();
+  for (int n = 1; n <= model::kStatisticsGroups; ++n) {
+    if (statusBefore[n] == published) statistics::st.groupStatus[n] = published;
+  }
 }
 
 void CloseYear(bool writeRecord) {

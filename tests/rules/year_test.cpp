@@ -20,6 +20,8 @@
 #include "rules/run.h"
 #include "rules/statistics_requests.h"
 #include "screen/screen.h"
+#include "screen/text_resources.h"
+#include "statistics/state.h"
 #include "storage/history.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
@@ -150,6 +152,24 @@ TEST_F(RulesTest, EachGroupIsBoughtInTheCellOfItsRow) {
       EXPECT_EQ(model::GridCell(2, page, 3, summary), platform::FormatReal(price, 7, 0));
     }
   }
+}
+
+TEST_F(RulesTest, AGroupPublishedAtTheFirstStageStaysPublishedAfterTheSecond) {
+  // Group 5 publishes only at the first stage; group 2 is not bought.
+  ASSERT_EQ(rules::BuyStatistics({5}).size(), 1u);
+  const std::string yes(screen::HeadingText(41).view());
+  const std::string no(screen::HeadingText(42).view());
+  ASSERT_EQ(rules::RunFirstStage(LastYear(1)).check, rules::Check::kNone);
+  EXPECT_EQ(statistics::st.groupStatus[5].view(), yes);
+  ASSERT_EQ(rules::StartSecondStage(LastYear(2)).check, rules::Check::kNone);
+  ASSERT_TRUE(dynamics::SolveYear());
+  rules::PublishSecondStage();
+  const struct {
+    int group;
+    const std::string& status;
+  } after[] = {{5, yes}, {2, no}};
+  for (const auto& a : after)
+    EXPECT_EQ(statistics::st.groupStatus[a.group].view(), a.status) << a.group;
 }
 
 }  // namespace
