@@ -56,18 +56,7 @@ void StartRun() {
 }
 
 void FillDecisionHistory() {
-  for (int lag = 4; lag >= 1; --lag) {
-    const int column = model::kCurrentColumn - lag;
-    for (int page = 1; page <= 2; ++page) {
-      const int rows = page == 1 ? dynamics::kFirstGridRows : dynamics::kSecondGridRows;
-      const dynamics::GridValues values = dynamics::DecisionsInState(page, -lag);
-      for (int row = 1; row <= rows; ++row) {
-        const dynamics::DecisionCell& cell = dynamics::DecisionCellOf(page, row);
-        model::GridCell(1, page, column, row) =
-            platform::FormatReal(values[row], cell.width, cell.decimals);
-      }
-    }
-  }
+  for (int lag = 4; lag >= 1; --lag) FillDecisionHistoryColumn(lag);
 }
 
 storage::RunFileResult LoadRun(std::string_view name) {

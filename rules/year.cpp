@@ -161,6 +161,9 @@ void CloseYear(bool writeRecord) {
   SetCycleStatus();
   if (writeRecord) storage::AppendYearRecord();
   AdvanceYear();
+  // The year just played joins the history as every year before it shows: in its cells'
+  // formats, from the decisions the year's record holds, not as they were typed.
+  FillDecisionHistoryColumn(1);
   model::st.firstRunDone = false;
   st.firstGridTouched = false;
   st.yearCompleted = true;
@@ -198,6 +201,19 @@ void AdvanceYear() {
       model::GridPage& grid = (*model::st.gridText)[branch][page];
       for (int c = branch == 1 ? 1 : 3; c <= 10; ++c) grid[c] = grid[c + 1];
       for (model::CellText& cell : grid[11]) cell = "";
+    }
+  }
+}
+
+void FillDecisionHistoryColumn(int lag) {
+  const int column = model::kCurrentColumn - lag;
+  for (int page = 1; page <= 2; ++page) {
+    const int rows = page == 1 ? dynamics::kFirstGridRows : dynamics::kSecondGridRows;
+    const dynamics::GridValues values = dynamics::DecisionsInState(page, -lag);
+    for (int row = 1; row <= rows; ++row) {
+      const dynamics::DecisionCell& cell = dynamics::DecisionCellOf(page, row);
+      model::GridCell(1, page, column, row) =
+          platform::FormatReal(values[row], cell.width, cell.decimals);
     }
   }
 }

@@ -104,6 +104,10 @@ void SetYearLabels(uint16_t year);
 // label shown becomes the new year's; the screens draw it.
 void AdvanceYear();
 
+// The column of the decision grids `lag` years back (1..4: columns 5..2) from the model's
+// decisions of that year, each cell in its format.
+void FillDecisionHistoryColumn(int lag);
+
 // What is left of the official stock to release after the sales and export rows of a second
 // grid column (rows 2, 3, 4 and 8), the stock counted in whole units.
 double StockRemainder(const dynamics::GridValues& second);

@@ -172,4 +172,25 @@ TEST_F(RulesTest, AGroupPublishedAtTheFirstStageStaysPublishedAfterTheSecond) {
     EXPECT_EQ(statistics::st.groupStatus[a.group].view(), a.status) << a.group;
 }
 
+TEST_F(RulesTest, AYearPlayedJoinsTheHistoryInTheFormatOfItsCells) {
+  dynamics::GridValues first = LastYear(1);
+  first[1] = 100;
+  first[2] = 50;
+  first[3] = 18;
+  first[4] = 3.5;
+  ASSERT_EQ(rules::RunFirstStage(first).check, rules::Check::kNone);
+  ASSERT_EQ(model::GridCell(1, 1, 6, 4).view(), " 3.5") << "as typed";
+  ASSERT_EQ(model::GridCell(1, 1, 6, 8).view(), "168.0") << "the total as the grid shows it";
+  ASSERT_EQ(rules::StartSecondStage(LastYear(2)).check, rules::Check::kNone);
+  ASSERT_TRUE(dynamics::SolveYear());
+  rules::PublishSecondStage();
+  rules::CloseYear(/*writeRecord=*/false);
+  // Column 5 is last year: the formats of the columns before it (see the history test of the
+  // grids: whole tonnes, prices with two decimals).
+  EXPECT_EQ(model::GridCell(1, 1, 5, 1).view(), "  100");
+  EXPECT_EQ(model::GridCell(1, 1, 5, 4).view(), " 3.50");
+  EXPECT_EQ(model::GridCell(1, 1, 5, 8).view(), "  168");
+  EXPECT_TRUE(model::GridCell(1, 1, 6, 4).empty()) << "the new year's column starts empty";
+}
+
 }  // namespace
