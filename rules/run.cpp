@@ -62,6 +62,7 @@ void FillDecisionHistory() {
 storage::RunFileResult LoadRun(std::string_view name) {
   const storage::RunFileResult result = storage::LoadRun(name);
   if (result.done) {
+    st.infoChosen = StatisticsChosenInCells();
     st.firstGridTouched = false;
     st.yearCompleted = false;
   }

@@ -103,6 +103,25 @@ CellOfGroup OpenCell(int page, int column, int row) {
 
 }  // namespace
 
+bool StatisticsChosenInCells() {
+  if (screen::TextResourcesLoaded()) RebuildMarkers();
+  const double budget =
+      model::CellValue(model::GridCell(kSettingsBranch, 1, kCostColumn, SettingsSummaryRow(1)));
+  const double fullBudget =
+      model::CellValue(platform::FormatReal(dynamics::st.coefficients.commonParam, 7, 0));
+  if (budget < fullBudget) return true;
+  const std::string_view a = model::st.markA.view();
+  for (int page = 1; page <= 2; ++page) {
+    for (int column = kFirstYearColumn; column <= kLastSummaryColumn; ++column) {
+      for (int row = 2; row < SettingsSummaryRow(page); ++row) {
+        const std::string_view cell = model::GridCell(kSettingsBranch, page, column, row).view();
+        if (!a.empty() && cell.find(a) != std::string_view::npos) return true;
+      }
+    }
+  }
+  return false;
+}
+
 int SettingsSummaryRow(int page) {
   return platform::CheckRange(page, 1, 2, "settings page") == 1 ? 9 : 8;
 }

@@ -24,6 +24,11 @@ enum class SettingsOutcome {
   kNothingToCancel,   // the cell held no request: nothing changed
 };
 
+// Whether the cells show this information period's statistics chosen: part of its budget
+// spent, or a request standing in a year's column. A loaded run takes its infoChosen from
+// here, as the flag is not part of what a run saves.
+bool StatisticsChosenInCells();
+
 // The summary row of a page: 9 on page 1, 8 on page 2.
 int SettingsSummaryRow(int page);
 

@@ -222,14 +222,8 @@ TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
     // from, the last its snapshot, and each save adds one.
     std::vector<bool> snapshot(loaded.size(), false);
     for (size_t i = 0; i < run.cuts.size(); ++i) snapshot[run.cuts[i].yearsBefore + i] = true;
-    // A year loaded between its stages closes with message 1, the request to buy the
-    // statistics, where the run played straight through closes it with 4, the second stage's:
-    // a saved run does not keep whether the year's statistics were chosen, so the game (and so
-    // the batch runner) asks again.
-    std::vector<bool> closedAfterLoad(straight.size(), false);
-    for (const Cut& cut : run.cuts)
-      if (cut.firstStage) closedAfterLoad[cut.yearsBefore] = true;
-
+    // A year loaded between its stages closes with message 4, the second stage's, as the run
+    // played straight through: the loaded cells show the period's statistics chosen.
     size_t y = 0;
     for (size_t r = 0; r < loaded.size(); ++r) {
       if (snapshot[r]) continue;
@@ -240,7 +234,7 @@ TEST(BatchSavedRun, ALoadedRunGoesOnAsTheRunWithoutTheBreak) {
                              straight[y].begin() + storage::kStatusOffset,
                              loaded[r].begin() + storage::kTableOnOffset));
       EXPECT_EQ(straight[y][storage::kStatusOffset], 4);
-      EXPECT_EQ(loaded[r][storage::kStatusOffset], closedAfterLoad[y] ? 1 : 4);
+      EXPECT_EQ(loaded[r][storage::kStatusOffset], 4);
       EXPECT_EQ(loaded[r][storage::kStatusOffset + 1], 0);
       // Every value to the byte: the breaks change nothing that follows.
       EXPECT_TRUE(std::equal(straight[y].begin(), straight[y].begin() + storage::kTableOnOffset,

@@ -193,4 +193,34 @@ TEST_F(RulesTest, AYearPlayedJoinsTheHistoryInTheFormatOfItsCells) {
   EXPECT_TRUE(model::GridCell(1, 1, 6, 4).empty()) << "the new year's column starts empty";
 }
 
+TEST_F(RulesTest, ALoadedRunTakesTheStatisticsChoiceFromItsCells) {
+  const struct {
+    const char* name;
+    std::vector<int> bought;
+    bool openAfterLoad;
+    int message;
+  } cases[] = {
+      {"bought, then the first stage: closed", {5}, false, 4},
+      {"nothing bought: still to buy", {}, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rules::NewRun();
+    rules::StartRun();
+    if (!c.bought.empty()) rules::BuyStatistics(c.bought);
+    ASSERT_EQ(rules::RunFirstStage(LastYear(1)).check, rules::Check::kNone);
+    ASSERT_TRUE(rules::SaveRun("between").done);
+    // A new start of the program, then the load; and a load over a run that chose otherwise.
+    for (const bool chosenBefore : {false, true}) {
+      rules::NewRun();
+      rules::StartRun();
+      rules::st.infoChosen = chosenBefore;
+      ASSERT_TRUE(rules::LoadRun("between").done);
+      EXPECT_TRUE(model::st.firstRunDone);
+      EXPECT_EQ(rules::StatisticsOpen(), c.openAfterLoad) << chosenBefore;
+      EXPECT_EQ(rules::CycleMessage(), c.message) << chosenBefore;
+    }
+  }
+}
+
 }  // namespace
