@@ -2,8 +2,11 @@
 
 #include "model/cells.h"
 #include "model/state.h"
+#include "platform/fixed_string.h"
+#include "platform/graph.h"
 #include "rules/year.h"
 #include "screen/beep.h"
+#include "screen/covered_page.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
@@ -22,49 +25,64 @@ namespace shell {
 
 namespace {
 
-void Redraw(bool top, bool level2, bool level3) {
-  if (top) DrawTopMenu();
-  if (level2) DrawSubMenu();
-  if (level3) DrawLevel3Menu();
+// An action opened over the menus: the page as it was before, given back when the action
+// closes, highlights included; the year label drawn anew if the action moved the year; the
+// status line as the cycle now asks.
+struct Covered {
+  screen::CoveredPage page;
+  platform::FixedString<4> yearLabel;
+};
+
+Covered CoverMenus() {
+  return Covered{screen::CoverPage(), model::st.yearLabelShown};
+}
+
+void GiveBackMenus(const Covered& covered) {
+  screen::GiveBackPage(covered.page);
+  if (!(model::st.yearLabelShown == covered.yearLabel)) RedrawYearLabel(covered.yearLabel);
   UpdateStatusLine(st.menuLevel1, st.menuLevel3, st.menuLevel4);
+  // The menus' text style and colour, as the highlight drew before the action.
+  ApplyMenuTextStyle();
+  platform::SetColour(screen::IsEgaVga() ? 7 : 1);
 }
 
 // The level-3 actions; each ends by emptying keyEscape, so that the Esc that closed the
 // action's screen does not also close the level-3 menu.
 void DispatchLevel3() {
   const int position = 100 * st.menuLevel1 + 10 * st.menuLevel2 + st.menuLevel3;
+  const Covered covered = CoverMenus();
   switch (position) {
     case 111:
     case 121:
       ShowStatusMessage(9);
       DecisionScreen();
-      Redraw(true, true, true);
+      GiveBackMenus(covered);
       break;
     case 112:
       RunFirstStage();
-      Redraw(false, true, true);
+      GiveBackMenus(covered);
       break;
     case 122:
       RunSecondStage();
-      Redraw(false, true, true);
+      GiveBackMenus(covered);
       break;
     case 211:
     case 212:
-      // The statistics of a year are bought before its first run.
-      if (rules::StatisticsOpen()) {
-        ShowStatusMessage(10);
-        SettingsScreen(7, st.menuLevel3 == 1 ? 9 : 8);
-        Redraw(false, true, true);
-      }
+      // The statistics of a year are bought before its first run; after it Enter does
+      // nothing here.
+      if (!rules::StatisticsOpen()) break;
+      ShowStatusMessage(10);
+      SettingsScreen(7, st.menuLevel3 == 1 ? 9 : 8);
+      GiveBackMenus(covered);
       break;
     case 231:
       shell::ShowAllTables();
       rules::st.yearCompleted = model::st.firstRunDone;
-      Redraw(true, true, true);
+      GiveBackMenus(covered);
       break;
     case 232:
       shell::PrintAllTables();
-      Redraw(true, true, true);
+      GiveBackMenus(covered);
       break;
     default:
       break;
@@ -93,36 +111,31 @@ void Level3Loop() {
 }
 
 void DispatchLevel2() {
+  const Covered covered = CoverMenus();
   switch (10 * st.menuLevel1 + st.menuLevel2) {
     case 11:
     case 12:
     case 21:
+    case 23:
       Level3Loop();
-      Redraw(false, true, false);
       break;
     case 22:
       ShowStatusMessage(11);
       ResultsScreen();
       st.keyEscape = "";
-      Redraw(true, true, false);
-      break;
-    case 23:
-      Level3Loop();
-      Redraw(true, true, false);
       break;
     case 31:
       ShowStatusMessage(8);
       SaveRunScreen();
-      Redraw(false, true, false);
       break;
     case 32:
       ShowStatusMessage(11);
       LoadRunScreen();
-      Redraw(false, true, false);
       break;
     default:
-      break;
+      return;
   }
+  GiveBackMenus(covered);
 }
 
 // Runs the level-2 menu under the current top item until Esc or a horizontal key; the first

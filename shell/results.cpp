@@ -8,6 +8,7 @@
 #include "platform/runtime_error.h"
 #include "rules/year.h"
 #include "screen/beep.h"
+#include "screen/covered_page.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
@@ -88,8 +89,11 @@ int GroupHeadingRecord(int r) {
 
 void ResultsScreen() {
   st.menuLevel3 = 1;
+  // A table or a chart is shown over the menus as they were, not over the lists.
+  st.pageUnderResults = screen::CoverPage();
   DrawGroupList();
   GroupListLoop();
+  st.pageUnderResults = screen::CoveredPage{};
   st.menuLevel3 = 0;
   st.menuLevel4 = 0;
   st.gridColumn = 0;
@@ -133,8 +137,12 @@ void GroupListLoop() {
 }
 
 void ShowGroupResults(int r) {
+  const screen::CoveredPage groupList = screen::CoverPage();
   GroupTablesLoop(r);
-  DrawGroupList();
+  // The group list back as it was, its cursor included.
+  screen::GiveBackPage(groupList);
+  screen::ApplyTextStyle(st.gridTextStyle);
+  platform::SetColour(screen::IsEgaVga() ? 7 : 1);
   rules::st.yearCompleted = model::st.firstRunDone;
   st.keyEscape = "";
 }
@@ -150,11 +158,11 @@ int DrawGroupTables(int r) {
     ++count;
     st.titleList[count] = statistics::st.tableTitle[t];
     const bool lastRow = t == tables.last;
-    DrawBoxOf(TableTitleBox(count), st.highlightColour, lastRow);
-    platform::SetColour(0);
+    // The titles are plain boxes: the cursor on the row's actions alone says which is chosen.
+    platform::SetColour(st.textColour);
+    DrawBoxOf(TableTitleBox(count), st.boxColour, lastRow);
     platform::DrawText(screen::st.textX, screen::st.textY, st.titleList[count]);
     for (int i = 1; i <= 3; ++i) {
-      platform::SetColour(st.textColour);
       DrawBoxOf(TableActionBox(count, i), st.boxColour, lastRow || i == 3);
       screen::DrawHeading(st.menuLevel1, st.menuLevel2, 1, i);
     }
@@ -178,9 +186,12 @@ void GroupTablesLoop(int r) {
     ReadCommandKey();
     if (!KeyMoves() && st.keyEnter.empty() && st.keyEscape.empty()) screen::Beep();
     if (!st.keyEnter.empty()) {
+      const screen::CoveredPage tablesList = screen::CoverPage();
       // Every table of the group with the row's title: two tables of one title both come.
       for (int t = tables.first; t <= tables.last; ++t) {
         if (!(statistics::st.tableTitle[t] == st.titleList[row])) continue;
+        // A table or a chart over the menus as they were before the results screen.
+        if (column != 2) screen::GiveBackPage(st.pageUnderResults);
         if (column == 1) {
           ShowTable(t);
         } else if (column == 2) {
@@ -193,6 +204,8 @@ void GroupTablesLoop(int r) {
           charts::ShowTableChart(t);
         }
       }
+      // The lists back as they were, the cursor and the status line included.
+      screen::GiveBackPage(tablesList);
       if (column != 2) DrawGroupTables(r);
     }
     screen::ApplyTextStyle(st.gridTextStyle);

@@ -7,6 +7,7 @@
 
 #include "platform/checked.h"
 #include "platform/fixed_string.h"
+#include "screen/covered_page.h"
 #include "screen/draw.h"
 
 namespace shell {
@@ -57,6 +58,10 @@ struct State {
 
   // The titles of the tables a group lists on the results screen, row by row.
   platform::Array<platform::FixedString<30>, 1, kMostListedTables> titleList{};
+
+  // The page under the results screen while it is open: its tables and charts are shown over
+  // the menus as they were.
+  screen::CoveredPage pageUnderResults{};
 
   char lastKey = 0;               // the key that ended the last ShowTable (0 for an extended key)
   bool printingBoxShown = false;  // the printing box is up while tables go to the printer

@@ -226,4 +226,25 @@ TEST_F(ResultsTest, MenuPositionTwoTwoOpensTheResults) {
   EXPECT_EQ(Beeps(), 0);
 }
 
+TEST_F(ResultsTest, OnlyTheCursorIsHighlightedInAGroupsTables) {
+  const struct {
+    Mode mode;
+    int box, highlight;
+  } cases[] = {{kVgaMode, 8, 3}, {kEgaMode, 8, 3}, {kCgaMode, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode.name);
+    Begin(c.mode);
+    Down();
+    Down();
+    Down();
+    Enter();  // group 4: tables 17 and 18
+    ASSERT_TRUE(Run());
+    auto inside = [](const screen::Box& b) { return platform::GetPixel(b.x1 + 3, b.y1 + 3); };
+    for (int row : {1, 2}) EXPECT_EQ(inside(shell::TableTitleBox(row)), c.box) << "title " << row;
+    EXPECT_EQ(inside(shell::TableActionBox(1, 1)), c.highlight) << "the cursor: show, row 1";
+    EXPECT_EQ(inside(shell::TableActionBox(2, 1)), c.box);
+    platform::CloseGraph();
+  }
+}
+
 }  // namespace

@@ -1,0 +1,180 @@
+// Every screen the menus open gives the page back as it found it when it closes: the menus with
+// their highlights, the lists of the results screen with their cursor, the bottom lines. Each
+// case plays the keys to the point of opening twice, once stopping there and once opening and
+// closing the screen, and compares the two pages pixel by pixel on each adapter.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/graph.h"
+#include "platform/headless.h"
+#include "platform/printer.h"
+#include "screen/screen.h"
+#include "shell/main_menu.h"
+#include "shell/results.h"
+#include "shell/state.h"
+#include "shell_fixture.h"
+#include "statistics/chart_store.h"
+#include "statistics/state.h"
+#include "statistics/tables.h"
+
+namespace {
+
+using namespace shelltest;
+
+// A key of the script: a plain key or an arrow.
+enum Key { kLeft, kRight, kUp, kDown, kEnter, kEsc, kOther };
+using Script = std::vector<Key>;
+
+class GiveBackTest : public ShellTest {
+ protected:
+  void TearDown() override {
+    platform::PrinterClose();
+    statistics::Reset();
+    ShellTest::TearDown();
+  }
+  // A game of our own texts whose tables have titles and heads and table 13 a chart of three
+  // publications.
+  void Begin(const Mode& mode) {
+    Start(mode);
+    platform::RemoveFile(platform::kPrinterCaptureFile);
+    platform::OverridePrinterStatus(std::nullopt);
+    statistics::AllocateTableText();
+    statistics::ClearTableLines();
+    statistics::AllocateChartStore();
+    statistics::ResetChartStore();
+    statistics::ResetTableSelection();
+    for (int t = 0; t <= 22; ++t) {
+      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
+      statistics::st.tableHeadCount[t] = 1;
+      (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
+      statistics::st.tableOn[t] = true;
+    }
+    const int store = statistics::ChartStoreOfTable(13);
+    statistics::st.chartPointCount[13] = 3;
+    for (int slot = 8; slot <= 10; ++slot) statistics::st.chartData->series[store][1][slot] = slot;
+  }
+  static void Push(const Script& keys) {
+    for (const Key k : keys) {
+      switch (k) {
+        case kLeft:
+          Left();
+          break;
+        case kRight:
+          Right();
+          break;
+        case kUp:
+          Up();
+          break;
+        case kDown:
+          Down();
+          break;
+        case kEnter:
+          Enter();
+          break;
+        case kEsc:
+          Esc();
+          break;
+        case kOther:
+          Keys("x");
+          break;
+      }
+    }
+  }
+  // The page after the menus have played `keys` and wait for the next.
+  std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys) {
+    return PageAfter(mode, keys, [] {});
+  }
+  template <class Look>
+  std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys, Look look) {
+    Begin(mode);
+    Push(keys);
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
+    const uint8_t* page = platform::PageData();
+    std::vector<uint8_t> pixels(page, page + platform::PageWidth() * platform::PageHeight());
+    look();
+    platform::PrinterClose();
+    statistics::Reset();
+    platform::CloseGraph();
+    return pixels;
+  }
+};
+
+TEST_F(GiveBackTest, ClosingAScreenGivesThePageBackAsItWas) {
+  // From the menu's start (top item 2): the keys that reach a screen, and those that open and
+  // close it.
+  const Script toTables = {kEnter, kDown, kEnter};  // the results screen, on group 1
+  const struct {
+    const char* name;
+    Script reach;
+    Script openAndClose;
+  } cases[] = {
+      {"decision grid 1", {kLeft, kEnter, kEnter}, {kEnter, kEsc}},
+      {"decision grid 2", {kLeft, kEnter, kDown, kEnter}, {kEnter, kEsc}},
+      {"a refused first stage", {kLeft, kEnter, kEnter, kDown}, {kEnter, kOther}},
+      {"settings page 1", {kEnter, kEnter}, {kEnter, kEsc}},
+      {"settings page 2", {kEnter, kEnter, kDown}, {kEnter, kEsc}},
+      {"results screen", {kEnter, kDown}, {kEnter, kEsc}},
+      {"a group's tables", toTables, {kEnter, kEsc}},
+      {"a table shown", {kEnter, kDown, kEnter, kEnter}, {kEnter, kOther}},
+      {"a table printed", {kEnter, kDown, kEnter, kEnter, kRight}, {kEnter}},
+      {"a chart", {kEnter, kDown, kEnter, kUp, kEnter, kDown, kRight, kRight}, {kEnter, kOther}},
+      {"all tables shown", {kEnter, kDown, kDown, kEnter}, {kEnter, kEsc}},
+      {"save run", {kRight, kEnter}, {kEnter, kEsc}},
+      {"load run without saved runs", {kRight, kEnter, kDown}, {kEnter, kOther}},
+  };
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(mode.name) + ": " + c.name);
+      const std::vector<uint8_t> before = PageAfter(mode, c.reach);
+      Script all = c.reach;
+      all.insert(all.end(), c.openAndClose.begin(), c.openAndClose.end());
+      const std::vector<uint8_t> after = PageAfter(mode, all);
+      ASSERT_EQ(before.size(), after.size());
+      int differing = 0;
+      size_t first = 0;
+      for (size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == after[i]) continue;
+        if (differing++ == 0) first = i;
+      }
+      const int width = screen::st.maxX + 1;
+      EXPECT_EQ(differing, 0) << "first at x " << first % width << ", y " << first / width;
+    }
+  }
+}
+
+TEST_F(GiveBackTest, TablesAndChartsOfTheResultsAreShownOverTheMenusNotOverTheLists) {
+  // Inside the group list's title box (above a table) and its first status box (above a
+  // chart): grey boxes of the list, where the menus show black and the top menu's box.
+  const Script toResults = {kEnter, kDown};
+  const struct {
+    const char* name;
+    Script open;
+    int probes;
+  } cases[] = {
+      {"a table shown", {kEnter, kEnter, kEnter}, 1},
+      {"a chart", {kEnter, kUp, kEnter, kDown, kRight, kRight, kEnter}, 2},
+  };
+  for (const Mode& mode : {kVgaMode, kEgaMode}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(mode.name) + ": " + c.name);
+      std::vector<screen::Box> probes;
+      const std::vector<uint8_t> menus = PageAfter(mode, toResults, [&probes] {
+        probes = {shell::GroupNameBox(0), shell::GroupStatusBox(1)};
+      });
+      probes.resize(c.probes);
+      Script all = toResults;
+      all.insert(all.end(), c.open.begin(), c.open.end());
+      const std::vector<uint8_t> shown = PageAfter(mode, all);
+      const int width = screen::st.maxX + 1;
+      for (const screen::Box& b : probes) {
+        const size_t at = static_cast<size_t>(b.y1 + 3) * width + (b.x2 - 3);
+        EXPECT_EQ(shown[at], menus[at]) << "at x " << b.x2 - 3 << ", y " << b.y1 + 3;
+      }
+    }
+  }
+}
+
+}  // namespace
