@@ -178,6 +178,14 @@ for name, d, years in (("anna", live, 3), ("ben", ben, 5)):
     # published before the save; group 1's of the last year is published a year later.
     assert float(table[name]["statistics_spent"]) == 115 * years - 80, table[name]
 PY
+# A debrief's decisions.csv is a decisions file: read back from the saved run it is the live
+# run's, byte for byte, and played again it gives the same years.
+"$sim" --load ben --years 0 --debrief-csv ben.read 2>/dev/null || fail "--load ben --years 0: $?"
+cmp -s ben.live/decisions.csv ben.read/decisions.csv ||
+  fail "the saved run's decisions.csv differs: $(diff ben.live/decisions.csv ben.read/decisions.csv | head -3)"
+"$sim" --decisions ben.read/decisions.csv --buy 1,3,9 --debrief-csv ben.again 2>err.txt ||
+  fail "decisions.csv played again: exit $? ($(cat err.txt))"
+cmp -s ben.live/indicators.csv ben.again/indicators.csv || fail "decisions.csv played again differs"
 
 # ---- Bad input: a message, exit 64, nothing written ----
 bad() {
