@@ -233,10 +233,9 @@ TEST_F(DebriefTest, PlainWordsGiveAPercentOnlyForPrices) {
     const char* says;
   };
   const Case cases[] = {
-      {8, -17.2, 38.1, "better, up by 55.3."},    // a budget that crosses zero
-      {10, 5.0, 30.0, "better, up by 25.0."},     // reserves just above zero
-      {9, -3961.1, -3850.6, "better, up by 110.5."},
-      {11, 1.0, 1.2, "up by 0.20 (20 %): dearer"},
+      {8, -17.2, 38.1, "better, up by 55.3."},  // a budget that crosses zero
+      {10, 5.0, 30.0, "better, up by 25.0."},   // reserves just above zero
+      {9, -3961.1, -3850.6, "better, up by 110.5."},  {11, 1.0, 1.2, "up by 0.20 (20 %): dearer"},
       {13, 1.5, 1.2, "down by 0.30 (20 %): cheaper"},
   };
   for (const Case& c : cases) {
