@@ -260,8 +260,12 @@ TEST_F(DebriefTest, TheDecisionsCsvGivesTheTypedCellsAsTyped) {
   batch::BeginRunLog(log_);
   batch::PlayedYear year;
   year.year = static_cast<uint16_t>(log_.baseYear + 1);
-  year.first = batch::DecisionsOfLastYear().first;
-  year.second = batch::DecisionsOfLastYear().second;
+  // The status quo of the two grids, rows 1..7 and 1..8.
+  const double first[] = {62, 64, 40, 1.25, 3.5, 0.75, 80};
+  const double second[] = {32, 22, 32, 135, 1.05, 1.05, 0.95, 0};
+  for (int row = 1; row <= 7; ++row) year.first[row] = first[row - 1];
+  for (int row = 1; row <= 8; ++row) year.second[row] = second[row - 1];
+  year.first[8] = 166;  // the total of rows 1-3: computed, not a column
   uint8_t bytes[6];
   storage::EncodeReal48(1.05, bytes);
   year.second[5] = storage::DecodeReal48(bytes);  // as a saved run's record gives it back
@@ -281,6 +285,7 @@ TEST_F(DebriefTest, TheDecisionsCsvGivesTheTypedCellsAsTyped) {
   ASSERT_EQ(again.size(), 1u);
   EXPECT_NE(csv.find(",1.05,0.333333,"), std::string::npos) << csv;
   EXPECT_EQ(csv.find("197"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("166"), std::string::npos) << csv;
   EXPECT_EQ(again[0].first[1], year.first[1]);
   EXPECT_EQ(again[0].second[5], 1.05);
   EXPECT_EQ(again[0].second[8], year.second[8]);
