@@ -209,7 +209,9 @@ POOR, BUDGET, RESERVES, CITY_PRICE = SHORT.format(7), "budgetBalance", "foreignR
 NUMBER = {2: "two", 3: "three", 4: "four", 5: "five", 6: "six", 7: "seven", 8: "eight"}
 ORDINAL = {1: "first", 2: "second", 3: "third", 4: "fourth", 5: "fifth", 6: "sixth", 7: "seventh"}
 
-run(["--years", "3", "--seed", "1", "--debrief-csv", "sq3", "--state", "sq3.state.csv"])
+# The status quo the surprises are compared with: the template's row, played as their files are.
+make("sq3.csv", 3)
+run(["--decisions", "sq3.csv", "--seed", "1", "--debrief-csv", "sq3", "--state", "sq3.state.csv"])
 check([r[1:] for r in csv.reader(open("sq3/decisions.csv"))] == template,
       "decisions-template.csv is not the status quo the debrief shows")
 
@@ -223,8 +225,9 @@ check(len(commands) == 3, "exercise 1 prints three commands")
 for args in commands: run(args)
 q, i, s = played("quo"), played("imports"), played("sales")
 # The template holds the status quo as the grids show it (1.05), the base history's record the
-# same to six-byte precision: the runs agree to that precision.
-check(all(abs(a[k] - b[k]) <= 1e-9 * max(1, abs(a[k])) for a, b in zip(played("sq3"), q) for k in a),
+# same to six-byte precision: the template and the repeated last year agree to that precision.
+run(["--years", "3", "--seed", "1", "--debrief-csv", "repeated"])
+check(all(abs(a[k] - b[k]) <= 1e-9 * max(1, abs(a[k])) for a, b in zip(played("repeated"), q) for k in a),
       "quo.csv from the template does not play the status quo")
 says(text, f"rises from {q[0][POOR]:.1f} % to {q[3][POOR]:.1f} %", "exercise 1")
 says(text, f"({i[3][POOR]:.1f} % again)", "exercise 1")
@@ -303,14 +306,13 @@ income = lambda r: sum(r[f"householdIncome[{k}]"] * r[f"households[{k}]"] for k 
 says(text, f"{income(tr[0]) - income(sq[0]):.0f} million kora more income in the first year, while the budget "
      f"balance falls by {sq[0][BUDGET] - tr[0][BUDGET]:.0f} million only", "section 8")
 # A doubled fertiliser price: the years the budget is worse, counted from the first.
-run(["--years", "8", "--seed", "1", "--debrief-csv", "sq8"])
+make("sq8.csv", 8)
+run(["--decisions", "sq8.csv", "--seed", "1", "--debrief-csv", "sq8"])
 dear, sq = played("dear")[1:], played("sq8")[1:]
 worse = next((y for y in range(8) if dear[y][BUDGET] >= sq[y][BUDGET]), 8)
 check(worse < 8, "section 8: the doubled fertiliser price worsens the budget in all eight years")
 says(text, f"in each of its first {NUMBER.get(worse, '?')} years", "section 8")
 # Imports piled up: the stock, the reserves, and the people's prices and food exactly unchanged.
-# (The status quo as typed, as the file's other cells: the base history's record holds 1.05 to
-# six-byte precision only, and "exactly" compares to the last bit.)
 make("sq10.csv", 10)
 run(["--decisions", "sq10.csv", "--seed", "1", "--state", "sq10.state.csv"])
 pile, sq = state("stockpile.state.csv"), state("sq10.state.csv")
