@@ -212,8 +212,6 @@ ORDINAL = {1: "first", 2: "second", 3: "third", 4: "fourth", 5: "fifth", 6: "six
 # The status quo the surprises are compared with: the template's row, played as their files are.
 make("sq3.csv", 3)
 run(["--decisions", "sq3.csv", "--seed", "1", "--debrief-csv", "sq3", "--state", "sq3.state.csv"])
-check([r[1:] for r in csv.reader(open("sq3/decisions.csv"))] == template,
-      "decisions-template.csv is not the status quo the debrief shows")
 
 # ---- Exercise 1 ----
 text = section("### Exercise 1", "### Exercise 2")
@@ -227,6 +225,8 @@ q, i, s = played("quo"), played("imports"), played("sales")
 # The template holds the status quo as the grids show it (1.05), the base history's record the
 # same to six-byte precision: the template and the repeated last year agree to that precision.
 run(["--years", "3", "--seed", "1", "--debrief-csv", "repeated"])
+check([r[1:] for r in csv.reader(open("repeated/decisions.csv"))] == template,
+      "decisions-template.csv is not the status quo the debrief shows")
 check(all(abs(a[k] - b[k]) <= 1e-9 * max(1, abs(a[k])) for a, b in zip(played("repeated"), q) for k in a),
       "quo.csv from the template does not play the status quo")
 says(text, f"rises from {q[0][POOR]:.1f} % to {q[3][POOR]:.1f} %", "exercise 1")
