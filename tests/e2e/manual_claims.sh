@@ -235,6 +235,8 @@ says(text, f"cost about {tens(sum(q[y][BUDGET] - i[y][BUDGET] for y in (1, 2, 3)
 says(text, f"reserves from {q[3][RESERVES]:.0f} to {i[3][RESERVES]:.0f} million dollars", "exercise 1")
 says(text, f"shortfall is {s[3][POOR]:.1f} % ({s[2][POOR]:.1f} % in the second year", "exercise 1")
 check(s[3][CITY_PRICE] < q[3][CITY_PRICE], "exercise 1: the City's price does not fall")
+maize = [sum(r[f"production[0][{k}]"] for k in range(8)) for r in state("sq3.state.csv")]
+check(maize[1] == max(maize), "exercise 1: the second year's harvest is not the good one")
 says(text, f"loses about {tens(sum(q[y][BUDGET] - s[y][BUDGET] for y in (1, 2, 3)) / 3)} million kora a year", "exercise 1")
 
 # ---- Exercise 2 ----
