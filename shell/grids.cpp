@@ -77,6 +77,8 @@ void RefuseCell(int page, int row, int helpLevel2) {
   // The help line leaves its own font: the cells drawn after the refusal use the grid's.
   DefaultFont();
   WaitUntilKeyWaiting();
+  // An Esc that ended the refused entry leaves the grid open, so that the message is seen.
+  st.keyEscape = "";
 }
 
 // A key that is none of the keys the grids know (a letter, a sign).
@@ -190,11 +192,7 @@ void EditNumberCell(int x, int y) {
     }
     // Esc ends the entry as Enter does, the number kept, and then closes the grid.
   } while (st.keyEnter.empty() && st.keyEscape.empty() && st.keyDeltaY == 0 && !strayKey);
-  if (strayKey || !model::IsNumber(buffer)) {
-    RefuseCell(page, st.menuLevel4, 1);
-    // The grid stays open on a refused entry, so that its message is seen.
-    st.keyEscape = "";
-  }
+  if (strayKey || !model::IsNumber(buffer)) RefuseCell(page, st.menuLevel4, 1);
 }
 
 void UpdateAllocationTotal() {

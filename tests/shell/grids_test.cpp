@@ -124,6 +124,31 @@ TEST_F(GridTest, EscEndsTheEntryKeepingTheNumberAndClosesTheGrid) {
   }
 }
 
+TEST_F(GridTest, ARefusedEntryEndedByEscKeepsTheGridOpen) {
+  const struct {
+    const char* name;
+    int page;
+    int row;
+    const char* keys;
+  } cases[] = {
+      {"not a number", 1, 1, "12."},
+      {"more than the stock", 2, 2, "500"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(kVgaMode, c.page);
+    model::st.state[0].stockRelease[0] = 100.7;
+    for (int r = 1; r < c.row; ++r) Down();
+    Keys(c.keys);
+    Esc();
+    Down();  // dismisses the message, and moves in the grid
+    ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
+    EXPECT_EQ(Current(c.page, c.row).view(), "H101");
+    EXPECT_EQ(shell::st.menuLevel4, c.row + 1) << "still in the grid";
+    platform::CloseGraph();
+  }
+}
+
 TEST_F(GridTest, AKeyThatCannotBeInANumberRefusesTheEntry) {
   for (const char* keys : {"1e", "25-", "3,"}) {
     SCOPED_TRACE(keys);
