@@ -55,7 +55,7 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
     glance += std::to_string(y.year) + "," + CsvField(run.startedFrom) + "," +
               CsvField(run.randomMode) + "," + GroupList(y.bought) + "," + GroupList(y.refused) +
               "," + ExactNumber(y.spent) + "," +
-              (y.fromRecords ? std::string() : ExactNumber(y.budgetLeft)) + "," +
+              (y.budgetKnown ? ExactNumber(y.budgetLeft) : std::string()) + "," +
               std::to_string(y.refusedRows) +
               (run.scenario.empty() ? std::string() : "," + CsvField(run.scenario)) + "\n";
   }

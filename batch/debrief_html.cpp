@@ -127,7 +127,7 @@ void GlanceHtml(const RunLog& run, std::string& html) {
                   : "<td></td>";
     }
     html += "<td>" + Fixed(y.spent, 0) + "</td><td>" +
-            (y.fromRecords ? std::string() : Fixed(y.budgetLeft, 0)) + "</td></tr>\n";
+            (y.budgetKnown ? Fixed(y.budgetLeft, 0) : std::string()) + "</td></tr>\n";
   }
   html +=
       "</table>\n<p class=note>&#10003; bought, &#10007; refused because the five-year "

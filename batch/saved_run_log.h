@@ -6,6 +6,7 @@
 // the game's state is only borrowed (put back after) while its records are turned into a log.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,11 +50,25 @@ uint16_t YearOfRecord(const storage::YearRecord& record);
 // (rainfall, harvest forecast, cotton purchases) from the rows the tables hold now.
 std::vector<std::vector<int>> GroupsPublished(const std::vector<storage::YearRecord>& records);
 // The years of a run that a saved run holds (its records, oldest first) into the log:
-// decisions, indicators and the statistics bought as far as their publications show; then the
+// decisions, indicators and the statistics bought; then the
 // rows the tables hold now that were published in those years, each with its true twin rebuilt
 // from the records (a row that needs a year before the first record is left out; its published
 // figures are the rounded ones the row shows).
-void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& records);
+// The state a new run starts from, as start-up leaves it: the last year of the base history and
+// its slots 0..-4.
+struct RunStart {
+  uint16_t baseYear = 0;
+  std::array<model::Slice, 5> slices{};  // slices[l] is slot -l
+};
+RunStart StartOfRun();
+// With `start`, a run whose first record follows start's base year is measured from the base
+// history as the run played straight is, and the rows of its first years get their true twins
+// from the base history's years. The statistics bought are those the budget paid: the
+// published ones, and those whose figures come after the last record (the settings cells
+// still mark them); what was left of the budget is known for the years of a five-year period
+// that began within the records.
+void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& records,
+                      const RunStart* start = nullptr);
 
 // ---- Several saved runs ----
 struct ComparedRun {
@@ -69,7 +84,7 @@ struct ComparedRun {
 };
 
 // A saved run's line of --compare: its records of played years, oldest first; the statistics
-// spent are the prices of what was published during the run.
+// spent are the prices of what the budget paid during the run (its dump in place).
 ComparedRun CompareOfRecords(const std::string& name,
                              const std::vector<storage::YearRecord>& records);
 // The line of --compare of a saved run. Its dump is put in place while its tables are read,

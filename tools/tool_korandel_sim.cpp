@@ -676,6 +676,7 @@ int Run(const Options& options) {
   }
   batch::RunLog log;
   if (!options.loadName.empty()) {
+    const batch::RunStart start = batch::StartOfRun();
     const storage::RunFileResult loaded = rules::LoadRun(options.loadName);
     if (!loaded.done) return RunFileFailure("loaded", options.loadName, loaded);
     // --scenario overrides the loaded run's scenario.
@@ -685,9 +686,12 @@ int Run(const Options& options) {
       batch::BeginRunLog(log);
       batch::SavedRunFiles files;
       if (batch::ReadSavedRunFiles(options.loadName, files, error)) {
-        batch::LogRecordedYears(log, batch::PlayedRecords(files.records));
+        batch::LogRecordedYears(log, batch::PlayedRecords(files.records), &start);
       }
-      log.startedFrom = "the saved run " + options.loadName;
+      // A saved run played from the base history started from it, as the run played straight.
+      if (log.baseWhat != batch::RunLog{}.baseWhat) {
+        log.startedFrom = "the saved run " + options.loadName;
+      }
       if (dynamics::st.classKey == 0) {
         log.randomMode +=
             "; a saved run without a class key does not keep the mode it was "
