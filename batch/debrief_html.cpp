@@ -132,10 +132,13 @@ void GlanceHtml(const RunLog& run, std::string& html) {
   html +=
       "</table>\n<p class=note>&#10003; bought, &#10007; refused because the five-year "
       "budget could not pay it. ";
-  if (!run.years.empty() && run.years.front().fromRecords) {
+  // A saved run read back keeps what its budget paid; what was left is known from the start of
+  // a five-year period on.
+  if (std::any_of(run.years.begin(), run.years.end(),
+                  [](const PlayedYear& y) { return !y.budgetKnown; })) {
     html +=
-        "The years read back from a saved run show the statistics that were published from "
-        "them; what is left of the budget is not kept in a saved run. ";
+        "What was left of the budget is not known for the years of a five-year period that "
+        "began before the saved run's records. ";
   }
   html += "Groups: ";
   for (int g = 1; g <= model::kStatisticsGroups; ++g) {

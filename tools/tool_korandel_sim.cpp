@@ -772,6 +772,11 @@ int Run(const Options& options) {
       std::fputs(batch::CompareCsv(compareRows).c_str(), stdout);
     }
   }
+  // --seeds with nowhere to put them: the last year's quantiles on standard output.
+  if (options.seeds > 0 && options.seedsCsvFile.empty() && options.seedsAllFile.empty() &&
+      !options.Debrief()) {
+    std::fputs(batch::LastYearBandsText(bands, options.seeds).c_str(), stdout);
+  }
   const std::string tablesText = options.tablesFile.empty() ? std::string()
                                  : overflow                 ? play.tablesBefore
                                                             : batch::TablesText();
