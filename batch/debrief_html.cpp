@@ -191,8 +191,9 @@ void PublishedHtml(const RunLog& run, std::string& html) {
   html +=
       "<p>Every figure the statistical office published during the run, beside the true "
       "figure of the same cell: the same table computed from the economy as it really was, "
-      "at the same publication lag, with no measurement error. The error is the published "
-      "figure's distance from the truth in percent of the truth.</p>\n";
+      "at the same publication lag, with no measurement error. The error is the figure as the "
+      "table printed it against the truth, (published - true) / |true| in percent: in an "
+      "exact table it is only the rounding of the printed figure.</p>\n";
   const std::vector<TableSummary> summaries = Summaries(run);
   html +=
       "<table id=\"table-summary\"><tr><th>Table</th><th class=l>Title</th><th>Group</th>"
