@@ -184,8 +184,7 @@ std::vector<std::vector<int>> GroupsPublished(const std::vector<storage::YearRec
 
 RunStart StartOfRun() {
   RunStart start;
-  start.baseYear =
-      static_cast<uint16_t>(model::YearOfLabel(model::st.yearLabelShown.view()) - 1);
+  start.baseYear = static_cast<uint16_t>(model::YearOfLabel(model::st.yearLabelShown.view()) - 1);
   for (int l = 0; l <= 4; ++l) start.slices[static_cast<size_t>(l)] = model::st.state[-l];
   return start;
 }
@@ -338,8 +337,9 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
   const auto key = [](const PublishedRow& row) {
     return std::tuple(row.publishedIn, statistics::st.tableStage[row.table] != 0, row.table);
   };
-  std::stable_sort(log.rows.begin() + static_cast<std::ptrdiff_t>(firstRow), log.rows.end(),
-                   [&key](const PublishedRow& a, const PublishedRow& b) { return key(a) < key(b); });
+  std::stable_sort(
+      log.rows.begin() + static_cast<std::ptrdiff_t>(firstRow), log.rows.end(),
+      [&key](const PublishedRow& a, const PublishedRow& b) { return key(a) < key(b); });
 }
 
 ComparedRun CompareOfRecords(const std::string& name,

@@ -141,7 +141,8 @@ SeedBands BandsOfYears(const std::vector<SeedRun>& runs, uint16_t firstYear, int
 }
 
 std::string LastYearBandsText(const SeedBands& bands, long seeds) {
-  if (bands.years.empty()) return "No year was played under the " + std::to_string(seeds) + " seeds.\n";
+  if (bands.years.empty())
+    return "No year was played under the " + std::to_string(seeds) + " seeds.\n";
   const size_t y = bands.years.size() - 1;
   std::string text = std::to_string(bands.years[y]) + " under " + std::to_string(seeds) +
                      " seeds: " + std::to_string(bands.played[y]) + " played the year, " +
@@ -166,7 +167,8 @@ std::string LastYearBandsText(const SeedBands& bands, long seeds) {
   }
   for (const auto& line : cells) {
     text += line[0] + std::string(width[0] - line[0].size(), ' ');
-    for (size_t c = 1; c < 4; ++c) text += "  " + std::string(width[c] - line[c].size(), ' ') + line[c];
+    for (size_t c = 1; c < 4; ++c)
+      text += "  " + std::string(width[c] - line[c].size(), ' ') + line[c];
     text += "\n";
   }
   return text;

@@ -129,6 +129,31 @@ for q in csv.DictReader(open(sys.argv[3])):
     assert int(q["seeds_played"]) == 12 and q["seeds_stopped"] == "0", q
     assert abs(float(q["p50"]) - statistics.median(values)) < 1e-9 * max(1, abs(float(q["p50"]))), q
 PY
+# Every seed draws its own first year: no two of the twelve seeds give the same indicators.
+python3 - a1.csv <<'PY' || fail "distinct seeds, distinct first years"
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1])))
+first = min(r["year"] for r in rows)
+years = [tuple(r[f"seed{k}"] for r in rows if r["year"] == first) for k in range(1, 13)]
+assert len(set(years)) == 12, years
+PY
+# With no seeds output named, the last year's quantiles go to standard output: the figures of
+# --seeds-csv, with the decimals of the debrief (two for the prices, one for the rest).
+"$sim" --years 5 --buy 1,3,9 --seeds 12 --jobs 3 >table.txt 2>err.txt || fail "--seeds alone: exit $?"
+python3 - table.txt q1.csv <<'PY' || fail "--seeds alone prints the last year's quantiles"
+import csv, sys
+lines = open(sys.argv[1]).read().splitlines()
+q = list(csv.DictReader(open(sys.argv[2])))
+last = max(r["year"] for r in q)
+assert lines[0] == f"{last} under 12 seeds: 12 played the year, 0 stopped in it, 0 with rows refused", lines[0]
+assert lines[1].split() == ["indicator", "p05", "p50", "p95"], lines[1]
+rows = [r for r in q if r["year"] == last]
+assert len(lines) == 2 + len(rows), len(lines)
+for line, r in zip(lines[2:], rows):
+    d = 2 if r["indicator"].startswith("marketPrice") else 1
+    assert line.split()[-3:] == [f"{float(r[k]):.{d}f}" for k in ("p05", "p50", "p95")], (line, r)
+assert lines[2].startswith("Nutrition shortfall, North labourers (% of the group)"), lines[2]
+PY
 decisions diverge.csv 3 'officialBuyingPrice[0]=12'
 "$sim" --decisions diverge.csv --seeds 6 --seeds-csv qd.csv >out.txt 2>err.txt
 code=$?
