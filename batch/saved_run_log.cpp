@@ -184,7 +184,6 @@ std::vector<std::vector<int>> GroupsPublished(const std::vector<storage::YearRec
 
 RunStart StartOfRun() {
   RunStart start;
-  start.baseYear = static_cast<uint16_t>(model::YearOfLabel(model::st.yearLabelShown.view()) - 1);
   for (int l = 0; l <= 4; ++l) start.slices[static_cast<size_t>(l)] = model::st.state[-l];
   return start;
 }
@@ -215,10 +214,13 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
     slices.push_back(SliceOfRecord(record));
     years.push_back(YearOfRecord(record));
   }
-  const bool fromBase = start != nullptr && years.front() == start->baseYear + 1;
+  // A saved run is loaded on top of the base history, whatever year the clock gave its labels:
+  // its first record follows the base history's last year.
+  const bool fromBase = start != nullptr;
+  const int baseYear = years.front() - 1;
   if (fromBase) {
     log.base = IndicatorsOf(start->slices[0]);
-    log.baseYear = start->baseYear;
+    log.baseYear = static_cast<uint16_t>(baseYear);
     log.baseWhat = RunLog{}.baseWhat;
   } else {
     // A run that did not start from this base history is measured from its first year.
@@ -237,7 +239,7 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
   const auto sliceOf = [&](int year) -> const model::Slice* {
     const int at = indexOf(year);
     if (at >= 0) return &slices[static_cast<size_t>(at)];
-    const int l = fromBase ? start->baseYear - year : -1;
+    const int l = fromBase ? baseYear - year : -1;
     return l >= 0 && l <= 4 ? &start->slices[static_cast<size_t>(l)] : nullptr;
   };
   const size_t firstEntry = log.years.size();

@@ -54,19 +54,18 @@ std::vector<std::vector<int>> GroupsPublished(const std::vector<storage::YearRec
 // rows the tables hold now that were published in those years, each with its true twin rebuilt
 // from the records (a row that needs a year before the first record is left out; its published
 // figures are the rounded ones the row shows).
-// The state a new run starts from, as start-up leaves it: the last year of the base history and
-// its slots 0..-4.
+// The state a new run starts from, as start-up leaves it: the last year of the base history
+// and the four before it.
 struct RunStart {
-  uint16_t baseYear = 0;
   std::array<model::Slice, 5> slices{};  // slices[l] is slot -l
 };
 RunStart StartOfRun();
-// With `start`, a run whose first record follows start's base year is measured from the base
-// history as the run played straight is, and the rows of its first years get their true twins
-// from the base history's years. The statistics bought are those the budget paid: the
-// published ones, and those whose figures come after the last record (the settings cells
-// still mark them); what was left of the budget is known for the years of a five-year period
-// that began within the records.
+// With `start`, the run is measured from the base history as the run played straight is (its
+// first record follows the base history's last year, as a load puts it), and the rows of its
+// first years get their true twins from the base history's years. The statistics bought are those
+// the budget paid: the published ones, and those whose figures come after the last record (the
+// settings cells still mark them); what was left of the budget is known for the years of a
+// five-year period that began within the records.
 void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& records,
                       const RunStart* start = nullptr);
 

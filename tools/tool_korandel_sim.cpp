@@ -690,10 +690,7 @@ int Run(const Options& options) {
       if (batch::ReadSavedRunFiles(options.loadName, files, error)) {
         batch::LogRecordedYears(log, batch::PlayedRecords(files.records), &start);
       }
-      // A saved run played from the base history started from it, as the run played straight.
-      if (log.baseWhat != batch::RunLog{}.baseWhat) {
-        log.startedFrom = "the saved run " + options.loadName;
-      }
+      // The page is the saved run's own: it started from the base history, as a load puts it.
       if (dynamics::st.classKey == 0) {
         log.randomMode +=
             "; a saved run without a class key does not keep the mode it was "
