@@ -367,8 +367,9 @@ void CompareHtml(const std::vector<ComparedRun>& runs, std::string& html) {
   const std::vector<DebriefChart> charts = CompareCharts(runs);
   Section(html, "compare", "The class's runs side by side");
   html +=
-      "<p>Each saved run's last played year. The statistics spent are the prices of what "
-      "was published during the run.</p>\n<div class=wide><table><tr><th class=l></th>";
+      "<p>Each saved run's last played year. The statistics spent are what the run's budget "
+      "paid, for figures published after the save too.</p>\n<div class=wide><table><tr><th "
+      "class=l></th>";
   for (const ComparedRun& r : runs) html += "<th>" + HtmlEscaped(r.name) + "</th>";
   html += "</tr>\n<tr><th class=l>Years played</th>";
   for (const ComparedRun& r : runs) html += "<td>" + std::to_string(r.yearsPlayed) + "</td>";
