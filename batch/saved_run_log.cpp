@@ -223,7 +223,7 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
     log.baseYear = static_cast<uint16_t>(baseYear);
     log.baseWhat = RunLog{}.baseWhat;
   } else {
-    // A run that did not start from this base history is measured from its first year.
+    // Without the base history (a line of --compare), the run is measured from its first year.
     log.base = IndicatorsOf(slices.front());
     log.baseYear = years.front();
     log.baseWhat = "the run's first year";
