@@ -1,7 +1,8 @@
 // A saved run's tables hold only the rows as they were shown, so the published figures read
 // back are the rounded ones, and a row's true twin is computed again on the state the records
 // rebuild for the year it was published. The first-stage-only groups leave no table switch in
-// a record: their purchase shows only in the rows of their tables.
+// a record: their purchase shows only in the rows of their tables. A purchase whose figures
+// come after the last record shows only in the settings cells the dump keeps.
 #include "batch/saved_run_log.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 // Saved runs read back for the debrief: the files of a saved run read and checked whole, the
 // years it played turned into the run log (decisions and indicators from the year records, the
-// statistics bought as far as their publications show, the rows its tables hold with their
-// true twins rebuilt from the records), and a saved run's line of --compare. A saved run is
+// statistics its budget paid from their publications and the settings cells, the rows its
+// tables hold with their true twins rebuilt from the records), and a saved run's line of
+// --compare. A saved run is
 // read into plain values first, so that a damaged one is named before anything is played, and
 // the game's state is only borrowed (put back after) while its records are turned into a log.
 #pragma once
