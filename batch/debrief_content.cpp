@@ -154,8 +154,10 @@ std::string PlainWords(const RunLog& run, int i, std::string& verdict, double& c
   const std::string amount =
       i < 8 ? Fixed(std::fabs(change), decimals) + " points" : Fixed(std::fabs(change), decimals);
   std::string moved = std::string(up ? "up" : "down") + " by " + amount;
-  if (before != 0.0 && i >= 8) {
-    moved += " (" + Fixed(std::fabs(change) / std::fabs(before) * 100.0, 0) + " %)";
+  // A price gets its change in percent too; a balance (budget, cash, reserves) only in its
+  // units, since it crosses and sits near zero, where a percent of it says nothing.
+  if (sense == 0 && before > 0.0) {
+    moved += " (" + Fixed(std::fabs(change) / before * 100.0, 0) + " %)";
   }
   if (sense == 0) {
     verdict = up ? "higher" : "lower";

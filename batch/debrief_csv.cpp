@@ -2,16 +2,21 @@
 // when it holds a comma, a quote or a line break.
 #include "batch/debrief_csv.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "batch/indicators.h"
 #include "batch/run_log.h"
+#include "batch/sim_run.h"
 #include "batch/text.h"
 #include "dynamics/decisions.h"
 #include "model/state.h"
 #include "statistics/chart_store.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
+#include "storage/real48.h"
 
 namespace batch {
 
@@ -40,6 +45,28 @@ std::string ExactNumber(double value) {
   return std::string(buffer, result.ptr);
 }
 
+// Two numbers that a year's record keeps as the same six-byte real.
+bool SameInRecord(double a, double b) {
+  uint8_t x[6], y[6];
+  storage::EncodeReal48(a, x);
+  storage::EncodeReal48(b, y);
+  return std::equal(x, x + 6, y);
+}
+
+// A decision as the player typed it: the fewest decimals that give the value back, or give
+// the same six-byte real where the value was read from a saved run's records (1.05, not
+// 1.0499999999992724); so that the file plays the same years again under --decisions.
+std::string DecisionNumber(double value) {
+  constexpr int kMostDecimals = 9;
+  for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+    char buffer[48];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    const double read = std::strtod(buffer, nullptr);
+    if (read == value || SameInRecord(read, value)) return buffer;
+  }
+  return ExactNumber(value);
+}
+
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& input) {
@@ -61,19 +88,16 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
   }
   files.emplace_back("glance.csv", glance);
 
+  // The typed cells only, as a decisions file has them (the year column is read and passed
+  // over): the grids' totals are computed again when the file is played.
+  const std::vector<const dynamics::DecisionCell*> typed = DecisionColumns();
   std::string decisions = "year";
-  for (int grid = 1; grid <= 2; ++grid) {
-    for (int row = 1; row <= GridRows(grid); ++row) {
-      decisions += std::string(",") + dynamics::DecisionCellOf(grid, row).column;
-    }
-  }
+  for (const dynamics::DecisionCell* cell : typed) decisions += std::string(",") + cell->column;
   decisions += "\n";
   for (const PlayedYear& y : run.years) {
     decisions += std::to_string(y.year);
-    for (int grid = 1; grid <= 2; ++grid) {
-      for (int row = 1; row <= GridRows(grid); ++row) {
-        decisions += "," + ExactNumber((grid == 1 ? y.first : y.second)[row]);
-      }
+    for (const dynamics::DecisionCell* cell : typed) {
+      decisions += "," + DecisionNumber((cell->grid == 1 ? y.first : y.second)[cell->row]);
     }
     decisions += "\n";
   }

@@ -217,7 +217,16 @@ void PublishedHtml(const RunLog& run, std::string& html) {
     html += "<details id=\"cells-" + std::to_string(t) + "\"><summary>Table " + std::to_string(t) +
             ": " + HtmlEscaped(Trimmed(statistics::st.tableTitle[t].str())) + " (" +
             HtmlEscaped(Trimmed(statistics::st.tableUnit[t].str())) + "), " + std::to_string(rows) +
-            " rows</summary>\n<table><tr><th>Year</th><th>Published in</th><th></th>";
+            (rows == 1 ? " row" : " rows") + "</summary>\n";
+    // A lagged table of the second stage is published after the year has closed and the
+    // state has moved on a year: its rows are labelled a year earlier than their figures.
+    if (statistics::st.tableStage[t] == 1 && statistics::TableLag(t) > 0) {
+      html +=
+          "<p class=note>Published in the second stage, after the year has closed: the row "
+          "labelled Y holds the figures of year Y+1 (the true row is computed the same "
+          "way).</p>\n";
+    }
+    html += "<table><tr><th>Year</th><th>Published in</th><th></th>";
     const PublishedRow* first = nullptr;
     for (const PublishedRow& row : run.rows) {
       if (row.table == t) {
@@ -336,7 +345,7 @@ void SeedsHtml(const DebriefInput& input, std::string& html) {
           " seeds of the disturbances (world prices, rainfall, interest and exchange rates). "
           "Where the run's figure lies inside the 5 to 95 % band, luck explains it as well as "
           "policy does.</p>\n<table><tr><th>Year</th><th>Seeds played</th><th>Stopped "
-          "(not solved)</th><th>With rows refused</th></tr>\n";
+          "that year</th><th>With rows refused</th></tr>\n";
   for (size_t y = 0; y < b.years.size(); ++y) {
     html += "<tr><th>" + std::to_string(b.years[y]) + "</th><td>" + std::to_string(b.played[y]) +
             "</td><td>" + std::to_string(b.failed[y]) + "</td><td>" + std::to_string(b.refused[y]) +
@@ -346,7 +355,12 @@ void SeedsHtml(const DebriefInput& input, std::string& html) {
   int failures = 0;
   for (const SeedRun& s : *input.seeds) failures += !s.failure.empty();
   html += "<p>" + std::to_string(failures) + " of " + std::to_string(input.seeds->size()) +
-          " seeds stopped before the last year.</p>\n";
+          " seeds stopped before the last year" +
+          (failures > 0 ? ", each for the reason below: a year the game would refuse (a sale over "
+                          "the stock, unless --fit-stock), a year not solved, or a value too large "
+                          "for a year's record."
+                        : ".") +
+          "</p>\n";
   if (failures > 0) {
     html += "<ul>\n";
     int listed = 0;

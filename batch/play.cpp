@@ -41,6 +41,32 @@ constexpr int kRefusedHeading = 99;
 constexpr int kRefusedHelp = 99;
 constexpr int kOverStockHelp = 12;
 
+// A help line of the game without its key prompt ("...: press a key and lower it"): the batch
+// runner waits for no key.
+std::string WithoutKeyPrompt(const std::string& text) {
+  const size_t prompt = text.find(": press a key");
+  return prompt == std::string::npos ? text : text.substr(0, prompt);
+}
+
+// The statistics groups a year's budget refused, on one line; the reason the first time only,
+// since a long run meets it every year once the period's budget is spent.
+void ReportRefusedGroups(const Play& play, const std::vector<int>& groups) {
+  if (groups.empty()) return;
+  std::string list;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == groups.size() ? " and " : ", ") + std::to_string(groups[i]);
+  }
+  std::string text = "year " + model::st.yearLabelShown.str() + ": statistics group" +
+                     (groups.size() > 1 ? "s " : " ") + list + " refused";
+  if (!st.budgetRefusalExplained) {
+    text += ", the information budget of the five-year period cannot pay " +
+            std::string(groups.size() > 1 ? "them" : "it") +
+            " (later years' refusals are listed without the reason)";
+    st.budgetRefusalExplained = !play.quiet;
+  }
+  Warn(play, text);
+}
+
 std::string Amount(double value) {
   return platform::FormatReal(value, 0, value == std::trunc(value) ? 0 : 2);
 }
@@ -56,7 +82,8 @@ void ReportOverdrawn(const Play& play, const YearReport& report) {
                      ", the stock left (--fit-stock)");
     } else {
       Warn(play, where + " = " + Amount(row.asked) + ", more than the " + Amount(row.left) +
-                     " left, is refused (0): " + screen::HelpText(kOverStockHelp).str());
+                     " left, is refused (0): " +
+                     WithoutKeyPrompt(screen::HelpText(kOverStockHelp).str()));
     }
   }
 }
@@ -90,13 +117,11 @@ int PlayYears(Play& play, std::string& why) {
     for (const rules::BuyReport& bought : rules::BuyStatistics(buy)) {
       if (bought.outcome == rules::SettingsOutcome::kOverBudget) {
         entry.refused.push_back(bought.group);
-        Warn(play, "year " + model::st.yearLabelShown.str() + ": statistics group " +
-                       std::to_string(bought.group) +
-                       " refused, the information budget cannot pay it");
       } else if (bought.outcome == rules::SettingsOutcome::kRequested) {
         entry.bought.push_back(bought.group);
       }
     }
+    ReportRefusedGroups(play, entry.refused);
     WriteWarnings();
     ReadStatisticsMoney(entry);
     // The status quo repeats what was decided the year before, rows the stock refused
@@ -128,7 +153,11 @@ int PlayYears(Play& play, std::string& why) {
             (report.refusedGrid == 1 ? "first" : "second") + " stage is refused at grid " +
             std::to_string(report.refusedGrid) + " row " + std::to_string(report.refusedRow) +
             " (" + report.refusedColumn + "): " + screen::HeadingText(kRefusedHeading).str() +
-            ": " + screen::HelpText(kRefusedHelp).str();
+            ": " + WithoutKeyPrompt(screen::HelpText(kRefusedHelp).str());
+      // A sales row refused for want of stock: the run can go on with the row lowered.
+      if (!plan.fitToStock && !report.overdrawn.empty()) {
+        why += " (a row over the stock was refused; --fit-stock lowers it to the stock left)";
+      }
       if (play.seedRun != nullptr) play.seedRun->failedYear = report.year;
       return kRefusedExit;
     }

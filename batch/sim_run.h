@@ -18,11 +18,12 @@ struct YearDecisions {
   dynamics::GridValues second{};
 };
 
-// The batch runner's own state: what the last played year was asked to decide, and the
-// warnings of the year not written yet.
+// The batch runner's own state: what the last played year was asked to decide, the warnings
+// of the year not written yet, and whether the reason for refused statistics was given.
 struct State {
   YearDecisions lastDecisions;
   std::string pendingWarnings;
+  bool budgetRefusalExplained = false;
 };
 extern State st;
 void Reset();

@@ -44,6 +44,7 @@ if [[ -d "$here/data/scenarios" ]]; then
   done
 fi
 for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin \
+  decisions-template.csv \
   "${scenarios[@]}"; do
   shipped="$here/data/$f"
   [[ -f "$shipped" ]] || continue

@@ -20,6 +20,7 @@
 #include "model/state.h"
 #include "rules/statistics_requests.h"
 #include "statistics/tables.h"
+#include "storage/real48.h"
 #include "storage/year_record.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
@@ -246,6 +247,73 @@ TEST_F(DebriefTest, PlainWordsSayBetterOrWorseByTheSenseOfEachIndicator) {
   EXPECT_EQ(verdictOf("budgetBalance"), ",better,");
   EXPECT_EQ(verdictOf("foreignReserves"), ",worse,");
   EXPECT_EQ(verdictOf("marketPrice[0][0]"), ",higher,");
+}
+
+// The change of a balance, which crosses and sits near zero, is given in its units alone; a
+// price's also in percent of the price it started from.
+TEST_F(DebriefTest, PlainWordsGiveAPercentOnlyForPrices) {
+  struct Case {
+    int indicator;
+    double before, after;
+    const char* says;
+  };
+  const Case cases[] = {
+      {8, -17.2, 38.1, "better, up by 55.3."},  // a budget that crosses zero
+      {10, 5.0, 30.0, "better, up by 25.0."},   // reserves just above zero
+      {9, -3961.1, -3850.6, "better, up by 110.5."},  {11, 1.0, 1.2, "up by 0.20 (20 %): dearer"},
+      {13, 1.5, 1.2, "down by 0.30 (20 %): cheaper"},
+  };
+  for (const Case& c : cases) {
+    batch::BeginRunLog(log_);
+    log_.base[c.indicator] = c.before;
+    batch::PlayedYear year;
+    year.year = static_cast<uint16_t>(log_.baseYear + 1);
+    year.indicators = log_.base;
+    year.indicators[c.indicator] = c.after;
+    log_.years = {year};
+    std::string verdict;
+    double change = 0;
+    const std::string text = batch::PlainWords(log_, c.indicator, verdict, change);
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_EQ(text.find('%') == std::string::npos, c.indicator < 11) << text;
+  }
+}
+
+// decisions.csv is a decisions file: its columns are the typed cells, and a decision read back
+// from a saved run's six-byte reals is written as it was typed.
+TEST_F(DebriefTest, TheDecisionsCsvGivesTheTypedCellsAsTyped) {
+  batch::BeginRunLog(log_);
+  batch::PlayedYear year;
+  year.year = static_cast<uint16_t>(log_.baseYear + 1);
+  // The status quo of the two grids, rows 1..7 and 1..8.
+  const double first[] = {62, 64, 40, 1.25, 3.5, 0.75, 80};
+  const double second[] = {32, 22, 32, 135, 1.05, 1.05, 0.95, 0};
+  for (int row = 1; row <= 7; ++row) year.first[row] = first[row - 1];
+  for (int row = 1; row <= 8; ++row) year.second[row] = second[row - 1];
+  year.first[8] = 166;  // the total of rows 1-3: computed, not a column
+  uint8_t bytes[6];
+  storage::EncodeReal48(1.05, bytes);
+  year.second[5] = storage::DecodeReal48(bytes);  // as a saved run's record gives it back
+  ASSERT_NE(year.second[5], 1.05);
+  year.second[6] = 0.333333;
+  year.second[9] = 197;  // the stock left over: computed, not a column
+  log_.years = {year};
+  batch::DebriefInput input;
+  input.run = &log_;
+  std::string csv;
+  for (const auto& [name, text] : batch::DebriefCsv(input)) {
+    if (name == "decisions.csv") csv = text;
+  }
+  std::vector<batch::YearDecisions> again;
+  std::string error;
+  ASSERT_TRUE(batch::ParseDecisions(csv, again, error)) << error << "\n" << csv;
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_NE(csv.find(",1.05,0.333333,"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("197"), std::string::npos) << csv;
+  EXPECT_EQ(csv.find("166"), std::string::npos) << csv;
+  EXPECT_EQ(again[0].first[1], year.first[1]);
+  EXPECT_EQ(again[0].second[5], 1.05);
+  EXPECT_EQ(again[0].second[8], year.second[8]);
 }
 
 }  // namespace

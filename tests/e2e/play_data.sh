@@ -20,7 +20,8 @@ game="$work/game"
 
 out=$(prepare) || fail "first run: exit $?"
 [[ -z "$out" ]] || fail "first run said: $out"
-for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin; do
+for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin \
+  decisions-template.csv; do
   cmp -s "$repo/data/$f" "$game/$f" || fail "$f not copied"
 done
 runs=$(head -n 1 "$game/destin.txt" | tr -d '\r')

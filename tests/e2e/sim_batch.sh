@@ -87,6 +87,9 @@ grep -q "year $year2: grid 2 row 4 (officialSalesQty\[2\]) = 99999, more than th
   fail "the refused row is not named: $(cat err.txt)"
 grep -q "year $year2: the second stage is refused at grid 2 row 4 (officialSalesQty\[2\]): $(sed -n '/^99|/s/^99|\([^|]*\)|.*/\1/p' "$src/data/texts/headings.txt")" err.txt ||
   fail "the game's refusal is not said: $(cat err.txt)"
+# The batch runner waits for no key, and names the way to play on.
+! grep -q "press a key" err.txt || fail "a refusal asks for a key: $(cat err.txt)"
+grep -q -- "--fit-stock lowers it" err.txt || fail "the refusal does not name --fit-stock: $(cat err.txt)"
 [[ $(stat -c %s histout.bin) -eq $record ]] || fail "the year before the refused one is not kept"
 [[ $(wc -l <refused.csv) -eq 2 ]] || fail "the state file should hold the header and year 1"
 # --fit-stock lowers the row to the stock left, says so, and plays on.
@@ -159,8 +162,14 @@ first=$(( $(date +%Y) ))
   fail "--buy 3,9: exit $? ($(cat err.txt))"
 [[ ! -s err.txt ]] || fail "--buy 3,9 reported refusals: $(cat err.txt)"
 "$sim" --years 3 --buy all --tables all.txt 2>err.txt || fail "--buy all: exit $?"
-grep -q "year $((first + 2)): statistics group 2 refused" err.txt ||
-  fail "--buy all in a third year should be refused: $(head -3 err.txt)"
+# The budget's 1000 pays two years of every group (445 each); of the 110 left the third year
+# buys groups 1 (80) and 3 (25); the fourth year, the period's last, nothing. One line a
+# year, the reason the first time.
+"$sim" --years 4 --buy all 2>err.txt || fail "--buy all for 4 years: exit $?"
+diff err.txt - <<EOF || fail "--buy all's refusals, one line a year"
+korandel-sim: year $((first + 2)): statistics groups 2, 4, 5, 6, 7, 8, 9, 10, 11, 12 and 13 refused, the information budget of the five-year period cannot pay them (later years' refusals are listed without the reason)
+korandel-sim: year $((first + 3)): statistics groups 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 and 13 refused
+EOF
 python3 - none.csv some.csv "$first" <<'PY' || fail "table rows of bought groups"
 import csv, sys
 none = list(csv.reader(open(sys.argv[1])))

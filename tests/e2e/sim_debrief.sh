@@ -37,6 +37,15 @@ cmp -s s.csv s2.csv || fail "the debrief changed the state file"
 for f in glance decisions cells tables indicators words; do
   [[ -s dcsv/$f.csv ]] || fail "--debrief-csv wrote no $f.csv"
 done
+# The lagged tables of the second stage (groups 1, 2, 4 and 7) say that a row's figures are of
+# the year after its label; no other table says so.
+python3 - d.html <<'PY' || fail "the page's notes on the lagged tables"
+import re, sys
+page = open(sys.argv[1]).read()
+said = {int(t) for t, body in re.findall(r'<details id="cells-(\d+)">(.*?)</details>', page, re.S)
+        if "holds the figures of year Y+1" in body}
+assert said == {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 17, 18}, sorted(said)
+PY
 python3 - dcsv/cells.csv t.csv s.csv <<'PY' || fail "published and true cells"
 import csv, sys
 cells = list(csv.DictReader(open(sys.argv[1])))
@@ -167,6 +176,12 @@ for r in rows:
     assert r["seeds_played"] == "0", r
     assert r["seeds_stopped"] == ("6" if int(r["year"]) == first else "0"), r
 PY
+# Seeds stopped by a refused year: the page names the refusal, not a year unsolved, and asks
+# for no key.
+decisions over.csv 2 'officialSalesQty[2]=99999'
+"$sim" --decisions over.csv --seeds 3 --debrief over.html >/dev/null 2>&1
+grep -q "<li>seed 1: year [0-9]*: the second stage is refused" over.html || fail "the seeds' refusals are not named"
+! grep -q "press a key\|(not solved)" over.html || fail "the seeds' page asks for a key or heads its stops as unsolved"
 
 # ---- Saved runs: a run read back with --load, and a class's runs side by side ----
 "$sim" --years 3 --buy 1,3,9 --save anna --debrief-csv anna.live 2>/dev/null || fail "save anna: $?"
@@ -255,6 +270,14 @@ for name in sys.argv[1:]:
         error = (float(r["published"].rstrip("%")) - true) / abs(true) * 100
         assert r["error_percent"] == f"{error:.3f}", (r, f"{error:.3f}")
 PY
+# A debrief's decisions.csv is a decisions file: read back from the saved run it is the live
+# run's, byte for byte, and played again it gives the same years.
+"$sim" --load ben --years 0 --debrief-csv ben.read 2>/dev/null || fail "--load ben --years 0: $?"
+cmp -s ben.live/decisions.csv ben.read/decisions.csv ||
+  fail "the saved run's decisions.csv differs: $(diff ben.live/decisions.csv ben.read/decisions.csv | head -3)"
+"$sim" --decisions ben.read/decisions.csv --buy 1,3,9 --debrief-csv ben.again 2>err.txt ||
+  fail "decisions.csv played again: exit $? ($(cat err.txt))"
+cmp -s ben.live/indicators.csv ben.again/indicators.csv || fail "decisions.csv played again differs"
 
 # ---- Bad input: a message, exit 64, nothing written ----
 bad() {
