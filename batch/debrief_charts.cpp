@@ -114,33 +114,6 @@ std::vector<DebriefChart> IndicatorCharts(const DebriefInput& input) {
   return out;
 }
 
-std::vector<DebriefChart> CompareCharts(const std::vector<ComparedRun>& runs) {
-  std::vector<DebriefChart> out;
-  if (!ChartsCanBeDrawn() || runs.empty()) return out;
-  size_t common = runs.front().history.size();
-  for (const ComparedRun& r : runs) common = std::min(common, r.history.size());
-  if (common == 0) return out;
-  const std::vector<size_t> picks = Sampled(common);
-  std::vector<std::string> labels;
-  for (const size_t k : picks) labels.push_back("year " + std::to_string(k + 1));
-  for (int i = 0; i < kIndicatorCount; ++i) {
-    std::vector<std::string> names;
-    std::vector<std::vector<double>> series;
-    for (size_t r = 0; r < runs.size() && r < kMaxSeries; ++r) {
-      names.push_back(runs[r].name);
-      series.emplace_back();
-      for (const size_t k : picks) series.back().push_back(runs[r].history[k][i]);
-    }
-    DebriefChart chart;
-    chart.family = FamilyOfIndicator(i);
-    chart.png = DrawnChart(names, series, labels, IndicatorFamilyAt(chart.family).unit,
-                           IndicatorShortName(i));
-    chart.caption = IndicatorName(i);
-    out.push_back(std::move(chart));
-  }
-  return out;
-}
-
 std::string Base64(const std::vector<uint8_t>& bytes) {
   static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string text;

@@ -22,8 +22,6 @@ bool ChartsCanBeDrawn();
 // last among them); with seed bands one chart per indicator: the run, the median, the 5 % and
 // the 95 % quantile.
 std::vector<DebriefChart> IndicatorCharts(const DebriefInput& input);
-// One chart per indicator across the compared runs, over the years they all played.
-std::vector<DebriefChart> CompareCharts(const std::vector<ComparedRun>& runs);
 // The text of bytes in base 64, for a data: address.
 std::string Base64(const std::vector<uint8_t>& bytes);
 
