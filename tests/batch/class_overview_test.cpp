@@ -1,5 +1,7 @@
 // The class overview: the escaping of every text that goes into a page, the ranks and the
 // median of a class, and its charts, which keep every run apart however many there are.
+#include "batch/class_overview.h"
+
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "batch/class_overview.h"
 #include "batch/sim_run.h"
 #include "batch/text.h"
 #include "tests/support/game_files.h"
