@@ -45,6 +45,7 @@ std::string Px(double v) {
 const char* const kClassOverviewStyle = R"(
 table.class th{white-space:normal;min-width:4em}table.class{font-size:12px}
 table.class td.l{max-width:14em;overflow:hidden;text-overflow:ellipsis}
+table.class th.run{position:sticky;left:0;z-index:1}
 table.class tr:nth-child(even) td{background:#f6f8fb}tr.median td,tr.median th{font-style:italic;
 border-top:2px solid #888}.rank{color:#666;font-size:10px;margin-left:3px}
 .rank.top{color:#063;font-weight:bold}.rank.bottom{color:#a10}
@@ -131,7 +132,7 @@ std::string ClassOverviewSection(const std::vector<ComparedRun>& runs) {
       "hunger, the largest balance, cash and reserves; for a price, where neither is better, "
       "1 is the lowest); runs with equal figures share a rank. The statistics spent are the "
       "prices of what was published during the run. The last row is the class's median.</p>\n"
-      "<div class=wide><table class=class><tr><th class=l rowspan=2>Run</th>"
+      "<div class=wide><table class=class><tr><th class=\"l run\" rowspan=2>Run</th>"
       "<th class=l rowspan=2>Class key</th><th class=l rowspan=2>Scenario</th>"
       "<th rowspan=2>Years played</th><th rowspan=2>Last year</th>"
       "<th rowspan=2>Spent on statistics</th>";
@@ -154,7 +155,7 @@ std::string ClassOverviewSection(const std::vector<ComparedRun>& runs) {
   for (int i = 0; i < kIndicatorCount; ++i) ranks.push_back(IndicatorRanks(runs, i));
   for (size_t r = 0; r < runs.size(); ++r) {
     const ComparedRun& run = runs[r];
-    html += "<tr><th class=l>" + HtmlEscaped(run.name) + "</th><td class=l>" +
+    html += "<tr><th class=\"l run\">" + HtmlEscaped(run.name) + "</th><td class=l>" +
             HtmlEscaped(RunKey(run)) + "</td><td class=l title=\"" + HtmlEscaped(RunScenario(run)) +
             "\">" + HtmlEscaped(RunScenario(run)) + "</td><td>" + std::to_string(run.yearsPlayed) +
             "</td><td>" + std::to_string(run.lastYear) + "</td><td>" +

@@ -349,7 +349,9 @@ std::string DebriefHtml(const DebriefInput& input) {
   html += kStyle;
   if (input.classOnly) {
     // No run of its own: the page is the class's runs.
+    // The table of a class is wide: the page takes what the window gives it.
     html += kClassOverviewStyle;
+    html += "body{max-width:1560px;margin:24px}";
     html += "</style></head><body>\n<h1>KORANDEL: the class's runs</h1>\n<p class=note>" +
             std::to_string(input.compared->size()) + " saved runs. Written by korandel-sim.</p>\n" +
             ClassOverviewSection(*input.compared) + "</body></html>\n";

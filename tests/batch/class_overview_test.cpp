@@ -132,7 +132,7 @@ TEST_F(ClassOverviewTest, TheTableHasARowARunWithItsRanksAndTheMedianRow) {
   runs[5].scenario = "Rain & <shine> \"A\"";
   runs[5].classKey = 7;
   const std::string html = batch::ClassOverviewSection(runs);
-  const std::regex row("<tr><th class=l>(r[0-9]+)</th>");
+  const std::regex row("<tr><th class=\"l run\">(r[0-9]+)</th>");
   std::vector<std::string> order;
   for (std::sregex_iterator it(html.begin(), html.end(), row), end; it != end; ++it) {
     order.push_back((*it)[1]);

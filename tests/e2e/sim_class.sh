@@ -33,7 +33,7 @@ python3 - class.html <<'PY' || fail "the README's class overview"
 import re, sys
 page = open(sys.argv[1]).read()
 # A row a run in the order given, with the years each played (3, 5 and 2 in the README).
-rows = re.findall(r"<tr><th class=l>(\w+)</th><td class=l>(\w+)</td><td class=l[^>]*>[^<]*"
+rows = re.findall(r"<tr><th class=\"l run\">(\w+)</th><td class=l>(\w+)</td><td class=l[^>]*>[^<]*"
                   r"</td><td>(\d+)</td>", page)
 assert [(r[0], r[1], r[2]) for r in rows] == [("anna", "1", "3"), ("ben", "1", "5"),
                                               ("carla", "1", "2")], rows
