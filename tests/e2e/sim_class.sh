@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The class overview end to end: the README's commands for teachers run as printed; the page of
-# compared runs alone is the overview, a row a run, ranked; --compare-dir takes a folder's saved
+# compared runs alone is the overview, a row a run, ranked; a run's own nutrition chart split so
+# that every group keeps a marker; --compare-dir takes a folder's saved
 # runs and refuses a folder without any; and a page whose data texts hold & < > and " reads
 # back whole under a strict parser.
 set -u
@@ -44,6 +45,16 @@ for c in charts:
     assert sorted(re.findall(r'data-run="(\w+)"', c)) == ["anna", "ben", "carla"], c[:200]
 PY
 python3 "$strict" class.html --text "Class median" || fail "class.html under a strict parser"
+# The run's own page: the eight nutrition groups in two charts of four, each line with a marker
+# of its own (the line chart has six), the other families in one chart each.
+python3 - anna.html <<'PY' || fail "the charts of anna.html"
+import re, sys
+captions = re.findall(r"<figcaption>([^<]*)</figcaption>", open(sys.argv[1]).read())
+assert len(captions) == 7, captions
+assert captions[0].endswith(": North labourers to Delta farmers"), captions[0]
+assert captions[1].endswith(": Delta labourers to City poor"), captions[1]
+assert captions[2] == "Budget balance", captions[2]
+PY
 
 # ---- --compare-dir: a folder of exported runs ----
 mkdir exports empty
