@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,15 +87,29 @@ struct Bar {
   double x, width;
 };
 
-std::vector<Bar> BarsOf(const std::string& svg) {
-  std::vector<Bar> bars;
-  const std::regex bar(
-      "<g class=\"run\" data-run=\"([^\"]*)\">.*?<rect x=\"([-0-9.]+)\" y=\"[-0-9.]+\" "
-      "width=\"([-0-9.]+)\"");
-  for (std::sregex_iterator it(svg.begin(), svg.end(), bar), end; it != end; ++it) {
-    bars.push_back({(*it)[1], std::stod((*it)[2]), std::stod((*it)[3])});
+// The text of `html` from `from` on between `before` and the next `after`; npos past the end.
+std::string Between(const std::string& html, size_t& from, const std::string& before,
+                    const std::string& after) {
+  const size_t a = html.find(before, from);
+  if (a == std::string::npos) {
+    from = a;
+    return "";
   }
-  return bars;
+  const size_t b = html.find(after, a + before.size());
+  from = b;
+  return html.substr(a + before.size(), b - a - before.size());
+}
+
+// Each run's bar of the charts in `html`: its name, its left edge and its width.
+std::vector<Bar> BarsOf(const std::string& html) {
+  std::vector<Bar> bars;
+  for (size_t at = 0;;) {
+    const std::string run = Between(html, at, "<g class=\"run\" data-run=\"", "\"");
+    if (at == std::string::npos) return bars;
+    const std::string x = Between(html, at, "<rect x=\"", "\"");
+    const std::string width = Between(html, at, "width=\"", "\"");
+    bars.push_back({run, std::stod(x), std::stod(width)});
+  }
 }
 
 TEST_F(ClassOverviewTest, TwelveRunsGiveTwelveBarsInRankOrderEachFromZero) {
@@ -132,10 +145,11 @@ TEST_F(ClassOverviewTest, TheTableHasARowARunWithItsRanksAndTheMedianRow) {
   runs[5].scenario = "Rain & <shine> \"A\"";
   runs[5].classKey = 7;
   const std::string html = batch::ClassOverviewSection(runs);
-  const std::regex row("<tr><th class=\"l run\">(r[0-9]+)</th>");
   std::vector<std::string> order;
-  for (std::sregex_iterator it(html.begin(), html.end(), row), end; it != end; ++it) {
-    order.push_back((*it)[1]);
+  for (size_t at = 0;;) {
+    const std::string name = Between(html, at, "<tr><th class=\"l run\">", "</th>");
+    if (at == std::string::npos) break;
+    order.push_back(name);
   }
   ASSERT_EQ(order.size(), 40u);
   EXPECT_EQ(order.front(), "r1");  // in the order given, not ranked
