@@ -136,7 +136,8 @@ void Usage(std::FILE* out) {
                "  --debrief FILE    write the run's debrief for a class as one HTML page:\n"
                "                    statistics bought, decisions, every published figure\n"
                "                    beside the true one, the main indicators, plain words\n"
-               "  --debrief-csv DIR the same as CSV files in DIR (made when missing)\n"
+               "  --debrief-csv DIR the same as CSV files in DIR (made when missing); of compared\n"
+               "                    runs alone, compare.csv only\n"
                "  --seeds N         also play the same decisions under seeds 1 to N (at most\n"
                "                    100000); the 5, 50 and 95 %% quantiles of the indicators\n"
                "                    per year go to --seeds-csv and into the debrief\n"
@@ -217,6 +218,10 @@ struct Options {
   std::string compareCsvFile;
   bool Debrief() const { return !debriefFile.empty() || !debriefCsvDir.empty(); }
   bool Compares() const { return !compare.empty() || !compareDir.empty(); }
+  // Runs compared and none played or loaded: the debrief is the class overview alone.
+  bool ClassOnly() const {
+    return Compares() && loadName.empty() && (years == 0 || (years < 0 && decisionsFile.empty()));
+  }
 };
 
 // A whole number from lo to hi, or false.
@@ -448,7 +453,8 @@ std::vector<NamedOutput> OutputFiles(const Options& options) {
     if (!file->empty()) outputs.push_back({option, *file});
   }
   if (!options.debriefCsvDir.empty()) {
-    for (const std::string& name : batch::DebriefCsvNames(options.seeds > 0, options.Compares())) {
+    for (const std::string& name :
+         batch::DebriefCsvNames(options.seeds > 0, options.Compares(), options.ClassOnly())) {
       outputs.push_back({"--debrief-csv", platform::JoinPath(options.debriefCsvDir, name)});
     }
   }
@@ -800,8 +806,7 @@ int Run(const Options& options) {
   }
   if (!compared.empty()) {
     debrief.compared = &compareRows;
-    // Runs compared and none played or loaded: the page is the class's alone.
-    debrief.classOnly = years == 0 && options.loadName.empty();
+    debrief.classOnly = options.ClassOnly();
     if (options.compareCsvFile.empty() && !options.Debrief()) {
       std::fputs(batch::CompareCsv(compareRows).c_str(), stdout);
     }

@@ -65,6 +65,10 @@ echo notes >exports/notes.txt
   fail "--compare-dir: exit $? ($(cat err.txt))"
 [[ $(cut -d, -f1,2 dir.csv | tail -n +2 | tr '\n' ' ') == "ben,5 anna,3 carla,2 " ]] ||
   fail "--compare-dir: the runs $(cut -d, -f1,2 dir.csv | tr '\n' ' ')"
+# The CSV files of the class alone: its table, and no debrief of a run that was not played.
+"$sim" --compare-dir exports --debrief-csv classcsv 2>err.txt || fail "--debrief-csv: exit $?"
+[[ $(ls classcsv) == compare.csv ]] || fail "the class's --debrief-csv wrote $(ls classcsv)"
+cmp -s classcsv/compare.csv <(grep -v '^ben,' dir.csv) || fail "the class's compare.csv"
 refused() {  # refused WHAT TEXT ARGS...: exit 64 with TEXT on standard error, nothing written
   local what=$1 text=$2
   shift 2
