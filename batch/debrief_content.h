@@ -20,6 +20,7 @@ struct DebriefInput {
   const SeedBands* bands = nullptr;  // with --seeds
   const std::vector<SeedRun>* seeds = nullptr;
   const std::vector<ComparedRun>* compared = nullptr;  // with --compare
+  bool classOnly = false;  // no run played or loaded: the page is the compared runs alone
 };
 
 // ---- The cells of a published row ----

@@ -70,6 +70,8 @@ std::string DecisionNumber(double value) {
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& input) {
+  // The class's runs alone: their table is the whole of it.
+  if (input.classOnly) return {{"compare.csv", CompareCsv(*input.compared)}};
   const RunLog& run = *input.run;
   std::vector<std::pair<std::string, std::string>> files;
 
@@ -221,7 +223,8 @@ std::string CompareCsv(const std::vector<ComparedRun>& runs) {
   return text;
 }
 
-std::vector<std::string> DebriefCsvNames(bool seeds, bool compared) {
+std::vector<std::string> DebriefCsvNames(bool seeds, bool compared, bool classOnly) {
+  if (classOnly) return {"compare.csv"};
   std::vector<std::string> names = {"glance.csv", "decisions.csv",  "cells.csv",
                                     "tables.csv", "indicators.csv", "words.csv"};
   if (seeds) names.push_back("seeds.csv");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "batch/class_overview.h"
 #include "batch/debrief_charts.h"
 #include "batch/text.h"
 #include "dynamics/decisions.h"
@@ -21,29 +22,6 @@
 namespace batch {
 
 namespace {
-
-std::string HtmlEscaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // The heading of a statistics group (1..13) as the information settings name it.
 std::string StatisticsGroupName(int group) {
@@ -377,54 +355,6 @@ void SeedsHtml(const DebriefInput& input, std::string& html) {
   html += "</section>\n";
 }
 
-void CompareHtml(const std::vector<ComparedRun>& runs, std::string& html) {
-  const std::vector<DebriefChart> charts = CompareCharts(runs);
-  Section(html, "compare", "The class's runs side by side");
-  html +=
-      "<p>Each saved run's last played year. The statistics spent are what the run's budget "
-      "paid, for figures published after the save too.</p>\n<div class=wide><table><tr><th "
-      "class=l></th>";
-  for (const ComparedRun& r : runs) html += "<th>" + HtmlEscaped(r.name) + "</th>";
-  html += "</tr>\n<tr><th class=l>Years played</th>";
-  for (const ComparedRun& r : runs) html += "<td>" + std::to_string(r.yearsPlayed) + "</td>";
-  html += "</tr>\n<tr><th class=l>Last year</th>";
-  for (const ComparedRun& r : runs) html += "<td>" + std::to_string(r.lastYear) + "</td>";
-  html += "</tr>\n<tr><th class=l>Spent on statistics</th>";
-  for (const ComparedRun& r : runs) html += "<td>" + Fixed(r.statisticsSpent, 0) + "</td>";
-  html += "</tr>\n";
-  // The class key and scenario rows when a run was played under either.
-  bool options = false;
-  for (const ComparedRun& r : runs) options = options || r.classKey != 0 || !r.scenario.empty();
-  if (options) {
-    html += "<tr><th class=l>Class key</th>";
-    for (const ComparedRun& r : runs) {
-      html +=
-          "<td>" + (r.classKey != 0 ? std::to_string(r.classKey) : std::string("none")) + "</td>";
-    }
-    html += "</tr>\n<tr><th class=l>Scenario</th>";
-    for (const ComparedRun& r : runs) {
-      html +=
-          "<td>" + (r.scenario.empty() ? std::string("none") : HtmlEscaped(r.scenario)) + "</td>";
-    }
-    html += "</tr>\n";
-  }
-  for (int i = 0; i < kIndicatorCount; ++i) {
-    html += "<tr><th class=l>" + HtmlEscaped(IndicatorName(i)) + " <span class=note>(" +
-            HtmlEscaped(IndicatorFamilyAt(FamilyOfIndicator(i)).unit) + ")</span></th>";
-    for (const ComparedRun& r : runs) html += "<td>" + IndicatorText(i, r.last[i]) + "</td>";
-    html += "</tr>\n";
-  }
-  html += "</table></div>\n";
-  if (!charts.empty()) {
-    html +=
-        "<p class=note>The charts follow the runs over the years they all played.</p>\n"
-        "<div class=fig>\n";
-    ChartImages(charts, -1, html);
-    html += "</div>\n";
-  }
-  html += "</section>\n";
-}
-
 }  // namespace
 
 std::string DebriefHtml(const DebriefInput& input) {
@@ -435,6 +365,17 @@ std::string DebriefHtml(const DebriefInput& input) {
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>KORANDEL "
       "debrief</title>\n<style>";
   html += kStyle;
+  if (input.classOnly) {
+    // No run of its own: the page is the class's runs.
+    // The table of a class is wide: the page takes what the window gives it.
+    html += kClassOverviewStyle;
+    html += "body{max-width:1560px;margin:24px}";
+    html += "</style></head><body>\n<h1>KORANDEL: the class's runs</h1>\n<p class=note>" +
+            std::to_string(input.compared->size()) + " saved runs. Written by korandel-sim.</p>\n" +
+            ClassOverviewSection(*input.compared) + "</body></html>\n";
+    return html;
+  }
+  if (input.compared != nullptr) html += kClassOverviewStyle;
   html += "</style></head><body>\n<h1>KORANDEL: debrief of a run</h1>\n<p class=note>";
   html += std::to_string(run.years.size()) + " years played from " + HtmlEscaped(run.startedFrom) +
           ". Written by korandel-sim.</p>\n";
@@ -444,7 +385,7 @@ std::string DebriefHtml(const DebriefInput& input) {
   IndicatorsHtml(input, IndicatorCharts(input), html);
   WordsHtml(run, html);
   if (input.bands != nullptr) SeedsHtml(input, html);
-  if (input.compared != nullptr) CompareHtml(*input.compared, html);
+  if (input.compared != nullptr) html += ClassOverviewSection(*input.compared);
   html += "</body></html>\n";
   return html;
 }

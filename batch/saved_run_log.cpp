@@ -25,12 +25,34 @@
 
 namespace batch {
 
-bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error) {
+namespace {
+
+std::string PathOf(const SavedRunFiles& files, const char* extension) {
+  return files.directory.empty() ? storage::SavedRunPath(files.name, extension)
+                                 : platform::JoinPath(files.directory, files.name + extension);
+}
+
+}  // namespace
+
+std::vector<std::string> SavedRunNamesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const std::string& file : platform::FindFiles(directory, "*.dmp")) {
+    if (file.compare(file.size() - 4, 4, ".dmp") != 0) continue;  // as the game writes it
+    const std::string name = file.substr(0, file.size() - 4);
+    if (storage::IsRunName(name)) names.push_back(name);
+  }
+  return names;
+}
+
+bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error,
+                       const std::string& directory) {
   files.name = name;
-  const std::string dumpPath = storage::SavedRunPath(name, ".dmp");
-  const std::string recordsPath = storage::SavedRunPath(name, ".bin");
+  files.directory = directory;
+  const std::string dumpPath = PathOf(files, ".dmp");
+  const std::string recordsPath = PathOf(files, ".bin");
   if (!platform::FileExists(dumpPath) || !platform::FileExists(recordsPath)) {
-    error = "there is no saved run " + name + " in " + storage::RunDirectory() + " (" +
+    error = "there is no saved run " + name + " in " +
+            (directory.empty() ? storage::RunDirectory() : directory) + " (" +
             (platform::FileExists(dumpPath) ? recordsPath : dumpPath) + " is missing)";
     return false;
   }
@@ -55,7 +77,7 @@ bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::strin
     error = "the saved run " + name + " is damaged: " + recordsPath + " holds no year";
     return false;
   }
-  const std::string optionsPath = storage::SavedRunPath(name, ".opt");
+  const std::string optionsPath = PathOf(files, ".opt");
   if (platform::PathExists(optionsPath)) {
     std::vector<uint8_t> bytes;
     try {
@@ -78,8 +100,7 @@ bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::strin
 bool CheckSavedRunDump(const SavedRunFiles& files, std::string& error) {
   const std::string damage = storage::CheckRunDump(files.dump.data(), files.dump.size());
   if (!damage.empty()) {
-    error = "the saved run " + files.name +
-            " is damaged: " + storage::SavedRunPath(files.name, ".dmp") + " " + damage;
+    error = "the saved run " + files.name + " is damaged: " + PathOf(files, ".dmp") + " " + damage;
     return false;
   }
   const std::string pairFault =

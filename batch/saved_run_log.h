@@ -24,17 +24,22 @@ namespace batch {
 // Read and checked whole: its dump and its year records.
 struct SavedRunFiles {
   std::string name;
+  std::string directory;  // the folder it was read from
   std::vector<uint8_t> dump;
   std::vector<storage::YearRecord> records;
   // From NAME.opt, when the run kept one: its class key (0 for none) and scenario.
   uint32_t classKey = 0;
   dynamics::Scenario scenario;
 };
-// Reads the saved run NAME of the run directory (and its NAME.opt when it has one) and checks
-// its records, its options and the dump's size;
+// Reads the saved run NAME of the run directory, or of `directory` when one is given (and its
+// NAME.opt when it has one) and checks its records, its options and the dump's size;
 // false with `error` naming the run and the fault when a file is missing or damaged. Nothing of
 // the game is changed, and the game need not have started.
-bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error);
+bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error,
+                       const std::string& directory = "");
+// The names of the saved runs in a folder, in name order: every NAME.dmp (the extension in
+// small letters, as the game writes it) whose NAME is a run name.
+std::vector<std::string> SavedRunNamesIn(const std::string& directory);
 // The check of the dump's contents (every text within its slot, every count in its range) and
 // that it is of the same run as the records, once the game has started; false with `error`
 // when it is damaged.

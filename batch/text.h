@@ -1,6 +1,6 @@
-// The text pieces every output of the batch runner's debrief is made of: a number with a
-// fixed count of decimals, a text without its blanks either side, and the number a table's
-// cell shows.
+// The text pieces every output of the batch runner's debrief is made of: a number with a fixed
+// count of decimals, a text without its blanks either side, the number a table's cell shows,
+// and a text made safe for a page.
 #pragma once
 
 #include <string>
@@ -14,5 +14,8 @@ std::string Trimmed(const std::string& text);
 // The number a table cell shows (blanks either side and a trailing "%" allowed); false when the
 // cell shows no number.
 bool ShownNumber(const std::string& cell, double& value);
+// The text as HTML reads it back, in an element's content or in a double-quoted attribute:
+// & < > and " as character references, every other byte as it is.
+std::string HtmlEscaped(const std::string& text);
 
 }  // namespace batch

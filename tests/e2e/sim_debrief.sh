@@ -366,9 +366,10 @@ assert order == sorted(order), "sections out of order"
 images = int(re.search(r'data-images="(\d+)"', dom).group(1))
 assert dom.count('data-loaded="yes"') == images and 'data-loaded="no"' not in dom, "an image failed"
 assert dom.count('class="indicator"') == 6, "indicator blocks"
-# With seeds a chart an indicator (the run, its median, 5 and 95 %), and one an indicator across
-# the compared runs.
-assert images == 17 + 17, images
+# With seeds a chart an indicator (the run, its median, 5 and 95 %); the compared runs' charts
+# are drawn in the page, one an indicator.
+assert images == 17, images
+assert dom.count("<svg") == 17, dom.count("<svg")
 assert "http://" not in dom and "https://" not in dom, "the page refers to the network"
 PY
 fi
