@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxPoints = 10;
 constexpr int kMaxSeries = 10;
+constexpr int kMarkedSeries = 6;  // the series the line chart gives a marker
 
 // At most ten of `count` positions, evenly spread, the first and the last among them.
 std::vector<size_t> Sampled(size_t count) {
@@ -76,18 +77,27 @@ std::vector<DebriefChart> IndicatorCharts(const DebriefInput& input) {
   for (int f = 0; f < kIndicatorFamilyCount; ++f) {
     const IndicatorFamily& family = IndicatorFamilyAt(f);
     if (input.bands == nullptr) {
-      DebriefChart chart;
-      chart.family = f;
-      std::vector<std::string> names;
-      std::vector<std::vector<double>> series;
-      for (int i = family.first; i < family.first + family.count; ++i) {
-        names.push_back(IndicatorShortName(i));
-        series.emplace_back();
-        for (const size_t k : picks) series.back().push_back(values[k][i]);
+      // The drawer tells six series apart by their markers: a larger family is split evenly
+      // into charts of six or fewer (the eight nutrition groups into two of four).
+      const int parts = (family.count + kMarkedSeries - 1) / kMarkedSeries;
+      for (int part = 0; part < parts; ++part) {
+        const int from = family.first + family.count * part / parts;
+        const int to = family.first + family.count * (part + 1) / parts;
+        DebriefChart chart;
+        chart.family = f;
+        std::vector<std::string> names;
+        std::vector<std::vector<double>> series;
+        for (int i = from; i < to; ++i) {
+          names.push_back(IndicatorShortName(i));
+          series.emplace_back();
+          for (const size_t k : picks) series.back().push_back(values[k][i]);
+        }
+        // The legend names the groups; the caption says which part of the family it is.
+        chart.caption = family.title;
+        if (parts > 1) chart.caption += ": " + names.front() + " to " + names.back();
+        chart.png = DrawnChart(names, series, labels, family.unit, family.chartTitle);
+        out.push_back(std::move(chart));
       }
-      chart.png = DrawnChart(names, series, labels, family.unit, family.chartTitle);
-      chart.caption = family.title;
-      out.push_back(std::move(chart));
       continue;
     }
     // With seeds: one chart an indicator, the run beside the median and the band.
@@ -110,33 +120,6 @@ std::vector<DebriefChart> IndicatorCharts(const DebriefInput& input) {
       chart.caption = IndicatorName(i);
       out.push_back(std::move(chart));
     }
-  }
-  return out;
-}
-
-std::vector<DebriefChart> CompareCharts(const std::vector<ComparedRun>& runs) {
-  std::vector<DebriefChart> out;
-  if (!ChartsCanBeDrawn() || runs.empty()) return out;
-  size_t common = runs.front().history.size();
-  for (const ComparedRun& r : runs) common = std::min(common, r.history.size());
-  if (common == 0) return out;
-  const std::vector<size_t> picks = Sampled(common);
-  std::vector<std::string> labels;
-  for (const size_t k : picks) labels.push_back("year " + std::to_string(k + 1));
-  for (int i = 0; i < kIndicatorCount; ++i) {
-    std::vector<std::string> names;
-    std::vector<std::vector<double>> series;
-    for (size_t r = 0; r < runs.size() && r < kMaxSeries; ++r) {
-      names.push_back(runs[r].name);
-      series.emplace_back();
-      for (const size_t k : picks) series.back().push_back(runs[r].history[k][i]);
-    }
-    DebriefChart chart;
-    chart.family = FamilyOfIndicator(i);
-    chart.png = DrawnChart(names, series, labels, IndicatorFamilyAt(chart.family).unit,
-                           IndicatorShortName(i));
-    chart.caption = IndicatorName(i);
-    out.push_back(std::move(chart));
   }
   return out;
 }

@@ -19,11 +19,9 @@ struct DebriefChart {
 // Whether a page is open to draw on.
 bool ChartsCanBeDrawn();
 // One chart per indicator family over the run's years (at most ten of them, the first and the
-// last among them); with seed bands one chart per indicator: the run, the median, the 5 % and
-// the 95 % quantile.
+// last among them), a family of more than six split evenly so that every line has its marker; with
+// seed bands one chart per indicator: the run, the median, the 5 % and the 95 % quantile.
 std::vector<DebriefChart> IndicatorCharts(const DebriefInput& input);
-// One chart per indicator across the compared runs, over the years they all played.
-std::vector<DebriefChart> CompareCharts(const std::vector<ComparedRun>& runs);
 // The text of bytes in base 64, for a data: address.
 std::string Base64(const std::vector<uint8_t>& bytes);
 

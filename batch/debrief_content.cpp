@@ -1,6 +1,7 @@
 // A cell's label is read off the table's heading lines by column position, so that it is the
-// text a reader of the table sees over the cell; a cell's error is measured against the figure
-// before rounding, so that it shows the measurement error and not the rounding.
+// text a reader of the table sees over the cell; a cell's error is the figure as the table
+// printed it against the true figure, so that every page and file gives the error a reader of
+// the table would find.
 #include "batch/debrief_content.h"
 
 #include <algorithm>
@@ -90,7 +91,11 @@ std::string CellLabel(int t, int i) {
 }
 
 bool CellError(const PublishedRow& row, int i, double& percent) {
-  return ErrorPercent(row.published.value[i], row.truth.value[i], percent);
+  double shown = 0;
+  if (i < 0 || i >= static_cast<int>(row.cells.size()) || !ShownNumber(row.cells[i], shown)) {
+    return false;
+  }
+  return ErrorPercent(shown, row.truth.value[i], percent);
 }
 
 int GridRows(int grid) {

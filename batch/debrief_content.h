@@ -20,6 +20,7 @@ struct DebriefInput {
   const SeedBands* bands = nullptr;  // with --seeds
   const std::vector<SeedRun>* seeds = nullptr;
   const std::vector<ComparedRun>* compared = nullptr;  // with --compare
+  bool classOnly = false;  // no run played or loaded: the page is the compared runs alone
 };
 
 // ---- The cells of a published row ----
@@ -27,8 +28,9 @@ struct DebriefInput {
 bool TableIsExact(int t);
 // The label of cell i of table t, from its heading lines (for example "Maize N.farm").
 std::string CellLabel(int t, int i);
-// The error of cell i of a row: the published figure (before rounding) against the true one,
-// in percent of the true one; false when the true figure is 0.
+// The error of cell i of a row: the published figure as the row shows it against the true one,
+// (published - true) / |true| in percent; false when the true figure is 0 or the cell shows no
+// number.
 bool CellError(const PublishedRow& row, int i, double& percent);
 // The statistics group that buys table t.
 int StatisticsGroupOfTable(int t);

@@ -70,6 +70,8 @@ std::string DecisionNumber(double value) {
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& input) {
+  // The class's runs alone: their table is the whole of it.
+  if (input.classOnly) return {{"compare.csv", CompareCsv(*input.compared)}};
   const RunLog& run = *input.run;
   std::vector<std::pair<std::string, std::string>> files;
 
@@ -82,7 +84,7 @@ std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& 
     glance += std::to_string(y.year) + "," + CsvField(run.startedFrom) + "," +
               CsvField(run.randomMode) + "," + GroupList(y.bought) + "," + GroupList(y.refused) +
               "," + ExactNumber(y.spent) + "," +
-              (y.fromRecords ? std::string() : ExactNumber(y.budgetLeft)) + "," +
+              (y.budgetKnown ? ExactNumber(y.budgetLeft) : std::string()) + "," +
               std::to_string(y.refusedRows) +
               (run.scenario.empty() ? std::string() : "," + CsvField(run.scenario)) + "\n";
   }
@@ -221,7 +223,8 @@ std::string CompareCsv(const std::vector<ComparedRun>& runs) {
   return text;
 }
 
-std::vector<std::string> DebriefCsvNames(bool seeds, bool compared) {
+std::vector<std::string> DebriefCsvNames(bool seeds, bool compared, bool classOnly) {
+  if (classOnly) return {"compare.csv"};
   std::vector<std::string> names = {"glance.csv", "decisions.csv",  "cells.csv",
                                     "tables.csv", "indicators.csv", "words.csv"};
   if (seeds) names.push_back("seeds.csv");

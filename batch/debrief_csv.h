@@ -15,10 +15,11 @@
 
 namespace batch {
 
-// The files of the debrief: name and text of each.
+// The files of the debrief: name and text of each; of compared runs alone, compare.csv only.
 std::vector<std::pair<std::string, std::string>> DebriefCsv(const DebriefInput& input);
-// The names of those files, for a run with or without seeds and runs compared.
-std::vector<std::string> DebriefCsvNames(bool seeds, bool compared);
+// The names of those files, for a run with or without seeds and runs compared, or for the
+// compared runs alone.
+std::vector<std::string> DebriefCsvNames(bool seeds, bool compared, bool classOnly = false);
 // The quantile file of --seeds and the file of every seed's values.
 std::string SeedBandsCsv(const SeedBands& bands);
 std::string SeedValuesCsv(const std::vector<SeedRun>& runs, uint16_t firstYear, int years);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "batch/class_overview.h"
 #include "batch/debrief_charts.h"
 #include "batch/text.h"
 #include "dynamics/decisions.h"
@@ -21,29 +22,6 @@
 namespace batch {
 
 namespace {
-
-std::string HtmlEscaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // The heading of a statistics group (1..13) as the information settings name it.
 std::string StatisticsGroupName(int group) {
@@ -127,15 +105,18 @@ void GlanceHtml(const RunLog& run, std::string& html) {
                   : "<td></td>";
     }
     html += "<td>" + Fixed(y.spent, 0) + "</td><td>" +
-            (y.fromRecords ? std::string() : Fixed(y.budgetLeft, 0)) + "</td></tr>\n";
+            (y.budgetKnown ? Fixed(y.budgetLeft, 0) : std::string()) + "</td></tr>\n";
   }
   html +=
       "</table>\n<p class=note>&#10003; bought, &#10007; refused because the five-year "
       "budget could not pay it. ";
-  if (!run.years.empty() && run.years.front().fromRecords) {
+  // A saved run read back keeps what its budget paid; what was left is known from the start of
+  // a five-year period on.
+  if (std::any_of(run.years.begin(), run.years.end(),
+                  [](const PlayedYear& y) { return !y.budgetKnown; })) {
     html +=
-        "The years read back from a saved run show the statistics that were published from "
-        "them; what is left of the budget is not kept in a saved run. ";
+        "What was left of the budget is not known for the years of a five-year period that "
+        "began before the saved run's records. ";
   }
   html += "Groups: ";
   for (int g = 1; g <= model::kStatisticsGroups; ++g) {
@@ -188,8 +169,9 @@ void PublishedHtml(const RunLog& run, std::string& html) {
   html +=
       "<p>Every figure the statistical office published during the run, beside the true "
       "figure of the same cell: the same table computed from the economy as it really was, "
-      "at the same publication lag, with no measurement error. The error is the published "
-      "figure's distance from the truth in percent of the truth.</p>\n";
+      "at the same publication lag, with no measurement error. The error is the figure as the "
+      "table printed it against the truth, (published - true) / |true| in percent: in an "
+      "exact table it is only the rounding of the printed figure.</p>\n";
   const std::vector<TableSummary> summaries = Summaries(run);
   html +=
       "<table id=\"table-summary\"><tr><th>Table</th><th class=l>Title</th><th>Group</th>"
@@ -373,53 +355,6 @@ void SeedsHtml(const DebriefInput& input, std::string& html) {
   html += "</section>\n";
 }
 
-void CompareHtml(const std::vector<ComparedRun>& runs, std::string& html) {
-  const std::vector<DebriefChart> charts = CompareCharts(runs);
-  Section(html, "compare", "The class's runs side by side");
-  html +=
-      "<p>Each saved run's last played year. The statistics spent are the prices of what "
-      "was published during the run.</p>\n<div class=wide><table><tr><th class=l></th>";
-  for (const ComparedRun& r : runs) html += "<th>" + HtmlEscaped(r.name) + "</th>";
-  html += "</tr>\n<tr><th class=l>Years played</th>";
-  for (const ComparedRun& r : runs) html += "<td>" + std::to_string(r.yearsPlayed) + "</td>";
-  html += "</tr>\n<tr><th class=l>Last year</th>";
-  for (const ComparedRun& r : runs) html += "<td>" + std::to_string(r.lastYear) + "</td>";
-  html += "</tr>\n<tr><th class=l>Spent on statistics</th>";
-  for (const ComparedRun& r : runs) html += "<td>" + Fixed(r.statisticsSpent, 0) + "</td>";
-  html += "</tr>\n";
-  // The class key and scenario rows when a run was played under either.
-  bool options = false;
-  for (const ComparedRun& r : runs) options = options || r.classKey != 0 || !r.scenario.empty();
-  if (options) {
-    html += "<tr><th class=l>Class key</th>";
-    for (const ComparedRun& r : runs) {
-      html +=
-          "<td>" + (r.classKey != 0 ? std::to_string(r.classKey) : std::string("none")) + "</td>";
-    }
-    html += "</tr>\n<tr><th class=l>Scenario</th>";
-    for (const ComparedRun& r : runs) {
-      html +=
-          "<td>" + (r.scenario.empty() ? std::string("none") : HtmlEscaped(r.scenario)) + "</td>";
-    }
-    html += "</tr>\n";
-  }
-  for (int i = 0; i < kIndicatorCount; ++i) {
-    html += "<tr><th class=l>" + HtmlEscaped(IndicatorName(i)) + " <span class=note>(" +
-            HtmlEscaped(IndicatorFamilyAt(FamilyOfIndicator(i)).unit) + ")</span></th>";
-    for (const ComparedRun& r : runs) html += "<td>" + IndicatorText(i, r.last[i]) + "</td>";
-    html += "</tr>\n";
-  }
-  html += "</table></div>\n";
-  if (!charts.empty()) {
-    html +=
-        "<p class=note>The charts follow the runs over the years they all played.</p>\n"
-        "<div class=fig>\n";
-    ChartImages(charts, -1, html);
-    html += "</div>\n";
-  }
-  html += "</section>\n";
-}
-
 }  // namespace
 
 std::string DebriefHtml(const DebriefInput& input) {
@@ -430,6 +365,17 @@ std::string DebriefHtml(const DebriefInput& input) {
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n<title>KORANDEL "
       "debrief</title>\n<style>";
   html += kStyle;
+  if (input.classOnly) {
+    // No run of its own: the page is the class's runs.
+    // The table of a class is wide: the page takes what the window gives it.
+    html += kClassOverviewStyle;
+    html += "body{max-width:1560px;margin:24px}";
+    html += "</style></head><body>\n<h1>KORANDEL: the class's runs</h1>\n<p class=note>" +
+            std::to_string(input.compared->size()) + " saved runs. Written by korandel-sim.</p>\n" +
+            ClassOverviewSection(*input.compared) + "</body></html>\n";
+    return html;
+  }
+  if (input.compared != nullptr) html += kClassOverviewStyle;
   html += "</style></head><body>\n<h1>KORANDEL: debrief of a run</h1>\n<p class=note>";
   html += std::to_string(run.years.size()) + " years played from " + HtmlEscaped(run.startedFrom) +
           ". Written by korandel-sim.</p>\n";
@@ -439,7 +385,7 @@ std::string DebriefHtml(const DebriefInput& input) {
   IndicatorsHtml(input, IndicatorCharts(input), html);
   WordsHtml(run, html);
   if (input.bands != nullptr) SeedsHtml(input, html);
-  if (input.compared != nullptr) CompareHtml(*input.compared, html);
+  if (input.compared != nullptr) html += ClassOverviewSection(*input.compared);
   html += "</body></html>\n";
   return html;
 }

@@ -63,6 +63,7 @@ void ReadStatisticsMoney(PlayedYear& year) {
   const int summary = 9;  // the summary row of page 1
   year.spent = number(model::GridCell(2, 1, 3, summary));
   year.budgetLeft = number(model::GridCell(2, 1, 2, summary));
+  year.budgetKnown = true;
 }
 
 }  // namespace batch

@@ -37,9 +37,9 @@ struct PlayedYear {
   dynamics::GridValues second{};  // as played: stock-refused rows 0, row 9 the stock left
   int refusedRows = 0;
   Indicators indicators{};
-  // A year read back from a saved run's records: the statistics are those published from it,
-  // the money of the information budget is not known.
+  // A year read back from a saved run's records.
   bool fromRecords = false;
+  bool budgetKnown = false;  // budgetLeft holds what was left
 };
 
 struct RunLog {

@@ -1,12 +1,13 @@
 // A saved run's tables hold only the rows as they were shown, so the published figures read
 // back are the rounded ones, and a row's true twin is computed again on the state the records
 // rebuild for the year it was published. The first-stage-only groups leave no table switch in
-// a record: their purchase shows only in the rows of their tables.
+// a record: their purchase shows only in the rows of their tables. A purchase whose figures
+// come after the last record shows only in the settings cells the dump keeps.
 #include "batch/saved_run_log.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
+#include <tuple>
 
 #include "batch/text.h"
 #include "dynamics/decisions.h"
@@ -24,12 +25,34 @@
 
 namespace batch {
 
-bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error) {
+namespace {
+
+std::string PathOf(const SavedRunFiles& files, const char* extension) {
+  return files.directory.empty() ? storage::SavedRunPath(files.name, extension)
+                                 : platform::JoinPath(files.directory, files.name + extension);
+}
+
+}  // namespace
+
+std::vector<std::string> SavedRunNamesIn(const std::string& directory) {
+  std::vector<std::string> names;
+  for (const std::string& file : platform::FindFiles(directory, "*.dmp")) {
+    if (file.compare(file.size() - 4, 4, ".dmp") != 0) continue;  // as the game writes it
+    const std::string name = file.substr(0, file.size() - 4);
+    if (storage::IsRunName(name)) names.push_back(name);
+  }
+  return names;
+}
+
+bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::string& error,
+                       const std::string& directory) {
   files.name = name;
-  const std::string dumpPath = storage::SavedRunPath(name, ".dmp");
-  const std::string recordsPath = storage::SavedRunPath(name, ".bin");
+  files.directory = directory;
+  const std::string dumpPath = PathOf(files, ".dmp");
+  const std::string recordsPath = PathOf(files, ".bin");
   if (!platform::FileExists(dumpPath) || !platform::FileExists(recordsPath)) {
-    error = "there is no saved run " + name + " in " + storage::RunDirectory() + " (" +
+    error = "there is no saved run " + name + " in " +
+            (directory.empty() ? storage::RunDirectory() : directory) + " (" +
             (platform::FileExists(dumpPath) ? recordsPath : dumpPath) + " is missing)";
     return false;
   }
@@ -54,7 +77,7 @@ bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::strin
     error = "the saved run " + name + " is damaged: " + recordsPath + " holds no year";
     return false;
   }
-  const std::string optionsPath = storage::SavedRunPath(name, ".opt");
+  const std::string optionsPath = PathOf(files, ".opt");
   if (platform::PathExists(optionsPath)) {
     std::vector<uint8_t> bytes;
     try {
@@ -77,8 +100,7 @@ bool ReadSavedRunFiles(const std::string& name, SavedRunFiles& files, std::strin
 bool CheckSavedRunDump(const SavedRunFiles& files, std::string& error) {
   const std::string damage = storage::CheckRunDump(files.dump.data(), files.dump.size());
   if (!damage.empty()) {
-    error = "the saved run " + files.name +
-            " is damaged: " + storage::SavedRunPath(files.name, ".dmp") + " " + damage;
+    error = "the saved run " + files.name + " is damaged: " + PathOf(files, ".dmp") + " " + damage;
     return false;
   }
   const std::string pairFault =
@@ -159,14 +181,6 @@ std::vector<HeldRow> HeldRows(int t) {
   return rows;
 }
 
-bool TextNumber(const std::string& cell, double& value) {
-  std::string text = Trimmed(cell);
-  if (!text.empty() && text.back() == '%') text.pop_back();
-  if (text.empty()) return false;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size();
-}
-
 constexpr int kFirstStageOnlyGroups[][2] = {{5, 14}, {6, 15}, {12, 22}};  // group, its table
 
 }  // namespace
@@ -190,7 +204,31 @@ std::vector<std::vector<int>> GroupsPublished(const std::vector<storage::YearRec
   return groups;
 }
 
-void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& records) {
+RunStart StartOfRun() {
+  RunStart start;
+  for (int l = 0; l <= 4; ++l) start.slices[static_cast<size_t>(l)] = model::st.state[-l];
+  return start;
+}
+
+namespace {
+
+// Whether a settings cell marks its group's figures as available in the cell's year.
+bool MarksAvailable(std::string_view text) {
+  return text == model::st.markB.view() || model::HoldsBothMarks(text);
+}
+
+// The settings cell of group g (1..13): page and row.
+int PageOfGroup(int g) {
+  return g <= 7 ? 1 : 2;
+}
+int RowOfGroup(int g) {
+  return g <= 7 ? g + 1 : g - 6;
+}
+
+}  // namespace
+
+void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& records,
+                      const RunStart* start) {
   if (records.empty()) return;
   std::vector<model::Slice> slices;
   std::vector<uint16_t> years;
@@ -198,10 +236,20 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
     slices.push_back(SliceOfRecord(record));
     years.push_back(YearOfRecord(record));
   }
-  // The base history is not part of a saved run: its years are measured from the first.
-  log.base = IndicatorsOf(slices.front());
-  log.baseYear = years.front();
-  log.baseWhat = "the run's first year";
+  // A saved run is loaded on top of the base history, whatever year the clock gave its labels:
+  // its first record follows the base history's last year.
+  const bool fromBase = start != nullptr;
+  const int baseYear = years.front() - 1;
+  if (fromBase) {
+    log.base = IndicatorsOf(start->slices[0]);
+    log.baseYear = static_cast<uint16_t>(baseYear);
+    log.baseWhat = RunLog{}.baseWhat;
+  } else {
+    // Without the base history (a line of --compare), the run is measured from its first year.
+    log.base = IndicatorsOf(slices.front());
+    log.baseYear = years.front();
+    log.baseWhat = "the run's first year";
+  }
   const std::vector<std::vector<int>> published = GroupsPublished(records);
   const auto indexOf = [&years](int year) {
     for (size_t i = 0; i < years.size(); ++i) {
@@ -209,6 +257,14 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
     }
     return -1;
   };
+  // The slice of a year: a record's, or one of the base history's years before the first.
+  const auto sliceOf = [&](int year) -> const model::Slice* {
+    const int at = indexOf(year);
+    if (at >= 0) return &slices[static_cast<size_t>(at)];
+    const int l = fromBase ? baseYear - year : -1;
+    return l >= 0 && l <= 4 ? &start->slices[static_cast<size_t>(l)] : nullptr;
+  };
+  const size_t firstEntry = log.years.size();
   for (size_t r = 0; r < records.size(); ++r) {
     PlayedYear entry;
     entry.year = years[r];
@@ -218,34 +274,65 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
       const int at = indexOf(years[r] + dynamics::st.coefficients.groupLag[g - 1]);
       if (at < 0) continue;
       const std::vector<int>& in = published[static_cast<size_t>(at)];
-      if (std::find(in.begin(), in.end(), g) != in.end()) {
-        entry.bought.push_back(g);
-        entry.spent += dynamics::st.coefficients.groupParam[g - 1];
-      }
+      if (std::find(in.begin(), in.end(), g) != in.end()) entry.bought.push_back(g);
     }
     entry.first = dynamics::DecisionsInSlice(1, slices[r]);
     entry.second = dynamics::DecisionsInSlice(2, slices[r]);
     entry.indicators = IndicatorsOf(slices[r]);
     log.years.push_back(entry);
   }
+  // Groups paid for in the run whose figures come after its last record: the settings columns
+  // 3..11 are the years from the one after the last record on.
+  const int next = years.back() + 1;
+  for (int g = 1; g <= model::kStatisticsGroups; ++g) {
+    const int lag = dynamics::st.coefficients.groupLag[g - 1];
+    for (int c = 3; c <= 11; ++c) {
+      if (!MarksAvailable(model::GridCell(2, PageOfGroup(g), c, RowOfGroup(g)).view())) continue;
+      const int at = indexOf(next + (c - 3) - lag);
+      if (at < 0) continue;
+      std::vector<int>& bought = log.years[firstEntry + static_cast<size_t>(at)].bought;
+      if (std::find(bought.begin(), bought.end(), g) == bought.end()) bought.push_back(g);
+    }
+  }
+  // The five-year periods: the dump's year of the period counts back to each record's; a period
+  // starts with the whole budget.
+  const int yearsBack = next - years.front();
+  int periodYear = ((model::st.blockYear - 1 - yearsBack) % 5 + 5) % 5 + 1;
+  bool budgetKnown = false;
+  double budget = 0;
+  for (size_t r = 0; r < records.size(); ++r) {
+    PlayedYear& entry = log.years[firstEntry + r];
+    std::sort(entry.bought.begin(), entry.bought.end());
+    for (const int g : entry.bought) entry.spent += dynamics::st.coefficients.groupParam[g - 1];
+    if (r > 0) periodYear = periodYear % 5 + 1 + (years[r] - years[r - 1] - 1);
+    periodYear = (periodYear - 1) % 5 + 1;
+    if (periodYear == 1) {
+      budgetKnown = true;
+      budget = dynamics::st.coefficients.commonParam;
+    }
+    budget -= entry.spent;
+    entry.budgetKnown = budgetKnown;
+    entry.budgetLeft = budgetKnown ? budget : 0;
+  }
   // The rows the tables hold, with their twins computed on the state as it stood when each was
   // published: before the year's close for the first-stage tables, after it for the others.
   const auto live = model::st.state;
+  const size_t firstRow = log.rows.size();
   for (int t = 0; t < model::kTables; ++t) {
     const int lag = statistics::TableLag(t);
     const bool firstStage = statistics::st.tableStage[t] == 0;
     for (const HeldRow& held : HeldRows(t)) {
       const int in = held.labelYear + lag;
+      if (indexOf(in) < 0) continue;  // published outside the recorded years
       // Slot -l then held the year l before (first stage) or l - 1 before (after the close).
       const auto yearOfSlot = [firstStage, in](int l) {
         return firstStage || l == 0 ? in - l : in - l + 1;
       };
       // A row reads its lag slot and slot 0.
-      if (indexOf(yearOfSlot(0)) < 0 || indexOf(yearOfSlot(lag)) < 0) continue;
+      if (sliceOf(yearOfSlot(0)) == nullptr || sliceOf(yearOfSlot(lag)) == nullptr) continue;
       for (int l = 0; l <= 4; ++l) {
-        const int year = yearOfSlot(l);
-        const int at = indexOf(year);
-        model::st.state[-l] = at >= 0 ? slices[static_cast<size_t>(at)] : model::Slice{};
+        const model::Slice* slice = sliceOf(yearOfSlot(l));
+        model::st.state[-l] = slice != nullptr ? *slice : model::Slice{};
       }
       PublishedRow row;
       row.table = t;
@@ -257,22 +344,26 @@ void LogRecordedYears(RunLog& log, const std::vector<storage::YearRecord>& recor
       model::st.yearLabelShown = model::YearText(static_cast<uint16_t>(in));
       statistics::ComputeRowCells(t, false, row.truth);
       model::st.yearLabelShown = saved;
-      // Only the shown figures are kept: a cell shown as its true figure would be shown has no
-      // error that the table lets a reader see.
+      // Only the shown figures are kept.
       row.published = row.truth;
       for (int i = 0; i < row.truth.count; ++i) {
-        const bool held = i < static_cast<int>(row.cells.size());
         double shown = 0;
-        if (held && row.cells[i] == statistics::CellText(row.truth.value[i], row.truth.format[i])) {
-          continue;
-        }
-        row.published.value[i] = held && TextNumber(row.cells[i], shown) ? shown : 0;
+        const bool held = i < static_cast<int>(row.cells.size());
+        row.published.value[i] = held && ShownNumber(row.cells[i], shown) ? shown : 0;
       }
       row.cells.resize(static_cast<size_t>(row.truth.count));
       log.rows.push_back(row);
     }
   }
   model::st.state = live;
+  // In the order they were published: year by year, the first stage's tables before the
+  // second's.
+  const auto key = [](const PublishedRow& row) {
+    return std::tuple(row.publishedIn, statistics::st.tableStage[row.table] != 0, row.table);
+  };
+  std::stable_sort(
+      log.rows.begin() + static_cast<std::ptrdiff_t>(firstRow), log.rows.end(),
+      [&key](const PublishedRow& a, const PublishedRow& b) { return key(a) < key(b); });
 }
 
 ComparedRun CompareOfRecords(const std::string& name,

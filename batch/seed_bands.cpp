@@ -1,9 +1,12 @@
 // Plain arithmetic over the seeds' values: nothing of the game's state is read here.
+// The text table's columns are as wide as the longest name and figure in them.
 #include "batch/seed_bands.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "batch/text.h"
 
 namespace batch {
 
@@ -135,6 +138,40 @@ SeedBands BandsOfYears(const std::vector<SeedRun>& runs, uint16_t firstYear, int
     bands.p95.push_back(p95);
   }
   return bands;
+}
+
+std::string LastYearBandsText(const SeedBands& bands, long seeds) {
+  if (bands.years.empty())
+    return "No year was played under the " + std::to_string(seeds) + " seeds.\n";
+  const size_t y = bands.years.size() - 1;
+  std::string text = std::to_string(bands.years[y]) + " under " + std::to_string(seeds) +
+                     " seeds: " + std::to_string(bands.played[y]) + " played the year, " +
+                     std::to_string(bands.failed[y]) + " stopped in it, " +
+                     std::to_string(bands.refused[y]) + " with rows refused\n";
+  std::array<std::array<std::string, 4>, kIndicatorCount + 1> cells;
+  cells[0] = {"indicator", "p05", "p50", "p95"};
+  for (int i = 0; i < kIndicatorCount; ++i) {
+    std::array<std::string, 4>& line = cells[static_cast<size_t>(i) + 1];
+    line[0] = IndicatorName(i) + " (" + IndicatorFamilyAt(FamilyOfIndicator(i)).unit + ")";
+    if (bands.played[y] == 0) {
+      line[1] = line[2] = line[3] = "-";
+    } else {
+      line[1] = IndicatorText(i, bands.p05[y][i]);
+      line[2] = IndicatorText(i, bands.p50[y][i]);
+      line[3] = IndicatorText(i, bands.p95[y][i]);
+    }
+  }
+  std::array<size_t, 4> width{};
+  for (const auto& line : cells) {
+    for (size_t c = 0; c < 4; ++c) width[c] = std::max(width[c], line[c].size());
+  }
+  for (const auto& line : cells) {
+    text += line[0] + std::string(width[0] - line[0].size(), ' ');
+    for (size_t c = 1; c < 4; ++c)
+      text += "  " + std::string(width[c] - line[c].size(), ' ') + line[c];
+    text += "\n";
+  }
+  return text;
 }
 
 }  // namespace batch

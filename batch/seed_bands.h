@@ -40,5 +40,9 @@ void BandOf(std::vector<double>& values, double& p05, double& p50, double& p95);
 SeedBands BandsOf(const std::vector<SeedRun>& runs, uint16_t firstYear, int years);
 // The same for the played years from..to - 1 (0 the first) alone.
 SeedBands BandsOfYears(const std::vector<SeedRun>& runs, uint16_t firstYear, int from, int to);
+// The quantiles of the last year as a plain text table: a line saying the year and how many
+// seeds played it, then a line per indicator with its unit and its 5, 50 and 95 % quantiles,
+// shown with the indicator's decimals.
+std::string LastYearBandsText(const SeedBands& bands, long seeds);
 
 }  // namespace batch

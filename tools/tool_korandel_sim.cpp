@@ -50,6 +50,7 @@ void Usage(std::FILE* out) {
                "                    [--buy all|none|LIST] [--tables FILE] [--tables-csv FILE]\n"
                "                    [--fit-stock] [--chart T --png FILE [--pie]]\n"
                "                    [--load NAME] [--save NAME] [--compare NAME...]\n"
+               "                    [--compare-dir DIR] [--compare-csv FILE]\n"
                "                    [--seed K] [--scenario FILE]\n"
                "                    [--debrief FILE.html] [--debrief-csv DIR]\n"
                "                    [--seeds N [--jobs J] [--seeds-csv FILE] [--seeds-all FILE]]\n"
@@ -107,7 +108,14 @@ void Usage(std::FILE* out) {
                "                    and write one table of their last year's indicators,\n"
                "                    statistics spent and years played: to --compare-csv, as a\n"
                "                    section of --debrief and --debrief-csv, else to standard\n"
-               "                    output; without --years or --decisions no year is played\n"
+               "                    output; without --years or --decisions no year is played,\n"
+               "                    and the --debrief page is the class overview alone: a row\n"
+               "                    a run with its rank for each indicator, the class's\n"
+               "                    median, and a chart an indicator with the runs in rank\n"
+               "                    order\n"
+               "  --compare-dir DIR compare every saved run of the folder DIR (NAME.dmp beside\n"
+               "                    NAME.bin, such as a class's unzipped exports), in name\n"
+               "                    order, after the runs of --compare\n"
                "  --compare-csv FILE the table of --compare as CSV\n"
                "  --seed K          play under class key K (1 to 4294967295), as destin.txt's\n"
                "                    line 2 \"class K\" does in the game: each year's draws\n"
@@ -129,10 +137,13 @@ void Usage(std::FILE* out) {
                "                    statistics bought, decisions, every published figure\n"
                "                    beside the true one, the main indicators, plain words\n"
                "  --debrief-csv DIR the same as CSV files in DIR (made when missing); its\n"
-               "                    decisions.csv is a decisions file, to play again\n"
+               "                    decisions.csv is a decisions file, to play again; of\n"
+               "                    compared runs alone, compare.csv only\n"
                "  --seeds N         also play the same decisions under seeds 1 to N (at most\n"
                "                    100000); the 5, 50 and 95 %% quantiles of the indicators\n"
-               "                    per year go to --seeds-csv and into the debrief\n"
+               "                    per year go to --seeds-csv and into the debrief; with\n"
+               "                    no --seeds-csv, --seeds-all or debrief, the last year's\n"
+               "                    go to standard output as a table\n"
                "  --jobs J          processes for --seeds (default: every core); the results\n"
                "                    are the same for any J\n"
                "  --seeds-csv FILE  the quantiles of --seeds: year, indicator, seeds played,\n"
@@ -180,8 +191,9 @@ void Usage(std::FILE* out) {
                "be loaded or saved with --load and --save (the reason on standard error: 2 a\n"
                "file missing, 3 no run directory or a file in its place, 5 no permission, 100\n"
                "a damaged file or a dump and records of two different runs, 101 a write error\n"
-               "such as a full disk). A run of --compare that is missing or damaged is 64,\n"
-               "before anything is played or written.\n");
+               "such as a full disk). A run of --compare or --compare-dir that is missing or\n"
+               "damaged is 64, and so is a --compare-dir folder that is missing or holds no\n"
+               "saved run, before anything is played or written.\n");
 }
 
 struct Options {
@@ -206,8 +218,14 @@ struct Options {
   std::string loadName;
   std::string saveName;
   std::vector<std::string> compare;  // saved runs to compare
+  std::string compareDir;            // a folder whose saved runs are all compared
   std::string compareCsvFile;
   bool Debrief() const { return !debriefFile.empty() || !debriefCsvDir.empty(); }
+  bool Compares() const { return !compare.empty() || !compareDir.empty(); }
+  // Runs compared and none played or loaded: the debrief is the class overview alone.
+  bool ClassOnly() const {
+    return Compares() && loadName.empty() && (years == 0 || (years < 0 && decisionsFile.empty()));
+  }
 };
 
 // A whole number from lo to hi, or false.
@@ -283,14 +301,14 @@ int ParseArguments(int argc, char** argv, Options& options) {
         arg == "--tables" || arg == "--tables-csv" || arg == "--seed" || arg == "--debrief" ||
         arg == "--debrief-csv" || arg == "--seeds" || arg == "--jobs" || arg == "--seeds-csv" ||
         arg == "--seeds-all" || arg == "--chart" || arg == "--png" || arg == "--load" ||
-        arg == "--save" || arg == "--compare-csv" || arg == "--scenario";
+        arg == "--save" || arg == "--compare-csv" || arg == "--scenario" || arg == "--compare-dir";
     if (!takesValue) return BadArguments("unknown option \"" + std::string(arg) + "\"");
     if (i + 1 >= argc) return BadArguments(std::string(arg) + " needs a value");
     const std::string value = argv[++i];
     const bool takesName = arg == "--decisions" || arg == "--state" || arg == "--tables" ||
                            arg == "--tables-csv" || arg == "--debrief" || arg == "--debrief-csv" ||
                            arg == "--seeds-csv" || arg == "--seeds-all" || arg == "--png" ||
-                           arg == "--compare-csv" || arg == "--scenario";
+                           arg == "--compare-csv" || arg == "--scenario" || arg == "--compare-dir";
     if (takesName && value.empty()) {
       return BadArguments(std::string(arg) + " needs a file name, not an empty one");
     }
@@ -330,6 +348,8 @@ int ParseArguments(int argc, char** argv, Options& options) {
       (arg == "--load" ? options.loadName : options.saveName) = value;
     } else if (arg == "--compare-csv") {
       options.compareCsvFile = value;
+    } else if (arg == "--compare-dir") {
+      options.compareDir = value;
     } else if (arg == "--seed") {
       if (!ParseCount(value, 1, 4294967295LL, options.seed)) {
         return BadArguments("--seed wants a whole number from 1 to 4294967295, not \"" + value +
@@ -438,7 +458,7 @@ std::vector<NamedOutput> OutputFiles(const Options& options) {
   }
   if (!options.debriefCsvDir.empty()) {
     for (const std::string& name :
-         batch::DebriefCsvNames(options.seeds > 0, !options.compare.empty())) {
+         batch::DebriefCsvNames(options.seeds > 0, options.Compares(), options.ClassOnly())) {
       outputs.push_back({"--debrief-csv", platform::JoinPath(options.debriefCsvDir, name)});
     }
   }
@@ -487,6 +507,14 @@ std::string OutputClash(const Options& options, const std::vector<NamedOutput>& 
     for (const auto& [name, what] : runs) {
       for (const char* extension : {".dmp", ".bin"}) {
         kept.emplace_back(storage::SavedRunPath(name, extension), what);
+      }
+    }
+  }
+  if (!options.compareDir.empty() && platform::DirectoryExists(options.compareDir)) {
+    for (const std::string& name : batch::SavedRunNamesIn(options.compareDir)) {
+      for (const char* extension : {".dmp", ".bin", ".opt"}) {
+        kept.emplace_back(platform::JoinPath(options.compareDir, name + extension),
+                          "a saved run of --compare-dir");
       }
     }
   }
@@ -648,7 +676,7 @@ int Run(const Options& options) {
     return BadArguments(std::string(dynamics::kScenarioFile) + ": " + fault);
   }
   long years = options.years;
-  if (years < 0 && options.decisionsFile.empty()) years = options.compare.empty() ? 1 : 0;
+  if (years < 0 && options.decisionsFile.empty()) years = options.Compares() ? 0 : 1;
   if (years < 0) years = static_cast<long>(decisions.size());
   if (!options.decisionsFile.empty() && static_cast<long>(decisions.size()) < years) {
     return BadArguments(options.decisionsFile + ", line " + std::to_string(decisions.size() + 2) +
@@ -670,6 +698,22 @@ int Run(const Options& options) {
       if (!batch::ReadSavedRunFiles(name, compared.back(), error)) return BadArguments(error);
     }
   }
+  if (!options.compareDir.empty()) {
+    if (!platform::DirectoryExists(options.compareDir)) {
+      return BadArguments("--compare-dir " + options.compareDir + ": no such folder");
+    }
+    const std::vector<std::string> names = batch::SavedRunNamesIn(options.compareDir);
+    if (names.empty()) {
+      return BadArguments("--compare-dir " + options.compareDir +
+                          " holds no saved run (NAME.dmp beside NAME.bin)");
+    }
+    for (const std::string& name : names) {
+      compared.emplace_back();
+      if (!batch::ReadSavedRunFiles(name, compared.back(), error, options.compareDir)) {
+        return BadArguments(error);
+      }
+    }
+  }
 
   platform::InstallFloatingPointTraps();
   batch::StartGame(/*pictureAtEnd=*/options.chartTable >= 0);
@@ -678,6 +722,7 @@ int Run(const Options& options) {
   }
   batch::RunLog log;
   if (!options.loadName.empty()) {
+    const batch::RunStart start = batch::StartOfRun();
     const storage::RunFileResult loaded = rules::LoadRun(options.loadName);
     if (!loaded.done) return RunFileFailure("loaded", options.loadName, loaded);
     // --scenario overrides the loaded run's scenario.
@@ -687,9 +732,9 @@ int Run(const Options& options) {
       batch::BeginRunLog(log);
       batch::SavedRunFiles files;
       if (batch::ReadSavedRunFiles(options.loadName, files, error)) {
-        batch::LogRecordedYears(log, batch::PlayedRecords(files.records));
+        batch::LogRecordedYears(log, batch::PlayedRecords(files.records), &start);
       }
-      log.startedFrom = "the saved run " + options.loadName;
+      // The page is the saved run's own: it started from the base history, as a load puts it.
       if (dynamics::st.classKey == 0) {
         log.randomMode +=
             "; a saved run without a class key does not keep the mode it was "
@@ -766,9 +811,15 @@ int Run(const Options& options) {
   }
   if (!compared.empty()) {
     debrief.compared = &compareRows;
+    debrief.classOnly = options.ClassOnly();
     if (options.compareCsvFile.empty() && !options.Debrief()) {
       std::fputs(batch::CompareCsv(compareRows).c_str(), stdout);
     }
+  }
+  // --seeds with nowhere to put them: the last year's quantiles on standard output.
+  if (options.seeds > 0 && options.seedsCsvFile.empty() && options.seedsAllFile.empty() &&
+      !options.Debrief()) {
+    std::fputs(batch::LastYearBandsText(bands, options.seeds).c_str(), stdout);
   }
   const std::string tablesText = options.tablesFile.empty() ? std::string()
                                  : overflow                 ? play.tablesBefore

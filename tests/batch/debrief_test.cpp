@@ -112,6 +112,31 @@ TEST_F(DebriefTest, CellLabelsComeFromTheHeadingLines) {
   }
 }
 
+TEST(CellError, IsThePrintedFigureAgainstTheTrueOne) {
+  // Worked by hand: (417.7 - 416.18) / 416.18 = 0.365227 %, though the figure before rounding
+  // was the truth itself; (12.5 - 12) / 12 = 4.1667 %; (-3 - -2) / |-2| = -50 %.
+  struct Case {
+    const char* cell;
+    double truth;
+    bool known;
+    double percent;
+  };
+  const Case cases[] = {{"  417.7", 416.18, true, 0.365227}, {" 12.5%", 12.0, true, 4.16667},
+                        {"  -3.0", -2.0, true, -50.0},       {"     0", 0.0, false, 0},
+                        {"      ", 5.0, false, 0},           {"  n.a.", 5.0, false, 0}};
+  for (const Case& c : cases) {
+    batch::PublishedRow row;
+    row.cells = {c.cell};
+    row.truth.count = row.published.count = 1;
+    row.truth.value[0] = row.published.value[0] = c.truth;
+    double percent = 0;
+    ASSERT_EQ(batch::CellError(row, 0, percent), c.known) << c.cell;
+    if (c.known) {
+      EXPECT_NEAR(percent, c.percent, 1e-5) << c.cell;
+    }
+  }
+}
+
 TEST(TableRowsCsv, EveryRunOfBlanksSeparatesTwoCells) {
   const std::vector<std::pair<int, std::string>> rows = {
       {3, "  2017   12.5 -0.25  "}, {12, "2018 7"}, {0, "   "}, {-1, ""}};

@@ -65,10 +65,12 @@ assert len(played) == len(rows), (len(played), len(rows))
 for (key, shown), row in zip(rows, played):
     assert [key[0], key[1]] + shown == row, (key, shown, row)
 
-# Exact tables publish the truth.
+# Exact tables publish the truth as their cells round it.
 for c in cells:
-    if c["exact"] == "1" and c["error_percent"]:
-        assert float(c["error_percent"]) == 0.0, c
+    if c["exact"] == "1":
+        shown = c["published"].rstrip("%")
+        decimals = len(shown.split(".")[1]) if "." in shown else 0
+        assert abs(float(shown) - float(c["true"])) <= 0.5 * 10**-decimals + 1e-9, c
 
 # True cells are the model's state, one table per statistics group: (table, cell, the state
 # value, the year of the state row relative to the year of publication).
@@ -136,6 +138,31 @@ for q in csv.DictReader(open(sys.argv[3])):
     assert int(q["seeds_played"]) == 12 and q["seeds_stopped"] == "0", q
     assert abs(float(q["p50"]) - statistics.median(values)) < 1e-9 * max(1, abs(float(q["p50"]))), q
 PY
+# Every seed draws its own first year: no two of the twelve seeds give the same indicators.
+python3 - a1.csv <<'PY' || fail "distinct seeds, distinct first years"
+import csv, sys
+rows = list(csv.DictReader(open(sys.argv[1])))
+first = min(r["year"] for r in rows)
+years = [tuple(r[f"seed{k}"] for r in rows if r["year"] == first) for k in range(1, 13)]
+assert len(set(years)) == 12, years
+PY
+# With no seeds output named, the last year's quantiles go to standard output: the figures of
+# --seeds-csv, with the decimals of the debrief (two for the prices, one for the rest).
+"$sim" --years 5 --buy 1,3,9 --seeds 12 --jobs 3 >table.txt 2>err.txt || fail "--seeds alone: exit $?"
+python3 - table.txt q1.csv <<'PY' || fail "--seeds alone prints the last year's quantiles"
+import csv, sys
+lines = open(sys.argv[1]).read().splitlines()
+q = list(csv.DictReader(open(sys.argv[2])))
+last = max(r["year"] for r in q)
+assert lines[0] == f"{last} under 12 seeds: 12 played the year, 0 stopped in it, 0 with rows refused", lines[0]
+assert lines[1].split() == ["indicator", "p05", "p50", "p95"], lines[1]
+rows = [r for r in q if r["year"] == last]
+assert len(lines) == 2 + len(rows), len(lines)
+for line, r in zip(lines[2:], rows):
+    d = 2 if r["indicator"].startswith("marketPrice") else 1
+    assert line.split()[-3:] == [f"{float(r[k]):.{d}f}" for k in ("p05", "p50", "p95")], (line, r)
+assert lines[2].startswith("Nutrition shortfall, North labourers (% of the group)"), lines[2]
+PY
 decisions diverge.csv 3 'officialBuyingPrice[0]=12'
 "$sim" --decisions diverge.csv --seeds 6 --seeds-csv qd.csv >out.txt 2>err.txt
 code=$?
@@ -189,9 +216,59 @@ for name, d, years in (("anna", live, 3), ("ben", ben, 5)):
     assert int(table[name]["years_played"]) == years and table[name]["last_year"] == last["year"]
     for k in ("foreignReserves", "nutritionShortfallA[7]", "marketPrice[0][2]"):
         assert abs(float(table[name][k]) - float(last[k])) <= 1e-9 * max(1, abs(float(last[k]))), k
-    # Statistics received: groups 1, 3 and 9 (80 + 25 + 10) in each year whose purchase was
-    # published before the save; group 1's of the last year is published a year later.
-    assert float(table[name]["statistics_spent"]) == 115 * years - 80, table[name]
+    # Statistics paid: groups 1, 3 and 9 (80 + 25 + 10) every year, group 1's of the last year
+    # too, though its figures come after the save.
+    assert float(table[name]["statistics_spent"]) == 115 * years, table[name]
+PY
+
+# A saved run read back gives the page of the run played straight, byte for byte: a run of one
+# year, one that crosses into a second five-year period of the information budget, and a saved
+# run loaded, played on and saved again. A run without a class key (anna) does not keep its
+# random mode: all but that line is the same.
+same_page() {  # same_page WHAT LIVE_DIR LIVE_HTML RUN [nokey]
+  local what=$1 live=$2 page=$3 run=$4 nokey=${5:-}
+  rm -rf read.dir
+  "$sim" --load "$run" --years 0 --debrief-csv read.dir --debrief read.html 2>err.txt ||
+    fail "$what: --load $run --years 0: exit $? ($(cat err.txt))"
+  if [[ -n $nokey ]]; then
+    for f in "$live/glance.csv" read.dir/glance.csv "$page" read.html; do
+      grep -v 'Random disturbances' "$f" | cut -d, -f3 --complement >"$f.nokey" && mv "$f.nokey" "$f"
+    done
+  fi
+  for f in "$live"/*.csv; do
+    cmp -s "$f" "read.dir/${f##*/}" || fail "$what: ${f##*/} read back differs: $(diff "$f" "read.dir/${f##*/}" | head -4)"
+  done
+  cmp -s "$page" read.html || fail "$what: the page read back differs"
+}
+"$sim" --years 3 --buy 1,3,9 --debrief anna.live.html 2>/dev/null || fail "anna's page: $?"
+same_page "three years" anna.live anna.live.html anna nokey
+"$sim" --years 1 --buy 2,4 --seed 5 --save one --debrief-csv one.live --debrief one.html 2>/dev/null ||
+  fail "save one: $?"
+same_page "one year" one.live one.html one
+# Groups 1, 3, 5, 6, 9 and 12 cost 80 + 25 + 15 + 40 + 10 + 10 = 180 a year out of 1000 for
+# five years; the sixth year starts a new budget.
+"$sim" --years 7 --buy 1,3,5,6,9,12 --seed 2 --fit-stock --save long --debrief-csv long.live \
+  --debrief long.html 2>/dev/null || fail "save long: $?"
+[[ $(cut -d, -f6,7 long.live/glance.csv | sed -n '5,7p' | tr '\n' ' ') == "180,280 180,100 180,820 " ]] ||
+  fail "the five-year budget: $(cat long.live/glance.csv)"
+same_page "seven years" long.live long.html long
+"$sim" --years 2 --buy 3,9 --seed 4 --save part 2>/dev/null || fail "save part: $?"
+"$sim" --load part --years 2 --buy 1,5 --save whole --debrief-csv whole.live --debrief whole.html \
+  2>/dev/null || fail "save whole: $?"
+same_page "played on" whole.live whole.html whole
+# Every error is the published figure, as the cell shows it, against the true one.
+python3 - dcsv/cells.csv long.live/cells.csv <<'PY' || fail "error_percent recomputed"
+import csv, sys
+for name in sys.argv[1:]:
+    rows = list(csv.DictReader(open(name)))
+    assert rows, name
+    for r in rows:
+        true = float(r["true"])
+        if true == 0:
+            assert r["error_percent"] == "", r
+            continue
+        error = (float(r["published"].rstrip("%")) - true) / abs(true) * 100
+        assert r["error_percent"] == f"{error:.3f}", (r, f"{error:.3f}")
 PY
 # A debrief's decisions.csv is a decisions file: read back from the saved run it is the live
 # run's, byte for byte, and played again it gives the same years.
@@ -289,9 +366,10 @@ assert order == sorted(order), "sections out of order"
 images = int(re.search(r'data-images="(\d+)"', dom).group(1))
 assert dom.count('data-loaded="yes"') == images and 'data-loaded="no"' not in dom, "an image failed"
 assert dom.count('class="indicator"') == 6, "indicator blocks"
-# With seeds a chart an indicator (the run, its median, 5 and 95 %), and one an indicator across
-# the compared runs.
-assert images == 17 + 17, images
+# With seeds a chart an indicator (the run, its median, 5 and 95 %); the compared runs' charts
+# are drawn in the page, one an indicator.
+assert images == 17, images
+assert dom.count("<svg") == 17, dom.count("<svg")
 assert "http://" not in dom and "https://" not in dom, "the page refers to the network"
 PY
 fi

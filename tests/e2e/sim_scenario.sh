@@ -143,7 +143,7 @@ EOF
   fail "--compare: $(cat err.txt)"
 grep -q ',class_key,scenario$' c.csv || fail "compare.csv: $(head -1 c.csv)"
 grep -q '^anna,.*,5,drought$' c.csv || fail "compare.csv: $(cat c.csv)"
-grep -q '<th class=l>Scenario</th><td>drought</td>' c.html || fail "the compare page names no scenario"
+grep -q '<th class="l run">anna</th><td class=l>5</td><td class=l title="drought">drought</td>' c.html || fail "the compare page names no scenario"
 
 grep -q -- '--scenario FILE' <("$sim" --help) || fail "--help does not list --scenario"
 
