@@ -10,6 +10,7 @@
 #include "screen/help_line.h"
 #include "screen/key.h"
 #include "screen/screen.h"
+#include "screen/text_resources.h"
 #include "statistics/chart_store.h"
 #include "statistics/state.h"
 
@@ -128,6 +129,9 @@ void FillSnapshot(const statistics::SnapshotStore& store, int first, int last, L
   }
 }
 
+// The title of table 10's pie (heading record 370).
+constexpr int kRuralPopulationHeading = 370;
+
 ChartState SnapshotChartOf(int t, bool pie, TableChart& chart) {
   // Table 11 draws from table 10's store.
   const int storeTable = t == 11 ? 10 : t;
@@ -157,7 +161,10 @@ ChartState SnapshotChartOf(int t, bool pie, TableChart& chart) {
   } else if (t == 10 && !pie) {
     FillSnapshot(store, 1, 8, group(0), chart);
   } else if (t == 10) {
+    // The pie shares out the rural groups only: titled for what it shows, not the table.
     chart.kind = ChartKind::kPie;
+    chart.title = CutTitle(std::string(screen::HeadingText(kRuralPopulationHeading).view()) + " " +
+                           std::string(statistics::st.snapshotLabel[family].view()));
     FillSnapshot(store, 1, 5, group(0), chart);
   } else if (t == 11) {
     chart.kind = ChartKind::kPie;

@@ -176,7 +176,8 @@ TEST_F(TableChartTest, SnapshotValuesLabelsAndTitles) {
   EXPECT_EQ(chart.kind, ChartKind::kPie);
   EXPECT_EQ(chart.count, 5);
   EXPECT_EQ(Texts(chart.labels, 5), (std::vector<std::string>{"K0", "K1", "K2", "K3", "K4"}));
-  EXPECT_EQ(chart.title, " Table 10 1994");
+  // The pie shares out the five rural groups only, and says so (heading 370), not the table.
+  EXPECT_EQ(chart.title, "H370 1994");
 
   ASSERT_EQ(charts::ChartOfTable(11, false, chart), ChartState::kReady);
   EXPECT_EQ(chart.kind, ChartKind::kPie);

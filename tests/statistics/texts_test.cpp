@@ -51,6 +51,7 @@ std::set<int> UsedHeadings() {
   for (int r = 1; r <= 9; ++r) used.insert(Menu(2, 1, 1, r));   // settings page 1
   for (int r = 1; r <= 8; ++r) used.insert(Menu(2, 1, 2, r));   // settings page 2
   for (int r = 346; r <= 369; ++r) used.insert(r);              // name lists
+  used.insert(370);                                             // table 10's pie
   return used;
 }
 
