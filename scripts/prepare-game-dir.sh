@@ -25,12 +25,12 @@ set_entry() {  # NAME CHECKSUM [kept]
   mv "$manifest.new" "$manifest"
 }
 # A game directory from before .shipped: a file equal to any version of the shipped file that
-# the repository's history holds is an untouched copy.
+# the repository's history holds (a merge's result included) is an untouched copy.
 ever_shipped() {  # NAME FILE
   git -C "$here" rev-parse --git-dir >/dev/null 2>&1 || return 1
   local blob
   blob=$(git -C "$here" hash-object "$2")
-  git -C "$here" log --all --format= --raw --no-abbrev -- "data/$1" 2>/dev/null |
+  git -C "$here" log --all -m --format= --raw --no-abbrev -- "data/$1" 2>/dev/null |
     awk '{ print $4 }' | grep -qx "$blob"
 }
 
