@@ -267,6 +267,17 @@ int BadArguments(const std::string& message) {
   return kBadArguments;
 }
 
+// Why an input file named on the command line cannot be read as `what` ("a decisions file"):
+// a directory, no such file, or not a regular file; empty when it can.
+std::string InputFileFault(const std::string& path, const std::string& what) {
+  if (platform::DirectoryExists(path)) return path + ": a directory, not " + what;
+  if (!platform::PathExists(path)) return path + ": no such file";
+  if (!platform::FileExists(path)) {
+    return path + ": not a regular file (a device or a pipe), not " + what;
+  }
+  return "";
+}
+
 // Returns -1 when the arguments are good, else the exit code.
 int ParseArguments(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
@@ -636,15 +647,9 @@ int Run(const Options& options) {
   platform::RemoveFile("histout.bin.new");
   std::vector<batch::YearDecisions> decisions;
   if (!options.decisionsFile.empty()) {
-    if (platform::DirectoryExists(options.decisionsFile)) {
-      return BadArguments(options.decisionsFile + ": a directory, not a decisions file");
-    }
-    if (!platform::PathExists(options.decisionsFile)) {
-      return BadArguments(options.decisionsFile + ": no such file");
-    }
-    if (!platform::FileExists(options.decisionsFile)) {
-      return BadArguments(options.decisionsFile +
-                          ": not a regular file (a device or a pipe), not a decisions file");
+    if (const std::string fault = InputFileFault(options.decisionsFile, "a decisions file");
+        !fault.empty()) {
+      return BadArguments(fault);
     }
     const std::vector<uint8_t> bytes = platform::ReadBinaryFile(options.decisionsFile);
     std::string error;
@@ -657,15 +662,9 @@ int Run(const Options& options) {
   // The scenario in force: --scenario FILE, else scenario.txt when it is there.
   dynamics::Scenario scenario;
   if (!options.scenarioFile.empty()) {
-    if (platform::DirectoryExists(options.scenarioFile)) {
-      return BadArguments(options.scenarioFile + ": a directory, not a scenario file");
-    }
-    if (!platform::PathExists(options.scenarioFile)) {
-      return BadArguments(options.scenarioFile + ": no such file");
-    }
-    if (!platform::FileExists(options.scenarioFile)) {
-      return BadArguments(options.scenarioFile +
-                          ": not a regular file (a device or a pipe), not a scenario file");
+    if (const std::string fault = InputFileFault(options.scenarioFile, "a scenario file");
+        !fault.empty()) {
+      return BadArguments(fault);
     }
     if (const std::string fault = dynamics::ReadScenarioFile(options.scenarioFile, scenario);
         !fault.empty()) {
