@@ -1,7 +1,7 @@
 // The checks the browser page makes with the game's own rules, before it hands a file to the
 // game (built into the browser version only; platform/web/korandel.js calls them): a class key
-// of the page address, a scenario file the player imports, and the options file of an imported
-// saved run. Each reads the bytes it is given and keeps nothing.
+// of the page address, a scenario file the player imports, and the files of an imported saved
+// run. Each reads the bytes it is given and keeps nothing.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -43,6 +43,22 @@ EMSCRIPTEN_KEEPALIVE int korandel_scenario_fault(const char* text, int length, c
                                                  int capacity) {
   dynamics::Scenario scenario;
   return Report(dynamics::ParseScenario(TextOf(text, length), scenario), out, capacity);
+}
+
+// Why a saved run's NAME.dmp and NAME.bin would not load, as a load refuses them.
+EMSCRIPTEN_KEEPALIVE int korandel_saved_run_fault(const char* name, int nameLength,
+                                                  const uint8_t* dump, int dumpLength,
+                                                  const uint8_t* records, int recordsLength,
+                                                  char* out, int capacity) {
+  return Report(storage::SavedRunBytesFault(TextOf(name, nameLength), dump,
+                                            static_cast<size_t>(std::max(0, dumpLength)), records,
+                                            static_cast<size_t>(std::max(0, recordsLength))),
+                out, capacity);
+}
+
+// How many saved runs the game's Load list shows (the first in name order).
+EMSCRIPTEN_KEEPALIVE int korandel_saved_run_list_size() {
+  return storage::kSavedRunListSize;
 }
 
 // What is wrong with a saved run's NAME.opt ("line N: what"), as a load refuses it.

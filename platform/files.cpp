@@ -17,6 +17,19 @@
 #include "platform/format.h"
 #include "platform/runtime_error.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// In the browser the game directory is held in memory, and the page keeps it in the browser's
+// storage (platform/web/korandel.js). A directory's flush waits until the page has written what
+// changed: 0 when it is kept, 1 when the storage is full, 2 when the browser refused it.
+// clang-format off
+EM_JS(int, korandel_web_flush, (), {
+  return Asyncify.handleSleep(function(wakeUp) { Module.korandel.flush(wakeUp); });
+});
+// clang-format on
+#endif
+
 namespace platform {
 
 int lastFileError = 0;
@@ -553,6 +566,11 @@ void FlushDirectory(std::string_view path) {
   ::close(fd);
   // Some file systems cannot flush a directory; their renames last without it.
   if (!flushed && error != EINVAL && error != ENOTSUP) RaiseIo(error, true, path);
+#if defined(__EMSCRIPTEN__)
+  const int kept = korandel_web_flush();
+  if (kept == 1) RaiseIo(ENOSPC, true, path);
+  if (kept != 0) RaiseIo(EIO, true, path);
+#endif
 }
 
 void RenameFile(std::string_view from, std::string_view to) {

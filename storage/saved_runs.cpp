@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dynamics/parameters.h"
+#include "model/state.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "storage/history.h"
@@ -71,7 +72,11 @@ std::string WriteFailure(const platform::RuntimeError& error) {
   switch (platform::lastFileError) {
     case ENOSPC:
     case EDQUOT:
+#if defined(__EMSCRIPTEN__)
+      return "the browser's storage is full: use Export run";
+#else
       return "the disk is full";
+#endif
     case EACCES:
     case EPERM:
     case EROFS:
@@ -187,6 +192,31 @@ std::string ReadRunOptionsText(std::string_view text, uint32_t& key, dynamics::S
   return "";
 }
 
+std::string SavedRunBytesFault(std::string_view name, const uint8_t* dump, size_t dumpSize,
+                               const uint8_t* records, size_t recordsSize) {
+  const std::string dumpFile = std::string(name) + std::string(kDumpExtension);
+  const std::string recordsFile = std::string(name) + std::string(kRecordsExtension);
+  const std::string dumpFault = CheckRunDump(dump, dumpSize);
+  if (!dumpFault.empty()) return dumpFile + " is damaged: " + dumpFault;
+  if (recordsSize % kYearRecordSize != 0)
+    return recordsFile + " is damaged: not a whole number of years";
+  for (size_t at = 0; at < recordsSize; at += kYearRecordSize) {
+    for (int t = 0; t < model::kTables; ++t) {
+      if (records[at + kTableOnOffset + t] > 1)
+        return recordsFile + " is damaged: a table switch is not 0 or 1";
+    }
+  }
+  if (recordsSize == 0) return recordsFile + " is damaged: it holds no year";
+  const uint8_t* last = records + recordsSize - kYearRecordSize;
+  const std::string pairFault =
+      RunPairFault(dump, static_cast<uint16_t>(last[kYearOffset] | last[kYearOffset + 1] << 8));
+  if (!pairFault.empty()) {
+    return dumpFile + " and " + recordsFile + " are of two different runs of " + std::string(name) +
+           ": " + pairFault;
+  }
+  return "";
+}
+
 RunFileResult SaveRun(std::string_view paddedName) {
   const std::string name = TrimmedRunName(paddedName);
   if (!IsRunName(name))
@@ -231,6 +261,10 @@ RunFileResult SaveRun(std::string_view paddedName) {
     // listing does it.
     try {
       FinishInterruptedSave(name);
+#if defined(__EMSCRIPTEN__)
+      // The browser's store holds the pair only once a flush has kept it there.
+      platform::FlushDirectory(directory);
+#endif
     } catch (const platform::RuntimeError&) {
       return Failed(reason, error.code);
     }

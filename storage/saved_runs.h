@@ -50,6 +50,12 @@ std::string RunOptionsText();
 // ("line N: ..."), the two left as they were; or empty.
 std::string ReadRunOptionsText(std::string_view text, uint32_t& key, dynamics::Scenario& scenario);
 
+// Why the bytes of a saved run's NAME.dmp and NAME.bin would not load, in the words a load
+// uses (the dump checked, the records whole with every table switch 0 or 1 and at least one
+// year, the two of one run); empty when they would.
+std::string SavedRunBytesFault(std::string_view name, const uint8_t* dump, size_t dumpSize,
+                               const uint8_t* records, size_t recordsSize);
+
 RunFileResult SaveRun(std::string_view name);
 RunFileResult LoadRun(std::string_view name);
 // Fills savedRunNames with the first 50 saved runs in name order: every NAME.dmp whose NAME

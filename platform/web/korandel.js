@@ -31,7 +31,7 @@ Module.korandel = (function () {
   // What the tests and a curious player can read: the time from the page's start to the first
   // wait for a key, each key's time to its frame, and whether the game waits for a key now.
   const stats = { firstPresentAt: 0, firstKeyWaitAt: 0, keyWaits: 0, presents: 0, keyToFrame: [], slowKeys: [],
-                  waitingForKey: false, storage: 'starting', persisted: 0,
+                  waitingForKey: false, storage: 'starting', persisted: 0, writes: 0, writing: false, shared: 0,
                   tones: 0, bells: 0 };
 
   function showMessage(text) {
@@ -257,30 +257,198 @@ Module.korandel = (function () {
   }
 
   // ---- The game directory in IndexedDB ----
+  // The game works on its directory in memory; the page keeps it in the browser's IndexedDB
+  // (in the database and the record layout of emscripten's IDBFS, which reads it in at the
+  // start). A write puts only what this tab changed since it last wrote or read, and deletes
+  // only what this tab removed: two tabs of the game never delete each other's files. A tab
+  // that has written saved runs tells the others (a BroadcastChannel), which read them in, so
+  // that every tab lists the same runs. Every write ends, kept or refused, and a directory
+  // flush of the game (a save) waits for it.
 
-  let syncing = false;
-  let syncAgain = false;
-  let lastSignature = '';
+  const STORE = 'FILE_DATA';
+  const CHANNEL = 'korandel-game-directory';
+  let known = new Map();  // path -> the mtime (ms) of the copy in the store, as this tab knows it
+  let writing = false;
+  let waitingForWrite = [];  // what waits for the next write: callbacks of (error)
   let storageFailed = false;
   let storageRefused = false;  // no IndexedDB at all: nothing is tried again
+  let tabs = null;  // the other tabs of the game
 
   function walk(path, out) {
-    for (const name of FS.readdir(path)) {
+    const names = FS.readdir(path);
+    for (let i = 0; i < names.length; i++) {
+      const name = names[i];
       if (name === '.' || name === '..') continue;
       const full = path + '/' + name;
       const st = FS.stat(full);
-      if (FS.isDir(st.mode)) {
-        out.push(full + '/');
-        walk(full, out);
-      } else {
-        out.push(full + ':' + st.size + ':' + st.mtime.getTime());
-      }
+      out.set(full, { mtime: st.mtime.getTime(), mode: st.mode });
+      if (FS.isDir(st.mode)) walk(full, out);
     }
     return out;
   }
 
-  function signature() {
-    try { return walk(GAME, []).join('\n'); } catch (e) { return ''; }
+  function localFiles() {
+    try { return walk(GAME, new Map()); } catch (e) { return new Map(); }
+  }
+
+  // The files of saved runs (not a save's temporary files), which the tabs share.
+  function isSharedRunFile(path) {
+    const dir = runDirectory();
+    return !!dir && path.startsWith(dir + '/') && path.indexOf('/', dir.length + 1) < 0 &&
+           /\.(dmp|bin|opt)$/.test(path);
+  }
+
+  // What this tab knows the store holds: every file read in at the start.
+  function rememberStored() {
+    known = new Map();
+    const files = localFiles();
+    files.forEach((entry, path) => known.set(path, entry.mtime));
+  }
+
+  function openStore(use) {
+    IDBFS.getDB(GAME, (error, db) => {
+      if (error) {
+        use(typeof error === 'object' ? error : new Error(String(error)), null);
+        return;
+      }
+      use(null, db);
+    });
+  }
+
+  // One transaction over the store; `fill` makes its requests. `done(error)` is called once:
+  // when the transaction completes, or is refused or aborted (a full store aborts it).
+  function transact(mode, fill, done) {
+    openStore((error, db) => {
+      if (error) { done(error); return; }
+      let ended = false;
+      const end = (e) => { if (!ended) { ended = true; done(e); } };
+      let t;
+      try {
+        t = db.transaction([STORE], mode);
+      } catch (e) {
+        end(e);
+        return;
+      }
+      t.oncomplete = () => end(null);
+      t.onabort = () => end(t.error || new DOMException('The write was aborted', 'AbortError'));
+      t.onerror = (event) => { event.preventDefault(); };
+      try {
+        fill(t.objectStore(STORE));
+      } catch (e) {
+        try { t.abort(); } catch (ignored) { /* already ended */ }
+        end(e);
+      }
+    });
+  }
+
+  function isFull(error) {
+    return !!error && (error.name === 'QuotaExceededError' || /quota/i.test(String(error.message)));
+  }
+
+  // Writes what changed in this tab; `done(error)`.
+  function writeChanges(done) {
+    const local = localFiles();
+    const put = [];
+    const removed = [];
+    local.forEach((entry, path) => {
+      if (known.get(path) !== entry.mtime) put.push(path);
+    });
+    known.forEach((mtime, path) => {
+      if (!local.has(path)) removed.push(path);
+    });
+    if (!put.length && !removed.length) {
+      done(null);
+      return;
+    }
+    put.sort();
+    const write = () => new Promise((resolve) => {
+      transact('readwrite', (store) => {
+        for (let i = 0; i < put.length; i++) {
+          const path = put[i];
+          const entry = local.get(path);
+          const value = { timestamp: new Date(entry.mtime), mode: entry.mode };
+          if (!FS.isDir(entry.mode)) value.contents = FS.readFile(path);
+          store.put(value, path);
+        }
+        for (let i = 0; i < removed.length; i++) store.delete(removed[i]);
+      }, resolve);
+    });
+    const locked = navigator.locks && navigator.locks.request
+      ? navigator.locks.request(CHANNEL, write) : write();
+    Promise.resolve(locked).then((error) => {
+      if (!error) {
+        for (let i = 0; i < put.length; i++) known.set(put[i], local.get(put[i]).mtime);
+        for (let i = 0; i < removed.length; i++) known.delete(removed[i]);
+        const shared = put.filter(isSharedRunFile);
+        const gone = removed.filter(isSharedRunFile);
+        if (tabs && (shared.length || gone.length)) {
+          tabs.postMessage({ changed: shared, removed: gone });
+        }
+      }
+      done(error || null);
+    }, (error) => done(error || new Error('the write failed')));
+  }
+
+  // The next write, for `callback(error)`; writes run one after the other.
+  function requestWrite(callback) {
+    waitingForWrite.push(callback);
+    if (!writing) startWrite();
+  }
+
+  function startWrite() {
+    const callbacks = waitingForWrite;
+    waitingForWrite = [];
+    writing = true;
+    stats.writing = true;
+    writeChanges((error) => {
+      writing = false;
+      stats.writing = false;
+      stats.writes++;
+      for (let i = 0; i < callbacks.length; i++) callbacks[i](error);
+      if (waitingForWrite.length) startWrite();
+    });
+  }
+
+  // Saved runs another tab has written or removed, read in (unless this tab changed them too).
+  function takeShared(message) {
+    if (!runtimeReady || storageRefused || !message) return;
+    const changed = (message.changed || []).filter(isSharedRunFile);
+    const removed = (message.removed || []).filter(isSharedRunFile);
+    const untouched = (path) => {
+      let now = null;
+      try { now = FS.stat(path).mtime.getTime(); } catch (e) { now = null; }
+      return now === null ? !known.has(path) : known.get(path) === now;
+    };
+    for (let i = 0; i < removed.length; i++) {
+      const path = removed[i];
+      if (!untouched(path)) continue;
+      try { FS.unlink(path); } catch (e) { /* gone already */ }
+      known.delete(path);
+    }
+    const read = [];
+    transact('readonly', (store) => {
+      for (let i = 0; i < changed.length; i++) {
+        const path = changed[i];
+        const request = store.get(path);
+        request.onsuccess = () => { if (request.result) read.push([path, request.result]); };
+      }
+    }, (error) => {
+      if (!error) {
+        for (let i = 0; i < read.length; i++) {
+          const path = read[i][0];
+          const entry = read[i][1];
+          if (!untouched(path) || !entry.contents) continue;
+          try {
+            FS.writeFile(path, entry.contents);
+            const at = entry.timestamp.getTime();
+            FS.utime(path, at, at);
+            known.set(path, at);
+          } catch (e) { /* left to the next start */ }
+        }
+      }
+      stats.shared++;
+      refreshRuns();
+    });
   }
 
   function storageProblem(what, error) {
@@ -293,44 +461,62 @@ Module.korandel = (function () {
                 'saved run as files.');
   }
 
+  // What the write's end means for the page: its message, the run list.
+  function written(error) {
+    if (error) {
+      storageProblem(isFull(error)
+        ? 'The browser\'s storage for this page is full: the last saved runs and printed ' +
+          'tables could not be kept'
+        : 'The browser refused to keep the game\'s files', error);
+    } else {
+      stats.persisted++;
+      if (storageFailed) {
+        // Room again: what was not kept is kept now.
+        storageFailed = false;
+        showMessage('');
+      }
+      stats.storage = 'kept';
+    }
+    refreshRuns();
+  }
+
   function persistIfChanged() {
     if (!runtimeReady || storageRefused) return;
-    const now = signature();
-    if (now === lastSignature) return;
-    if (syncing) {
-      syncAgain = true;
+    requestWrite(written);
+  }
+
+  // The store's side of emscripten's FS.syncfs and of every fsync the game makes (which
+  // emscripten's IDBFS would answer with a copy of the whole directory over the store, and
+  // never answer at all when the store is full): a write of what changed.
+  function keep(callback) {
+    if (!runtimeReady || storageRefused) {
+      callback(null);
       return;
     }
-    syncing = true;
-    const done = (error) => {
-      syncing = false;
-      if (error) {
-        const full = error.name === 'QuotaExceededError' || /quota/i.test(String(error.message));
-        storageProblem(full
-          ? 'The browser\'s storage for this page is full: the last saved runs and printed ' +
-            'tables could not be kept'
-          : 'The browser refused to keep the game\'s files', error);
-      } else {
-        lastSignature = now;
-        stats.persisted++;
-        if (storageFailed) {
-          // Room again: what was not kept is kept now.
-          storageFailed = false;
-          showMessage('');
-        }
-        stats.storage = 'kept';
-      }
-      refreshRuns();
-      if (syncAgain) {
-        syncAgain = false;
-        persistIfChanged();
-      }
-    };
-    try {
-      FS.syncfs(false, done);
-    } catch (error) {
-      done(error);
+    requestWrite((error) => {
+      written(error);
+      callback(error);
+    });
+  }
+
+  // The game's flush of a directory: `wakeUp(0)` once what changed is kept, 1 when the store
+  // is full, 2 when the browser refused it (an fsync cannot say which: emscripten's answers
+  // success either way). Without a store the game goes on as before.
+  function flush(wakeUp) {
+    if (!runtimeReady || storageRefused) {
+      wakeUp(0);
+      return;
     }
+    requestWrite((error) => {
+      written(error);
+      wakeUp(error ? (isFull(error) ? 1 : 2) : 0);
+    });
+  }
+
+  function startSharing() {
+    if (typeof BroadcastChannel !== 'function' || storageRefused) return;
+    tabs = new BroadcastChannel(CHANNEL);
+    tabs.onmessage = (event) => takeShared(event.data);
   }
 
   function sameBytes(a, b) {
@@ -372,6 +558,7 @@ Module.korandel = (function () {
     if (runs) makeDirectories(runs);
     FS.chdir(GAME);
     runtimeReady = true;
+    startSharing();
     const startable = setStartOptions();
     // Ask the browser not to clear the saved runs when it runs short of space.
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
@@ -913,7 +1100,8 @@ Module.korandel = (function () {
 
   return { open: open, close: close, present: present, takeKey: takeKey, hasKey: hasKey,
            wait: wait, tone: tone, soundAvailable: soundAvailable, ended: programEnded, stats: stats,
-           prepareGameDirectory: prepareGameDirectory,
+           prepareGameDirectory: prepareGameDirectory, flush: flush, keep: keep,
+           storeRead: rememberStored,
            storageRefused: (what, error) => { storageRefused = true; storageProblem(what, error); },
            runtimeError: (line) => { lastRuntimeError = line; },
            savedRuns: savedRuns, withCrLf: withCrLf, importFiles: importFiles };
@@ -946,6 +1134,10 @@ Module.preRun = (Module.preRun || []).concat([() => {
     return;
   }
   FS.mount(IDBFS, {}, '/game');
+  // The store is read in by IDBFS, and written by the page alone (Module.korandel.keep).
+  const readIn = IDBFS.syncfs;
+  IDBFS.syncfs = (mount, populate, callback) =>
+    populate ? readIn(mount, true, callback) : Module.korandel.keep(callback);
   Module.korandel.stats.storage = 'loading';
   addRunDependency('korandel-storage');
   let done = false;
@@ -953,6 +1145,7 @@ Module.preRun = (Module.preRun || []).concat([() => {
     if (done) return;
     done = true;
     if (error) Module.korandel.storageRefused(refused, error);
+    else Module.korandel.storeRead();
     removeRunDependency('korandel-storage');
   };
   try {

@@ -33,7 +33,7 @@ function check(ok, what) {
 
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = http.createServer((request, response) => {
+const serve = (request, response) => {
   let name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
   if (name === '/') name = '/index.html';
   const file = path.join(webDir, path.normalize(name));
@@ -53,9 +53,16 @@ const server = http.createServer((request, response) => {
                               'Cache-Control': 'no-store' });
     response.end(data);
   });
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+};
+// Each server is an origin of its own: a store of its own in the browser.
+const servers = [];
+async function newOrigin() {
+  const s = http.createServer(serve);
+  servers.push(s);
+  await new Promise((resolve) => s.listen(0, '127.0.0.1', resolve));
+  return `http://127.0.0.1:${s.address().port}/`;
+}
+const url = await newOrigin();
 
 // ---- Chromium: headless, a fresh profile, nothing fetched from outside ----
 
@@ -791,6 +798,129 @@ try {
   }
   await page.close();
 
+  // ---- 11. The store: two tabs, a full store ----
+  // What the browser's store holds under /game (the IDBFS records), by path.
+  const stored = (p, pattern) => p.evaluate((pattern) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/game');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const out = {};
+      const t = db.transaction(['FILE_DATA'], 'readonly');
+      const cursor = t.objectStore('FILE_DATA').openCursor();
+      cursor.onsuccess = () => {
+        const c = cursor.result;
+        if (!c) return;
+        if (new RegExp(pattern).test(c.key)) out[c.key] = c.value.contents ? Array.from(c.value.contents) : null;
+        c.continue();
+      };
+      t.oncomplete = () => { db.close(); resolve(out); };
+    };
+  }), pattern.source);
+  const storedRunNames = async (p) => Object.keys(await stored(p, /^\/game\/runs\/[^/]+$/))
+    .map((k) => k.split('/').pop()).sort();
+  // Menu 3.1 from the main menu's second item (Information, where a start leaves it); back
+  // there with saved().
+  async function saveAs(name) {
+    await press('ArrowRight', 'Enter', 'Enter');
+    for (const c of name) await press(c);
+    await press('Enter');
+  }
+  const saved = () => press('Escape', 'ArrowLeft');
+  const writesDone = () => page.waitForFunction(() => Module.korandel.stats.writes > 0 &&
+    !Module.korandel.stats.writing, { timeout: timeout });
+
+  // Two tabs of one store: each saves a run; the store keeps both, and each tab lists the
+  // other's run without a reload.
+  const tabsUrl = await newOrigin();
+  const tabA = await openPage();
+  await tabA.goto(tabsUrl, { waitUntil: 'load' });
+  page = tabA;
+  await waitForMainMenu();
+  const tabB = await openPage();
+  await tabB.goto(tabsUrl, { waitUntil: 'load' });
+  page = tabB;
+  await waitForMainMenu();
+  await tabB.bringToFront();
+  await saveAs('tabb');
+  await saved();
+  await writesDone();
+  page = tabA;
+  await tabA.bringToFront();
+  await saveAs('taba');
+  await saved();
+  await writesDone();
+  const bothStored = await storedRunNames(tabA);
+  check(['taba.bin', 'taba.dmp', 'tabb.bin', 'tabb.dmp'].every((n) => bothStored.includes(n)),
+        `two tabs' saves are both kept in the store (${bothStored.join(', ')})`);
+  const listedIn = (p) => p.waitForFunction(() => {
+    const names = Module.korandel.savedRuns().map((r) => r.name);
+    return names.includes('taba') && names.includes('tabb');
+  }, { timeout: 5000 }).then(() => true, () => false);
+  check((await listedIn(tabA)) && (await listedIn(tabB)), 'each tab lists the other tab\'s run');
+  // A's game loads B's run from its own Load list (taba first, tabb second).
+  await press('ArrowRight', 'Enter', 'ArrowDown', 'Enter', 'ArrowDown', 'Enter');
+  await press('Escape', 'ArrowLeft');
+  const loadedB = Buffer.from((await readGameFile('histout.bin')) || []);
+  const storedB = await stored(tabA, /^\/game\/runs\/tabb\.bin$/);
+  check(storedB['/game/runs/tabb.bin'] && loadedB.equals(Buffer.from(storedB['/game/runs/tabb.bin'])),
+        'a tab loads the run the other tab saved');
+  await tabB.close();
+  await tabA.reload({ waitUntil: 'load' });
+  await waitForMainMenu();
+  const afterTabs = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+  check(afterTabs.includes('taba') && afterTabs.includes('tabb'),
+        `after the tabs, a reload lists both runs (${afterTabs.join(', ')})`);
+  await tabA.close();
+
+  // A full store (a real quota, set through the DevTools protocol, below what the store holds):
+  // the save says so in the game's message box, the game goes on, and the run saved before
+  // stands in the store.
+  const quotaUrl = await newOrigin();
+  page = await openPage();
+  await page.goto(quotaUrl, { waitUntil: 'load' });
+  await waitForMainMenu();
+  await saveAs('qa1');
+  await saved();
+  await writesDone();
+  const qa1Before = await stored(page, /^\/game\/runs\/qa1\./);
+  // The browser takes a new quota when it next opens the store, once the last page has closed
+  // it for a while.
+  await page.close();
+  await new Promise((r) => setTimeout(r, 3000));
+  page = await openPage();
+  const devtools = await page.target().createCDPSession();
+  const origin = quotaUrl.replace(/\/$/, '');
+  await devtools.send('Storage.overrideQuotaForOrigin', { origin: origin, quotaSize: 32 * 1024 });
+  await page.goto(quotaUrl, { waitUntil: 'load' });
+  await waitForMainMenu();
+  // A year on, so that the new save differs from the old one.
+  await playYear();
+  await press('ArrowRight');
+  const beforeFull = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+  await saveAs('qa1');
+  const fullBox = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+  await page.screenshot({ path: path.join(outDir, 'web_quota_full.png') });
+  check((fullBox.aa0000 || 0) > (beforeFull.aa0000 || 0) + 2000,
+        'a save into a full store ends with the game\'s red message box');
+  await press(' ', 'Escape', 'ArrowLeft');
+  await checkMainMenu('after the save into a full store');
+  const qa1After = await stored(page, /^\/game\/runs\/qa1\./);
+  check(JSON.stringify(Object.keys(qa1After).sort()) === JSON.stringify(Object.keys(qa1Before).sort()) &&
+        Object.keys(qa1Before).every((k) => Buffer.from(qa1Before[k]).equals(Buffer.from(qa1After[k]))),
+        `the run saved before stands whole in the store (${Object.keys(qa1After).join(', ')})`);
+  const left = await page.evaluate(() => Module.FS.readdir('/game/runs').filter((n) => /new|ready/.test(n)));
+  check(left.length === 0, `the failed save leaves no temporary files (${left.join(', ')})`);
+  await devtools.send('Storage.overrideQuotaForOrigin', { origin: origin });
+  await saveAs('qa1');
+  await saved();
+  const qa1Again = await stored(page, /^\/game\/runs\/qa1\./);
+  const keptAgain = Object.keys(qa1Again).sort().join(', ');
+  check(keptAgain === '/game/runs/qa1.bin, /game/runs/qa1.dmp' &&
+        !Buffer.from(qa1Again['/game/runs/qa1.dmp']).equals(Buffer.from(qa1Before['/game/runs/qa1.dmp'])),
+        `with room again the new save is kept (${keptAgain})`);
+  await page.close();
+
   check(pageErrors.length === 0, `no errors on the page (${pageErrors.join(' | ')})`);
 } catch (error) {
   failures++;
@@ -800,7 +930,7 @@ try {
   }
 } finally {
   await browser.close();
-  server.close();
+  for (const s of servers) s.close();
   fs.rmSync(profile, { recursive: true, force: true });
   fs.rmSync(downloads, { recursive: true, force: true });
   fs.rmSync(importDir, { recursive: true, force: true });
