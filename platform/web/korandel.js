@@ -11,7 +11,12 @@ Module.korandel = (function () {
   const SHIPPED = ['HEADFIL1.TXT', 'HELPFIL1.TXT', 'tabheads.txt', 'parmfile.txt', 'destin.txt',
                    'histhis.bin'];
   const RUN_NAME = /^[A-Za-z0-9]{2,8}$/;
-  const MAX_IMPORT_BYTES = 16 * 1024 * 1024;
+  // The most an import takes in one file, and what Export makes at most: past any store the
+  // browser gives a page of 200 runs.
+  const MAX_IMPORT_BYTES = 256 * 1024 * 1024;
+  // The saved runs the browser keeps at most, and the files a zip of them can hold.
+  const MAX_RUNS = 200;
+  const MAX_ZIP_MEMBERS = 3 * MAX_RUNS;
   const MAX_SCENARIO_BYTES = 64 * 1024;
   // The scenarios shipped with the game, preloaded as NAME.txt; an imported scenario is kept,
   // under the player's file name, alone in its own folder of the game directory.
@@ -45,19 +50,34 @@ Module.korandel = (function () {
 
   // ---- The picture ----
 
+  // The picture as large as the window allows below the message and above the bar and the key
+  // pad, its display aspect kept; by whole multiples of its pixels (in the screen's own pixels)
+  // where the window has room for twice its size or more, so that every border stays crisp.
   function fit() {
     const full = document.fullscreenElement === screenBox;
-    const availW = full ? window.innerWidth : window.innerWidth - 24;
-    const used = full ? 0 : $('bar').offsetHeight + messageBox.offsetHeight + 40;
+    const legend = $('legend');
+    const beside = !full && legend && legend.offsetParent ? legend.offsetWidth + 12 : 0;
+    const width = Math.min(window.innerWidth, document.documentElement.clientWidth || window.innerWidth);
+    const availW = full ? window.innerWidth : width - 16 - beside;
+    const heightOf = (id) => ($(id) && $(id).offsetParent ? $(id).offsetHeight + 8 : 0);
+    const used = full ? 0 : heightOf('bar') + heightOf('pad') + heightOf('import-report') +
+                            messageBox.offsetHeight + 32;
     const availH = Math.max(60, window.innerHeight - used);
-    let w = availW;
+    let w = Math.max(1, availW);
     let h = w / aspect;
     if (h > availH) {
       h = availH;
       w = h * aspect;
     }
-    canvas.style.width = Math.max(1, Math.floor(w)) + 'px';
-    canvas.style.height = Math.max(1, Math.floor(h)) + 'px';
+    const ratio = window.devicePixelRatio || 1;
+    const whole = Math.floor((w * ratio + 0.01) / canvas.width);
+    if (whole >= 2) {
+      w = canvas.width * whole / ratio;
+      h = w / aspect;
+    }
+    stats.scale = +(w * ratio / canvas.width).toFixed(3);
+    canvas.style.width = Math.max(1, Math.round(w)) + 'px';
+    canvas.style.height = Math.max(1, Math.round(h)) + 'px';
   }
 
   function open(width, height, displayAspect) {
@@ -69,6 +89,7 @@ Module.korandel = (function () {
     if (!context) return false;
     context.fillStyle = '#000';
     context.fillRect(0, 0, width, height);
+    toGame();
     fit();
     return true;
   }
@@ -125,8 +146,9 @@ Module.korandel = (function () {
     ArrowUp: EXTENDED + 72, ArrowDown: EXTENDED + 80, ArrowLeft: EXTENDED + 75,
     ArrowRight: EXTENDED + 77, Delete: EXTENDED + 83, Home: EXTENDED + 71, End: EXTENDED + 79,
     PageUp: EXTENDED + 73, PageDown: EXTENDED + 81, Insert: EXTENDED + 82,
-    Enter: 13, Escape: 27, Backspace: 8, Tab: 9,
+    Enter: 13, Escape: 27, Backspace: 8,
   };
+  // Tab is the browser's: it moves from the game to the buttons under it.
   const keys = [];
   let waiter = null;
 
@@ -138,10 +160,22 @@ Module.korandel = (function () {
     return c >= 32 && c < 256 && c !== 127 ? c : -1;
   }
 
+  // The page's own controls (the bar, the key pad) keep their keys; Esc on them gives the keys
+  // back to the game.
+  function onPageControl(target) {
+    return !!target && target !== canvas && /^(INPUT|SELECT|TEXTAREA|BUTTON)$/.test(target.tagName);
+  }
+
+  function toGame() {
+    if (canvas && document.activeElement !== canvas) canvas.focus({ preventScroll: true });
+  }
+
   function onKeyDown(event) {
-    const target = event.target;
-    if (target && (target.tagName === 'INPUT' || target.tagName === 'SELECT' ||
-                   target.tagName === 'TEXTAREA')) {
+    if (onPageControl(event.target)) {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        toGame();
+      }
       return;
     }
     startAudio();
@@ -158,8 +192,19 @@ Module.korandel = (function () {
     const code = keyCode(event);
     if (code < 0 || ended) return;
     event.preventDefault();
+    sendCode(code);
+  }
+
+  function sendCode(code) {
     keys.push({ code: code, time: performance.now() });
     if (waiter && waiter.forKey) finishWait(waiter);
+  }
+
+  // A key of the on-page pad, named as KeyboardEvent.key names it.
+  function sendKey(name) {
+    startAudio();
+    const code = keyCode({ key: name, ctrlKey: false, altKey: false, metaKey: false });
+    if (code >= 0 && !ended) sendCode(code);
   }
 
   function takeKey() {
@@ -603,6 +648,14 @@ Module.korandel = (function () {
   const scenarioFault = (bytes) => faultOf(Module._korandel_scenario_fault, bytes);
   const runOptionsFault = (bytes) => faultOf(Module._korandel_run_options_fault, bytes);
 
+  // Why a run's .dmp and .bin would not load ("NAME.bin is damaged: ..."), or ''.
+  function savedRunFault(name, dump, records) {
+    const nameBytes = new TextEncoder().encode(name);
+    return withBytes(nameBytes, (n, nLength) => withBytes(dump, (d, dLength) =>
+      faultOf((r, rLength, out, capacity) => Module._korandel_saved_run_fault(
+        n, nLength, d, dLength, r, rLength, out, capacity), records)));
+  }
+
   // ---- The class key and the scenario the game starts with ----
   // The page writes them into the game directory before the game starts (line 2 of destin.txt,
   // scenario.txt), and the game reads them as it reads its own files. The address gives them
@@ -813,24 +866,29 @@ Module.korandel = (function () {
   }
 
   // The saved runs: a .dmp whose name is 2 to 8 letters or digits, with its .bin, and its .opt
-  // (the class key and scenario it was played under) when it has one.
+  // (the class key and scenario it was played under) when it has one; in the order of the
+  // game's Load list (by file name).
   function savedRuns() {
     const dir = runDirectory();
     if (!dir) return [];
     let names;
     try { names = FS.readdir(dir); } catch (e) { return []; }
+    names = names.slice().sort();
     const runs = [];
-    for (const name of names) {
-      const m = /^(.*)\.dmp$/i.exec(name);
+    for (let i = 0; i < names.length; i++) {
+      const name = names[i];
+      const m = /^(.*)\.dmp$/.exec(name);
       if (!m || !RUN_NAME.test(m[1])) continue;
-      const beside = (ext) => {
-        const found = names.find((n) => n.toLowerCase() === m[1].toLowerCase() + ext);
-        return found ? dir + '/' + found : null;
-      };
+      const beside = (ext) => (names.includes(m[1] + ext) ? dir + '/' + m[1] + ext : null);
       runs.push({ name: m[1], dmp: dir + '/' + name, bin: beside('.bin'), opt: beside('.opt') });
     }
-    runs.sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
     return runs;
+  }
+
+  // How many runs the game's Load list shows: the page lists the same ones.
+  function listSize() {
+    return runtimeReady && Module._korandel_saved_run_list_size
+      ? Module._korandel_saved_run_list_size() : 50;
   }
 
   function refreshRuns() {
@@ -838,25 +896,28 @@ Module.korandel = (function () {
     if (!select || !runtimeReady) return;
     const chosen = select.value;
     const runs = savedRuns();
+    const listed = runs.slice(0, listSize());
     select.textContent = '';
-    if (!runs.length) {
+    const option = (value, text, disabled) => {
       const o = document.createElement('option');
-      o.value = '';
-      o.textContent = 'no saved runs';
+      o.value = value;
+      o.textContent = text;
+      o.disabled = !!disabled;
       select.appendChild(o);
+    };
+    if (!runs.length) option('', 'no saved runs');
+    for (let i = 0; i < listed.length; i++) option(listed[i].name, listed[i].name);
+    if (runs.length > listed.length) {
+      option('', (runs.length - listed.length) + ' more, not in the game\'s Load list ' +
+             '(first ' + listed.length + ' by name)', true);
     }
-    for (const run of runs) {
-      const o = document.createElement('option');
-      o.value = run.name;
-      o.textContent = run.name;
-      select.appendChild(o);
-    }
-    if (runs.some((r) => r.name === chosen)) select.value = chosen;
-    $('export').disabled = !runs.length;
+    if (listed.some((r) => r.name === chosen)) select.value = chosen;
+    $('export').disabled = !listed.length;
+    $('delete').disabled = !listed.length;
     $('export-all').disabled = !runs.length;
   }
 
-  // ---- Zip files of stored (uncompressed) entries ----
+  // ---- Zip files: Export writes stored members; Import reads stored and deflated ones ----
 
   const CRC_TABLE = (() => {
     const t = new Uint32Array(256);
@@ -918,8 +979,11 @@ Module.korandel = (function () {
     return new Blob(parts.concat(central, [end.buffer]), { type: 'application/zip' });
   }
 
-  // The entries of a zip file; only stored entries, as Export writes them.
-  function readZip(bytes) {
+  // The members of a zip file: stored ones (as Export writes them) and deflated ones (as an
+  // ordinary zip tool writes them, unpacked by the browser's DecompressionStream), each
+  // checked against its size and CRC. Returns { entries, refused }: a member that cannot be
+  // read is refused with the reason; a file that is no zip at all throws.
+  async function readZip(bytes, limit) {
     const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
     let end = -1;
     for (let i = bytes.length - 22; i >= Math.max(0, bytes.length - 22 - 65535); i--) {
@@ -928,30 +992,90 @@ Module.korandel = (function () {
         break;
       }
     }
-    if (end < 0) throw new Error('not a zip file');
+    if (end < 0) throw new Error('it is not a zip file');
     const count = view.getUint16(end + 10, true);
+    if (count > MAX_ZIP_MEMBERS) {
+      throw new Error('it holds ' + count + ' files, more than the ' + MAX_RUNS +
+                      ' saved runs the browser keeps can have');
+    }
     let at = view.getUint32(end + 16, true);
     const entries = [];
+    const refused = [];
+    let unpacked = 0;
     for (let n = 0; n < count; n++) {
       if (at + 46 > bytes.length || view.getUint32(at, true) !== 0x02014b50) {
-        throw new Error('damaged zip directory');
+        throw new Error('its list of files is damaged');
       }
+      const flags = view.getUint16(at + 8, true);
       const method = view.getUint16(at + 10, true);
-      const size = view.getUint32(at + 20, true);
+      const crc = view.getUint32(at + 16, true);
+      const packedSize = view.getUint32(at + 20, true);
+      const size = view.getUint32(at + 24, true);
       const nameLength = view.getUint16(at + 28, true);
       const skip = view.getUint16(at + 30, true) + view.getUint16(at + 32, true);
       const localAt = view.getUint32(at + 42, true);
       const name = new TextDecoder().decode(bytes.subarray(at + 46, at + 46 + nameLength));
       at += 46 + nameLength + skip;
       if (name.endsWith('/')) continue;
-      if (method !== 0) throw new Error(name + ' is compressed; import the .dmp and .bin files');
-      if (localAt + 30 > bytes.length) throw new Error('damaged zip entry ' + name);
+      const refuse = (why) => refused.push({ name: name, why: why });
+      if (flags & 1) { refuse('it is encrypted'); continue; }
+      if (method !== 0 && method !== 8) { refuse('it is packed in a way this page cannot read (method ' + method + ')'); continue; }
+      if (localAt + 30 > bytes.length || view.getUint32(localAt, true) !== 0x04034b50) {
+        refuse('it is damaged');
+        continue;
+      }
       const start = localAt + 30 + view.getUint16(localAt + 26, true) +
                     view.getUint16(localAt + 28, true);
-      if (start + size > bytes.length) throw new Error('damaged zip entry ' + name);
-      entries.push({ name: name, bytes: bytes.slice(start, start + size) });
+      if (start + packedSize > bytes.length) { refuse('it is cut short'); continue; }
+      unpacked += size;
+      if (size > limit || unpacked > limit) {
+        refuse('unpacked it is larger than ' + megabytes(limit));
+        continue;
+      }
+      const packed = bytes.subarray(start, start + packedSize);
+      let data;
+      try {
+        data = method === 0 ? packed.slice() : await inflate(packed, size);
+      } catch (error) {
+        refuse(error.message);
+        continue;
+      }
+      if (data.length !== size || crc32(data) !== crc) { refuse('it is damaged (its check sum differs)'); continue; }
+      entries.push({ name: name, bytes: data });
     }
-    return entries;
+    return { entries: entries, refused: refused };
+  }
+
+  // A deflated member unpacked, at most `size` bytes of it.
+  async function inflate(packed, size) {
+    if (typeof DecompressionStream !== 'function') {
+      throw new Error('it is compressed, and this browser cannot unpack it: unzip the file ' +
+                      'and import its .dmp and .bin');
+    }
+    const reader = new Blob([packed]).stream()
+      .pipeThrough(new DecompressionStream('deflate-raw')).getReader();
+    const out = new Uint8Array(size);
+    let filled = 0;
+    for (;;) {
+      let part;
+      try {
+        part = await reader.read();
+      } catch (e) {
+        throw new Error('it is damaged (it cannot be unpacked)');
+      }
+      if (part.done) break;
+      if (filled + part.value.length > size) {
+        reader.cancel().catch(() => {});
+        throw new Error('it is damaged (it unpacks larger than its zip says)');
+      }
+      out.set(part.value, filled);
+      filled += part.value.length;
+    }
+    return filled === size ? out : out.slice(0, filled);
+  }
+
+  function megabytes(bytes) {
+    return Math.round(bytes / (1024 * 1024)) + ' MB';
   }
 
   function exportRuns(all) {
@@ -963,86 +1087,212 @@ Module.korandel = (function () {
       return;
     }
     const entries = [];
-    for (const run of wanted) {
-      entries.push({ name: run.dmp.split('/').pop(), bytes: FS.readFile(run.dmp) });
-      if (run.bin) entries.push({ name: run.bin.split('/').pop(), bytes: FS.readFile(run.bin) });
-      if (run.opt) entries.push({ name: run.opt.split('/').pop(), bytes: FS.readFile(run.opt) });
+    let size = 22;
+    for (let i = 0; i < wanted.length; i++) {
+      const run = wanted[i];
+      const paths = [run.dmp, run.bin, run.opt];
+      for (let k = 0; k < paths.length; k++) {
+        if (!paths[k]) continue;
+        const entry = { name: paths[k].split('/').pop(), bytes: FS.readFile(paths[k]) };
+        entries.push(entry);
+        size += 76 + 2 * entry.name.length + entry.bytes.length;
+      }
+    }
+    if (size > MAX_IMPORT_BYTES) {
+      // What Export makes, Import takes back.
+      setStatus('Not exported: the runs together are larger than ' + megabytes(MAX_IMPORT_BYTES) +
+                ', which Import could not take back. Export the runs one by one.');
+      return;
     }
     download(makeZip(entries), all ? 'korandel_runs_' + stamp() + '.zip' : wanted[0].name + '.zip');
-    setStatus('Exported ' + wanted.map((r) => r.name).join(', ') + '.');
+    setStatus('Exported ' + (wanted.length === 1 ? wanted[0].name : wanted.length + ' runs') + '.');
   }
 
+  // The import's outcome: a short line in the bar, and each file's reason in a list that
+  // scrolls.
+  function report(summary, lines) {
+    setStatus(summary);
+    const list = $('import-report');
+    list.textContent = '';
+    for (let i = 0; i < lines.length; i++) {
+      const li = document.createElement('li');
+      li.textContent = lines[i];
+      list.appendChild(li);
+    }
+    list.hidden = !lines.length;
+    fit();
+  }
+
+  const plural = (n, one, many) => n + ' ' + (n === 1 ? one : many);
+
   // Imported files go into the saved-run directory under their own base name, and only when
-  // that name is one the game lists (2 to 8 letters or digits, .dmp, .bin or .opt). The files of
-  // one run go in together or not at all: a run whose .opt a load would refuse as damaged is
-  // refused whole, with the reason.
+  // that name is one the game lists (2 to 8 letters or digits, .dmp, .bin or .opt). A run goes
+  // in whole or not at all, and only when a load would take it: its .dmp and .bin checked as
+  // the game's load checks them (app/web_checks.cpp), its .opt too. One question covers every
+  // run the import would replace.
   async function importFiles(files) {
     const dir = runDirectory();
     if (!dir) {
-      setStatus('destin.txt names no saved-run directory.');
+      report('destin.txt names no saved-run directory.', []);
       return;
     }
     makeDirectories(dir);
-    const accepted = [];
-    const refused = [];
-    const runs = new Map();  // the run's name in lower case -> its files by extension
-    const add = (name, bytes) => {
+    const refused = [];  // "FILE: why"
+    const runs = new Map();  // the run's name in lower case -> { name, files: { ext: file } }
+    const add = (name, bytes, from) => {
       const base = name.split(/[\\/]/).pop();
+      const shown = from ? base + ' (in ' + from + ')' : base;
       const m = /^([A-Za-z0-9]{2,8})\.(dmp|bin|opt)$/i.exec(base);
       if (!m) {
-        refused.push(base);
+        refused.push(shown + ': not a file of a saved run (NAME.dmp, NAME.bin or NAME.opt, ' +
+                     'NAME 2 to 8 letters or digits)');
         return;
       }
       const key = m[1].toLowerCase();
-      if (!runs.has(key)) runs.set(key, { name: m[1], files: {} });
-      runs.get(key).files[m[2].toLowerCase()] = { base: base, bytes: bytes };
+      const ext = m[2].toLowerCase();
+      let run = runs.get(key);
+      if (!run) {
+        run = { name: m[1], files: {} };
+        runs.set(key, run);
+      }
+      if (run.name !== m[1]) {
+        refused.push(shown + ': ' + run.name + ' comes in this import already; names that ' +
+                     'differ only in case are one name on Windows and macOS');
+      } else if (run.files[ext]) {
+        refused.push(shown + ': ' + base + ' comes in this import twice; the first is taken');
+      } else {
+        run.files[ext] = { base: base, shown: shown, bytes: bytes };
+      }
     };
-    for (const file of files) {
+    for (let i = 0; i < files.length; i++) {
+      const file = files[i];
       if (file.size > MAX_IMPORT_BYTES) {
-        refused.push(file.name);
+        refused.push(file.name + ': larger than ' + megabytes(MAX_IMPORT_BYTES) + ', more than ' +
+                     'Export makes');
         continue;
       }
       const bytes = new Uint8Array(await file.arrayBuffer());
       if (/\.zip$/i.test(file.name)) {
+        let zip;
         try {
-          for (const e of readZip(bytes)) add(e.name, e.bytes);
+          zip = await readZip(bytes, MAX_IMPORT_BYTES);
         } catch (e) {
-          refused.push(file.name + ' (' + e.message + ')');
-        }
-      } else {
-        add(file.name, bytes);
-      }
-    }
-    for (const run of runs.values()) {
-      const bases = Object.values(run.files).map((f) => f.base);
-      if (run.files.opt) {
-        const fault = runOptionsFault(run.files.opt.bytes);
-        if (fault) {
-          refused.push(bases.join(', ') + ' (' + run.files.opt.base + ' is damaged: ' + fault + ')');
+          refused.push(file.name + ': ' + e.message);
           continue;
         }
+        for (let k = 0; k < zip.refused.length; k++) {
+          refused.push(zip.refused[k].name + ' (in ' + file.name + '): ' + zip.refused[k].why);
+        }
+        for (let k = 0; k < zip.entries.length; k++) add(zip.entries[k].name, zip.entries[k].bytes, file.name);
+      } else {
+        add(file.name, bytes, '');
       }
-      const writes = Object.keys(run.files).map((ext) => ({
-        path: dir + '/' + run.name + '.' + ext, bytes: run.files[ext].bytes }));
-      // A whole run without an .opt leaves none of an older run of that name behind.
-      const stale = run.files.dmp && !run.files.opt ? savedRuns().find(
-        (r) => r.name.toLowerCase() === run.name.toLowerCase() && r.opt) : null;
-      const changes = writes.some((w) => {
-        const old = readOrNull(w.path);
-        return old && !sameBytes(old, w.bytes);
-      }) || !!stale;
-      if (changes && !window.confirm('A saved run ' + run.name + ' is here already. Replace it?')) {
-        refused.push(bases.join(', '));
+    }
+    // Each run checked as a load checks it.
+    const present = savedRuns();
+    const presentByKey = new Map();
+    for (let i = 0; i < present.length; i++) presentByKey.set(present[i].name.toLowerCase(), present[i]);
+    const sound = [];
+    runs.forEach((run) => {
+      const shown = Object.values(run.files).map((f) => f.shown).join(', ');
+      const refuse = (why) => refused.push(shown + ': ' + why);
+      if (!run.files.dmp || !run.files.bin) {
+        refuse('a saved run is its ' + run.name + '.dmp and ' + run.name + '.bin together; ' +
+               (run.files.dmp ? run.name + '.bin' : run.name + '.dmp') + ' is not in this import');
+        return;
+      }
+      const fault = savedRunFault(run.name, run.files.dmp.bytes, run.files.bin.bytes);
+      if (fault) { refuse(fault); return; }
+      if (run.files.opt) {
+        const optFault = runOptionsFault(run.files.opt.bytes);
+        if (optFault) { refuse(run.files.opt.base + ' is damaged: ' + optFault); return; }
+      }
+      const old = presentByKey.get(run.name.toLowerCase());
+      if (old && old.name !== run.name) {
+        refuse('the saved run ' + old.name + ' is here already; names that differ only in ' +
+               'case are one name on Windows and macOS');
+        return;
+      }
+      sound.push({ run: run, old: old, shown: shown });
+    });
+    // The browser keeps at most MAX_RUNS runs.
+    let count = present.length;
+    const fitting = [];
+    for (let i = 0; i < sound.length; i++) {
+      if (!sound[i].old && count >= MAX_RUNS) {
+        refused.push(sound[i].shown + ': the browser keeps at most ' + MAX_RUNS + ' saved runs ' +
+                     '(delete or export some first)');
         continue;
       }
-      for (const w of writes) FS.writeFile(w.path, w.bytes);
-      if (stale) FS.unlink(stale.opt);
-      accepted.push(...bases);
+      if (!sound[i].old) count++;
+      fitting.push(sound[i]);
+    }
+    // One question for every run the import would replace.
+    const replacing = fitting.filter((s) => s.old && Object.keys(s.run.files).some((ext) => {
+      const now = readOrNull(dir + '/' + s.run.name + '.' + ext);
+      return !now || !sameBytes(now, s.run.files[ext].bytes);
+    }) || (s.old && s.old.opt && !s.run.files.opt));
+    let taken = fitting;
+    if (replacing.length) {
+      const names = replacing.map((s) => s.run.name);
+      const listed = names.length > 20 ? names.slice(0, 20).join(', ') + ' and ' +
+                                         (names.length - 20) + ' more' : names.join(', ');
+      const yes = window.confirm('This import replaces ' + plural(names.length, 'saved run', 'saved runs') +
+                                 ' kept here: ' + listed + '. Replace ' +
+                                 (names.length === 1 ? 'it' : 'them') + '?');
+      if (!yes) {
+        for (let i = 0; i < replacing.length; i++) {
+          refused.push(replacing[i].shown + ': not replaced (kept as it was)');
+        }
+        taken = fitting.filter((s) => !replacing.includes(s));
+      }
+    }
+    for (let i = 0; i < taken.length; i++) {
+      const run = taken[i].run;
+      const exts = Object.keys(run.files);
+      for (let k = 0; k < exts.length; k++) {
+        FS.writeFile(dir + '/' + run.name + '.' + exts[k], run.files[exts[k]].bytes);
+      }
+      // A run without an .opt leaves none of an older run of that name behind.
+      if (!run.files.opt && taken[i].old && taken[i].old.opt) FS.unlink(taken[i].old.opt);
     }
     persistIfChanged();
     refreshRuns();
-    setStatus((accepted.length ? 'Imported ' + accepted.join(', ') + '. ' : '') +
-              (refused.length ? 'Not imported: ' + refused.join(', ') + '.' : ''));
+    const parts = [];
+    if (taken.length) {
+      parts.push('Imported ' + (taken.length <= 3 ? taken.map((s) => s.run.name).join(', ')
+                                                  : plural(taken.length, 'run', 'runs')) + '.');
+    }
+    if (refused.length) {
+      parts.push('Not imported: ' + plural(refused.length, 'file or run', 'files or runs') +
+                 ' (why, in the list below).');
+    }
+    if (!parts.length) parts.push('Nothing to import.');
+    report(parts.join(' '), refused);
+  }
+
+  // The chosen run deleted, after a question.
+  function deleteRun() {
+    const name = $('runs').value;
+    const run = savedRuns().find((r) => r.name === name);
+    if (!run) {
+      setStatus('No saved run to delete.');
+      return;
+    }
+    if (!window.confirm('Delete the saved run ' + run.name + ' from this browser? It cannot be ' +
+                        'undone: "Export run" keeps a copy as files.')) {
+      setStatus('The saved run ' + run.name + ' is kept.');
+      return;
+    }
+    const paths = [run.dmp, run.bin, run.opt];
+    for (let i = 0; i < paths.length; i++) {
+      if (paths[i]) {
+        try { FS.unlink(paths[i]); } catch (e) { /* gone */ }
+      }
+    }
+    persistIfChanged();
+    refreshRuns();
+    setStatus('The saved run ' + run.name + ' is deleted.');
   }
 
   // ---- The end of the program ----
@@ -1064,6 +1314,34 @@ Module.korandel = (function () {
     }
   }
 
+  // ---- The key pad of touch screens ----
+  // Each button's aria-label is the key it sends, as KeyboardEvent.key names it. It shows by
+  // itself where the screen is touched, and from its button in the bar anywhere.
+
+  function showPad(on) {
+    document.body.classList.toggle('touch', on);
+    $('pad-toggle').setAttribute('aria-pressed', on ? 'true' : 'false');
+    fit();
+  }
+
+  function wirePad() {
+    const buttons = $('pad').querySelectorAll('button');
+    for (let i = 0; i < buttons.length; i++) {
+      const button = buttons[i];
+      // The button takes no focus: the keyboard stays with the game.
+      button.addEventListener('pointerdown', (e) => e.preventDefault());
+      button.addEventListener('click', () => sendKey(button.getAttribute('aria-label')));
+    }
+    $('pad-toggle').addEventListener('click', () => {
+      showPad(!document.body.classList.contains('touch'));
+      toGame();
+    });
+    const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    if (coarse || navigator.maxTouchPoints > 0) showPad(true);
+    // A tap on the picture does nothing but give it the keys.
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
+
   function wire() {
     window.addEventListener('keydown', onKeyDown, true);
     window.addEventListener('resize', fit);
@@ -1073,25 +1351,33 @@ Module.korandel = (function () {
       if (document.visibilityState === 'hidden') persistIfChanged();
     });
     document.addEventListener('fullscreenchange', fit);
-    $('print-download').addEventListener('click', (e) => { e.currentTarget.blur();
-                                                            downloadPrinted(); });
-    $('export').addEventListener('click', (e) => { e.currentTarget.blur(); exportRuns(false); });
-    $('export-all').addEventListener('click', (e) => { e.currentTarget.blur();
-                                                        exportRuns(true); });
-    $('runs').addEventListener('change', (e) => e.currentTarget.blur());
-    $('no-scenario').addEventListener('click', (e) => { e.currentTarget.blur(); noScenario(); });
+    // Each button gives the keys back to the game once it has done its work.
+    const onClick = (id, action) => $(id).addEventListener('click', () => {
+      toGame();
+      action();
+    });
+    onClick('print-download', downloadPrinted);
+    onClick('export', () => exportRuns(false));
+    onClick('export-all', () => exportRuns(true));
+    onClick('delete', deleteRun);
+    onClick('no-scenario', noScenario);
+    // The file choosers open from buttons, so that the keyboard reaches them too.
+    $('import-button').addEventListener('click', () => $('import').click());
+    $('import-scenario-button').addEventListener('click', () => $('import-scenario').click());
+    $('runs').addEventListener('change', toGame);
     $('import-scenario').addEventListener('change', (e) => {
       const file = (e.target.files || [])[0];
       e.target.value = '';
-      e.target.blur();
+      toGame();
       if (file) importScenario(file).catch((error) => setStatus('Import failed: ' + error.message));
     });
     $('import').addEventListener('change', (e) => {
       const files = Array.from(e.target.files || []);
       e.target.value = '';
-      e.target.blur();
+      toGame();
       importFiles(files).catch((error) => setStatus('Import failed: ' + error.message));
     });
+    wirePad();
     refreshRuns();
     fit();
   }
@@ -1104,7 +1390,7 @@ Module.korandel = (function () {
            storeRead: rememberStored,
            storageRefused: (what, error) => { storageRefused = true; storageProblem(what, error); },
            runtimeError: (line) => { lastRuntimeError = line; },
-           savedRuns: savedRuns, withCrLf: withCrLf, importFiles: importFiles };
+           savedRuns: savedRuns, withCrLf: withCrLf, importFiles: importFiles, sendKey: sendKey };
 })();
 
 Module.canvas = document.getElementById('canvas');
