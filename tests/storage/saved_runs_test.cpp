@@ -518,6 +518,11 @@ TEST_F(SavedRunsTest, DamagedRunIsRefusedAndChangesNothing) {
     EXPECT_EQ(result.reason, c.reason) << c.what;
     EXPECT_EQ(result.code, 100) << c.what;
     EXPECT_TRUE(Everything() == before) << c.what;
+    // The browser's import checks the bytes alone, with the load's words.
+    EXPECT_EQ(
+        SavedRunBytesFault("bad", dump.data(), dump.size(), c.records.data(), c.records.size()),
+        c.reason)
+        << c.what;
   }
   for (const auto& c : cases) {
     platform::RemoveFile("runs/bad.dmp");
@@ -528,7 +533,15 @@ TEST_F(SavedRunsTest, DamagedRunIsRefusedAndChangesNothing) {
     EXPECT_FALSE(result.done) << c.what;
     EXPECT_EQ(result.reason, c.reason) << c.what;
     EXPECT_TRUE(Everything() == before) << c.what;
+    if (c.hasDump && c.hasRecords) {
+      EXPECT_EQ(SavedRunBytesFault("bad", c.dump.data(), c.dump.size(), c.records.data(),
+                                   c.records.size()),
+                c.reason)
+          << c.what;
+    }
   }
+  EXPECT_EQ(SavedRunBytesFault("good", dump.data(), dump.size(), records.data(), records.size()),
+            "");
   EXPECT_TRUE(LoadRun("good").done);
 }
 

@@ -230,6 +230,17 @@ function real48(b, at) {
   return (b[at + 5] & 0x80 ? -1 : 1) * (1 + mantissa / 2 ** 39) * 2 ** (b[at] - 129);
 }
 
+// A group of checks whose failure (a wait that times out) is counted, and the next group runs.
+async function section(name, body) {
+  try {
+    await body();
+  } catch (error) {
+    failures++;
+    console.log(`FAIL ${name}: ${error && error.message ? error.message.split('\n')[0] : error}`);
+    for (const p of await browser.pages()) await p.close().catch(() => {});
+  }
+}
+
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))] : NaN;
@@ -838,372 +849,382 @@ try {
 
   // Two tabs of one store: each saves a run; the store keeps both, and each tab lists the
   // other's run without a reload.
-  const tabsUrl = await newOrigin();
-  const tabA = await openPage();
-  await tabA.goto(tabsUrl, { waitUntil: 'load' });
-  page = tabA;
-  await waitForMainMenu();
-  const tabB = await openPage();
-  await tabB.goto(tabsUrl, { waitUntil: 'load' });
-  page = tabB;
-  await waitForMainMenu();
-  await tabB.bringToFront();
-  await saveAs('tabb');
-  await saved();
-  await writesDone();
-  page = tabA;
-  await tabA.bringToFront();
-  await saveAs('taba');
-  await saved();
-  await writesDone();
-  const bothStored = await storedRunNames(tabA);
-  check(['taba.bin', 'taba.dmp', 'tabb.bin', 'tabb.dmp'].every((n) => bothStored.includes(n)),
-        `two tabs' saves are both kept in the store (${bothStored.join(', ')})`);
-  const listedIn = (p) => p.waitForFunction(() => {
-    const names = Module.korandel.savedRuns().map((r) => r.name);
-    return names.includes('taba') && names.includes('tabb');
-  }, { timeout: 5000 }).then(() => true, () => false);
-  check((await listedIn(tabA)) && (await listedIn(tabB)), 'each tab lists the other tab\'s run');
-  // A's game loads B's run from its own Load list (taba first, tabb second).
-  await press('ArrowRight', 'Enter', 'ArrowDown', 'Enter', 'ArrowDown', 'Enter');
-  await press('Escape', 'ArrowLeft');
-  const loadedB = Buffer.from((await readGameFile('histout.bin')) || []);
-  const storedB = await stored(tabA, /^\/game\/runs\/tabb\.bin$/);
-  check(storedB['/game/runs/tabb.bin'] && loadedB.equals(Buffer.from(storedB['/game/runs/tabb.bin'])),
-        'a tab loads the run the other tab saved');
-  await tabB.close();
-  await tabA.reload({ waitUntil: 'load' });
-  await waitForMainMenu();
-  const afterTabs = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
-  check(afterTabs.includes('taba') && afterTabs.includes('tabb'),
-        `after the tabs, a reload lists both runs (${afterTabs.join(', ')})`);
-  await tabA.close();
+  await section('two tabs', async () => {
+    const tabsUrl = await newOrigin();
+    const tabA = await openPage();
+    await tabA.goto(tabsUrl, { waitUntil: 'load' });
+    page = tabA;
+    await waitForMainMenu();
+    const tabB = await openPage();
+    await tabB.goto(tabsUrl, { waitUntil: 'load' });
+    page = tabB;
+    await waitForMainMenu();
+    await tabB.bringToFront();
+    await saveAs('tabb');
+    await saved();
+    await writesDone();
+    page = tabA;
+    await tabA.bringToFront();
+    await saveAs('taba');
+    await saved();
+    await writesDone();
+    const bothStored = await storedRunNames(tabA);
+    check(['taba.bin', 'taba.dmp', 'tabb.bin', 'tabb.dmp'].every((n) => bothStored.includes(n)),
+          `two tabs' saves are both kept in the store (${bothStored.join(', ')})`);
+    const listedIn = (p) => p.waitForFunction(() => {
+      const names = Module.korandel.savedRuns().map((r) => r.name);
+      return names.includes('taba') && names.includes('tabb');
+    }, { timeout: 5000 }).then(() => true, () => false);
+    check((await listedIn(tabA)) && (await listedIn(tabB)), 'each tab lists the other tab\'s run');
+    // A's game loads B's run from its own Load list (taba first, tabb second).
+    await press('ArrowRight', 'Enter', 'ArrowDown', 'Enter', 'ArrowDown', 'Enter');
+    await press('Escape', 'ArrowLeft');
+    const loadedB = Buffer.from((await readGameFile('histout.bin')) || []);
+    const storedB = await stored(tabA, /^\/game\/runs\/tabb\.bin$/);
+    check(storedB['/game/runs/tabb.bin'] && loadedB.equals(Buffer.from(storedB['/game/runs/tabb.bin'])),
+          'a tab loads the run the other tab saved');
+    await tabB.close();
+    await tabA.reload({ waitUntil: 'load' });
+    await waitForMainMenu();
+    const afterTabs = await page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+    check(afterTabs.includes('taba') && afterTabs.includes('tabb'),
+          `after the tabs, a reload lists both runs (${afterTabs.join(', ')})`);
+    await tabA.close();
+  });
 
   // A full store (a real quota, set through the DevTools protocol, below what the store holds):
   // the save says so in the game's message box, the game goes on, and the run saved before
   // stands in the store.
-  const quotaUrl = await newOrigin();
-  page = await openPage();
-  await page.goto(quotaUrl, { waitUntil: 'load' });
-  await waitForMainMenu();
-  await saveAs('qa1');
-  await saved();
-  await writesDone();
-  const qa1Before = await stored(page, /^\/game\/runs\/qa1\./);
-  // The browser takes a new quota when it next opens the store, once the last page has closed
-  // it for a while.
-  await page.close();
-  await new Promise((r) => setTimeout(r, 3000));
-  page = await openPage();
-  const devtools = await page.target().createCDPSession();
-  const origin = quotaUrl.replace(/\/$/, '');
-  await devtools.send('Storage.overrideQuotaForOrigin', { origin: origin, quotaSize: 32 * 1024 });
-  await page.goto(quotaUrl, { waitUntil: 'load' });
-  await waitForMainMenu();
-  // A year on, so that the new save differs from the old one.
-  await playYear();
-  await press('ArrowRight');
-  const beforeFull = await colours(0, Math.floor(maxY / 4), maxX, maxY);
-  await saveAs('qa1');
-  const fullBox = await colours(0, Math.floor(maxY / 4), maxX, maxY);
-  await page.screenshot({ path: path.join(outDir, 'web_quota_full.png') });
-  check((fullBox.aa0000 || 0) > (beforeFull.aa0000 || 0) + 2000,
-        'a save into a full store ends with the game\'s red message box');
-  await press(' ', 'Escape', 'ArrowLeft');
-  await checkMainMenu('after the save into a full store');
-  const qa1After = await stored(page, /^\/game\/runs\/qa1\./);
-  check(JSON.stringify(Object.keys(qa1After).sort()) === JSON.stringify(Object.keys(qa1Before).sort()) &&
-        Object.keys(qa1Before).every((k) => Buffer.from(qa1Before[k]).equals(Buffer.from(qa1After[k]))),
-        `the run saved before stands whole in the store (${Object.keys(qa1After).join(', ')})`);
-  const left = await page.evaluate(() => Module.FS.readdir('/game/runs').filter((n) => /new|ready/.test(n)));
-  check(left.length === 0, `the failed save leaves no temporary files (${left.join(', ')})`);
-  await devtools.send('Storage.overrideQuotaForOrigin', { origin: origin });
-  await saveAs('qa1');
-  await saved();
-  const qa1Again = await stored(page, /^\/game\/runs\/qa1\./);
-  const keptAgain = Object.keys(qa1Again).sort().join(', ');
-  check(keptAgain === '/game/runs/qa1.bin, /game/runs/qa1.dmp' &&
-        !Buffer.from(qa1Again['/game/runs/qa1.dmp']).equals(Buffer.from(qa1Before['/game/runs/qa1.dmp'])),
-        `with room again the new save is kept (${keptAgain})`);
-  await page.close();
+  await section('a full store', async () => {
+    const quotaUrl = await newOrigin();
+    page = await openPage();
+    await page.goto(quotaUrl, { waitUntil: 'load' });
+    await waitForMainMenu();
+    await saveAs('qa1');
+    await saved();
+    await writesDone();
+    const qa1Before = await stored(page, /^\/game\/runs\/qa1\./);
+    // The browser takes a new quota when it next opens the store, once the last page has closed
+    // it for a while.
+    await page.close();
+    await new Promise((r) => setTimeout(r, 3000));
+    page = await openPage();
+    const devtools = await page.target().createCDPSession();
+    const origin = quotaUrl.replace(/\/$/, '');
+    await devtools.send('Storage.overrideQuotaForOrigin', { origin: origin, quotaSize: 32 * 1024 });
+    await page.goto(quotaUrl, { waitUntil: 'load' });
+    await waitForMainMenu();
+    // A year on, so that the new save differs from the old one.
+    await playYear();
+    await press('ArrowRight');
+    const beforeFull = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+    await saveAs('qa1');
+    const fullBox = await colours(0, Math.floor(maxY / 4), maxX, maxY);
+    await page.screenshot({ path: path.join(outDir, 'web_quota_full.png') });
+    check((fullBox.aa0000 || 0) > (beforeFull.aa0000 || 0) + 2000,
+          'a save into a full store ends with the game\'s red message box');
+    await press(' ', 'Escape', 'ArrowLeft');
+    await checkMainMenu('after the save into a full store');
+    const qa1After = await stored(page, /^\/game\/runs\/qa1\./);
+    check(JSON.stringify(Object.keys(qa1After).sort()) === JSON.stringify(Object.keys(qa1Before).sort()) &&
+          Object.keys(qa1Before).every((k) => Buffer.from(qa1Before[k]).equals(Buffer.from(qa1After[k]))),
+          `the run saved before stands whole in the store (${Object.keys(qa1After).join(', ')})`);
+    const left = await page.evaluate(() => Module.FS.readdir('/game/runs').filter((n) => /new|ready/.test(n)));
+    check(left.length === 0, `the failed save leaves no temporary files (${left.join(', ')})`);
+    await devtools.send('Storage.overrideQuotaForOrigin', { origin: origin });
+    await saveAs('qa1');
+    await saved();
+    const qa1Again = await stored(page, /^\/game\/runs\/qa1\./);
+    const keptAgain = Object.keys(qa1Again).sort().join(', ');
+    check(keptAgain === '/game/runs/qa1.bin, /game/runs/qa1.dmp' &&
+          !Buffer.from(qa1Again['/game/runs/qa1.dmp']).equals(Buffer.from(qa1Before['/game/runs/qa1.dmp'])),
+          `with room again the new save is kept (${keptAgain})`);
+    await page.close();
+  });
 
   // ---- 12. Imports checked as a load checks them, one question, reasons in a list ----
-  // A zip written here: stored members, or deflated as an ordinary zip tool writes them.
-  function makeZip(members, deflate) {
-    const locals = [];
-    const central = [];
-    let offset = 0;
-    for (const [name, data] of members) {
-      const packed = deflate ? zlib.deflateRawSync(data) : data;
-      const n = Buffer.from(name);
-      const head = Buffer.alloc(30);
-      head.writeUInt32LE(0x04034b50, 0);
-      head.writeUInt16LE(20, 4);
-      head.writeUInt16LE(deflate ? 8 : 0, 8);
-      head.writeUInt32LE(zlib.crc32 ? zlib.crc32(data) : crc32(data), 14);
-      head.writeUInt32LE(packed.length, 18);
-      head.writeUInt32LE(data.length, 22);
-      head.writeUInt16LE(n.length, 26);
-      const entry = Buffer.alloc(46);
-      entry.writeUInt32LE(0x02014b50, 0);
-      entry.writeUInt16LE(20, 4);
-      entry.writeUInt16LE(20, 6);
-      entry.writeUInt16LE(deflate ? 8 : 0, 10);
-      head.copy(entry, 16, 14, 26);
-      entry.writeUInt16LE(n.length, 28);
-      entry.writeUInt32LE(offset, 42);
-      locals.push(head, n, packed);
-      central.push(entry, n);
-      offset += 30 + n.length + packed.length;
-    }
-    const dir = Buffer.concat(central);
-    const end = Buffer.alloc(22);
-    end.writeUInt32LE(0x06054b50, 0);
-    end.writeUInt16LE(members.length, 8);
-    end.writeUInt16LE(members.length, 10);
-    end.writeUInt32LE(dir.length, 12);
-    end.writeUInt32LE(offset, 16);
-    return Buffer.concat([...locals, dir, end]);
-  }
-  function crc32(data) {
-    let c = 0xFFFFFFFF;
-    for (const b of data) {
-      c ^= b;
-      for (let k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-    }
-    return (c ^ 0xFFFFFFFF) >>> 0;
-  }
   const importsUrl = await newOrigin();
-  page = await openPage();
-  let dialogs = [];
-  page.on('dialog', async (d) => { dialogs.push(d.message()); await d.accept(); });
-  await page.goto(importsUrl, { waitUntil: 'load' });
-  await waitForMainMenu();
-  const importInput = await page.$('#import');
-  // Files written to the import folder and imported; what the bar and the list say.
-  async function importSet(files) {
-    const paths = [];
-    for (const [name, data] of files) {
-      fs.writeFileSync(path.join(importDir, name), data);
-      paths.push(path.join(importDir, name));
+  // A zip written here: stored members, or deflated as an ordinary zip tool writes them.
+  await section('imports and the keyboard', async () => {
+    function makeZip(members, deflate) {
+      const locals = [];
+      const central = [];
+      let offset = 0;
+      for (const [name, data] of members) {
+        const packed = deflate ? zlib.deflateRawSync(data) : data;
+        const n = Buffer.from(name);
+        const head = Buffer.alloc(30);
+        head.writeUInt32LE(0x04034b50, 0);
+        head.writeUInt16LE(20, 4);
+        head.writeUInt16LE(deflate ? 8 : 0, 8);
+        head.writeUInt32LE(zlib.crc32 ? zlib.crc32(data) : crc32(data), 14);
+        head.writeUInt32LE(packed.length, 18);
+        head.writeUInt32LE(data.length, 22);
+        head.writeUInt16LE(n.length, 26);
+        const entry = Buffer.alloc(46);
+        entry.writeUInt32LE(0x02014b50, 0);
+        entry.writeUInt16LE(20, 4);
+        entry.writeUInt16LE(20, 6);
+        entry.writeUInt16LE(deflate ? 8 : 0, 10);
+        head.copy(entry, 16, 14, 26);
+        entry.writeUInt16LE(n.length, 28);
+        entry.writeUInt32LE(offset, 42);
+        locals.push(head, n, packed);
+        central.push(entry, n);
+        offset += 30 + n.length + packed.length;
+      }
+      const dir = Buffer.concat(central);
+      const end = Buffer.alloc(22);
+      end.writeUInt32LE(0x06054b50, 0);
+      end.writeUInt16LE(members.length, 8);
+      end.writeUInt16LE(members.length, 10);
+      end.writeUInt32LE(dir.length, 12);
+      end.writeUInt32LE(offset, 16);
+      return Buffer.concat([...locals, dir, end]);
     }
-    await page.$eval('#bar-status', (e) => { e.textContent = ''; });
-    await importInput.uploadFile(...paths);
-    const status = await page.waitForFunction(() => document.getElementById('bar-status').textContent,
-                                              { timeout: timeout }).then((h) => h.jsonValue());
-    const list = await page.$$eval('#import-report li', (items) => items.map((i) => i.textContent));
-    return { status, list };
-  }
-  const runNames = () => page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
-  const oneYear = records.subarray(0, 2829);
-  const random = (n) => crypto.randomBytes(n);
-  const hostile = [
-    ['a 1,000-byte dump', [['bad1.dmp', random(1000)], ['bad1.bin', records]], /bad1\.dmp is damaged/],
-    ['an empty pair', [['emp1.dmp', Buffer.alloc(0)], ['emp1.bin', Buffer.alloc(0)]], /emp1\.dmp is damaged/],
-    ['random year records', [['rnd1.dmp', dump], ['rnd1.bin', random(2829 * 2)]], /rnd1\.bin is damaged: a table switch/],
-    ['records cut short', [['cut1.dmp', dump], ['cut1.bin', records.subarray(0, 4000)]], /cut1\.bin is damaged: not a whole number of years/],
-    ['a pair of two runs', [['two1.dmp', dump], ['two1.bin', oneYear]], /two1\.dmp and two1\.bin are of two different runs/],
-    ['a 16 MB random dump', [['huge1.dmp', random(16 * 1024 * 1024)], ['huge1.bin', records]], /huge1\.dmp is damaged/],
-    ['a dump alone', [['solo1.dmp', dump]], /solo1\.bin is not in this import/],
-    ['a file of no run', [['notes.txt', Buffer.from('hello')]], /notes\.txt: not a file of a saved run/],
-    ['a zip of 1,000 members', [['many.zip', makeZip(Array.from({ length: 1000 }, (_, i) => [`m${i}.dmp`, Buffer.alloc(10)]))]],
-     /many\.zip: it holds 1000 files/],
-    ['random bytes named .zip', [['fake.zip', random(5000)]], /fake\.zip: it is not a zip file/],
-  ];
-  for (const [what, files, reason] of hostile) {
-    const before = await runNames();
-    const { status, list } = await importSet(files);
-    const after = await runNames();
-    check(after.join() === before.join() && /Not imported/.test(status) && list.some((l) => reason.test(l)),
-          `${what} is refused with the reason ("${status}"; "${list.find((l) => reason.test(l)) || list.join(' | ')}")`);
-  }
-  // Case: a second name that differs only in case is refused.
-  await importSet([['od1.dmp', dump], ['od1.bin', records]]);
-  const caseClash = await importSet([['OD1.dmp', dump], ['OD1.bin', records]]);
-  check((await runNames()).filter((n) => /^od1$/i.test(n)).join() === 'od1' &&
-        caseClash.list.some((l) => /OD1.*differ only in case/.test(l)),
-        `a name that differs from a run's only in case is refused ("${caseClash.list.join(' | ')}")`);
-  // Deflated members, as an ordinary zip tool writes them, and a zip past 16 MB (what Export all
-  // of many runs makes), go in.
-  const deflated = await importSet([['tool.zip', makeZip([['dfl1.dmp', dump], ['dfl1.bin', records]], true)]]);
-  const dfl1 = await readGameFile('runs/dfl1.dmp');
-  check(/Imported dfl1/.test(deflated.status) && dfl1 && Buffer.from(dfl1).equals(dump),
-        `a zip of deflated members imports ("${deflated.status}")`);
-  const large = await importSet([['large.zip', makeZip([['big1.dmp', dump], ['big1.bin', records],
-                                                        ['filler.txt', random(19 * 1024 * 1024)]], false)]]);
-  check((await runNames()).includes('big1') && large.list.some((l) => /filler\.txt/.test(l)),
-        `a 19 MB zip is read, its run taken and its other file refused ("${large.status}")`);
-  // One question for the whole import, naming the runs it replaces; the status stays short and
-  // the canvas on the page, with the reasons in a list that scrolls.
-  const five = [];
-  for (let i = 1; i <= 5; i++) five.push([`rep${i}.dmp`, dump], [`rep${i}.bin`, records]);
-  await importSet([['five.zip', makeZip(five, false)]]);
-  // The same runs again, each now with an .opt: all five are replaced.
-  const withOpt = five.concat([1, 2, 3, 4, 5].map((i) => [`rep${i}.opt`, Buffer.from('class 7\n')]));
-  dialogs = [];
-  const bad = Array.from({ length: 400 }, (_, i) => [`zz${i}.txt`, Buffer.from('x')]);
-  const replaced = await importSet([['again.zip', makeZip(withOpt.concat(bad), false)]]);
-  check(dialogs.length === 1 && /rep1, rep2, rep3, rep4, rep5/.test(dialogs[0]),
-        `one question for the import, naming every run it replaces (${dialogs.length}: "${dialogs[0] || ''}")`);
-  const optKept = await readGameFile('runs/rep3.opt');
-  check(optKept && Buffer.from(optKept).toString() === 'class 7\n', 'the replaced runs are the imported ones');
-  const layout = await page.evaluate(() => {
-    const list = document.getElementById('import-report');
-    return { top: document.getElementById('canvas').getBoundingClientRect().top + window.scrollY,
-             status: document.getElementById('bar-status').textContent.length,
-             scrolls: list.scrollHeight > list.clientHeight, items: list.children.length };
-  });
-  check(layout.status < 160 && layout.top >= 0 && layout.scrolls && layout.items === 400,
-        `400 refusals: a short status (${layout.status} characters), the canvas on the page (top ${layout.top}), the reasons in a list that scrolls (${layout.items})`);
-  await page.screenshot({ path: path.join(outDir, 'web_import_report.png') });
-  // A run deleted after a question; gone from the store too.
-  dialogs = [];
-  await page.select('#runs', 'rep2');
-  await page.click('#delete');
-  await writesDone();
-  const rep2Stored = await stored(page, /^\/game\/runs\/rep2\./);
-  check(dialogs.length === 1 && /Delete the saved run rep2/.test(dialogs[0]) &&
-        !(await runNames()).includes('rep2') && Object.keys(rep2Stored).length === 0,
-        'Delete run asks once and removes the run from the page and the store');
-
-  // ---- 13. The keyboard: the keys come back to the game; the bar is reached by Tab ----
-  await idle();
-  await page.focus('#runs');
-  const runBefore = await page.$eval('#runs', (e) => e.value);
-  await page.keyboard.press('ArrowDown');
-  const runChosen = await page.$eval('#runs', (e) => e.value);
-  const keysBefore = await keyCount();
-  await page.keyboard.press('ArrowRight');
-  await idle();
-  check(runChosen !== runBefore && (await page.$eval('#runs', (e) => e.value)) === runChosen &&
-        (await keyCount()) > keysBefore,
-        `after a run is chosen in the list the next key reaches the game (${runBefore} -> ${runChosen})`);
-  await press('ArrowLeft');
-  await page.focus('#canvas');
-  await page.keyboard.press('Tab');
-  const tabbed = await page.evaluate(() => document.activeElement.id);
-  await page.keyboard.press('Escape');
-  const backTo = await page.evaluate(() => document.activeElement.id);
-  check(tabbed === 'print-download' && backTo === 'canvas',
-        `Tab from the game reaches the bar (${tabbed}), Esc there gives the keys back (${backTo})`);
-  await page.close();
-
-  // ---- 14. Devices: a phone with a touch screen, a large window, a page that cannot start ----
-  page = await openPage();
-  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
-  await page.goto(importsUrl, { waitUntil: 'load' });
-  await waitForMainMenu();
-  const phone = await page.evaluate(() => {
-    const r = document.getElementById('canvas').getBoundingClientRect();
-    return { left: r.left, right: r.right, width: r.width, pad: getComputedStyle(document.getElementById('pad')).display,
-             page: document.documentElement.scrollWidth };
-  });
-  check(phone.pad === 'grid' && phone.left >= 0 && phone.right <= 390 && phone.width > 300 && phone.page <= 390,
-        `on a 390 px touch screen the picture fits (${phone.left.toFixed(0)} to ${phone.right.toFixed(0)}) and the key pad shows`);
-  const menuBefore = await pixels(0, 0, maxX, maxY);
-  const tapKeys = await keyCount();
-  await page.tap('#canvas');
-  await new Promise((r) => setTimeout(r, 200));
-  check((await keyCount()) === tapKeys && (await pixels(0, 0, maxX, maxY)) === menuBefore,
-        'a tap on the picture sends no key');
-  // Played from the pad alone: Policy, the first grid, a number typed into its first cell.
-  const tap = async (...labels) => {
-    for (const label of labels) {
-      await page.tap(`#pad button[aria-label="${label}"]`);
-      await idle();
+    function crc32(data) {
+      let c = 0xFFFFFFFF;
+      for (const b of data) {
+        c ^= b;
+        for (let k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+      }
+      return (c ^ 0xFFFFFFFF) >>> 0;
     }
-  };
-  await tap('ArrowLeft', 'Enter', 'Enter', 'Enter');
-  const beforeDigits = await pixels(0, 0, maxX, maxY);
-  await tap('6', '.', '5', 'Backspace', '2');
-  check((await pixels(0, 0, maxX, maxY)) !== beforeDigits, 'digits, the point and Backspace from the pad reach the grid');
-  await tap('Enter', 'Escape', 'Escape', 'ArrowRight');
-  await checkMainMenu('after playing from the key pad');
-  fs.mkdirSync(shotsDir, { recursive: true });
-  await page.screenshot({ path: path.join(shotsDir, 'phone_390.png') });
-  const padLabels = await page.$$eval('#pad button', (b) => b.map((x) => x.getAttribute('aria-label')).sort());
-  check(JSON.stringify(padLabels) === JSON.stringify(['.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
-        'ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Backspace', 'Enter', 'Escape', 'F1']),
-        `the key pad has every key, each labelled as KeyboardEvent.key names it (${padLabels.join(' ')})`);
-  await page.close();
-  // Whole multiples of the picture where the window has room for twice its size.
-  for (const [w, h, ratio, expected] of [[1600, 1200, 1, 2], [2000, 1400, 1, 2], [1024, 800, 1, null], [1280, 900, 2, 3]]) {
     page = await openPage();
-    await page.setViewport({ width: w, height: h, deviceScaleFactor: ratio });
+    let dialogs = [];
+    page.on('dialog', async (d) => { dialogs.push(d.message()); await d.accept(); });
     await page.goto(importsUrl, { waitUntil: 'load' });
     await waitForMainMenu();
-    const scale = await page.evaluate(() => Module.korandel.stats.scale);
-    check(expected ? scale === expected : scale < 2,
-          `a ${w}x${h} window (${ratio} device pixels per pixel) shows the picture at ${scale} times ${expected ? '(whole)' : '(kept aspect)'}`);
-    if (w === 1280) await page.screenshot({ path: path.join(shotsDir, 'desktop_1280.png') });
+    const importInput = await page.$('#import');
+    // Files written to the import folder and imported; what the bar and the list say.
+    async function importSet(files) {
+      const paths = [];
+      for (const [name, data] of files) {
+        fs.writeFileSync(path.join(importDir, name), data);
+        paths.push(path.join(importDir, name));
+      }
+      await page.$eval('#bar-status', (e) => { e.textContent = ''; });
+      await importInput.uploadFile(...paths);
+      const status = await page.waitForFunction(() => document.getElementById('bar-status').textContent,
+                                                { timeout: timeout }).then((h) => h.jsonValue());
+      const list = await page.$$eval('#import-report li', (items) => items.map((i) => i.textContent));
+      return { status, list };
+    }
+    const runNames = () => page.evaluate(() => Module.korandel.savedRuns().map((r) => r.name));
+    const oneYear = records.subarray(0, 2829);
+    const random = (n) => crypto.randomBytes(n);
+    const hostile = [
+      ['a 1,000-byte dump', [['bad1.dmp', random(1000)], ['bad1.bin', records]], /bad1\.dmp is damaged/],
+      ['an empty pair', [['emp1.dmp', Buffer.alloc(0)], ['emp1.bin', Buffer.alloc(0)]], /emp1\.dmp is damaged/],
+      ['random year records', [['rnd1.dmp', dump], ['rnd1.bin', random(2829 * 2)]], /rnd1\.bin is damaged: a table switch/],
+      ['records cut short', [['cut1.dmp', dump], ['cut1.bin', records.subarray(0, 4000)]], /cut1\.bin is damaged: not a whole number of years/],
+      ['a pair of two runs', [['two1.dmp', dump], ['two1.bin', oneYear]], /two1\.dmp and two1\.bin are of two different runs/],
+      ['a 16 MB random dump', [['huge1.dmp', random(16 * 1024 * 1024)], ['huge1.bin', records]], /huge1\.dmp is damaged/],
+      ['a dump alone', [['solo1.dmp', dump]], /solo1\.bin is not in this import/],
+      ['a file of no run', [['notes.txt', Buffer.from('hello')]], /notes\.txt: not a file of a saved run/],
+      ['a zip of 1,000 members', [['many.zip', makeZip(Array.from({ length: 1000 }, (_, i) => [`m${i}.dmp`, Buffer.alloc(10)]))]],
+       /many\.zip: it holds 1000 files/],
+      ['random bytes named .zip', [['fake.zip', random(5000)]], /fake\.zip: it is not a zip file/],
+    ];
+    for (const [what, files, reason] of hostile) {
+      const before = await runNames();
+      const { status, list } = await importSet(files);
+      const after = await runNames();
+      check(after.join() === before.join() && /Not imported/.test(status) && list.some((l) => reason.test(l)),
+            `${what} is refused with the reason ("${status}"; "${list.find((l) => reason.test(l)) || list.join(' | ')}")`);
+    }
+    // Case: a second name that differs only in case is refused.
+    await importSet([['od1.dmp', dump], ['od1.bin', records]]);
+    const caseClash = await importSet([['OD1.dmp', dump], ['OD1.bin', records]]);
+    check((await runNames()).filter((n) => /^od1$/i.test(n)).join() === 'od1' &&
+          caseClash.list.some((l) => /OD1.*differ only in case/.test(l)),
+          `a name that differs from a run's only in case is refused ("${caseClash.list.join(' | ')}")`);
+    // Deflated members, as an ordinary zip tool writes them, and a zip past 16 MB (what Export all
+    // of many runs makes), go in.
+    const deflated = await importSet([['tool.zip', makeZip([['dfl1.dmp', dump], ['dfl1.bin', records]], true)]]);
+    const dfl1 = await readGameFile('runs/dfl1.dmp');
+    check(/Imported dfl1/.test(deflated.status) && dfl1 && Buffer.from(dfl1).equals(dump),
+          `a zip of deflated members imports ("${deflated.status}")`);
+    const large = await importSet([['large.zip', makeZip([['big1.dmp', dump], ['big1.bin', records],
+                                                          ['filler.txt', random(19 * 1024 * 1024)]], false)]]);
+    check((await runNames()).includes('big1') && large.list.some((l) => /filler\.txt/.test(l)),
+          `a 19 MB zip is read, its run taken and its other file refused ("${large.status}")`);
+    // One question for the whole import, naming the runs it replaces; the status stays short and
+    // the canvas on the page, with the reasons in a list that scrolls.
+    const five = [];
+    for (let i = 1; i <= 5; i++) five.push([`rep${i}.dmp`, dump], [`rep${i}.bin`, records]);
+    await importSet([['five.zip', makeZip(five, false)]]);
+    // The same runs again, each now with an .opt: all five are replaced.
+    const withOpt = five.concat([1, 2, 3, 4, 5].map((i) => [`rep${i}.opt`, Buffer.from('class 7\n')]));
+    dialogs = [];
+    const bad = Array.from({ length: 400 }, (_, i) => [`zz${i}.txt`, Buffer.from('x')]);
+    const replaced = await importSet([['again.zip', makeZip(withOpt.concat(bad), false)]]);
+    check(dialogs.length === 1 && /rep1, rep2, rep3, rep4, rep5/.test(dialogs[0]),
+          `one question for the import, naming every run it replaces (${dialogs.length}: "${dialogs[0] || ''}")`);
+    const optKept = await readGameFile('runs/rep3.opt');
+    check(optKept && Buffer.from(optKept).toString() === 'class 7\n', 'the replaced runs are the imported ones');
+    const layout = await page.evaluate(() => {
+      const list = document.getElementById('import-report');
+      return { top: document.getElementById('canvas').getBoundingClientRect().top + window.scrollY,
+               status: document.getElementById('bar-status').textContent.length,
+               scrolls: list.scrollHeight > list.clientHeight, items: list.children.length };
+    });
+    check(layout.status < 160 && layout.top >= 0 && layout.scrolls && layout.items === 400,
+          `400 refusals: a short status (${layout.status} characters), the canvas on the page (top ${layout.top}), the reasons in a list that scrolls (${layout.items})`);
+    await page.screenshot({ path: path.join(outDir, 'web_import_report.png') });
+    // A run deleted after a question; gone from the store too.
+    dialogs = [];
+    await page.select('#runs', 'rep2');
+    await page.click('#delete');
+    await writesDone();
+    const rep2Stored = await stored(page, /^\/game\/runs\/rep2\./);
+    check(dialogs.length === 1 && /Delete the saved run rep2/.test(dialogs[0]) &&
+          !(await runNames()).includes('rep2') && Object.keys(rep2Stored).length === 0,
+          'Delete run asks once and removes the run from the page and the store');
+
+    // ---- 13. The keyboard: the keys come back to the game; the bar is reached by Tab ----
+    await idle();
+    await page.focus('#runs');
+    const runBefore = await page.$eval('#runs', (e) => e.value);
+    await page.keyboard.press('ArrowDown');
+    const runChosen = await page.$eval('#runs', (e) => e.value);
+    const keysBefore = await keyCount();
+    await page.keyboard.press('ArrowRight');
+    await idle();
+    check(runChosen !== runBefore && (await page.$eval('#runs', (e) => e.value)) === runChosen &&
+          (await keyCount()) > keysBefore,
+          `after a run is chosen in the list the next key reaches the game (${runBefore} -> ${runChosen})`);
+    await press('ArrowLeft');
+    await page.focus('#canvas');
+    await page.keyboard.press('Tab');
+    const tabbed = await page.evaluate(() => document.activeElement.id);
+    await page.keyboard.press('Escape');
+    const backTo = await page.evaluate(() => document.activeElement.id);
+    check(tabbed === 'print-download' && backTo === 'canvas',
+          `Tab from the game reaches the bar (${tabbed}), Esc there gives the keys back (${backTo})`);
     await page.close();
-  }
-  // A folder without index.data, and the page opened as a file, say what is wrong.
-  const partial = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-partial-'));
-  for (const f of ['index.html', 'index.js', 'index.wasm']) fs.copyFileSync(path.join(webDir, f), path.join(partial, f));
-  const partialUrl = await newOrigin(partial);
-  for (const [where, expected] of [[partialUrl, /index\.data could not be loaded/],
-                                   ['file://' + path.resolve(webDir) + '/index.html', /cannot run from a file/]]) {
+  });
+
+  // ---- 14. Devices: a phone with a touch screen, a large window, a page that cannot start ----
+  await section('devices', async () => {
     page = await openPage();
-    await page.goto(where, { waitUntil: 'load' });
-    const said = await page.waitForFunction(() => document.getElementById('message').textContent,
-                                            { timeout: timeout }).then((h) => h.jsonValue(), () => '');
-    check(expected.test(said), `${where.startsWith('file:') ? 'a page opened as a file' : 'a folder without index.data'} says so ("${said.slice(0, 80)}...")`);
+    await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 });
+    await page.goto(importsUrl, { waitUntil: 'load' });
+    await waitForMainMenu();
+    const phone = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { left: r.left, right: r.right, width: r.width, pad: getComputedStyle(document.getElementById('pad')).display,
+               page: document.documentElement.scrollWidth };
+    });
+    check(phone.pad === 'grid' && phone.left >= 0 && phone.right <= 390 && phone.width > 300 && phone.page <= 390,
+          `on a 390 px touch screen the picture fits (${phone.left.toFixed(0)} to ${phone.right.toFixed(0)}) and the key pad shows`);
+    const menuBefore = await pixels(0, 0, maxX, maxY);
+    const tapKeys = await keyCount();
+    await page.tap('#canvas');
+    await new Promise((r) => setTimeout(r, 200));
+    check((await keyCount()) === tapKeys && (await pixels(0, 0, maxX, maxY)) === menuBefore,
+          'a tap on the picture sends no key');
+    // Played from the pad alone: Policy, the first grid, a number typed into its first cell.
+    const tap = async (...labels) => {
+      for (const label of labels) {
+        await page.tap(`#pad button[aria-label="${label}"]`);
+        await idle();
+      }
+    };
+    await tap('ArrowLeft', 'Enter', 'Enter', 'Enter');
+    const beforeDigits = await pixels(0, 0, maxX, maxY);
+    await tap('6', '.', '5', 'Backspace', '2');
+    check((await pixels(0, 0, maxX, maxY)) !== beforeDigits, 'digits, the point and Backspace from the pad reach the grid');
+    await tap('Enter', 'Escape', 'Escape', 'ArrowRight');
+    await checkMainMenu('after playing from the key pad');
+    fs.mkdirSync(shotsDir, { recursive: true });
+    await page.screenshot({ path: path.join(shotsDir, 'phone_390.png') });
+    const padLabels = await page.$$eval('#pad button', (b) => b.map((x) => x.getAttribute('aria-label')).sort());
+    check(JSON.stringify(padLabels) === JSON.stringify(['.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
+          'ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Backspace', 'Enter', 'Escape', 'F1']),
+          `the key pad has every key, each labelled as KeyboardEvent.key names it (${padLabels.join(' ')})`);
     await page.close();
-  }
-  fs.rmSync(partial, { recursive: true, force: true });
-  pageErrors = pageErrors.filter((e) => !/index\.data|Not Found|404/.test(e));
+    // Whole multiples of the picture where the window has room for twice its size.
+    for (const [w, h, ratio, expected] of [[1600, 1200, 1, 2], [2000, 1400, 1, 2], [1024, 800, 1, null], [1280, 900, 2, 3]]) {
+      page = await openPage();
+      await page.setViewport({ width: w, height: h, deviceScaleFactor: ratio });
+      await page.goto(importsUrl, { waitUntil: 'load' });
+      await waitForMainMenu();
+      const scale = await page.evaluate(() => Module.korandel.stats.scale);
+      check(expected ? scale === expected : scale < 2,
+            `a ${w}x${h} window (${ratio} device pixels per pixel) shows the picture at ${scale} times ${expected ? '(whole)' : '(kept aspect)'}`);
+      if (w === 1280) await page.screenshot({ path: path.join(shotsDir, 'desktop_1280.png') });
+      await page.close();
+    }
+    // A folder without index.data, and the page opened as a file, say what is wrong.
+    const partial = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-partial-'));
+    for (const f of ['index.html', 'index.js', 'index.wasm']) fs.copyFileSync(path.join(webDir, f), path.join(partial, f));
+    const partialUrl = await newOrigin(partial);
+    for (const [where, expected] of [[partialUrl, /index\.data could not be loaded/],
+                                     ['file://' + path.resolve(webDir) + '/index.html', /cannot run from a file/]]) {
+      page = await openPage();
+      await page.goto(where, { waitUntil: 'load' });
+      const said = await page.waitForFunction(() => document.getElementById('message').textContent,
+                                              { timeout: timeout }).then((h) => h.jsonValue(), () => '');
+      check(expected.test(said), `${where.startsWith('file:') ? 'a page opened as a file' : 'a folder without index.data'} says so ("${said.slice(0, 80)}...")`);
+      await page.close();
+    }
+    fs.rmSync(partial, { recursive: true, force: true });
+    pageErrors = pageErrors.filter((e) => !/index\.data|Not Found|404/.test(e));
+  });
 
   // ---- 15. Offline: after one visit the game starts and plays with no network ----
-  const offline = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-offline-'));
-  for (const f of fs.readdirSync(webDir).filter((n) => /^(index\.|sw\.js$)/.test(n))) {
-    fs.copyFileSync(path.join(webDir, f), path.join(offline, f));
-  }
-  const offlineUrl = await newOrigin(offline);
-  const offlineServer = servers[servers.length - 1];
-  const offlinePort = offlineServer.address().port;
-  page = await openPage();
-  await page.goto(offlineUrl, { waitUntil: 'load' });
-  await waitForMainMenu();
-  const cached = () => page.evaluate(async () => {
-    await navigator.serviceWorker.ready;
-    const names = await caches.keys();
-    const out = {};
-    for (const n of names) out[n] = (await (await caches.open(n)).keys()).length;
-    return out;
+  await section('offline', async () => {
+    const offline = fs.mkdtempSync(path.join(os.tmpdir(), 'korandel-offline-'));
+    for (const f of fs.readdirSync(webDir).filter((n) => /^(index\.|sw\.js$)/.test(n))) {
+      fs.copyFileSync(path.join(webDir, f), path.join(offline, f));
+    }
+    const offlineUrl = await newOrigin(offline);
+    const offlineServer = servers[servers.length - 1];
+    const offlinePort = offlineServer.address().port;
+    page = await openPage();
+    await page.goto(offlineUrl, { waitUntil: 'load' });
+    await waitForMainMenu();
+    const cached = () => page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+      const names = await caches.keys();
+      const out = {};
+      for (const n of names) out[n] = (await (await caches.open(n)).keys()).length;
+      return out;
+    });
+    const firstCache = await cached();
+    offlineServer.close();
+    offlineServer.closeAllConnections();
+    await page.reload({ waitUntil: 'load' });
+    await waitForMainMenu();
+    await checkMainMenu('offline');
+    const offlineLabel = await yearLabel();
+    await playYear();
+    await press('ArrowRight');
+    check((await yearLabel()) !== offlineLabel && Object.keys(firstCache).length === 1,
+          `with the server gone the page starts from the cache and plays a year (${JSON.stringify(firstCache)})`);
+    const loadOffline = await page.evaluate(() => Module.korandel.stats.firstPresentAt);
+    figures.push(`page load to the title from the service worker's cache: ${loadOffline.toFixed(0)} ms`);
+    // A new build (here the same files under a new name) replaces the cache.
+    fs.writeFileSync(path.join(offline, 'sw.js'), fs.readFileSync(path.join(offline, 'sw.js'), 'utf8')
+      .replace(/const BUILD = '[^']*'/, "const BUILD = 'nextbuild'"));
+    fs.writeFileSync(path.join(offline, 'index.html'), fs.readFileSync(path.join(offline, 'index.html'), 'utf8')
+      .replace('</body>', '<!-- next build --></body>'));
+    const again = http.createServer(serve(offline));
+    servers.push(again);
+    await new Promise((resolve) => again.listen(offlinePort, '127.0.0.1', resolve));
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(async () => (await caches.keys()).join() === 'korandel-nextbuild',
+                               { timeout: timeout, polling: 100 }).catch(() => {});
+    await page.reload({ waitUntil: 'load' });
+    await waitForMainMenu();
+    const newCache = await cached();
+    const newPage = await page.content();
+    check(JSON.stringify(Object.keys(newCache)) === '["korandel-nextbuild"]' && /next build/.test(newPage),
+          `a new build replaces the cache (${JSON.stringify(newCache)})`);
+    await page.close();
+    fs.rmSync(offline, { recursive: true, force: true });
   });
-  const firstCache = await cached();
-  offlineServer.close();
-  offlineServer.closeAllConnections();
-  await page.reload({ waitUntil: 'load' });
-  await waitForMainMenu();
-  await checkMainMenu('offline');
-  const offlineLabel = await yearLabel();
-  await playYear();
-  await press('ArrowRight');
-  check((await yearLabel()) !== offlineLabel && Object.keys(firstCache).length === 1,
-        `with the server gone the page starts from the cache and plays a year (${JSON.stringify(firstCache)})`);
-  const loadOffline = await page.evaluate(() => Module.korandel.stats.firstPresentAt);
-  figures.push(`page load to the title from the service worker's cache: ${loadOffline.toFixed(0)} ms`);
-  // A new build (here the same files under a new name) replaces the cache.
-  fs.writeFileSync(path.join(offline, 'sw.js'), fs.readFileSync(path.join(offline, 'sw.js'), 'utf8')
-    .replace(/const BUILD = '[^']*'/, "const BUILD = 'nextbuild'"));
-  fs.writeFileSync(path.join(offline, 'index.html'), fs.readFileSync(path.join(offline, 'index.html'), 'utf8')
-    .replace('</body>', '<!-- next build --></body>'));
-  const again = http.createServer(serve(offline));
-  servers.push(again);
-  await new Promise((resolve) => again.listen(offlinePort, '127.0.0.1', resolve));
-  await page.reload({ waitUntil: 'load' });
-  await page.waitForFunction(async () => (await caches.keys()).join() === 'korandel-nextbuild',
-                             { timeout: timeout, polling: 100 }).catch(() => {});
-  await page.reload({ waitUntil: 'load' });
-  await waitForMainMenu();
-  const newCache = await cached();
-  const newPage = await page.content();
-  check(JSON.stringify(Object.keys(newCache)) === '["korandel-nextbuild"]' && /next build/.test(newPage),
-        `a new build replaces the cache (${JSON.stringify(newCache)})`);
-  await page.close();
-  fs.rmSync(offline, { recursive: true, force: true });
 
   check(pageErrors.length === 0, `no errors on the page (${pageErrors.join(' | ')})`);
 } catch (error) {
