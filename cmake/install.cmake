@@ -18,12 +18,26 @@ set(icons ${korandel_made}/korandel-48.png ${korandel_made}/korandel-128.png
           ${korandel_made}/korandel-256.png ${korandel_made}/korandel.svg)
 add_custom_command(OUTPUT ${icons} COMMAND make-icon ${korandel_made} DEPENDS make-icon
                    COMMENT "Drawing the icon" VERBATIM)
-set(man_pages ${korandel_made}/korandel.6 ${korandel_made}/korandel-sim.6)
+# Manual pages and the changelog are installed compressed, as Debian's policy asks (gzip -n:
+# no name or time in the file, so that the same sources make the same package).
+set(man_pages ${korandel_made}/korandel.6.gz ${korandel_made}/korandel-sim.6.gz)
 add_custom_command(OUTPUT ${man_pages}
                    COMMAND make-man ${CMAKE_SOURCE_DIR}/README.md ${korandel_made} ${PROJECT_VERSION}
+                   COMMAND gzip -9nf ${korandel_made}/korandel.6 ${korandel_made}/korandel-sim.6
                    DEPENDS make-man ${CMAKE_SOURCE_DIR}/README.md
                    COMMENT "Making the manual pages" VERBATIM)
-add_custom_target(korandel_packaging ALL DEPENDS ${icons} ${man_pages})
+string(TIMESTAMP KORANDEL_CHANGELOG_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
+if(KORANDEL_RELEASE_DATE MATCHES "^([0-9]+)-([0-9]+)-([0-9]+)$")
+  # The release's own date, so that the changelog does not change with the day of the build.
+  execute_process(COMMAND date -u -R -d "${KORANDEL_RELEASE_DATE}"
+                  OUTPUT_VARIABLE KORANDEL_CHANGELOG_DATE OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+configure_file(${korandel_packaging}/changelog.in ${korandel_made}/changelog @ONLY)
+add_custom_command(OUTPUT ${korandel_made}/changelog.gz
+                   COMMAND gzip -9nkf ${korandel_made}/changelog
+                   DEPENDS ${korandel_made}/changelog VERBATIM)
+add_custom_target(korandel_packaging ALL DEPENDS ${icons} ${man_pages}
+                                                 ${korandel_made}/changelog.gz)
 configure_file(${korandel_packaging}/korandel.metainfo.xml.in
                ${korandel_made}/${KORANDEL_APPSTREAM_ID}.metainfo.xml @ONLY)
 
@@ -53,7 +67,12 @@ install(FILES ${korandel_packaging}/korandel-sim.bash-completion
 install(CODE "file(CREATE_LINK korandel-sim
   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/bash-completion/completions/korandel\"
   SYMBOLIC)")
-install(FILES ${korandel_packaging}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${korandel_packaging}/copyright ${korandel_made}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(KORANDEL_STATIC_SIM)
+  install(FILES ${korandel_packaging}/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME korandel)
+endif()
 
 # The Debian package.
 set(CPACK_GENERATOR DEB)
@@ -61,10 +80,13 @@ set(CPACK_PACKAGE_NAME korandel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${KORANDEL_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulation game of an agricultural economy")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "simulation game of an agricultural economy\n The player is the government of a small\n country: year after year they set prices, farm input, imports, exports,\n stock releases and transfers, and follow the economy through published\n statistics with their measurement errors and lags. The batch runner\n korandel-sim plays years without a screen, to compare policies.")
+# The long description; CPack puts the summary above it.
+set(CPACK_PACKAGE_DESCRIPTION
+    "The player is the government of a small country: year after year they set\nprices, farm input, imports, exports, stock releases and transfers, and\nfollow the economy through published statistics with their measurement\nerrors and lags. The batch runner korandel-sim plays years without a\nscreen, for players and teachers who compare policies.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Section education: a package of section games keeps its programs in /usr/games, and these
+# are in /usr/bin; the game is played in classes, korandel-sim is for teachers.
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KORANDEL_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
