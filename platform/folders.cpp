@@ -53,14 +53,17 @@ std::string BaseFolder(const char* variable, const char* fallback) {
   return "";
 }
 
-// The folder and every folder above it that is missing.
+// The folder and every folder above it that is missing; a file where one of them should be is
+// run-time error 3, as for any path that runs through a file.
 void MakeFolders(const std::string& path) {
-  for (size_t slash = path.find('/', 1); slash != std::string::npos;
-       slash = path.find('/', slash + 1)) {
-    const std::string above = path.substr(0, slash);
-    if (!DirectoryExists(above)) MakeDirectory(above);
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (!DirectoryExists(part)) {
+      if (PathExists(part)) RaiseRuntimeError(kPathNotFound, part);
+      MakeDirectory(part);
+    }
+    if (slash == std::string::npos) break;
   }
-  MakeDirectory(path);
 }
 
 }  // namespace
@@ -92,11 +95,11 @@ void FindFolders() {
 void EnterWorkFolder() {
   if (!folders.installed) return;
   // Without a home folder there is no place for the player's files.
-  if (folders.workFolder.empty()) RaiseRuntimeError(3, "$HOME (not set)");
+  if (folders.workFolder.empty()) RaiseRuntimeError(kPathNotFound, "$HOME (not set)");
   MakeFolders(folders.workFolder);
   if (!folders.configFolder.empty()) MakeFolders(folders.configFolder);
   if (chdir(folders.workFolder.c_str()) != 0) {
-    RaiseRuntimeError(errno == EACCES ? 5 : 3, folders.workFolder);
+    RaiseRuntimeError(IoErrorCode(errno, false), folders.workFolder);
   }
 }
 
