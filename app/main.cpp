@@ -14,6 +14,8 @@
 #include "shell/menu.h"
 #include "shell/startup.h"
 
+// The browser build (platform/web/) has no command line: the page is its window.
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 constexpr int kBadArguments = 64;
@@ -118,10 +120,13 @@ int ParseArguments(int argc, char** argv) {
 }
 
 }  // namespace
+#endif
 
-int main(int argc, char** argv) {
+int main([[maybe_unused]] int argc, [[maybe_unused]] char** argv) {
+#if !defined(__EMSCRIPTEN__)
   const int code = ParseArguments(argc, argv);
   if (code >= 0) return code;
+#endif
   try {
     platform::InstallFloatingPointTraps();
     shell::InitGraphics();
