@@ -169,6 +169,51 @@ code=$?
 [[ -z "$(ls -A "$work/play/start")" ]] || fail "the game wrote into its start folder: $(ls -A "$work/play/start")"
 [[ -f "$work/play/home/.local/share/korandel/histout.bin" ]] || fail "no histout.bin in the XDG folder"
 
+# --- The window from the command line. --fullscreen asks the window manager for the whole
+# screen (the window's _NET_WM_STATE), a window without it does not; --window WxH is the
+# window's size, seen without a window manager (which gives every window the whole screen).
+window_of() {  # ARGS...: starts the installed game, sets pid and wid
+  (cd "$work/play/start" && exec env HOME="$work/play/home" "$bin/korandel" "$@" >/dev/null 2>&1) &
+  pid=$!
+  wid=$(find_window KORANDEL)
+}
+fullscreen_asked() {
+  xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_FULLSCREEN
+}
+end_game() {
+  kill $pid 2>/dev/null
+  wait $pid 2>/dev/null
+}
+if [[ -n "$wm_pid" ]]; then
+  window_of --fullscreen
+  asked=no
+  for _ in $(seq 50); do fullscreen_asked && { asked=yes; break; }; sleep 0.1; done
+  [[ $asked == yes ]] || fail "korandel --fullscreen did not ask for the whole screen"
+  end_game
+  window_of --adapter ega
+  sleep 1
+  fullscreen_asked && fail "korandel without --fullscreen asked for the whole screen"
+  end_game
+  kill "$wm_pid" 2>/dev/null
+  wait "$wm_pid" 2>/dev/null
+  wm_pid=""
+fi
+while IFS='|' read -r args wanted; do
+  # shellcheck disable=SC2086
+  window_of $args
+  got=""
+  [[ -n "$wid" ]] && for _ in $(seq 50); do
+    got=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/.*Geometry: //p')
+    [[ "$got" == "$wanted" ]] && break
+    sleep 0.1
+  done
+  [[ "$got" == "$wanted" ]] || fail "korandel $args: a window of '$got', not $wanted"
+  end_game
+done <<'CASES'
+--window 800x600|800x600
+--adapter ega --window 1000x500|1000x500
+CASES
+
 # --- The Debian package: its files, and Depends worked out by dpkg-shlibdeps.
 (cd "$work" && cpack -G DEB -B "$work/pkg" --config "$release/CPackConfig.cmake" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log"; fail "cpack -G DEB"; }
