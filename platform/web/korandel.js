@@ -1,8 +1,10 @@
-// The page side of the browser build (prepended to index.js): the canvas, the keyboard, the
-// speaker, the game directory kept in the browser's IndexedDB, the class key and scenario the
-// game starts with (from the page address or an imported scenario file), and the bar under the
-// canvas (printed tables, export and import of saved runs, the scenario). The web presenter
-// (platform/present_web.cpp) calls the functions of Module.korandel.
+// The page side of the browser build (prepended to index.js): the canvas, the keyboard and the
+// key pad of touch screens, the speaker, the game directory kept in the browser's IndexedDB
+// (written by this page alone, a tab at a time, shared between the tabs), the class key and
+// scenario the game starts with (from the page address or an imported scenario file), and the
+// bar under the canvas (printed tables, export, import and deletion of saved runs, the
+// scenario). The web presenter (platform/present_web.cpp) and the directory flush of
+// platform/files.cpp call the functions of Module.korandel.
 
 Module.korandel = (function () {
   'use strict';

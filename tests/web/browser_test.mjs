@@ -789,7 +789,7 @@ try {
   await runInput.uploadFile(...['dmg1.dmp', 'dmg1.bin', 'dmg1.opt'].map((n) => path.join(importDir, n)));
   await page.waitForFunction(() => document.getElementById('bar-status').textContent, { timeout: timeout });
   const refusedRun = await page.$eval('#bar-status', (e) => e.textContent) + ' ' +
-                     await page.$eval('#import-report', (e) => e.textContent);
+                     await page.evaluate(() => (document.getElementById('import-report') || {}).textContent || '');
   const dmgFiles = await page.evaluate(() => Module.FS.readdir('/game/runs').filter((n) => /^dmg1/.test(n)));
   check(/Not imported: .*dmg1\.opt is damaged: line 2: /.test(refusedRun) && dmgFiles.length === 0,
         `an import with a damaged .opt refuses the run with the reason ("${refusedRun}")`);
