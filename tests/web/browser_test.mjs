@@ -1081,6 +1081,25 @@ try {
     check(dialogs.length === 1 && /Delete the saved run rep2/.test(dialogs[0]) &&
           !(await runNames()).includes('rep2') && Object.keys(rep2Stored).length === 0,
           'Delete run asks once and removes the run from the page and the store');
+    // The store keeps at most 200 runs; the run list shows the game's Load list, the first 50
+    // by name, and counts the others.
+    const have = (await runNames()).length;
+    const fill = [];
+    for (let i = 0; i < 200 - have; i++) {
+      const n = 'l' + String(i).padStart(3, '0');
+      fill.push([n + '.dmp', dump], [n + '.bin', records]);
+    }
+    const filled = await importSet([['fill.zip', makeZip(fill, false)]]);
+    const over = await importSet([['over1.dmp', dump], ['over1.bin', records]]);
+    const options = await page.$$eval('#runs option', (o) => o.map((x) => [x.value, x.textContent, x.disabled]));
+    const listed = options.filter((o) => !o[2]).map((o) => o[0]);
+    const sorted = [...(await runNames())].sort();
+    check((await runNames()).length === 200 && /Imported/.test(filled.status) &&
+          over.list.some((l) => /over1.*at most 200 saved runs/.test(l)),
+          `the 201st run is refused with the reason ("${over.list.join(' | ')}")`);
+    check(listed.length === 50 && listed.join() === sorted.slice(0, 50).join() &&
+          /150 more, not in the game's Load list/.test(options[options.length - 1][1]),
+          `the run list shows the game's first 50 by name and counts the rest ("${options[options.length - 1][1]}")`);
 
     // ---- 13. The keyboard: the keys come back to the game; the bar is reached by Tab ----
     await idle();
@@ -1117,7 +1136,7 @@ try {
                page: document.documentElement.scrollWidth };
     });
     check(phone.pad === 'grid' && phone.left >= 0 && phone.right <= 390 && phone.width > 300 && phone.page <= 390,
-          `on a 390 px touch screen the picture fits (${phone.left.toFixed(0)} to ${phone.right.toFixed(0)}) and the key pad shows`);
+          `on a 390 px touch screen the picture fits (${phone.left.toFixed(0)} to ${phone.right.toFixed(0)}, page ${phone.page} px wide) and the key pad shows (${phone.pad})`);
     const menuBefore = await pixels(0, 0, maxX, maxY);
     const tapKeys = await keyCount();
     await page.tap('#canvas');
