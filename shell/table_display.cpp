@@ -97,7 +97,7 @@ void ShowTable(int t) {
   }
   screen::ShowStatusLine(2, 1, 0);
 
-  st.lastKey = screen::ReadWholeKey();
+  st.lastKey = screen::ReadWholeKey({"table"});
 
   screen::ClearArea(0, screen::st.maxX, top, screen::st.maxY);
   screen::st.lastHelpIndex = 0;

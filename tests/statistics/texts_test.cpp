@@ -81,7 +81,7 @@ TEST(ShippedTexts, EqualWhatTheGeneratorMakes) {
   ScratchDir out;
   std::vector<std::string> errors;
   ASSERT_TRUE(statistics::MakeTextFiles(kSources, out.path(), errors)) << errors.front();
-  for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt"}) {
+  for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt", "SCRNHELP.TXT"}) {
     EXPECT_TRUE(platform::ReadBinaryFile(out.File(name)) ==
                 platform::ReadBinaryFile(platform::JoinPath(kData, name)))
         << name << " differs from its sources: run make-texts data/texts data";
@@ -193,7 +193,7 @@ TEST_F(TableHeadings, LinesLineUpWithTheRows) {
 class BrokenSources : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"headings.txt", "help.txt", "tables.txt"}) {
+    for (const char* name : {"headings.txt", "help.txt", "tables.txt", "screens.txt"}) {
       platform::WriteBinaryFile(sources_.File(name),
                                 platform::ReadBinaryFile(platform::JoinPath(kSources, name)));
     }
