@@ -125,16 +125,20 @@ std::vector<std::string> HelpBoxLines(const std::vector<std::string>& pages) {
   return lines;
 }
 
-HelpBoxLayout HelpBoxArea() {
+HelpBoxLayout HelpBoxArea(int lineCount) {
   HelpBoxLayout layout{};
   const int marginX = st.maxX / 20;
   const int marginY = st.maxY / 20;
-  layout.box = Box{marginX, st.maxX - marginX, marginY, st.maxY - marginY};
   // The 8x8 font with a little room between lines: more on the taller pages.
   layout.lineStep = 8 + (st.maxY >= 399 ? 4 : st.maxY >= 299 ? 3 : 2);
+  const int pad = layout.lineStep / 2 + 1;  // above the first line and below the last
+  layout.mostLines = (st.maxY - 2 * marginY - 2 * pad + layout.lineStep - 8) / layout.lineStep;
+  const int lines = std::clamp(lineCount, 1, layout.mostLines);
+  const int height = 2 * pad + lines * layout.lineStep - (layout.lineStep - 8);
+  const int top = (st.maxY - height) / 2;
+  layout.box = Box{marginX, st.maxX - marginX, top, top + height};
   layout.textX = layout.box.x1 + 8;
-  layout.textY = layout.box.y1 + layout.lineStep / 2 + 1;
-  layout.mostLines = (layout.box.y2 - 2 - layout.textY + (layout.lineStep - 8)) / layout.lineStep;
+  layout.textY = top + pad;
   return layout;
 }
 
@@ -148,8 +152,8 @@ void ShowHelpBox(const std::vector<std::string>& pages) {
   const int16_t boxX = st.textX;
   const int16_t boxY = st.textY;
 
-  const HelpBoxLayout layout = HelpBoxArea();
   const std::vector<std::string> lines = HelpBoxLines(pages);
+  const HelpBoxLayout layout = HelpBoxArea(static_cast<int>(lines.size()));
   const bool colours = IsEgaVga();
   platform::SetColour(colours ? 15 : 1);
   DrawBox(layout.box.x1, layout.box.x2, layout.box.y1, layout.box.y2, colours ? 1 : 0, true);
@@ -157,8 +161,9 @@ void ShowHelpBox(const std::vector<std::string>& pages) {
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   const int shown = std::min(static_cast<int>(lines.size()), layout.mostLines);
   for (int i = 0; i < shown; ++i) {
-    // The first line names the screen: yellow where there are colours.
-    platform::SetColour(colours ? (i == 0 ? 14 : 15) : 1);
+    // The first line of each page names what it explains: yellow where there are colours.
+    const bool heading = i == 0 || lines[i - 1].empty();
+    platform::SetColour(colours ? (heading ? 14 : 15) : 1);
     platform::DrawText(layout.textX, layout.textY + i * layout.lineStep, lines[i]);
   }
 

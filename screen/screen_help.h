@@ -43,8 +43,9 @@ std::string ScreenHelpFileText(const std::vector<HelpPage>& pages);
 // them exists.
 std::vector<std::string> HelpBoxLines(const std::vector<std::string>& pages);
 
-// The box and where its lines go: line i (0-based) starts at (textX, textY + i * lineStep),
-// top-justified; at most `mostLines` lines fit.
+// The box of `lineCount` lines, centred on the page, and where its lines go: line i (0-based)
+// starts at (textX, textY + i * lineStep), top-justified. At most `mostLines` lines fit on the
+// page (the box of more is cut to them).
 struct HelpBoxLayout {
   Box box;
   int textX;
@@ -52,7 +53,7 @@ struct HelpBoxLayout {
   int lineStep;
   int mostLines;
 };
-HelpBoxLayout HelpBoxArea();
+HelpBoxLayout HelpBoxArea(int lineCount);
 // The 8x8 font at size 1, in which every line of the box is drawn.
 void ApplyHelpTextStyle();
 // Draws the box of `pages` over the page and waits for Esc or F1 (other keys beep); then the
