@@ -247,4 +247,25 @@ TEST_F(BrokenSources, ColumnsThatDoNotCoverTheRow) {
   ExpectRefused("do not cover");
 }
 
+TEST_F(BrokenSources, HelpPagesTheScreensDoNotShowOrLack) {
+  const struct {
+    const char* name;
+    std::string from;
+    std::string to;
+    const char* why;
+  } cases[] = {
+      {"an unknown page", "== table\n", "== tables\n", "no screen shows a help page \"tables\""},
+      {"a page twice", "== chart\n", "== table\n", "\"table\" given twice"},
+      {"a page missing", "== save run\n", "# == save run\n", "no help page \"save run\""},
+      {"a line too long", "Esc or F1: back to the screen\n", std::string(71, 'x') + "\n",
+       "71 characters, more than 70"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Replace("screens.txt", c.from, c.to);
+    ExpectRefused(c.why);
+  }
+}
+
 }  // namespace
