@@ -59,7 +59,8 @@ std::vector<std::string> HelpPageNames() {
   }
   names.push_back("settings");
   for (int group = 1; group <= 13; ++group) names.push_back("group " + std::to_string(group));
-  for (const char* screen : {"results", "group tables", "table", "chart", "save run", "load run"}) {
+  for (const char* screen :
+       {"results", "group tables", "table", "chart", "printer", "save run", "load run"}) {
     names.emplace_back(screen);
   }
   names.emplace_back(kClosingPage);

@@ -257,6 +257,25 @@ TEST_F(GiveBackTest, F1ShowsTheHelpOfTheScreenInFront) {
   }
 }
 
+TEST_F(GiveBackTest, F1OverThePrintersRefusalShowsItsHelpAndEscGivesTheBoxBack) {
+  const Script print = {kEnter, kDown, kEnter, kEnter, kRight, kEnter};
+  const auto notReady = [] { platform::OverridePrinterStatus(0); };
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    const std::vector<uint8_t> refused = PageAfter(
+        mode, print, [] {}, notReady);
+    Script help = print;
+    help.push_back(kF1);
+    PageAfter(
+        mode, help,
+        [](const std::vector<uint8_t>& page) { EXPECT_TRUE(PageShowsText(page, "[printer]")); },
+        notReady);
+    help.push_back(kEsc);
+    EXPECT_TRUE(PageAfter(
+                    mode, help, [] {}, notReady) == refused);
+  }
+}
+
 TEST_F(GiveBackTest, WithoutItsFileTheHelpSaysItIsMissing) {
   for (const Mode& mode : {kVgaMode, kCgaMode}) {
     SCOPED_TRACE(mode.name);

@@ -283,7 +283,8 @@ TEST_P(HelpFitTest, EveryHelpBoxFitsThePage) {
   for (int group = 1; group <= 13; ++group) {
     boxes.push_back({"settings", "group " + std::to_string(group)});
   }
-  for (const char* page : {"results", "group tables", "table", "chart", "save run", "load run"}) {
+  for (const char* page :
+       {"results", "group tables", "table", "chart", "printer", "save run", "load run"}) {
     boxes.push_back({page});
   }
   const Box page{0, screen::st.maxX, 0, screen::st.maxY};
