@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/runtime_error.h"
@@ -69,9 +70,10 @@ std::vector<std::string> HelpPageNames() {
 
 void LoadScreenHelp() {
   st.screenHelp.reset();
-  if (!platform::FileExists(kScreenHelpFile)) return;
+  const std::string path = platform::ShippedFile(kScreenHelpFile);
+  if (!platform::FileExists(path)) return;
   platform::TextFile file;
-  platform::OpenTextRead(file, kScreenHelpFile);
+  platform::OpenTextRead(file, path);
   ScreenHelpTexts texts;
   while (!platform::TextEof(file)) {
     const std::string header = platform::ReadLine(file);

@@ -290,7 +290,9 @@ TEST_F(SaveLoadTest, F1OverTheRunListShowsItsHelpAndEscGivesTheListBack) {
       if (keys == 2) Esc();
       EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
       pages[keys] = page();
-      if (keys == 1) EXPECT_TRUE(PageShowsText(pages[keys], "[load run]"));
+      if (keys == 1) {
+        EXPECT_TRUE(PageShowsText(pages[keys], "[load run]"));
+      }
       EXPECT_EQ(shell::st.menuLevel4, 2);
       TearDown();
     }
