@@ -210,7 +210,7 @@ void ShowMessageBox(int row) {
   platform::SetColour(egaVga ? 7 : 1);
   screen::ShowHelpLine(3, 1, 0, row);
   screen::ShowStatusLine(2, 1, 0);
-  screen::ReadWholeKey();
+  screen::ReadWholeKey({"chart"});
 }
 
 }  // namespace
@@ -308,7 +308,7 @@ void ShowTableChart(int t) {
   // Table 10: the bar chart, then its pie unless the key is Esc.
   ForgetBottomLines();
   ShowChartStatusLine();
-  if (screen::ReadWholeKey() == kEsc) {
+  if (screen::ReadWholeKey({"chart"}) == kEsc) {
     ClearChartArea();
     return;
   }
@@ -332,7 +332,7 @@ void ShowNoSharesBox() {
 void WaitAndClearChart() {
   ForgetBottomLines();
   ShowChartStatusLine();
-  screen::ReadWholeKey();
+  screen::ReadWholeKey({"chart"});
   ClearChartArea();
 }
 

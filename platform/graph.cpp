@@ -880,6 +880,37 @@ void SetTextJustify(int horizontal, int vertical) {
   graph.vertical = vertical;
 }
 
+DrawingSettings GetDrawingSettings() {
+  DrawingSettings s;
+  s.colour = graph.colour;
+  s.fillPattern = graph.fillPattern;
+  s.fillColour = graph.fillColour;
+  s.font = graph.font;
+  s.direction = graph.direction;
+  s.size = graph.size;
+  s.multX = graph.multX;
+  s.divX = graph.divX;
+  s.multY = graph.multY;
+  s.divY = graph.divY;
+  s.horizontal = graph.horizontal;
+  s.vertical = graph.vertical;
+  return s;
+}
+
+void SetDrawingSettings(const DrawingSettings& s) {
+  graph.colour = s.colour;
+  SetFillStyle(s.fillPattern, s.fillColour);
+  graph.font = s.font;
+  graph.direction = s.direction;
+  graph.size = s.size;
+  graph.multX = s.multX;
+  graph.divX = s.divX;
+  graph.multY = s.multY;
+  graph.divY = s.divY;
+  graph.horizontal = s.horizontal;
+  graph.vertical = s.vertical;
+}
+
 int TextWidth(std::string_view text) {
   if (graph.font == kDefaultFont) return 8 * BitmapScale() * static_cast<int>(text.size());
   return static_cast<int>(std::lround(StrokeUnits(text) * StrokeUnit(graph.font) * StrokeScaleX()));

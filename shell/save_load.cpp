@@ -12,6 +12,7 @@
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
+#include "screen/key.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/grids.h"
@@ -166,11 +167,8 @@ void SaveRunScreen() {
   std::string name;
   char key = 0;
   do {
-    key = platform::ReadKey();
-    if (key == 0 && platform::KeyPressed()) {
-      platform::ReadKey();  // an extended key takes no part
-      key = 0;
-    }
+    const screen::WholeKey whole = screen::ReadKeyWithHelp({"save run"});
+    key = whole.extended ? 0 : whole.key;  // an extended key takes no part
     if (key == kBackspace) {
       if (!name.empty()) name.pop_back();
     } else if (IsNameKey(key)) {

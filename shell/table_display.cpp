@@ -97,7 +97,7 @@ void ShowTable(int t) {
   }
   screen::ShowStatusLine(2, 1, 0);
 
-  st.lastKey = screen::ReadWholeKey();
+  st.lastKey = screen::ReadWholeKey({"table"});
 
   screen::ClearArea(0, screen::st.maxX, top, screen::st.maxY);
   screen::st.lastHelpIndex = 0;
@@ -149,7 +149,7 @@ void PrintTable(int t) {
   screen::DrawHeading(2, 2, 1, 5);
   screen::ShowHelpLine(2, 2, 1, 5);
   screen::ShowStatusLine(2, 1, 0);
-  screen::ReadWholeKey();
+  screen::ReadWholeKey({"printer"});
   ClearMessageBox();
   st.printingBoxShown = false;
   platform::SetColour(colour);

@@ -273,4 +273,31 @@ TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
   EXPECT_EQ(model::st.yearLabelShown, "2031");  // the label is back
 }
 
+TEST_F(SaveLoadTest, F1OverTheRunListShowsItsHelpAndEscGivesTheListBack) {
+  auto page = [] {
+    const uint8_t* data = platform::PageData();
+    return std::vector<uint8_t>(data, data + platform::PageWidth() * platform::PageHeight());
+  };
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    // The list on its second row, then the same with F1, and with F1 and Esc.
+    std::vector<uint8_t> pages[3];
+    for (int keys = 0; keys < 3; ++keys) {
+      Begin(mode, 2);
+      SaveRuns({"r1", "r2", "r3"});
+      Down();
+      if (keys >= 1) F1();
+      if (keys == 2) Esc();
+      EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
+      pages[keys] = page();
+      if (keys == 1) {
+        EXPECT_TRUE(PageShowsText(pages[keys], "[load run]"));
+      }
+      EXPECT_EQ(shell::st.menuLevel4, 2);
+      TearDown();
+    }
+    EXPECT_TRUE(pages[0] == pages[2]) << "the list is not given back as it was";
+  }
+}
+
 }  // namespace

@@ -81,7 +81,7 @@ TEST(ShippedTexts, EqualWhatTheGeneratorMakes) {
   ScratchDir out;
   std::vector<std::string> errors;
   ASSERT_TRUE(statistics::MakeTextFiles(kSources, out.path(), errors)) << errors.front();
-  for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt"}) {
+  for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt", "SCRNHELP.TXT"}) {
     EXPECT_TRUE(platform::ReadBinaryFile(out.File(name)) ==
                 platform::ReadBinaryFile(platform::JoinPath(kData, name)))
         << name << " differs from its sources: run make-texts data/texts data";
@@ -193,7 +193,7 @@ TEST_F(TableHeadings, LinesLineUpWithTheRows) {
 class BrokenSources : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"headings.txt", "help.txt", "tables.txt"}) {
+    for (const char* name : {"headings.txt", "help.txt", "tables.txt", "screens.txt"}) {
       platform::WriteBinaryFile(sources_.File(name),
                                 platform::ReadBinaryFile(platform::JoinPath(kSources, name)));
     }
@@ -245,6 +245,27 @@ TEST_F(BrokenSources, LabelWiderThanItsCell) {
 TEST_F(BrokenSources, ColumnsThatDoNotCoverTheRow) {
   Replace("tables.txt", "labels North|Delta|Total\n", "labels North|Delta\n");
   ExpectRefused("do not cover");
+}
+
+TEST_F(BrokenSources, HelpPagesTheScreensDoNotShowOrLack) {
+  const struct {
+    const char* name;
+    std::string from;
+    std::string to;
+    const char* why;
+  } cases[] = {
+      {"an unknown page", "== table\n", "== tables\n", "no screen shows a help page \"tables\""},
+      {"a page twice", "== chart\n", "== table\n", "\"table\" given twice"},
+      {"a page missing", "== save run\n", "# == save run\n", "no help page \"save run\""},
+      {"a line too long", "Esc or F1: back to the screen\n", std::string(71, 'x') + "\n",
+       "71 characters, more than 70"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Replace("screens.txt", c.from, c.to);
+    ExpectRefused(c.why);
+  }
 }
 
 }  // namespace
