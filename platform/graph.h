@@ -148,6 +148,21 @@ void SetTextStyle(int font, int direction, int size);            // size 0: the 
 void SetUserCharSize(int multX, int divX, int multY, int divY);  // all > 0, else ignored
 void SetTextJustify(int horizontal, int vertical);
 void DrawText(int x, int y, std::string_view text);
+// The drawing settings: colour, fill, text style and justification. A box drawn over a screen
+// that goes on drawing keeps them and puts them back when it closes.
+struct DrawingSettings {
+  int colour = 15;
+  int fillPattern = kSolidFill;
+  int fillColour = 15;
+  int font = kDefaultFont;
+  int direction = kHorizontal;
+  int size = 1;
+  int multX = 1, divX = 1, multY = 1, divY = 1;
+  int horizontal = kLeftText;
+  int vertical = kTopText;
+};
+DrawingSettings GetDrawingSettings();
+void SetDrawingSettings(const DrawingSettings& settings);
 int TextWidth(std::string_view text);   // pixels along the text in the current style
 int TextHeight(std::string_view text);  // pixels across the text in the current style
 

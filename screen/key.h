@@ -1,5 +1,6 @@
 // The wait for one key that screens use to go on: any key, the scan code of an extended key
-// taken with it so that it is not read again as a key of its own.
+// taken with it so that it is not read again as a key of its own. A close of the window ends the
+// wait too and stays waiting, for the game's key reader to answer.
 #pragma once
 
 namespace screen {

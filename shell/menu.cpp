@@ -8,6 +8,7 @@
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
+#include "shell/message_box.h"
 #include "shell/state.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
@@ -82,7 +83,13 @@ void ReadCommandKey() {
   st.keyDelete = false;
   st.keyConfirm = false;
 
+  // A close of the window is answered here, wherever the player is; playing on reads the next
+  // key in its place.
   char key = platform::ReadKey();
+  while (key == platform::kCloseKey) {
+    AnswerClose();
+    key = platform::ReadKey();
+  }
   if (key == 0 && platform::KeyPressed()) key = platform::ReadKey();
   switch (key) {
     case 75:  // Left, or K

@@ -9,7 +9,8 @@
 
 namespace shell {
 
-// Reads one key into the last key of the state (st.keyDeltaX ... st.keyConfirm).
+// Reads one key into the last key of the state (st.keyDeltaX ... st.keyConfirm). A close of
+// the window is answered first (AnswerClose of message_box.h), and the key after it read.
 void ReadCommandKey();
 // The last key read moves the cursor (left, right, up or down).
 bool KeyMoves();

@@ -12,10 +12,12 @@
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
+#include "screen/key.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/grids.h"
 #include "shell/menu.h"
+#include "shell/message_box.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -148,11 +150,11 @@ void ShowRunFault(std::string_view title, std::string_view reason) {
   for (size_t i = 0; i < lines.size(); ++i) {
     platform::DrawText((x1 + x2) / 2, y1 + step * static_cast<int>(i + 1) - step / 4, lines[i]);
   }
-  if (platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
+  screen::ReadWholeKey();
   screen::ClearArea(x1, x2, y1, y2);
 }
 
-void SaveRunScreen() {
+std::string SaveRunScreen() {
   const int x1 = ColumnLeft();
   const int x2 = ColumnRight();
   const int y0 = ColumnTop();
@@ -167,6 +169,10 @@ void SaveRunScreen() {
   char key = 0;
   do {
     key = platform::ReadKey();
+    if (key == platform::kCloseKey) {
+      AnswerClose();  // playing on: the name as it was
+      continue;
+    }
     if (key == 0 && platform::KeyPressed()) {
       platform::ReadKey();  // an extended key takes no part
       key = 0;
@@ -192,6 +198,7 @@ void SaveRunScreen() {
     platform::SetColour(colour);
   } while (key != kEnter && key != kEsc);
 
+  bool saved = false;
   if (key == kEnter && name.size() >= 2) {
     screen::DrawBox(MessageLeft(), MessageRight(), MessageTop(), MessageBottom(),
                     screen::IsEgaVga() ? 4 : 1, true);
@@ -202,8 +209,10 @@ void SaveRunScreen() {
     const storage::RunFileResult result = rules::SaveRun(name);
     screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
     if (!result.done) ShowRunFault("The run " + name + " was not saved:", result.reason);
+    saved = result.done;
   }
   screen::ClearArea(x1, x2, y0, fieldBottom);
+  return saved ? name : std::string();
 }
 
 void ShowRunPage() {
@@ -268,6 +277,8 @@ void LoadRunScreen() {
     previous = st.menuLevel4;
     ReadCommandKey();
     if (st.keyDeltaY == 0 && st.keyEnter.empty() && st.keyEscape.empty()) screen::Beep();
+    // Loading over play not saved is asked first; Esc stays in the list as it was.
+    if (!st.keyEnter.empty() && !ConfirmLoss(kLoadQuestion, kLoadAnswers)) st.keyEnter = "";
   } while (st.keyEnter.empty() && st.keyEscape.empty());
 
   if (!st.keyEnter.empty()) {
