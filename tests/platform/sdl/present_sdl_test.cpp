@@ -1,5 +1,8 @@
 // The SDL presenter in a real window (the offscreen video driver, or a display): what a frame
 // that shows only the changed bands leaves in the window is what a whole picture shows.
+#include "platform/present_sdl.h"
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +10,6 @@
 
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "platform/present_sdl.h"
 #include "platform/presenter.h"
 
 namespace platform {
@@ -57,11 +59,11 @@ class PresentSdlTest : public ::testing::Test {
 // processor's vector instructions and by the loop every processor has.
 TEST_F(PresentSdlTest, ChangedBandsAtTheTopAndBottomShowWhatAWholePictureShows) {
   const struct {
-    int w, h;                 // the window
-    int px, py, pw, ph;       // the picture's place in it
-  } sizes[] = {{1024, 768, 0, 0, 1024, 768},   {1000, 600, 100, 0, 800, 600},
-               {700, 700, 0, 87, 700, 525},    {1920, 1080, 240, 0, 1440, 1080},
-               {1023, 767, 0, 0, 1023, 767},   {500, 375, 0, 0, 500, 375},
+    int w, h;            // the window
+    int px, py, pw, ph;  // the picture's place in it
+  } sizes[] = {{1024, 768, 0, 0, 1024, 768},  {1000, 600, 100, 0, 800, 600},
+               {700, 700, 0, 87, 700, 525},   {1920, 1080, 240, 0, 1440, 1080},
+               {1023, 767, 0, 0, 1023, 767},  {500, 375, 0, 0, 500, 375},
                {2700, 2025, 0, 0, 2700, 2025}};
   for (const auto& size : sizes) {
     for (const bool portable : {false, true}) {
@@ -138,6 +140,22 @@ TEST_F(PresentSdlTest, ScriptedKeysArriveOneAtATime) {
   for (const window::KeyTime& t : times) {
     EXPECT_GE(t.wallMicroseconds, 0.0);
     EXPECT_GE(t.cpuMicroseconds, 0.0);
+  }
+  ResetKeyboard();
+}
+
+TEST_F(PresentSdlTest, EachCloseOfTheWindowIsOneEventAmongTheKeysForTheGameToAnswer) {
+  ResetKeyboard();
+  for (const Uint32 type : {static_cast<Uint32>(SDL_QUIT), static_cast<Uint32>(SDL_WINDOWEVENT)}) {
+    SCOPED_TRACE(type == SDL_QUIT ? "quit" : "window close");
+    SDL_Event close{};
+    close.type = type;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    int key = 0;
+    ASSERT_TRUE(presenter::PollKey(key)) << "the close ends nothing by itself";
+    EXPECT_EQ(key, presenter::kCloseEvent);
+    EXPECT_FALSE(presenter::PollKey(key)) << "one close, one event";
   }
   ResetKeyboard();
 }
