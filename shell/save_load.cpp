@@ -34,6 +34,7 @@ constexpr char kEsc = 27;
 constexpr int kLongestName = 8;
 constexpr int kSavingHeading = 55;
 constexpr int kLoadingHeading = 95;
+constexpr int kNameHelp = 19;  // "Type 2 to 8 letters or digits, ...": the save screen's help
 
 // The column of boxes shared by both screens: box 0 the title, then the entry field or names.
 int ColumnLeft() {
@@ -185,6 +186,11 @@ std::string SaveRunScreen() {
       } else {
         screen::Beep();
       }
+    } else if (key == kEnter && name.size() == 1) {
+      // One character is no name: the box says what is, and the name stays to go on with.
+      ShowRefusal({BoxLine(kNameHelp)}, true);
+      key = 0;
+      continue;
     } else if (key != kEnter && key != kEsc) {
       screen::Beep();
     }

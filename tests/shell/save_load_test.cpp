@@ -93,7 +93,12 @@ TEST_F(SaveLoadTest, TypedNameIsSavedUnderExactlyTheLettersTyped) {
        {"cd.bin", "cd.dmp"},
        1},
       {"a sign beeps", [] { Keys("e-f\r"); }, {"ef.bin", "ef.dmp"}, 1},
-      {"Enter after one character leaves", [] { Keys("a\r"); }, {}, 0},
+      {"Enter after one character says why, then the name goes on",
+       [] { Keys("a\rxb\r"); },
+       {"ab.bin", "ab.dmp"},
+       1},
+      {"Esc after one character leaves", [] { Keys("a\r\r\x1b"); }, {}, 1},
+      {"Enter on no name leaves", [] { Keys("\r"); }, {}, 0},
       {"Esc leaves", [] { Keys("abc\x1b"); }, {}, 0},
   };
   for (const auto& c : cases) {

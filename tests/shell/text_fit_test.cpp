@@ -216,6 +216,7 @@ TEST_P(TextFitTest, QuestionsAndReasonsFitTheirBoxes) {
       {std::string(Help(379)), std::string(Help(380)), std::string(Help(384))},
       {std::string(Help(381)), std::string(Help(382)) + most, std::string(Help(383)) + most,
        std::string(Help(384))},
+      {std::string(Help(19)), std::string(Help(384))},  // a name of one character
   };
   const int width = shell::LinesBoxTextWidth();
   for (const std::vector<std::string>& lines : boxes) {
