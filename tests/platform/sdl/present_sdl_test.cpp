@@ -1,7 +1,5 @@
 // The SDL presenter in a real window (the offscreen video driver, or a display): what a frame
 // that shows only the changed bands leaves in the window is what a whole picture shows.
-#include "platform/present_sdl.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +8,7 @@
 
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/present_sdl.h"
 #include "platform/presenter.h"
 
 namespace platform {
@@ -59,11 +58,11 @@ class PresentSdlTest : public ::testing::Test {
 // processor's vector instructions and by the loop every processor has.
 TEST_F(PresentSdlTest, ChangedBandsAtTheTopAndBottomShowWhatAWholePictureShows) {
   const struct {
-    int w, h;            // the window
-    int px, py, pw, ph;  // the picture's place in it
-  } sizes[] = {{1024, 768, 0, 0, 1024, 768},  {1000, 600, 100, 0, 800, 600},
-               {700, 700, 0, 87, 700, 525},   {1920, 1080, 240, 0, 1440, 1080},
-               {1023, 767, 0, 0, 1023, 767},  {500, 375, 0, 0, 500, 375},
+    int w, h;                 // the window
+    int px, py, pw, ph;       // the picture's place in it
+  } sizes[] = {{1024, 768, 0, 0, 1024, 768},   {1000, 600, 100, 0, 800, 600},
+               {700, 700, 0, 87, 700, 525},    {1920, 1080, 240, 0, 1440, 1080},
+               {1023, 767, 0, 0, 1023, 767},   {500, 375, 0, 0, 500, 375},
                {2700, 2025, 0, 0, 2700, 2025}};
   for (const auto& size : sizes) {
     for (const bool portable : {false, true}) {
