@@ -21,7 +21,8 @@ char ReadKey();        // presents the page and waits for one key
 void ResetKeyboard();  // forgets a key looked at by KeyPressed and a pending scan code
 // True when the key waiting (as KeyPressed saw it) is a close of the window.
 bool CloseWaiting();
-// A close read by a wait for any key goes back, to be read again where the game answers it.
+// A close read by a wait for any key goes back, to be read again where the game answers it
+// (called right after ReadKey gave kCloseKey, before anything looks at the next key).
 void PutBackClose();
 
 }  // namespace platform
