@@ -23,6 +23,9 @@
 #include "shell/message_box.h"
 #include "shell/state.h"
 #include "shell_fixture.h"
+#include "statistics/chart_store.h"
+#include "statistics/state.h"
+#include "statistics/tables.h"
 
 namespace {
 
@@ -43,6 +46,7 @@ class BoxesTest : public ShellTest {
  protected:
   void TearDown() override {
     rules::Reset();
+    statistics::Reset();
     ShellTest::TearDown();
   }
   static void Push(const Script& keys) {
@@ -82,6 +86,18 @@ class BoxesTest : public ShellTest {
               const std::function<void()>& after = {}) {
     Start(mode);
     rules::Reset();
+    // Tables with titles and heads, for the screens that show them.
+    statistics::AllocateTableText();
+    statistics::ClearTableLines();
+    statistics::AllocateChartStore();
+    statistics::ResetChartStore();
+    statistics::ResetTableSelection();
+    for (int t = 0; t <= 22; ++t) {
+      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
+      statistics::st.tableHeadCount[t] = 1;
+      (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
+      statistics::st.tableOn[t] = true;
+    }
     setup();
     Push(keys);
     Played played;
@@ -156,15 +172,18 @@ TEST_F(BoxesTest, ACloseIsAnsweredOnEveryScreenAndEscGivesItBack) {
   const struct {
     const char* name;
     Script reach;
+    Script open;  // a screen that a close ends, before the question comes over the menus
   } cases[] = {
-      {"decision grid 1", {kLeft, kEnter, kEnter, kEnter}},
-      {"settings page 2", {kEnter, kEnter, kDown, kEnter}},
-      {"save run, a name half typed", {kRight, kEnter, kOther}},
+      {"decision grid 1", {kLeft, kEnter, kEnter, kEnter}, {}},
+      {"settings page 2", {kEnter, kEnter, kDown, kEnter}, {}},
+      {"save run, a name half typed", {kRight, kEnter, kOther}, {}},
+      {"all tables shown", {kEnter, kDown, kDown, kEnter}, {kEnter}},
   };
   for (const Mode& mode : kModes) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(mode.name) + ": " + c.name);
       Script close = c.reach;
+      close.insert(close.end(), c.open.begin(), c.open.end());
       close.push_back(kClose);
       EXPECT_EQ(Play(mode, NothingToLose, close).exitCode, 0) << "nothing to lose: ends";
       Script playOn = close;
