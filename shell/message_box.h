@@ -23,14 +23,16 @@ inline constexpr int kEndQuestion = 371;   // "End the game without saving?"
 inline constexpr int kEndAnswers = 372;    // "Enter: end, Esc: play on"
 inline constexpr int kLoadQuestion = 373;  // loading over play not saved
 inline constexpr int kLoadAnswers = 374;
-inline constexpr int kFirstStageRun = 375;  // two lines each: the first stage run twice,
-inline constexpr int kFirstStageDue = 377;  // the second stage before the first,
-inline constexpr int kSettingsShut = 379;   // the statistics settings after stage 1,
-inline constexpr int kOverBudget = 381;     // a request over the budget (one line),
-inline constexpr int kBudgetLeft = 382;     // followed by the budget left
-inline constexpr int kGroupCosts = 383;     // and by the group's price
-inline constexpr int kPressAKey = 384;      // the last line of every refusal
-inline constexpr int kSavedAs = 385;        // the status line after a save, then the name
+inline constexpr int kFirstStageRun = 375;    // the reasons: the first stage run twice,
+inline constexpr int kAlreadyBought = 376;    // a request where the group is requested,
+inline constexpr int kFirstStageDue = 377;    // the second stage before the first,
+inline constexpr int kNothingToCancel = 378;  // a cancellation where nothing is requested,
+inline constexpr int kSettingsShut = 379;     // the statistics settings after stage 1 (two lines),
+inline constexpr int kOverBudget = 381;       // a request over the budget (one line),
+inline constexpr int kBudgetLeft = 382;       // followed by the budget left
+inline constexpr int kGroupCosts = 383;       // and by the group's price
+inline constexpr int kPressAKey = 384;        // the last line of every refusal
+inline constexpr int kSavedAs = 385;          // the status line after a save, then the name
 
 // How a box of lines was closed.
 enum class BoxAnswer { kKey, kEnter, kEsc, kClose };

@@ -115,8 +115,10 @@ void EditSettingsCell(int x, int y) {
                 true);
     return;
   }
-  if (outcome != rules::SettingsOutcome::kRequested &&
-      outcome != rules::SettingsOutcome::kCancelled) {
+  if (outcome == rules::SettingsOutcome::kAlreadyRequested ||
+      outcome == rules::SettingsOutcome::kNothingToCancel) {
+    const bool request = outcome == rules::SettingsOutcome::kAlreadyRequested;
+    ShowRefusal({BoxLine(request ? kAlreadyBought : kNothingToCancel)}, false);
     return;
   }
 

@@ -53,7 +53,7 @@ void RefuseRun(const rules::Refusal& refusal) {
 // A stage out of the year's order: a box with the reason, until a key, the page given back.
 void RefuseWithReason(const rules::Refusal& refusal) {
   const int first = refusal.check == rules::Check::kFirstStageRun ? kFirstStageRun : kFirstStageDue;
-  ShowRefusal({BoxLine(first), BoxLine(first + 1)}, true);
+  ShowRefusal({BoxLine(first)}, true);
 }
 
 void ShowRunBox() {

@@ -31,7 +31,7 @@ namespace {
 
 using namespace shelltest;
 
-enum Key { kLeft, kRight, kDown, kEnter, kEsc, kClose, kOther };
+enum Key { kLeft, kRight, kDown, kEnter, kEsc, kDelete, kClose, kOther };
 using Script = std::vector<Key>;
 
 // What a play of the main menu came to: the page when it stopped, and the exit code when the
@@ -66,6 +66,9 @@ class BoxesTest : public ShellTest {
           break;
         case kEsc:
           Esc();
+          break;
+        case kDelete:
+          platform::headless::PushExtended(platform::kScanDelete);
           break;
         case kClose:
           platform::headless::PushClose();
@@ -210,19 +213,22 @@ TEST_F(BoxesTest, EachRefusalShowsItsReasonAndAKeyGivesThePageBack) {
   const struct {
     const char* name;
     void (*setup)();
-    Script reach;  // then Enter is refused
+    Script reach;
+    Key refusedKey;
     std::vector<std::string> lines;
     bool beeps;
   } cases[] = {
       {"the first stage a second time",
        [] { model::st.firstRunDone = true; },
        {kLeft, kEnter, kEnter, kDown},
-       {"help 375", "help 376", "help 384"},
+       kEnter,
+       {"help 375", "help 384"},
        true},
       {"the second stage before the first",
        NothingToLose,
        {kLeft, kEnter, kDown, kEnter, kDown},
-       {"help 377", "help 378", "help 384"},
+       kEnter,
+       {"help 377", "help 384"},
        true},
       {"the statistics settings after stage 1",
        [] {
@@ -230,19 +236,34 @@ TEST_F(BoxesTest, EachRefusalShowsItsReasonAndAKeyGivesThePageBack) {
          rules::st.infoChosen = true;
        },
        {kEnter, kEnter},
+       kEnter,
        {"help 379", "help 380", "help 384"},
        false},
       {"a request over the budget",
        BudgetOf300,
        {kEnter, kEnter, kEnter},
+       kEnter,
        {"help 381", "help 382 300", "help 383 500", "help 384"},
        true},
+      // The settings' cells cost nothing here: the first Enter buys group 1 this year.
+      {"a group requested again",
+       NothingToLose,
+       {kEnter, kEnter, kEnter, kEnter},
+       kEnter,
+       {"help 376", "help 384"},
+       false},
+      {"a cancellation where nothing is requested",
+       NothingToLose,
+       {kEnter, kEnter, kEnter},
+       kDelete,
+       {"help 378", "help 384"},
+       false},
   };
   for (const Mode& mode : kModes) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(mode.name) + ": " + c.name);
       Script refused = c.reach;
-      refused.push_back(kEnter);
+      refused.push_back(c.refusedKey);
       const Played shown = Play(mode, c.setup, refused);
       const std::vector<std::string> lines = c.lines;
       const Played drawn =

@@ -211,8 +211,10 @@ TEST_P(TextFitTest, QuestionsAndReasonsFitTheirBoxes) {
   const std::vector<std::vector<std::string>> boxes = {
       {std::string(Help(371)), std::string(Help(372))},
       {std::string(Help(373)), std::string(Help(374))},
-      {std::string(Help(375)), std::string(Help(376)), std::string(Help(384))},
-      {std::string(Help(377)), std::string(Help(378)), std::string(Help(384))},
+      {std::string(Help(375)), std::string(Help(384))},
+      {std::string(Help(376)), std::string(Help(384))},
+      {std::string(Help(377)), std::string(Help(384))},
+      {std::string(Help(378)), std::string(Help(384))},
       {std::string(Help(379)), std::string(Help(380)), std::string(Help(384))},
       {std::string(Help(381)), std::string(Help(382)) + most, std::string(Help(383)) + most,
        std::string(Help(384))},
