@@ -1,7 +1,5 @@
 #include "shell/message_box.h"
 
-#include <utility>
-
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "rules/year.h"
