@@ -5,6 +5,7 @@
 
 #include "dynamics/parameters.h"
 #include "platform/graph.h"
+#include "platform/keyboard.h"
 #include "platform/runtime_error.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
@@ -308,7 +309,7 @@ void ShowTableChart(int t) {
   // Table 10: the bar chart, then its pie unless the key is Esc.
   ForgetBottomLines();
   ShowChartStatusLine();
-  if (screen::ReadWholeKey({"chart"}) == kEsc) {
+  if (const char key = screen::ReadWholeKey({"chart"}); key == kEsc || key == platform::kCloseKey) {
     ClearChartArea();
     return;
   }

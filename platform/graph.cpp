@@ -881,34 +881,23 @@ void SetTextJustify(int horizontal, int vertical) {
 }
 
 DrawingSettings GetDrawingSettings() {
-  DrawingSettings s;
-  s.colour = graph.colour;
-  s.fillPattern = graph.fillPattern;
-  s.fillColour = graph.fillColour;
-  s.font = graph.font;
-  s.direction = graph.direction;
-  s.size = graph.size;
-  s.multX = graph.multX;
-  s.divX = graph.divX;
-  s.multY = graph.multY;
-  s.divY = graph.divY;
-  s.horizontal = graph.horizontal;
-  s.vertical = graph.vertical;
-  return s;
+  return DrawingSettings{graph.colour,    graph.fillPattern, graph.fillColour, graph.font,
+                         graph.direction, graph.size,        graph.multX,      graph.divX,
+                         graph.multY,     graph.divY,        graph.horizontal, graph.vertical};
 }
 
-void SetDrawingSettings(const DrawingSettings& s) {
-  graph.colour = s.colour;
-  SetFillStyle(s.fillPattern, s.fillColour);
-  graph.font = s.font;
-  graph.direction = s.direction;
-  graph.size = s.size;
-  graph.multX = s.multX;
-  graph.divX = s.divX;
-  graph.multY = s.multY;
-  graph.divY = s.divY;
-  graph.horizontal = s.horizontal;
-  graph.vertical = s.vertical;
+void SetDrawingSettings(const DrawingSettings& settings) {
+  graph.colour = settings.colour;
+  SetFillStyle(settings.fillPattern, settings.fillColour);
+  graph.font = settings.font;
+  graph.direction = settings.direction;
+  graph.size = settings.size;
+  graph.multX = settings.multX;
+  graph.divX = settings.divX;
+  graph.multY = settings.multY;
+  graph.divY = settings.divY;
+  graph.horizontal = settings.horizontal;
+  graph.vertical = settings.vertical;
 }
 
 int TextWidth(std::string_view text) {

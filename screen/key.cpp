@@ -9,6 +9,7 @@ WholeKey ReadKeyWithHelp(const std::vector<std::string>& helpPages) {
   for (;;) {
     WholeKey whole;
     whole.key = platform::ReadKey();
+    if (whole.key == platform::kCloseKey) return whole;  // the caller answers it
     if (whole.key == 0 && platform::KeyPressed()) {
       whole.key = platform::ReadKey();
       whole.extended = true;
@@ -20,7 +21,9 @@ WholeKey ReadKeyWithHelp(const std::vector<std::string>& helpPages) {
 
 char ReadWholeKey(const std::vector<std::string>& helpPages) {
   const WholeKey whole = ReadKeyWithHelp(helpPages);
-  return whole.extended ? 0 : whole.key;
+  if (whole.extended) return 0;
+  if (whole.key == platform::kCloseKey) platform::PutBackClose();  // answered where the game reads
+  return whole.key;
 }
 
 }  // namespace screen

@@ -1,6 +1,7 @@
 // The waits for one key that screens use to go on: a whole key, the scan code of an extended
 // key taken with it so that it is not read again as a key of its own. Where a screen names its
-// help pages, F1 opens their help box over it and the wait goes on when the box is closed.
+// help pages, F1 opens their help box over it and the wait goes on when the box is closed. A
+// close of the window ends the wait too and stays waiting, for the game's key reader to answer.
 #pragma once
 
 #include <string>

@@ -172,6 +172,10 @@ void ShowHelpBox(const std::vector<std::string>& pages) {
 
   for (;;) {
     const char key = platform::ReadKey();
+    if (key == platform::kCloseKey) {  // the box goes, and the close is answered after it
+      platform::PutBackClose();
+      break;
+    }
     if (key == 0 && platform::KeyPressed()) {
       if (platform::ReadKey() == kHelpScanCode) break;
     } else if (key == kEsc) {

@@ -12,6 +12,7 @@
 #include "screen/help_line.h"
 #include "screen/key.h"
 #include "screen/screen.h"
+#include "shell/message_box.h"
 #include "shell/state.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
@@ -107,8 +108,14 @@ void ReadCommandKey() {
   st.keyDelete = false;
   st.keyConfirm = false;
 
-  // F1 opens the help of the screen in front and is no key of the screen's.
-  const char key = screen::ReadKeyWithHelp(HelpPagesInFront()).key;
+  // A close of the window is answered here, wherever the player is; playing on reads the next
+  // key in its place. F1 opens the help of the screen in front and is no key of the screen's.
+  screen::WholeKey whole = screen::ReadKeyWithHelp(HelpPagesInFront());
+  while (!whole.extended && whole.key == platform::kCloseKey) {
+    AnswerClose();
+    whole = screen::ReadKeyWithHelp(HelpPagesInFront());
+  }
+  const char key = whole.key;
   switch (key) {
     case 75:  // Left, or K
       st.keyDeltaX = -1;

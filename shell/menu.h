@@ -11,9 +11,10 @@
 
 namespace shell {
 
-// Reads one key into the last key of the state (st.keyDeltaX ... st.keyConfirm). F1 is taken
-// here for every screen that reads its keys so: it shows the help of the screen in front, and
-// the key after the help box is read.
+// Reads one key into the last key of the state (st.keyDeltaX ... st.keyConfirm). A close of
+// the window is answered first (AnswerClose of message_box.h), and the key after it read. F1 is
+// taken here for every screen that reads its keys so: it shows the help of the screen in front,
+// and the key after the help box is read.
 void ReadCommandKey();
 // The help pages of the screen in front, from the menu position: a decision grid and the row
 // of its cursor, an information settings page and the group of its cursor, the results

@@ -205,6 +205,44 @@ TEST_P(TextFitTest, EveryHelpLineAndStatusMessageFitsItsLine) {
   EXPECT_GT(checked, 60) << "the shipped help file";
 }
 
+TEST_P(TextFitTest, QuestionsAndReasonsFitTheirBoxes) {
+  // Each box's lines as the screens put them together, the figures of a budget refusal at the
+  // seven digits of the settings' cells.
+  const std::string most = " 9999999";
+  const std::vector<std::vector<std::string>> boxes = {
+      {std::string(Help(371)), std::string(Help(372))},
+      {std::string(Help(373)), std::string(Help(374))},
+      {std::string(Help(375)), std::string(Help(384))},
+      {std::string(Help(376)), std::string(Help(384))},
+      {std::string(Help(377)), std::string(Help(384))},
+      {std::string(Help(378)), std::string(Help(384))},
+      {std::string(Help(379)), std::string(Help(380)), std::string(Help(384))},
+      {std::string(Help(381)), std::string(Help(382)) + most, std::string(Help(383)) + most,
+       std::string(Help(384))},
+      {std::string(Help(19)), std::string(Help(384))},  // a name of one character
+  };
+  const int width = shell::LinesBoxTextWidth();
+  for (const std::vector<std::string>& lines : boxes) {
+    const Box box = shell::LinesBoxArea(static_cast<int>(lines.size()));
+    EXPECT_GE(box.y1, screen::st.maxY / 4) << lines.front() << ": the box reaches the top menu";
+    EXPECT_LT(box.y2 + screen::st.maxY / 96, screen::HelpLineBand().y1)
+        << lines.front() << ": the box reaches the help line";
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+    for (const std::string& line : lines) {
+      EXPECT_LE(platform::TextWidth(line), width)
+          << "\"" << line << "\": " << platform::TextWidth(line) << " pixels in a box of " << width;
+      EXPECT_FALSE(line.empty() || line.front() == ' ') << "a record of the box is empty";
+    }
+  }
+  // After a save, the status line with the longest name.
+  shell::ApplyMenuTextStyle();
+  platform::SetTextStyle(
+      screen::IsColourAdapter() ? platform::kTriplexFont : platform::kDefaultFont,
+      platform::kHorizontal, screen::IsColourAdapter() ? 0 : 1);
+  OnLine("saved", 385, std::string(Help(385)) + " WWWWWWWW.", screen::StatusLineBand(),
+         screen::st.maxY + 1);
+}
+
 TEST_P(TextFitTest, TitleScreenStaysClearOfTheMenuAndTheYear) {
   const std::vector<shell::PlacedText> title = shell::TitleScreenTexts();
   ASSERT_FALSE(title.empty());

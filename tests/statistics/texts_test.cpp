@@ -66,6 +66,7 @@ std::set<int> UsedHelp() {
   for (int s = 2; s <= 9; ++s) used.insert(Menu(1, 2, 1, s));  // cursor rows 1..8 of grid 2
   for (int r = 2; r <= 8; ++r) used.insert(Menu(2, 1, 1, r));  // groups 1..7
   for (int r = 2; r <= 7; ++r) used.insert(Menu(2, 1, 2, r));  // groups 8..13
+  for (int r = 371; r <= 385; ++r) used.insert(r);  // questions, refusals' reasons, saved as
   return used;
 }
 
