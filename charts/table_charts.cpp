@@ -5,6 +5,7 @@
 
 #include "dynamics/parameters.h"
 #include "platform/graph.h"
+#include "platform/keyboard.h"
 #include "platform/runtime_error.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
@@ -210,7 +211,7 @@ void ShowMessageBox(int row) {
   platform::SetColour(egaVga ? 7 : 1);
   screen::ShowHelpLine(3, 1, 0, row);
   screen::ShowStatusLine(2, 1, 0);
-  screen::ReadWholeKey();
+  screen::ReadWholeKey({"chart"});
 }
 
 }  // namespace
@@ -308,7 +309,7 @@ void ShowTableChart(int t) {
   // Table 10: the bar chart, then its pie unless the key is Esc.
   ForgetBottomLines();
   ShowChartStatusLine();
-  if (screen::ReadWholeKey() == kEsc) {
+  if (const char key = screen::ReadWholeKey({"chart"}); key == kEsc || key == platform::kCloseKey) {
     ClearChartArea();
     return;
   }
@@ -332,7 +333,7 @@ void ShowNoSharesBox() {
 void WaitAndClearChart() {
   ForgetBottomLines();
   ShowChartStatusLine();
-  screen::ReadWholeKey();
+  screen::ReadWholeKey({"chart"});
   ClearChartArea();
 }
 

@@ -42,8 +42,8 @@ configure_file(${korandel_packaging}/korandel.metainfo.xml.in
                ${korandel_made}/${KORANDEL_APPSTREAM_ID}.metainfo.xml @ONLY)
 
 install(TARGETS korandel korandel-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-set(shipped HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin
-            decisions-template.csv)
+set(shipped HEADFIL1.TXT HELPFIL1.TXT SCRNHELP.TXT tabheads.txt parmfile.txt destin.txt
+            histhis.bin decisions-template.csv)
 list(TRANSFORM shipped PREPEND ${CMAKE_SOURCE_DIR}/data/)
 install(FILES ${shipped} DESTINATION ${CMAKE_INSTALL_DATADIR}/korandel)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/scenarios DESTINATION ${CMAKE_INSTALL_DATADIR}/korandel

@@ -880,6 +880,26 @@ void SetTextJustify(int horizontal, int vertical) {
   graph.vertical = vertical;
 }
 
+DrawingSettings GetDrawingSettings() {
+  return DrawingSettings{graph.colour,    graph.fillPattern, graph.fillColour, graph.font,
+                         graph.direction, graph.size,        graph.multX,      graph.divX,
+                         graph.multY,     graph.divY,        graph.horizontal, graph.vertical};
+}
+
+void SetDrawingSettings(const DrawingSettings& settings) {
+  graph.colour = settings.colour;
+  SetFillStyle(settings.fillPattern, settings.fillColour);
+  graph.font = settings.font;
+  graph.direction = settings.direction;
+  graph.size = settings.size;
+  graph.multX = settings.multX;
+  graph.divX = settings.divX;
+  graph.multY = settings.multY;
+  graph.divY = settings.divY;
+  graph.horizontal = settings.horizontal;
+  graph.vertical = settings.vertical;
+}
+
 int TextWidth(std::string_view text) {
   if (graph.font == kDefaultFont) return 8 * BitmapScale() * static_cast<int>(text.size());
   return static_cast<int>(std::lround(StrokeUnits(text) * StrokeUnit(graph.font) * StrokeScaleX()));

@@ -155,6 +155,23 @@ void DrawText(int x, int y, std::string_view text);
 int TextWidth(std::string_view text);   // pixels along the text in the current style
 int TextHeight(std::string_view text);  // pixels across the text in the current style
 
+// What the drawing calls that follow depend on: the drawing colour, the fill style, the text
+// style and size and the justification; kept by a box drawn over a screen and set back when it
+// goes, so that the screen draws on as before.
+struct DrawingSettings {
+  int colour = 15;
+  int fillPattern = kSolidFill;
+  int fillColour = 15;
+  int font = kDefaultFont;
+  int direction = kHorizontal;
+  int size = 1;
+  int multX = 1, divX = 1, multY = 1, divY = 1;
+  int horizontal = kLeftText;
+  int vertical = kTopText;
+};
+DrawingSettings GetDrawingSettings();
+void SetDrawingSettings(const DrawingSettings& settings);
+
 // The page itself: (MaxX() + 1) * (MaxY() + 1) bytes, row by row.
 const uint8_t* PageData();
 int PageWidth();

@@ -16,6 +16,7 @@ void SetDisplayAvailable(bool available);
 void SetSoundAvailable(bool available);
 void PushKeys(std::string_view characters);  // plain characters, each as one key
 void PushExtended(int scanCode);             // an extended key: 0 then the scan code
+void PushClose();                            // the player closes the window
 void ClearKeys();
 int PendingKeys();               // keys left in the queue (an extended key counts once)
 int PresentCount();              // frames presented so far

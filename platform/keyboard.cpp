@@ -45,11 +45,21 @@ char ReadKey() {
     while (!TakeKey()) presenter::WaitForEvent(250);
   }
   keyboard.haveKey = false;
+  if (keyboard.key == presenter::kCloseEvent) return kCloseKey;
   if (keyboard.key >= presenter::kExtendedKey) {
     keyboard.pendingScan = keyboard.key - presenter::kExtendedKey;
     return '\0';
   }
   return static_cast<char>(keyboard.key);
+}
+
+bool CloseWaiting() {
+  return keyboard.pendingScan < 0 && keyboard.haveKey && keyboard.key == presenter::kCloseEvent;
+}
+
+void PutBackClose() {
+  keyboard.haveKey = true;
+  keyboard.key = presenter::kCloseEvent;
 }
 
 void ResetKeyboard() {

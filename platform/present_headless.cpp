@@ -44,6 +44,10 @@ void PushExtended(int scanCode) {
   state.keys.push_back(presenter::kExtendedKey + scanCode);
 }
 
+void PushClose() {
+  state.keys.push_back(presenter::kCloseEvent);
+}
+
 void ClearKeys() {
   state.keys.clear();
 }

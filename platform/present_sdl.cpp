@@ -641,8 +641,11 @@ void CloseWindow() {
   sdl.runWidth = 0;
 }
 
-void EndIfClosed() {
-  if (sdl.closeRequested) throw ProgramExit{0};
+// A close of the window becomes an event among the keys, which the game answers.
+void TakeClose() {
+  if (!sdl.closeRequested) return;
+  sdl.closeRequested = false;
+  sdl.keys.push_back(kCloseEvent);
 }
 
 // The processor time of the calling thread.
@@ -777,7 +780,7 @@ void PresentPage() {
 bool PollKey(int& key) {
   HeldFloatingPointTraps held;
   PumpEvents();
-  EndIfClosed();
+  TakeClose();
   if (sdl.keys.empty()) return false;
   key = sdl.keys.front();
   sdl.keys.pop_front();
@@ -787,7 +790,7 @@ bool PollKey(int& key) {
 void WaitForEvent(int milliseconds) {
   HeldFloatingPointTraps held;
   PumpEvents();
-  EndIfClosed();
+  TakeClose();
   if (!sdl.keys.empty() || !sdl.videoStarted) return;
   if (sdl.scripted && NextScriptedKey()) {
     PumpEvents();
@@ -797,7 +800,7 @@ void WaitForEvent(int milliseconds) {
   // Wake at least every 100 ms to keep a tone's queue filled.
   if (SDL_WaitEventTimeout(&event, std::clamp(milliseconds, 1, 100))) Handle(event);
   PumpEvents();
-  EndIfClosed();
+  TakeClose();
 }
 
 void Pause(int milliseconds) {
@@ -809,7 +812,6 @@ void Pause(int milliseconds) {
   } pauseTime{pauseStart};
   const Uint64 end = SDL_GetTicks64() + static_cast<Uint64>(std::max(milliseconds, 0));
   PumpEvents();
-  EndIfClosed();
   for (;;) {
     const Uint64 now = SDL_GetTicks64();
     if (now >= end) break;
@@ -821,7 +823,6 @@ void Pause(int milliseconds) {
     } else {
       SDL_Delay(static_cast<Uint32>(left));
     }
-    EndIfClosed();
   }
 }
 

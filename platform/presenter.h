@@ -10,6 +10,9 @@ namespace platform::presenter {
 
 // Extended keys arrive from PollKey as kExtendedKey + scan code.
 inline constexpr int kExtendedKey = 0x100;
+// The player closed the window: PollKey gives this once for each close, in the order of the
+// keys, and the game answers it.
+inline constexpr int kCloseEvent = 0x200;
 
 // True when a page can be shown (SDL: video initialises and a window can be created;
 // headless: unless a test says otherwise).
@@ -21,8 +24,8 @@ void Close();
 // Shows the current page now (platform::PageData()); nothing when not open.
 void PresentPage();
 // Takes pending window events; returns true and a key (character, or kExtendedKey + scan code
-// for an extended key) when one is waiting. Never blocks. A closed window throws
-// platform::ProgramExit{0}.
+// for an extended key, or kCloseEvent for a close of the window) when one is waiting. Never
+// blocks.
 bool PollKey(int& key);
 // Waits for an event or until `milliseconds` have passed. The headless presenter has no events
 // to wait for: with no scripted key left it throws headless::KeysExhausted.

@@ -50,6 +50,7 @@ bool EndHoldOrKey(int milliseconds) {
   for (;;) {
     if (KeyPressed()) {  // presents the page
       presenting.lastPresent = presenter::Milliseconds();
+      if (CloseWaiting()) return true;  // left for the game to answer
       if (ReadKey() == 0 && KeyPressed()) ReadKey();
       return true;
     }

@@ -25,7 +25,8 @@ void PresentIfDue();
 void StartHold();
 void EndHold(int milliseconds);
 // As EndHold, but a key pressed during the wait ends it at once and is taken (an extended key
-// whole). True when a key ended the hold.
+// whole; a close of the window is left waiting, for the game to answer). True when a key ended
+// the hold.
 bool EndHoldOrKey(int milliseconds);
 
 }  // namespace platform

@@ -65,6 +65,7 @@ storage::RunFileResult LoadRun(std::string_view name) {
     st.infoChosen = StatisticsChosenInCells();
     st.firstGridTouched = false;
     st.yearCompleted = false;
+    st.playUnsaved = false;
   }
   model::st.yearLabelShown = model::st.yearLabels[5];
   return result;
@@ -73,7 +74,9 @@ storage::RunFileResult LoadRun(std::string_view name) {
 storage::RunFileResult SaveRun(std::string_view name) {
   std::string padded(name);
   if (padded.size() < kLongestName) padded.resize(kLongestName, ' ');
-  return storage::SaveRun(padded);
+  const storage::RunFileResult result = storage::SaveRun(padded);
+  if (result.done) st.playUnsaved = false;
+  return result;
 }
 
 }  // namespace rules

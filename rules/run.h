@@ -26,11 +26,11 @@ void FillDecisionHistory();
 
 // Loads the saved run of the name from the run directory: the results side, the state and
 // histout.bin from its two files, and the cycle as it was when the run was saved (its first
-// stage done or not; the flags of the screens cleared). The label shown becomes the loaded
-// year's. A failure changes nothing else.
+// stage done or not; the flags of the screens cleared, nothing left unsaved). The label shown
+// becomes the loaded year's. A failure changes nothing else.
 storage::RunFileResult LoadRun(std::string_view name);
 // Saves the run under the name (2 to 8 letters or digits), blank-padded to 8 as the files
-// keep it.
+// keep it; once saved, nothing is left unsaved.
 storage::RunFileResult SaveRun(std::string_view name);
 
 }  // namespace rules

@@ -122,6 +122,12 @@ bool StatisticsChosenInCells() {
   return false;
 }
 
+RequestMoney MoneyOfRequest(int page, int row) {
+  CheckCell(page, kFirstYearColumn, row);
+  const Money money = ReadMoney(page, kFirstYearColumn, row);
+  return RequestMoney{money.price, money.budget};
+}
+
 int SettingsSummaryRow(int page) {
   return platform::CheckRange(page, 1, 2, "settings page") == 1 ? 9 : 8;
 }

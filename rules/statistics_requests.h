@@ -45,6 +45,15 @@ int LagOfRow(int page, int row);
 SettingsOutcome RequestGroup(int page, int column, int row);
 SettingsOutcome CancelGroup(int page, int column, int row);
 
+// What the group on a settings row costs and the budget left to pay for it, as the cells hold
+// them: what the refusal of a request over the budget tells the player. page 1..2, row 2 ..
+// summary row - 1; anything else is run-time error 201.
+struct RequestMoney {
+  double price = 0;
+  double budgetLeft = 0;
+};
+RequestMoney MoneyOfRequest(int page, int row);
+
 // The statistics groups (1..13) requested for the current year, in the order given, and what
 // each request did: group s is row s + 1 of page 1 (groups 1..7) or row s - 6 of page 2
 // (groups 8..13).

@@ -110,6 +110,11 @@ void RefuseDecisionCell(int grid, int row) {
 }
 
 Refusal RunFirstStage(const dynamics::GridValues& first) {
+  if (model::st.firstRunDone) {
+    Refusal refusal;
+    refusal.check = Check::kFirstStageRun;
+    return refusal;
+  }
   SetDecisionTexts(1, first);
   if (const int row = dynamics::FirstMissingRow(first); row != 0) return MissingRow(1, row);
   dynamics::ApplyFirstStageDecisions(first);
@@ -119,6 +124,7 @@ Refusal RunFirstStage(const dynamics::GridValues& first) {
   storage::RoundSlotToRecord(0);
   statistics::PublishTables(0);
   model::st.firstRunDone = true;
+  st.playUnsaved = true;
   st.firstGridTouched = true;
   st.yearCompleted = false;
   // Row 9 of the second grid: the stock to release.
@@ -179,6 +185,7 @@ void SetYearLabels(uint16_t year) {
 }
 
 void AdvanceYear() {
+  st.playUnsaved = true;
   if (model::st.blockYear == 5) {
     model::st.blockYear = 1;
     st.infoChosen = false;

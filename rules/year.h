@@ -24,6 +24,9 @@ struct State {
   bool infoChosen = false;        // statistics were requested in this information period
   bool firstGridTouched = false;  // the first grid was edited since the last second stage
   bool yearCompleted = false;     // the year was completed and the results seen
+  // A stage ran or the year moved on since the run was started, saved or loaded: ending the
+  // game or loading another run would lose it.
+  bool playUnsaved = false;
 };
 extern State st;
 void Reset();
@@ -52,6 +55,7 @@ enum class Check {
   kNone,           // not refused
   kRowMissing,     // a row 1..6 of the stage's grid is 0
   kFirstStageDue,  // the second stage before the year's first
+  kFirstStageRun,  // the first stage again, once it has run this year
 };
 struct Refusal {
   Check check = Check::kNone;
@@ -79,7 +83,8 @@ void RefuseDecisionCell(int grid, int row);
 // The first stage and the close of a year set the status message the cycle then calls for
 // (model::st.statusMessageNo, which each year record carries), as the status line does.
 
-// Applies the first stage: refused while a row 1..6 of the first grid is 0; else the
+// Applies the first stage: refused once it has run this year, or while a row 1..6 of the
+// first grid is 0; else the
 // decisions go into the model, the harvest is computed, the official stock becomes the stock
 // to release, the state is held at the precision of a year record, the tables get the first
 // stage's publication, and the flags say the stage ran.
@@ -100,8 +105,8 @@ void CloseYear(bool writeRecord = true);
 // the years after.
 void SetYearLabels(uint16_t year);
 
-// The calendar, the year labels, the information period and the grids one year on. The
-// label shown becomes the new year's; the screens draw it.
+// The calendar, the year labels, the information period and the grids one year on, with play
+// to save. The label shown becomes the new year's; the screens draw it.
 void AdvanceYear();
 
 // The column of the decision grids `lag` years back (1..4: columns 5..2) from the model's

@@ -11,9 +11,7 @@ namespace {
 
 // One of the two bottom lines: record r of the help table in the band from yTop to yBottom,
 // unless it is blank or already standing there.
-void ShowBottomLine(int r, int16_t& lastIndex, int yTop, int yBottom) {
-  const HelpString& text = HelpText(r);
-  if (text.empty() || text == " " || r == lastIndex) return;
+void DrawBottomText(std::string_view text, int yTop, int yBottom) {
   if (IsColourAdapter()) {
     platform::SetTextStyle(platform::kTriplexFont, platform::kHorizontal, 0);
   } else {
@@ -22,6 +20,12 @@ void ShowBottomLine(int r, int16_t& lastIndex, int yTop, int yBottom) {
   ClearArea(0, st.maxX, yTop, yBottom);
   platform::SetTextJustify(platform::kLeftText, platform::kTopText);
   platform::DrawText(st.maxX / 60, yTop, text);
+}
+
+void ShowBottomLine(int r, int16_t& lastIndex, int yTop, int yBottom) {
+  const HelpString& text = HelpText(r);
+  if (text.empty() || text == " " || r == lastIndex) return;
+  DrawBottomText(text, yTop, yBottom);
   lastIndex = static_cast<int16_t>(r);
 }
 
@@ -56,6 +60,12 @@ void ShowHelpLine(int a, int b, int c, int d) {
 void ShowStatusLine(int a, int b, int c) {
   const Box band = StatusLineBand();
   ShowBottomLine(4 + 4 * a + 12 * b + 36 * c, st.lastStatusIndex, band.y1, band.y2);
+}
+
+void ShowStatusText(std::string_view text) {
+  const Box band = StatusLineBand();
+  DrawBottomText(text, band.y1, band.y2);
+  st.lastStatusIndex = 0;
 }
 
 }  // namespace screen

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "screen/draw.h"
 
@@ -16,5 +17,8 @@ void ApplyScreenHelpStyle();
 void DrawHeading(int a, int b, int c, int d);
 void ShowHelpLine(int a, int b, int c, int d);
 void ShowStatusLine(int a, int b, int c);
+// A text of the game's own on the status line, as a status message is drawn; the next status
+// message is drawn over it whatever it is.
+void ShowStatusText(std::string_view text);
 
 }  // namespace screen

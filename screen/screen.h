@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "screen/screen_help.h"
 #include "screen/text_resources.h"
 
 namespace screen {
@@ -32,6 +33,9 @@ struct State {
   // FreeTextResources.
   std::optional<HeadingTable> headingTable;
   std::optional<HelpTable> helpTable;
+  // SCRNHELP.TXT as loaded: the pages of the F1 help box; empty before LoadScreenHelp or when
+  // the file is missing.
+  std::optional<ScreenHelpTexts> screenHelp;
 };
 
 extern State st;

@@ -43,7 +43,7 @@ if [[ -d "$here/data/scenarios" ]]; then
     [[ -f "$f" ]] && scenarios+=("scenarios/$(basename "$f")")
   done
 fi
-for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin \
+for f in HEADFIL1.TXT HELPFIL1.TXT SCRNHELP.TXT tabheads.txt parmfile.txt destin.txt histhis.bin \
   decisions-template.csv \
   "${scenarios[@]}"; do
   shipped="$here/data/$f"

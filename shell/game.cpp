@@ -14,6 +14,7 @@
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
+#include "screen/screen_help.h"
 #include "screen/text_resources.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -89,8 +90,9 @@ void StartGame() {
     EndBadScenario(fault);
   }
   rules::StartRun();
-  ShowRunOptions();       // the class key and scenario the files set
-  screen::PrepareBeep();  // the sound device opens while the title is up
+  screen::LoadScreenHelp();  // the pages of the F1 help box
+  ShowRunOptions();          // the class key and scenario the files set
+  screen::PrepareBeep();     // the sound device opens while the title is up
   st.menuTextStyle =
       screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26} : screen::TextStyle{0, 1, 1, 1};
 

@@ -1,5 +1,7 @@
 #include "shell/main_menu.h"
 
+#include <string>
+
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/fixed_string.h"
@@ -12,6 +14,7 @@
 #include "screen/screen.h"
 #include "shell/grids.h"
 #include "shell/menu.h"
+#include "shell/message_box.h"
 #include "shell/results.h"
 #include "shell/save_load.h"
 #include "shell/settings.h"
@@ -68,9 +71,12 @@ void DispatchLevel3() {
       break;
     case 211:
     case 212:
-      // The statistics of a year are bought before its first run; after it Enter does
-      // nothing here.
-      if (!rules::StatisticsOpen()) break;
+      // The statistics of a year are bought before its first run, or while none are chosen
+      // in the period: else a box says why.
+      if (!rules::StatisticsOpen()) {
+        ShowRefusal({BoxLine(kSettingsShut), BoxLine(kSettingsShut + 1)}, false);
+        break;
+      }
       ShowStatusMessage(10);
       SettingsScreen(7, st.menuLevel3 == 1 ? 9 : 8);
       GiveBackMenus(covered);
@@ -124,10 +130,13 @@ void DispatchLevel2() {
       ResultsScreen();
       st.keyEscape = "";
       break;
-    case 31:
+    case 31: {
       ShowStatusMessage(8);
-      SaveRunScreen();
-      break;
+      const std::string saved = SaveRunScreen();
+      GiveBackMenus(covered);
+      if (!saved.empty()) ShowSavedStatus(saved);
+      return;
+    }
     case 32:
       ShowStatusMessage(11);
       LoadRunScreen();
@@ -183,7 +192,11 @@ void MainMenu() {
     screen::ShowHelpLine(st.menuLevel1, 0, 0, 0);
     ReadCommandKey();
     if (!KeyMoves() && st.keyEnter.empty()) screen::Beep();
-    if (!st.keyEnter.empty() && st.menuLevel1 == st.level1ItemCount) break;
+    // End game: asked first when play is not saved; Esc plays on with the page as it was.
+    if (!st.keyEnter.empty() && st.menuLevel1 == st.level1ItemCount &&
+        ConfirmLoss(kEndQuestion, kEndAnswers)) {
+      break;
+    }
     if (!st.keyEnter.empty() || st.keyDeltaY != 0) OpenLevel2();
     st.menuLevel2 = 0;
   }

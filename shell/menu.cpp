@@ -1,5 +1,8 @@
 #include "shell/menu.h"
 
+#include <string>
+#include <vector>
+
 #include "model/cells.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -7,7 +10,9 @@
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
+#include "screen/key.h"
 #include "screen/screen.h"
+#include "shell/message_box.h"
 #include "shell/state.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
@@ -55,6 +60,27 @@ void DrawCellText(int kind, int col, int row) {
 
 }  // namespace
 
+std::vector<std::string> HelpPagesInFront() {
+  const int l1 = st.menuLevel1;
+  const int l2 = st.menuLevel2;
+  const int l3 = st.menuLevel3;
+  const int l4 = st.menuLevel4;
+  if (l4 > 0) {
+    if (l1 == 1 && l3 == 1) {
+      const std::string grid = "grid " + std::to_string(l2);
+      return {grid, grid + " row " + std::to_string(l4)};
+    }
+    if (l1 == 2 && l2 == 1) return {"settings", "group " + std::to_string(l4 - 1 + 7 * (l3 - 1))};
+    if (l1 == 2 && l2 == 2) return {st.groupTablesOpen ? "group tables" : "results"};
+    if (l1 == 3 && l2 == 2) return {"load run"};
+  }
+  // A menu: what the highlighted item does, then how the menus are used.
+  std::string item = "menu " + std::to_string(l1);
+  if (l2 > 0) item += "." + std::to_string(l2);
+  if (l2 > 0 && l3 > 0) item += "." + std::to_string(l3);
+  return {item, "menus"};
+}
+
 bool KeyMoves() {
   return st.keyDeltaX != 0 || st.keyDeltaY != 0;
 }
@@ -82,8 +108,14 @@ void ReadCommandKey() {
   st.keyDelete = false;
   st.keyConfirm = false;
 
-  char key = platform::ReadKey();
-  if (key == 0 && platform::KeyPressed()) key = platform::ReadKey();
+  // A close of the window is answered here, wherever the player is; playing on reads the next
+  // key in its place. F1 opens the help of the screen in front and is no key of the screen's.
+  screen::WholeKey whole = screen::ReadKeyWithHelp(HelpPagesInFront());
+  while (!whole.extended && whole.key == platform::kCloseKey) {
+    AnswerClose();
+    whole = screen::ReadKeyWithHelp(HelpPagesInFront());
+  }
+  const char key = whole.key;
   switch (key) {
     case 75:  // Left, or K
       st.keyDeltaX = -1;

@@ -4,13 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "screen/draw.h"
 
 namespace shell {
 
-// Reads one key into the last key of the state (st.keyDeltaX ... st.keyConfirm).
+// Reads one key into the last key of the state (st.keyDeltaX ... st.keyConfirm). A close of
+// the window is answered first (AnswerClose of message_box.h), and the key after it read. F1 is
+// taken here for every screen that reads its keys so: it shows the help of the screen in front,
+// and the key after the help box is read.
 void ReadCommandKey();
+// The help pages of the screen in front, from the menu position: a decision grid and the row
+// of its cursor, an information settings page and the group of its cursor, the results
+// screen's group list or a group's tables, the load-run list, or else the highlighted menu
+// item and the menus' keys.
+std::vector<std::string> HelpPagesInFront();
 // The last key read moves the cursor (left, right, up or down).
 bool KeyMoves();
 // Waits until a key is waiting without taking it: the next key read takes the key that

@@ -175,6 +175,7 @@ void GroupTablesLoop(int r) {
   const ListLayout l = GroupTablesLayout();
   const TableRange tables = TablesOfGroup(r);
   const int count = DrawGroupTables(r);
+  st.groupTablesOpen = true;
   // The status line just drawn may have left another font (CGA): the first highlight is drawn
   // in the grid text style like every later one.
   screen::ApplyTextStyle(st.gridTextStyle);
@@ -210,6 +211,7 @@ void GroupTablesLoop(int r) {
     }
     screen::ApplyTextStyle(st.gridTextStyle);
   } while (st.keyEscape.empty());
+  st.groupTablesOpen = false;
   screen::ClearArea(l.x, l.x + 5 * l.w, l.y, l.y + (count + 1) * l.h);
   DrawSubMenu();
   ShowStatusMessage(model::st.statusMessageNo);

@@ -12,10 +12,12 @@
 #include "screen/beep.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
+#include "screen/key.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/grids.h"
 #include "shell/menu.h"
+#include "shell/message_box.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/state.h"
@@ -32,6 +34,7 @@ constexpr char kEsc = 27;
 constexpr int kLongestName = 8;
 constexpr int kSavingHeading = 55;
 constexpr int kLoadingHeading = 95;
+constexpr int kNameHelp = 19;  // "Type 2 to 8 letters or digits, ...": the save screen's help
 
 // The column of boxes shared by both screens: box 0 the title, then the entry field or names.
 int ColumnLeft() {
@@ -148,11 +151,11 @@ void ShowRunFault(std::string_view title, std::string_view reason) {
   for (size_t i = 0; i < lines.size(); ++i) {
     platform::DrawText((x1 + x2) / 2, y1 + step * static_cast<int>(i + 1) - step / 4, lines[i]);
   }
-  if (platform::ReadKey() == 0 && platform::KeyPressed()) platform::ReadKey();
+  screen::ReadWholeKey();
   screen::ClearArea(x1, x2, y1, y2);
 }
 
-void SaveRunScreen() {
+std::string SaveRunScreen() {
   const int x1 = ColumnLeft();
   const int x2 = ColumnRight();
   const int y0 = ColumnTop();
@@ -166,11 +169,13 @@ void SaveRunScreen() {
   std::string name;
   char key = 0;
   do {
-    key = platform::ReadKey();
-    if (key == 0 && platform::KeyPressed()) {
-      platform::ReadKey();  // an extended key takes no part
-      key = 0;
+    const screen::WholeKey whole = screen::ReadKeyWithHelp({"save run"});
+    if (!whole.extended && whole.key == platform::kCloseKey) {
+      key = platform::kCloseKey;
+      AnswerClose();  // playing on: the name as it was
+      continue;
     }
+    key = whole.extended ? 0 : whole.key;  // an extended key takes no part
     if (key == kBackspace) {
       if (!name.empty()) name.pop_back();
     } else if (IsNameKey(key)) {
@@ -179,6 +184,11 @@ void SaveRunScreen() {
       } else {
         screen::Beep();
       }
+    } else if (key == kEnter && name.size() == 1) {
+      // One character is no name: the box says what is, and the name stays to go on with.
+      ShowRefusal({BoxLine(kNameHelp)}, true);
+      key = 0;
+      continue;
     } else if (key != kEnter && key != kEsc) {
       screen::Beep();
     }
@@ -192,6 +202,7 @@ void SaveRunScreen() {
     platform::SetColour(colour);
   } while (key != kEnter && key != kEsc);
 
+  bool saved = false;
   if (key == kEnter && name.size() >= 2) {
     screen::DrawBox(MessageLeft(), MessageRight(), MessageTop(), MessageBottom(),
                     screen::IsEgaVga() ? 4 : 1, true);
@@ -202,8 +213,10 @@ void SaveRunScreen() {
     const storage::RunFileResult result = rules::SaveRun(name);
     screen::ClearArea(MessageLeft(), MessageRight(), MessageTop(), MessageBottom());
     if (!result.done) ShowRunFault("The run " + name + " was not saved:", result.reason);
+    saved = result.done;
   }
   screen::ClearArea(x1, x2, y0, fieldBottom);
+  return saved ? name : std::string();
 }
 
 void ShowRunPage() {
@@ -268,6 +281,8 @@ void LoadRunScreen() {
     previous = st.menuLevel4;
     ReadCommandKey();
     if (st.keyDeltaY == 0 && st.keyEnter.empty() && st.keyEscape.empty()) screen::Beep();
+    // Loading over play not saved is asked first; Esc stays in the list as it was.
+    if (!st.keyEnter.empty() && !ConfirmLoss(kLoadQuestion, kLoadAnswers)) st.keyEnter = "";
   } while (st.keyEnter.empty() && st.keyEscape.empty());
 
   if (!st.keyEnter.empty()) {

@@ -3,11 +3,14 @@
 // box and the game goes on with the run it had.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace shell {
 
-void SaveRunScreen();
+// Returns the name the run was saved under, empty when it was not saved.
+std::string SaveRunScreen();
+// Loading over play not saved asks first (ConfirmLoss of message_box.h).
 void LoadRunScreen();
 // Draws the current page of names and puts the cursor back on it.
 void ShowRunPage();

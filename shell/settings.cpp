@@ -19,6 +19,7 @@
 #include "screen/text_resources.h"
 #include "shell/grids.h"
 #include "shell/menu.h"
+#include "shell/message_box.h"
 #include "shell/state.h"
 
 namespace shell {
@@ -107,11 +108,17 @@ void EditSettingsCell(int x, int y) {
   const rules::SettingsOutcome outcome =
       st.keyDelete ? rules::CancelGroup(page, column, row) : rules::RequestGroup(page, column, row);
   if (outcome == rules::SettingsOutcome::kOverBudget) {
-    screen::Beep();
+    const rules::RequestMoney money = rules::MoneyOfRequest(page, row);
+    ShowRefusal({BoxLine(kOverBudget),
+                 BoxLine(kBudgetLeft) + " " + platform::FormatReal(money.budgetLeft, 1, 0),
+                 BoxLine(kGroupCosts) + " " + platform::FormatReal(money.price, 1, 0)},
+                true);
     return;
   }
-  if (outcome != rules::SettingsOutcome::kRequested &&
-      outcome != rules::SettingsOutcome::kCancelled) {
+  if (outcome == rules::SettingsOutcome::kAlreadyRequested ||
+      outcome == rules::SettingsOutcome::kNothingToCancel) {
+    const bool request = outcome == rules::SettingsOutcome::kAlreadyRequested;
+    ShowRefusal({BoxLine(request ? kAlreadyBought : kNothingToCancel)}, false);
     return;
   }
 

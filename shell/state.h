@@ -63,6 +63,9 @@ struct State {
   // the menus as they were.
   screen::CoveredPage pageUnderResults{};
 
+  // The tables of a group are listed on the results screen, over its group list.
+  bool groupTablesOpen = false;
+
   char lastKey = 0;               // the key that ended the last ShowTable (0 for an extended key)
   bool printingBoxShown = false;  // the printing box is up while tables go to the printer
 };

@@ -1,8 +1,12 @@
 #include "shell/status_line.h"
 
+#include <string>
+
 #include "model/state.h"
 #include "rules/year.h"
 #include "screen/help_line.h"
+#include "screen/text_resources.h"
+#include "shell/message_box.h"
 
 namespace shell {
 
@@ -24,6 +28,10 @@ void UpdateStatusLine(int l1, int l3, int l4) {
   }
   const int k = rules::CycleMessage();
   if (k != 0) ShowStatusMessage(k);
+}
+
+void ShowSavedStatus(std::string_view name) {
+  screen::ShowStatusText(screen::HelpText(kSavedAs).str() + " " + std::string(name) + ".");
 }
 
 }  // namespace shell

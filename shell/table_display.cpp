@@ -1,6 +1,7 @@
 #include "shell/table_display.h"
 
 #include "platform/graph.h"
+#include "platform/keyboard.h"
 #include "platform/presenting.h"
 #include "platform/printer.h"
 #include "platform/runtime_error.h"
@@ -97,7 +98,7 @@ void ShowTable(int t) {
   }
   screen::ShowStatusLine(2, 1, 0);
 
-  st.lastKey = screen::ReadWholeKey();
+  st.lastKey = screen::ReadWholeKey({"table"});
 
   screen::ClearArea(0, screen::st.maxX, top, screen::st.maxY);
   screen::st.lastHelpIndex = 0;
@@ -110,7 +111,8 @@ void ShowAllTables() {
   for (int s = 1; s <= 13; ++s) {
     for (int t = 0; t <= 22; ++t) {
       if (statistics::st.tableGroup[t] != s || !statistics::st.tableOn[t]) continue;
-      if (st.lastKey == kEsc) return;
+      // Esc ends the tables, and so does a close of the window, answered by the menu.
+      if (st.lastKey == kEsc || st.lastKey == platform::kCloseKey) return;
       ShowTable(t);
     }
   }
@@ -149,7 +151,7 @@ void PrintTable(int t) {
   screen::DrawHeading(2, 2, 1, 5);
   screen::ShowHelpLine(2, 2, 1, 5);
   screen::ShowStatusLine(2, 1, 0);
-  screen::ReadWholeKey();
+  screen::ReadWholeKey({"printer"});
   ClearMessageBox();
   st.printingBoxShown = false;
   platform::SetColour(colour);

@@ -50,6 +50,12 @@ void RefuseRun(const rules::Refusal& refusal) {
   ClearMessageBox();
 }
 
+// A stage out of the year's order: a box with the reason, until a key, the page given back.
+void RefuseWithReason(const rules::Refusal& refusal) {
+  const int first = refusal.check == rules::Check::kFirstStageRun ? kFirstStageRun : kFirstStageDue;
+  ShowRefusal({BoxLine(first)}, true);
+}
+
 void ShowRunBox() {
   ApplyMenuTextStyle();
   screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, st.menuLevel3, 1);
@@ -88,7 +94,11 @@ void EndUnsolvedYear() {
 }
 
 void RunFirstStage() {
-  if (model::st.firstRunDone) return;
+  // Run twice: the box of the reason, before the run's box is drawn.
+  if (model::st.firstRunDone) {
+    RefuseWithReason(rules::RunFirstStage(DecisionColumn(1)));
+    return;
+  }
   ShowRunBox();
   const rules::Refusal refusal = rules::RunFirstStage(DecisionColumn(1));
   if (refusal.check != rules::Check::kNone) {
@@ -100,8 +110,12 @@ void RunFirstStage() {
 }
 
 void RunSecondStage() {
-  ShowRunBox();
   const rules::Refusal refusal = rules::StartSecondStage(DecisionColumn(2));
+  if (refusal.check == rules::Check::kFirstStageDue) {
+    RefuseWithReason(refusal);
+    return;
+  }
+  ShowRunBox();
   if (refusal.check != rules::Check::kNone) {
     RefuseRun(refusal);
     return;

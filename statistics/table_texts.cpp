@@ -255,6 +255,51 @@ std::vector<TableSource> ReadTables(std::string_view directory, std::vector<std:
   return tables;
 }
 
+// Reads screens.txt: pages "== NAME" and their lines, each page one the game shows.
+std::vector<screen::HelpPage> ReadScreenHelp(std::string_view directory,
+                                             std::vector<std::string>& errors) {
+  const std::string name = "screens.txt";
+  const std::vector<std::string> lines = ReadLines(platform::JoinPath(directory, name));
+  const std::vector<std::string> known = screen::HelpPageNames();
+  const std::set<std::string> knownSet(known.begin(), known.end());
+  std::vector<screen::HelpPage> pages;
+  std::set<std::string> seen;
+  bool open = false;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (Trim(line).empty() || line[0] == '#') continue;
+    if (line.rfind("==", 0) == 0) {
+      const std::string page = Trim(line.substr(2));
+      open = false;
+      if (knownSet.count(page) == 0) {
+        errors.push_back(Where(name, i) + "no screen shows a help page \"" + page + "\"");
+      } else if (!seen.insert(page).second) {
+        errors.push_back(Where(name, i) + "help page \"" + page + "\" given twice");
+      } else {
+        pages.push_back(screen::HelpPage{page, {}});
+        open = true;
+      }
+      continue;
+    }
+    if (!open) {
+      if (pages.empty()) errors.push_back(Where(name, i) + "a line before the first page");
+      continue;
+    }
+    if (static_cast<int>(line.size()) > screen::kHelpLineCapacity) {
+      errors.push_back(Where(name, i) + "a help line of " + std::to_string(line.size()) +
+                       " characters, more than " + std::to_string(screen::kHelpLineCapacity));
+    }
+    pages.back().lines.push_back(line);
+  }
+  for (const std::string& page : known) {
+    if (seen.count(page) == 0) errors.push_back(name + ": no help page \"" + page + "\"");
+  }
+  for (const screen::HelpPage& page : pages) {
+    if (page.lines.empty()) errors.push_back(name + ": help page \"" + page.name + "\" is empty");
+  }
+  return pages;
+}
+
 }  // namespace
 
 TextSources ReadTextSources(std::string_view directory, std::vector<std::string>& errors) {
@@ -262,6 +307,7 @@ TextSources ReadTextSources(std::string_view directory, std::vector<std::string>
   sources.headings = ReadRecords(directory, "headings.txt", kHeadingCapacity, errors);
   sources.help = ReadRecords(directory, "help.txt", kHelpCapacity, errors);
   sources.tables = ReadTables(directory, errors);
+  sources.screenHelp = ReadScreenHelp(directory, errors);
   return sources;
 }
 
@@ -298,6 +344,8 @@ bool MakeTextFiles(std::string_view sourceDirectory, std::string_view outputDire
                             RecordFileBytes(sources.help, kHelpCapacity));
   platform::WriteTextFile(platform::JoinPath(outputDirectory, "tabheads.txt"),
                           TableHeadsText(sources.tables));
+  platform::WriteTextFile(platform::JoinPath(outputDirectory, screen::kScreenHelpFile),
+                          screen::ScreenHelpFileText(sources.screenHelp));
   return true;
 }
 

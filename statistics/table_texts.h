@@ -1,10 +1,13 @@
-// The text files of the game (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt), built from their
+// The text files of the game (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt,
+// SCRNHELP.TXT), built from their
 // readable sources in data/texts/ by the make-texts tool and checked by the tests.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "screen/screen_help.h"
 
 namespace statistics {
 
@@ -31,12 +34,13 @@ struct TableSource {
 struct TextSources {
   std::vector<TextRecord> headings;
   std::vector<TextRecord> help;
-  std::vector<TableSource> tables;  // 0..22 in order
+  std::vector<TableSource> tables;           // 0..22 in order
+  std::vector<screen::HelpPage> screenHelp;  // the pages of the F1 help box, in source order
 };
 
-// Reads headings.txt, help.txt and tables.txt of `directory`. Problems (a bad number, a text
-// over its capacity, a record given twice, a heading line that does not fit) are collected in
-// `errors`; the sources are usable only when it stays empty.
+// Reads headings.txt, help.txt, tables.txt and screens.txt of `directory`. Problems (a bad number,
+// a text over its capacity, a record given twice, a heading line that does not fit) are collected
+// in `errors`; the sources are usable only when it stays empty.
 TextSources ReadTextSources(std::string_view directory, std::vector<std::string>& errors);
 
 // The bytes of a record file: 432 records of capacity + 1 bytes, length byte first.
@@ -44,7 +48,8 @@ std::vector<uint8_t> RecordFileBytes(const std::vector<TextRecord>& records, int
 // The text of tabheads.txt.
 std::string TableHeadsText(const std::vector<TableSource>& tables);
 
-// Reads the sources of `sourceDirectory` and writes the three files into `outputDirectory`.
+// Reads the sources of `sourceDirectory` and writes the four files into `outputDirectory`
+// (SCRNHELP.TXT the fourth).
 // Returns false (with `errors` filled) and writes nothing when the sources are not sound.
 bool MakeTextFiles(std::string_view sourceDirectory, std::string_view outputDirectory,
                    std::vector<std::string>& errors);

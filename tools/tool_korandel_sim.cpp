@@ -503,8 +503,8 @@ bool EndsWithCaseless(std::string_view text, std::string_view end) {
 // the message naming both.
 std::string OutputClash(const Options& options, const std::vector<NamedOutput>& outputs) {
   std::vector<std::pair<std::string, std::string>> kept;  // path, what it is
-  for (const char* file : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt", "destin.txt",
-                           "parmfile.txt", "histhis.bin"}) {
+  for (const char* file : {"HEADFIL1.TXT", "HELPFIL1.TXT", "SCRNHELP.TXT", "tabheads.txt",
+                           "destin.txt", "parmfile.txt", "histhis.bin"}) {
     kept.emplace_back(platform::ShippedFile(file), "a data file the game reads");
   }
   kept.emplace_back("histout.bin", "the history the run writes");

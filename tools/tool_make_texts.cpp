@@ -1,4 +1,5 @@
-// make-texts: builds HEADFIL1.TXT, HELPFIL1.TXT and tabheads.txt from the readable sources.
+// make-texts: builds HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt and SCRNHELP.TXT from the readable
+// sources.
 //
 //   make-texts [SOURCE_DIR [OUTPUT_DIR]]
 //

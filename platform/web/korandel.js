@@ -10,8 +10,8 @@ Module.korandel = (function () {
   'use strict';
 
   const GAME = '/game';
-  const SHIPPED = ['HEADFIL1.TXT', 'HELPFIL1.TXT', 'tabheads.txt', 'parmfile.txt', 'destin.txt',
-                   'histhis.bin'];
+  const SHIPPED = ['HEADFIL1.TXT', 'HELPFIL1.TXT', 'SCRNHELP.TXT', 'tabheads.txt', 'parmfile.txt',
+                   'destin.txt', 'histhis.bin'];
   const RUN_NAME = /^[A-Za-z0-9]{2,8}$/;
   // The most an import takes in one file, and what Export makes at most: past any store the
   // browser gives a page of 200 runs.
@@ -148,6 +148,7 @@ Module.korandel = (function () {
     ArrowUp: EXTENDED + 72, ArrowDown: EXTENDED + 80, ArrowLeft: EXTENDED + 75,
     ArrowRight: EXTENDED + 77, Delete: EXTENDED + 83, Home: EXTENDED + 71, End: EXTENDED + 79,
     PageUp: EXTENDED + 73, PageDown: EXTENDED + 81, Insert: EXTENDED + 82,
+    F1: EXTENDED + 59,  // the game's help, not the browser's: the key is kept from the page
     Enter: 13, Escape: 27, Backspace: 8,
   };
   // Tab is the browser's: it moves from the game to the buttons under it.

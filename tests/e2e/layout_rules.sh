@@ -43,7 +43,7 @@ expect shell_includes_batch 'shell/grids.cpp:1 includes "batch/sim_run.h": batch
   "sed -i '1i #include \"batch/sim_run.h\"' shell/grids.cpp" "sed -i '1d' shell/grids.cpp"
 expect rules_includes_charts 'rules/year.cpp:1 includes "charts/table_charts.h": charts/ lies above rules/' \
   "sed -i '1i #include \"charts/table_charts.h\"' rules/year.cpp" "sed -i '1d' rules/year.cpp"
-expect shell_files_loop 'Files of shell/ include each other: shell/message_box -> shell/year_run -> shell/message_box' \
+expect shell_files_loop 'Files of shell/ include each other: shell/grids -> shell/menu -> shell/message_box -> shell/year_run -> shell/grids' \
   "sed -i '1i #include \"shell/year_run.h\"' shell/message_box.cpp" "sed -i '1d' shell/message_box.cpp"
 expect rules_files_loop 'Files of rules/ include each other' \
   "sed -i '1i #include \"rules/run.h\"' rules/year.h" "sed -i '1d' rules/year.h"

@@ -20,7 +20,7 @@ game="$work/game"
 
 out=$(prepare) || fail "first run: exit $?"
 [[ -z "$out" ]] || fail "first run said: $out"
-for f in HEADFIL1.TXT HELPFIL1.TXT tabheads.txt parmfile.txt destin.txt histhis.bin \
+for f in HEADFIL1.TXT HELPFIL1.TXT SCRNHELP.TXT tabheads.txt parmfile.txt destin.txt histhis.bin \
   decisions-template.csv; do
   cmp -s "$repo/data/$f" "$game/$f" || fail "$f not copied"
 done

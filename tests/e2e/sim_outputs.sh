@@ -10,7 +10,7 @@ printf 'year\n' >d.csv
 ln -s parmfile.txt soft.txt
 ln tabheads.txt hard.txt
 printf 'untouched' >histout.bin
-sums() { sha256sum HEADFIL1.TXT HELPFIL1.TXT tabheads.txt destin.txt parmfile.txt histhis.bin \
+sums() { sha256sum HEADFIL1.TXT HELPFIL1.TXT SCRNHELP.TXT tabheads.txt destin.txt parmfile.txt histhis.bin \
   histout.bin runs/* d.csv; }
 before=$(sums)
 
@@ -33,7 +33,7 @@ refused() {
 # the decisions file, and the same files by other names (./x, a symbolic and a hard link).
 options=("--state" "--tables" "--tables-csv" "--debrief" "--seeds 1 --jobs 1 --seeds-csv"
          "--seeds 1 --jobs 1 --seeds-all" "--chart 0 --png" "--compare anna --compare-csv")
-kept=(HEADFIL1.TXT HELPFIL1.TXT tabheads.txt destin.txt parmfile.txt histhis.bin histout.bin
+kept=(HEADFIL1.TXT HELPFIL1.TXT SCRNHELP.TXT tabheads.txt destin.txt parmfile.txt histhis.bin histout.bin
       runs/anna.dmp runs/anna.bin ./parmfile.txt soft.txt hard.txt runs/new.csv d.csv)
 for option in "${options[@]}"; do
   for file in "${kept[@]}"; do

@@ -9,6 +9,7 @@
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/presenting.h"
 #include "platform/printer.h"
 #include "platform/runtime_error.h"
 #include "platform/sound.h"
@@ -46,6 +47,22 @@ TEST_F(KeyboardTest, KeysArriveAsCharactersAndExtendedKeysAsZeroThenScanCode) {
     EXPECT_EQ(ReadKey(), static_cast<char>(scan));
   }
   EXPECT_FALSE(KeyPressed());
+}
+
+TEST_F(KeyboardTest, ACloseOfTheWindowIsAKeyOfItsOwnThatAHoldLeavesWaiting) {
+  headless::PushKeys("a");
+  headless::PushClose();
+  headless::PushKeys("b");
+  EXPECT_EQ(ReadKey(), 'a');
+  // A hold that a key would end ends, and the close stays to be answered.
+  StartHold();
+  EXPECT_TRUE(EndHoldOrKey(1000));
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_TRUE(CloseWaiting());
+  EXPECT_EQ(ReadKey(), kCloseKey);
+  PutBackClose();  // a wait for any key read it: it goes back
+  EXPECT_EQ(ReadKey(), kCloseKey);
+  EXPECT_EQ(ReadKey(), 'b');
 }
 
 TEST_F(KeyboardTest, KeyPressedDoesNotTakeTheKey) {

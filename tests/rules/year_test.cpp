@@ -62,6 +62,7 @@ TEST_F(RulesTest, ARefusedStageIsDataAndChangesNothing) {
       {"first stage, row 6 empty", false, 1, 6, rules::Check::kRowMissing, 6, {3, 0, 2, 2}},
       {"second stage before the first", false, 2, 0, rules::Check::kFirstStageDue, 0, {1, 2, 2, 2}},
       {"second stage, row 2 empty", true, 2, 2, rules::Check::kRowMissing, 2, {3, 0, 2, 2}},
+      {"first stage a second time", true, 1, 0, rules::Check::kFirstStageRun, 0, {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,6 +222,36 @@ TEST_F(RulesTest, ALoadedRunTakesTheStatisticsChoiceFromItsCells) {
       EXPECT_EQ(rules::CycleMessage(), c.message) << chosenBefore;
     }
   }
+}
+
+TEST_F(RulesTest, PlayIsUnsavedFromAStageOrANewYearUntilASaveOrALoad) {
+  // A fresh start has nothing to lose; a refused stage and a bought statistic add nothing.
+  EXPECT_FALSE(rules::st.playUnsaved);
+  dynamics::GridValues empty = LastYear(1);
+  empty[1] = 0;
+  ASSERT_EQ(rules::RunFirstStage(empty).check, rules::Check::kRowMissing);
+  rules::BuyStatistics({1});
+  EXPECT_FALSE(rules::st.playUnsaved);
+
+  ASSERT_EQ(rules::RunFirstStage(LastYear(1)).check, rules::Check::kNone);
+  EXPECT_TRUE(rules::st.playUnsaved) << "the first stage ran";
+  ASSERT_TRUE(rules::SaveRun("unsaved").done);
+  EXPECT_FALSE(rules::st.playUnsaved) << "just saved";
+
+  ASSERT_EQ(rules::StartSecondStage(LastYear(2)).check, rules::Check::kNone);
+  ASSERT_TRUE(dynamics::SolveYear());
+  rules::PublishSecondStage();
+  rules::CloseYear(/*writeRecord=*/false);
+  EXPECT_TRUE(rules::st.playUnsaved) << "the year moved on";
+  EXPECT_FALSE(rules::SaveRun("x").done) << "a name of one letter is no save";
+  EXPECT_TRUE(rules::st.playUnsaved);
+  ASSERT_TRUE(rules::LoadRun("unsaved").done);
+  EXPECT_FALSE(rules::st.playUnsaved) << "just loaded";
+
+  rules::AdvanceYear();
+  EXPECT_TRUE(rules::st.playUnsaved);
+  rules::NewRun();
+  EXPECT_FALSE(rules::st.playUnsaved) << "a new run";
 }
 
 }  // namespace

@@ -15,9 +15,11 @@
 #include "platform/files.h"
 #include "platform/format.h"
 #include "platform/runtime_error.h"
+#include "rules/statistics_requests.h"
 #include "rules/year.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
+#include "screen/screen_help.h"
 #include "screen/text_resources.h"
 #include "shell/grids.h"
 #include "shell/main_menu.h"
@@ -230,6 +232,43 @@ TEST_F(GameTest, StartUpFillsTheGridsAndTheMarks) {
   EXPECT_EQ(GridCell(2, 2, 2, 1).view(), screen::HeadingText(35).view().substr(0, 15));
   for (int c = 2; c <= 5; ++c) EXPECT_FALSE(GridCell(1, 1, c, 1).empty()) << "history " << c;
   EXPECT_EQ(platform::GetPixel(screen::st.maxX / 2, screen::st.maxY / 2), 0) << "below the title";
+}
+
+// The F1 help of each grid row names last year's decision of the shipped history as its status
+// quo, and the help of each settings row the group's price in the cost column and its lag.
+TEST_F(GameTest, TheHelpOfTheGridAndSettingsRowsAgreesWithTheModel) {
+  Begin(kVgaMode);
+  if (!started_) return;
+  auto number = [](const std::string& line, const std::string& after) {
+    const size_t at = line.find(after);
+    EXPECT_NE(at, std::string::npos) << "\"" << after << "\" not in \"" << line << "\"";
+    return at == std::string::npos ? -1.0 : std::atof(line.c_str() + at + after.size());
+  };
+  for (int grid = 1; grid <= 2; ++grid) {
+    for (int row = 1; row <= (grid == 1 ? 7 : 8); ++row) {
+      const std::string page = "grid " + std::to_string(grid) + " row " + std::to_string(row);
+      SCOPED_TRACE(page);
+      const std::vector<std::string> lines = screen::HelpBoxLines({page});
+      ASSERT_GE(lines.size(), 2u);
+      EXPECT_EQ(lines[0].substr(0, 4 + std::to_string(row).size() + 1),
+                "Row " + std::to_string(row) + ":");
+      EXPECT_DOUBLE_EQ(number(lines[1], "Status quo "),
+                       model::CellValue(GridCell(1, grid, 5, row)));
+    }
+  }
+  for (int group = 1; group <= 13; ++group) {
+    const std::string page = "group " + std::to_string(group);
+    SCOPED_TRACE(page);
+    const int settingsPage = group <= 7 ? 1 : 2;
+    const int row = group <= 7 ? group + 1 : group - 6;
+    const std::string first = screen::HelpBoxLines({page}).front();
+    EXPECT_DOUBLE_EQ(number(first, "price "), model::CellValue(GridCell(2, settingsPage, 2, row)));
+    const int lag = rules::LagOfRow(settingsPage, row);
+    const std::string said = lag == 0   ? "no lag"
+                             : lag == 1 ? "lag 1 year"
+                                        : "lag " + std::to_string(lag) + " years";
+    EXPECT_NE(first.find(said), std::string::npos) << first << ": the lag is " << lag;
+  }
 }
 
 // Every table opens with ten historical years, each a real year of the model: the lead-in of

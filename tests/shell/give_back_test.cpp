@@ -4,7 +4,9 @@
 // closing the screen, and compares the two pages pixel by pixel on each adapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/files.h"
@@ -12,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/printer.h"
 #include "screen/screen.h"
+#include "screen/screen_help.h"
 #include "shell/main_menu.h"
 #include "shell/results.h"
 #include "shell/state.h"
@@ -24,8 +27,8 @@ namespace {
 
 using namespace shelltest;
 
-// A key of the script: a plain key or an arrow.
-enum Key { kLeft, kRight, kUp, kDown, kEnter, kEsc, kOther };
+// A key of the script: a plain key, an arrow or F1.
+enum Key { kLeft, kRight, kUp, kDown, kEnter, kEsc, kOther, kDigit, kF1 };
 using Script = std::vector<Key>;
 
 class GiveBackTest : public ShellTest {
@@ -80,6 +83,12 @@ class GiveBackTest : public ShellTest {
         case kOther:
           Keys("x");
           break;
+        case kDigit:
+          Keys("5");
+          break;
+        case kF1:
+          F1();
+          break;
       }
     }
   }
@@ -87,14 +96,21 @@ class GiveBackTest : public ShellTest {
   std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys) {
     return PageAfter(mode, keys, [] {});
   }
-  template <class Look>
-  std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys, Look look) {
+  // `look` is called with the page while it is open; `prepare` before the keys are played.
+  template <class Look, class Prepare = void (*)()>
+  std::vector<uint8_t> PageAfter(
+      const Mode& mode, const Script& keys, Look look, Prepare prepare = [] {}) {
     Begin(mode);
+    prepare();
     Push(keys);
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
     const uint8_t* page = platform::PageData();
     std::vector<uint8_t> pixels(page, page + platform::PageWidth() * platform::PageHeight());
-    look();
+    if constexpr (std::is_invocable_v<Look, const std::vector<uint8_t>&>) {
+      look(pixels);
+    } else {
+      look();
+    }
     platform::PrinterClose();
     statistics::Reset();
     platform::CloseGraph();
@@ -110,6 +126,7 @@ TEST_F(GiveBackTest, ClosingAScreenGivesThePageBackAsItWas) {
     const char* name;
     Script reach;
     Script openAndClose;
+    Script then = {};  // played after both
   } cases[] = {
       {"decision grid 1", {kLeft, kEnter, kEnter}, {kEnter, kEsc}},
       {"decision grid 2", {kLeft, kEnter, kDown, kEnter}, {kEnter, kEsc}},
@@ -124,13 +141,33 @@ TEST_F(GiveBackTest, ClosingAScreenGivesThePageBackAsItWas) {
       {"all tables shown", {kEnter, kDown, kDown, kEnter}, {kEnter, kEsc}},
       {"save run", {kRight, kEnter}, {kEnter, kEsc}},
       {"load run without saved runs", {kRight, kEnter, kDown}, {kEnter, kOther}},
+      // The help box over each kind of screen, closed by Esc or by F1 again.
+      {"help over the top menu", {}, {kF1, kEsc}},
+      // A move after the help draws as it would have without it: the box leaves no font
+      // behind.
+      {"help, then a move", {}, {kF1, kEsc}, {kRight}},
+      {"help over a level-3 menu", {kLeft, kEnter, kEnter, kDown}, {kF1, kF1}},
+      {"help over decision grid 1", {kLeft, kEnter, kEnter, kEnter, kDown}, {kF1, kEsc}},
+      {"help over a number being typed", {kLeft, kEnter, kEnter, kEnter, kDigit}, {kF1, kEsc}},
+      {"help over decision grid 2", {kLeft, kEnter, kDown, kEnter, kEnter}, {kF1, kOther, kEsc}},
+      {"help over settings page 2", {kEnter, kEnter, kDown, kEnter, kRight}, {kF1, kEsc}},
+      {"help over the results", {kEnter, kDown, kEnter, kDown}, {kF1, kEsc}},
+      {"help over a group's tables", {kEnter, kDown, kEnter, kEnter, kRight}, {kF1, kEsc}},
+      {"help over a table", {kEnter, kDown, kEnter, kEnter, kEnter}, {kF1, kEsc}},
+      {"help over a chart",
+       {kEnter, kDown, kEnter, kUp, kEnter, kDown, kRight, kRight, kEnter},
+       {kF1, kEsc}},
+      {"help over save run", {kRight, kEnter, kEnter}, {kF1, kEsc}},
   };
   for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(mode.name) + ": " + c.name);
-      const std::vector<uint8_t> before = PageAfter(mode, c.reach);
+      Script reach = c.reach;
+      reach.insert(reach.end(), c.then.begin(), c.then.end());
+      const std::vector<uint8_t> before = PageAfter(mode, reach);
       Script all = c.reach;
       all.insert(all.end(), c.openAndClose.begin(), c.openAndClose.end());
+      all.insert(all.end(), c.then.begin(), c.then.end());
       const std::vector<uint8_t> after = PageAfter(mode, all);
       ASSERT_EQ(before.size(), after.size());
       int differing = 0;
@@ -175,6 +212,96 @@ TEST_F(GiveBackTest, TablesAndChartsOfTheResultsAreShownOverTheMenusNotOverTheLi
       }
     }
   }
+}
+
+TEST_F(GiveBackTest, F1ShowsTheHelpOfTheScreenInFront) {
+  // The keys that reach a screen, then F1: the first lines of the pages that explain it (our
+  // help pages are headed "[NAME]") stand on the page, and the closing page's last.
+  const struct {
+    const char* name;
+    Script reach;
+    std::vector<std::string> pages;
+  } cases[] = {
+      {"top menu", {}, {"menu 2", "menus"}},
+      {"top menu, Policy", {kLeft}, {"menu 1", "menus"}},
+      {"level-2 menu", {kEnter, kDown}, {"menu 2.2", "menus"}},
+      {"level-3 menu", {kLeft, kEnter, kDown, kEnter, kDown}, {"menu 1.2.2", "menus"}},
+      {"decision grid 1, row 4",
+       {kLeft, kEnter, kEnter, kEnter, kDown, kDown, kDown},
+       {"grid 1", "grid 1 row 4"}},
+      {"a number being typed", {kLeft, kEnter, kEnter, kEnter, kDigit}, {"grid 1", "grid 1 row 1"}},
+      {"decision grid 2, row 8",
+       {kLeft, kEnter, kDown, kEnter, kEnter, kUp},
+       {"grid 2", "grid 2 row 8"}},
+      {"settings page 1", {kEnter, kEnter, kEnter, kDown}, {"settings", "group 2"}},
+      {"settings page 2", {kEnter, kEnter, kDown, kEnter, kUp}, {"settings", "group 13"}},
+      {"results", {kEnter, kDown, kEnter}, {"results"}},
+      {"a group's tables", {kEnter, kDown, kEnter, kEnter}, {"group tables"}},
+      {"a table shown", {kEnter, kDown, kEnter, kEnter, kEnter}, {"table"}},
+      {"all tables shown", {kEnter, kDown, kDown, kEnter, kEnter}, {"table"}},
+      {"a chart", {kEnter, kDown, kEnter, kUp, kEnter, kDown, kRight, kRight, kEnter}, {"chart"}},
+      {"save run", {kRight, kEnter, kEnter}, {"save run"}},
+  };
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(mode.name) + ": " + c.name);
+      Script keys = c.reach;
+      keys.push_back(kF1);
+      std::vector<std::string> expected;
+      for (const std::string& page : c.pages) expected.push_back("[" + page + "]");
+      expected.push_back("[closing]");
+      PageAfter(mode, keys, [&](const std::vector<uint8_t>& page) {
+        for (const std::string& line : expected) EXPECT_TRUE(PageShowsText(page, line)) << line;
+      });
+    }
+  }
+}
+
+TEST_F(GiveBackTest, F1OverThePrintersRefusalShowsItsHelpAndEscGivesTheBoxBack) {
+  const Script print = {kEnter, kDown, kEnter, kEnter, kRight, kEnter};
+  const auto notReady = [] { platform::OverridePrinterStatus(0); };
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    const std::vector<uint8_t> refused = PageAfter(
+        mode, print, [] {}, notReady);
+    Script help = print;
+    help.push_back(kF1);
+    PageAfter(
+        mode, help,
+        [](const std::vector<uint8_t>& page) { EXPECT_TRUE(PageShowsText(page, "[printer]")); },
+        notReady);
+    help.push_back(kEsc);
+    EXPECT_TRUE(PageAfter(
+                    mode, help, [] {}, notReady) == refused);
+  }
+}
+
+TEST_F(GiveBackTest, WithoutItsFileTheHelpSaysItIsMissing) {
+  for (const Mode& mode : {kVgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    PageAfter(
+        mode, {kF1},
+        [](const std::vector<uint8_t>& page) {
+          EXPECT_TRUE(PageShowsText(page, "There is no help here: SCRNHELP.TXT is missing."));
+          EXPECT_TRUE(PageShowsText(page, "Esc: back"));
+        },
+        [] {
+          platform::RemoveFile(screen::kScreenHelpFile);
+          screen::LoadScreenHelp();
+        });
+  }
+}
+
+TEST_F(GiveBackTest, ASemicolonIsNoF1) {
+  // F1 comes as an extended key of scan code 59, the code of ';': the character itself is a
+  // key without meaning in the menus, which beeps and opens nothing.
+  const std::vector<uint8_t> before = PageAfter(kVgaMode, {});
+  Begin(kVgaMode);
+  Keys(";");
+  EXPECT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
+  EXPECT_EQ(Beeps(), 1);
+  const uint8_t* page = platform::PageData();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), page));
 }
 
 }  // namespace

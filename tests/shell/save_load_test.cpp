@@ -11,7 +11,10 @@
 #include "model/state.h"
 #include "rules/run.h"
 #include "rules/year.h"
+#include "screen/help_line.h"
 #include "screen/screen.h"
+#include "shell/main_menu.h"
+#include "shell/message_box.h"
 #include "shell/settings.h"
 #include "shell/startup.h"
 #include "shell/year_run.h"
@@ -90,7 +93,12 @@ TEST_F(SaveLoadTest, TypedNameIsSavedUnderExactlyTheLettersTyped) {
        {"cd.bin", "cd.dmp"},
        1},
       {"a sign beeps", [] { Keys("e-f\r"); }, {"ef.bin", "ef.dmp"}, 1},
-      {"Enter after one character leaves", [] { Keys("a\r"); }, {}, 0},
+      {"Enter after one character says why, then the name goes on",
+       [] { Keys("a\rxb\r"); },
+       {"ab.bin", "ab.dmp"},
+       1},
+      {"Esc after one character leaves", [] { Keys("a\r\r\x1b"); }, {}, 1},
+      {"Enter on no name leaves", [] { Keys("\r"); }, {}, 0},
       {"Esc leaves", [] { Keys("abc\x1b"); }, {}, 0},
   };
   for (const auto& c : cases) {
@@ -245,15 +253,18 @@ TEST_F(SaveLoadTest, LoadedRunBringsBackItsYearAndItsStage) {
   EXPECT_FALSE(rules::st.yearCompleted);
   EXPECT_EQ(shell::st.menuLevel4, 0);
 
-  // The first stage is refused, the second gets past the stage check to the grid check.
+  // The first stage is refused (a key closes its reason), the second gets past the stage
+  // check to the grid check.
   shell::st.menuLevel1 = 1;
   shell::st.menuLevel2 = 2;
   shell::st.menuLevel3 = 2;
+  Keys("x");
   shell::RunFirstStage();
-  EXPECT_EQ(Beeps(), 0);
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_FALSE(platform::KeyPressed()) << "the key closed the reason's box";
   Keys("x");
   shell::RunSecondStage();
-  EXPECT_EQ(Beeps(), 1);
+  EXPECT_EQ(Beeps(), 2);
   EXPECT_EQ(screen::st.lastHelpIndex, screen::MenuPathIndex(3, 0, 2, 2));  // the grid's refusal
 }
 
@@ -271,6 +282,113 @@ TEST_F(SaveLoadTest, DamagedRunIsRefusedInABoxAndTheRunGoesOn) {
   EXPECT_EQ(model::st.currentYear, 2040);
   EXPECT_TRUE(model::st.firstRunDone);
   EXPECT_EQ(model::st.yearLabelShown, "2031");  // the label is back
+}
+
+TEST_F(SaveLoadTest, F1OverTheRunListShowsItsHelpAndEscGivesTheListBack) {
+  auto page = [] {
+    const uint8_t* data = platform::PageData();
+    return std::vector<uint8_t>(data, data + platform::PageWidth() * platform::PageHeight());
+  };
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    // The list on its second row, then the same with F1, and with F1 and Esc.
+    std::vector<uint8_t> pages[3];
+    for (int keys = 0; keys < 3; ++keys) {
+      Begin(mode, 2);
+      SaveRuns({"r1", "r2", "r3"});
+      Down();
+      if (keys >= 1) F1();
+      if (keys == 2) Esc();
+      EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
+      pages[keys] = page();
+      if (keys == 1) {
+        EXPECT_TRUE(PageShowsText(pages[keys], "[load run]"));
+      }
+      EXPECT_EQ(shell::st.menuLevel4, 2);
+      TearDown();
+    }
+    EXPECT_TRUE(pages[0] == pages[2]) << "the list is not given back as it was";
+  }
+}
+
+TEST_F(SaveLoadTest, LoadingOverPlayNotSavedAsksFirst) {
+  auto page = [] {
+    const uint8_t* p = platform::PageData();
+    return std::vector<uint8_t>(p, p + platform::PageWidth() * platform::PageHeight());
+  };
+  const struct {
+    const char* name;
+    bool unsaved;
+    const char* keys;  // in the list of saved runs
+    bool loaded;
+    bool asking;  // the question is up when the keys run out
+  } cases[] = {
+      {"nothing to lose: Enter loads at once", false, "\r", true, false},
+      {"play not saved: Enter asks", true, "\r", false, true},
+      {"Enter on the question loads", true, "\r\r", true, false},
+      {"Esc on the question stays in the list", true, "\r\x1b", false, false},
+  };
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(mode.name) + ": " + c.name);
+      Begin(mode, 2);
+      model::st.currentYear = 2031;
+      SaveRuns({"st1"});
+      model::st.currentYear = 2040;
+      rules::st.playUnsaved = c.unsaved;
+      EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
+      const std::vector<uint8_t> list = page();
+      EXPECT_TRUE(RunUntilKeysRunOut([] { shell::ShowLinesBox({"help 373", "help 374"}, true); }));
+      const std::vector<uint8_t> question = page();
+
+      TearDown();
+      Begin(mode, 2);
+      model::st.currentYear = 2031;
+      SaveRuns({"st1"});
+      model::st.currentYear = 2040;
+      rules::st.playUnsaved = c.unsaved;
+      Keys(c.keys);
+      const bool waiting = RunUntilKeysRunOut([] { shell::LoadRunScreen(); });
+      EXPECT_EQ(waiting, !c.loaded);
+      EXPECT_EQ(model::st.currentYear, c.loaded ? 2031 : 2040);
+      EXPECT_EQ(rules::st.playUnsaved, c.unsaved && !c.loaded);
+      if (!c.loaded) {
+        EXPECT_TRUE(page() == (c.asking ? question : list))
+            << (c.asking ? "the question over the list" : "the list given back");
+      }
+      TearDown();
+    }
+  }
+}
+
+TEST_F(SaveLoadTest, AfterASaveTheStatusLineSaysUnderWhichName) {
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    Begin(mode, 1);
+    rules::st.playUnsaved = true;
+    Right();  // top item 3
+    Enter();  // its column
+    Enter();  // 3.1: the save screen
+    Keys("run7\r");
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
+    EXPECT_EQ(RunFiles(), (std::vector<std::string>{"run7.bin", "run7.dmp"}));
+    EXPECT_FALSE(rules::st.playUnsaved) << "saved: nothing to lose";
+    // The line as the words the player should read draw it.
+    const screen::Box band = screen::StatusLineBand();
+    auto line = [&band] {
+      std::vector<int> pixels;
+      for (int y = band.y1; y <= band.y2; ++y) {
+        for (int x = 0; x <= screen::st.maxX; ++x) pixels.push_back(platform::GetPixel(x, y));
+      }
+      return pixels;
+    };
+    const std::vector<int> shown = line();
+    screen::ShowStatusText("help 385 run7.");
+    EXPECT_TRUE(shown == line()) << "the status line after the save";
+    screen::ShowStatusText("help 385 run8.");
+    EXPECT_FALSE(shown == line()) << "the comparison sees the name";
+    TearDown();
+  }
 }
 
 }  // namespace

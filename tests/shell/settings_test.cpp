@@ -388,7 +388,7 @@ TEST_P(SettingsScreenTest, ARequestOverTheBudgetBeepsAndLeavesTheScreenAsItWas) 
   const std::vector<int> budget = Pixels(2, 8);
 
   shelltest::ForgetLastKey();
-  platform::headless::PushKeys("\r");
+  platform::headless::PushKeys("\rx");  // x closes the box that says why
   EXPECT_FALSE(Run(2));
   EXPECT_EQ(platform::headless::TonesPlayed(), (std::vector<int>{1000, 0}));
   EXPECT_EQ(Pixels(3, 2), cell);

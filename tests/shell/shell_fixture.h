@@ -20,6 +20,7 @@
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
+#include "screen/screen_help.h"
 #include "screen/text_resources.h"
 #include "shell/menu.h"
 #include "shell/state.h"
@@ -41,6 +42,59 @@ inline void WriteTextResources() {
     if (i == kEmptyHelp) return std::string();
     return "help " + std::to_string(i);
   });
+}
+
+// The F1 help of our own: every page the game shows, its first line its name in brackets
+// ("[grid 1 row 4]"), then one more line.
+inline void WriteScreenHelp() {
+  std::vector<screen::HelpPage> pages;
+  for (const std::string& name : screen::HelpPageNames()) {
+    pages.push_back({name, {"[" + name + "]", "more of " + name}});
+  }
+  platform::WriteTextFile(screen::kScreenHelpFile, screen::ScreenHelpFileText(pages));
+}
+
+// Whether `text`, drawn in the 8x8 font at size 1 in one colour, stands anywhere on `page`
+// (a copy of the page of the adapter open now): every pixel of its glyphs in that colour, every
+// other pixel of its cells in another. The text is drawn once to learn its glyphs, which
+// clears the page.
+inline bool PageShowsText(const std::vector<uint8_t>& page, std::string_view text) {
+  const int width = platform::PageWidth();
+  const int height = platform::PageHeight();
+  platform::SetBackgroundColour(0);
+  platform::ClearPage();
+  platform::SetColour(1);
+  platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+  platform::SetTextJustify(platform::kLeftText, platform::kTopText);
+  platform::DrawText(0, 0, text);
+  const int w = platform::TextWidth(text);
+  const int h = platform::TextHeight(text);
+  std::vector<bool> glyph(static_cast<size_t>(w) * h);
+  int firstX = -1, firstY = -1;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      glyph[static_cast<size_t>(y) * w + x] = platform::GetPixel(x, y) != 0;
+      if (firstX < 0 && glyph[static_cast<size_t>(y) * w + x]) {
+        firstX = x;
+        firstY = y;
+      }
+    }
+  }
+  if (firstX < 0) return false;
+  auto at = [&](int x, int y) { return page[static_cast<size_t>(y) * width + x]; };
+  for (int y0 = 0; y0 + h <= height; ++y0) {
+    for (int x0 = 0; x0 + w <= width; ++x0) {
+      const uint8_t colour = at(x0 + firstX, y0 + firstY);
+      bool match = true;
+      for (int y = 0; y < h && match; ++y) {
+        for (int x = 0; x < w && match; ++x) {
+          match = (at(x0 + x, y0 + y) == colour) == glyph[static_cast<size_t>(y) * w + x];
+        }
+      }
+      if (match) return true;
+    }
+  }
+  return false;
 }
 
 inline void OpenMode(int16_t driver, int16_t mode) {
@@ -101,6 +155,9 @@ inline void Enter() {
 inline void Esc() {
   Keys("\x1b");
 }
+inline void F1() {
+  platform::headless::PushExtended(screen::kHelpScanCode);
+}
 
 // The last key read and the menu palette back to none, the rest of the shell's state kept.
 inline void ForgetLastKey() {
@@ -128,8 +185,10 @@ class ShellTest : public testing_support::ScratchDirTest {
     model::Reset();
     if (!scratch_) EnterNewScratchDir();
     WriteTextResources();
+    WriteScreenHelp();
     OpenMode(mode.driver, mode.mode);
     screen::LoadTextResources();
+    screen::LoadScreenHelp();
     model::st.gridText.emplace();
     shell::st.menuTextStyle = screen::IsColourAdapter() ? screen::TextStyle{1, 11, 23, 26}
                                                         : screen::TextStyle{0, 1, 1, 1};

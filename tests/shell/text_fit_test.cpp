@@ -18,6 +18,7 @@
 #include "screen/draw.h"
 #include "screen/help_line.h"
 #include "screen/screen.h"
+#include "screen/screen_help.h"
 #include "screen/text_resources.h"
 #include "shell/game.h"
 #include "shell/grids.h"
@@ -204,6 +205,44 @@ TEST_P(TextFitTest, EveryHelpLineAndStatusMessageFitsItsLine) {
   EXPECT_GT(checked, 60) << "the shipped help file";
 }
 
+TEST_P(TextFitTest, QuestionsAndReasonsFitTheirBoxes) {
+  // Each box's lines as the screens put them together, the figures of a budget refusal at the
+  // seven digits of the settings' cells.
+  const std::string most = " 9999999";
+  const std::vector<std::vector<std::string>> boxes = {
+      {std::string(Help(371)), std::string(Help(372))},
+      {std::string(Help(373)), std::string(Help(374))},
+      {std::string(Help(375)), std::string(Help(384))},
+      {std::string(Help(376)), std::string(Help(384))},
+      {std::string(Help(377)), std::string(Help(384))},
+      {std::string(Help(378)), std::string(Help(384))},
+      {std::string(Help(379)), std::string(Help(380)), std::string(Help(384))},
+      {std::string(Help(381)), std::string(Help(382)) + most, std::string(Help(383)) + most,
+       std::string(Help(384))},
+      {std::string(Help(19)), std::string(Help(384))},  // a name of one character
+  };
+  const int width = shell::LinesBoxTextWidth();
+  for (const std::vector<std::string>& lines : boxes) {
+    const Box box = shell::LinesBoxArea(static_cast<int>(lines.size()));
+    EXPECT_GE(box.y1, screen::st.maxY / 4) << lines.front() << ": the box reaches the top menu";
+    EXPECT_LT(box.y2 + screen::st.maxY / 96, screen::HelpLineBand().y1)
+        << lines.front() << ": the box reaches the help line";
+    platform::SetTextStyle(platform::kDefaultFont, platform::kHorizontal, 1);
+    for (const std::string& line : lines) {
+      EXPECT_LE(platform::TextWidth(line), width)
+          << "\"" << line << "\": " << platform::TextWidth(line) << " pixels in a box of " << width;
+      EXPECT_FALSE(line.empty() || line.front() == ' ') << "a record of the box is empty";
+    }
+  }
+  // After a save, the status line with the longest name.
+  shell::ApplyMenuTextStyle();
+  platform::SetTextStyle(
+      screen::IsColourAdapter() ? platform::kTriplexFont : platform::kDefaultFont,
+      platform::kHorizontal, screen::IsColourAdapter() ? 0 : 1);
+  OnLine("saved", 385, std::string(Help(385)) + " WWWWWWWW.", screen::StatusLineBand(),
+         screen::st.maxY + 1);
+}
+
 TEST_P(TextFitTest, TitleScreenStaysClearOfTheMenuAndTheYear) {
   const std::vector<shell::PlacedText> title = shell::TitleScreenTexts();
   ASSERT_FALSE(title.empty());
@@ -252,5 +291,71 @@ TEST_P(TextFitTest, TheClassKeyAndALongScenarioTitleFitTheTitleScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Adapters, TextFitTest, ::testing::Values(kVgaMode, kEgaMode, kCgaMode),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every box of F1 help the screens open, from the shipped SCRNHELP.TXT, on every adapter the
+// game draws on: all its lines on the page at once, each line inside the box, the box and its
+// shadow on the page.
+class HelpFitTest : public ShellTest, public ::testing::WithParamInterface<Mode> {
+ protected:
+  void SetUp() override {
+    Start(GetParam());
+    platform::CopyFile(std::string(KORANDEL_SOURCE_DIR) + "/data/" + screen::kScreenHelpFile,
+                       screen::kScreenHelpFile);
+    screen::LoadScreenHelp();
+  }
+};
+
+TEST_P(HelpFitTest, EveryHelpBoxFitsThePage) {
+  // The pages each screen shows: a menu item with the menus' keys, a grid with the row of its
+  // cursor, the settings with the group of the cursor's row, and the screens of one page.
+  std::vector<std::vector<std::string>> boxes;
+  for (const char* item :
+       {"1", "2", "3", "4", "1.1", "1.2", "2.1", "2.2", "2.3", "3.1", "3.2", "1.1.1", "1.1.2",
+        "1.2.1", "1.2.2", "2.1.1", "2.1.2", "2.3.1", "2.3.2"}) {
+    boxes.push_back({std::string("menu ") + item, "menus"});
+  }
+  for (int row = 1; row <= 7; ++row)
+    boxes.push_back({"grid 1", "grid 1 row " + std::to_string(row)});
+  for (int row = 1; row <= 8; ++row)
+    boxes.push_back({"grid 2", "grid 2 row " + std::to_string(row)});
+  for (int group = 1; group <= 13; ++group) {
+    boxes.push_back({"settings", "group " + std::to_string(group)});
+  }
+  for (const char* page :
+       {"results", "group tables", "table", "chart", "printer", "save run", "load run"}) {
+    boxes.push_back({page});
+  }
+  const Box page{0, screen::st.maxX, 0, screen::st.maxY};
+  for (const std::vector<std::string>& pages : boxes) {
+    const std::vector<std::string> lines = screen::HelpBoxLines(pages);
+    const std::string name = pages.back();
+    // Every page there, the closing one last: a missing page would leave its lines out.
+    EXPECT_GE(lines.size(), 2 * pages.size() + 1) << name;
+    const screen::HelpBoxLayout layout = screen::HelpBoxArea(static_cast<int>(lines.size()));
+    EXPECT_LE(static_cast<int>(lines.size()), layout.mostLines)
+        << name << ": " << lines.size() << " lines in a box of " << layout.mostLines;
+    const Box& box = layout.box;
+    EXPECT_GE(box.x1, page.x1);
+    EXPECT_GE(box.y1, page.y1);
+    EXPECT_LE(box.x2 + screen::st.maxX / 160, page.x2) << "the shadow leaves the page";
+    EXPECT_LE(box.y2 + screen::st.maxY / 96, page.y2) << "the shadow leaves the page";
+    screen::ApplyHelpTextStyle();
+    const int lastTop = layout.textY + (static_cast<int>(lines.size()) - 1) * layout.lineStep;
+    EXPECT_LT(lastTop + platform::TextHeight("M"), box.y2) << name << ": the last line";
+    for (const std::string& line : lines) {
+      const int w = platform::TextWidth(line);
+      EXPECT_LE(layout.textX + w, box.x2 - 2)
+          << name << ": \"" << line << "\" is " << w << " pixels wide";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Adapters, HelpFitTest,
+    ::testing::Values(kVgaMode, kEgaMode, kCgaMode,
+                      Mode{"Hercules", platform::kHercules, platform::kHerculesMono},
+                      Mode{"ATT400", platform::kAtt400, platform::kAtt400High},
+                      Mode{"PC3270", platform::kPc3270, platform::kPc3270High}),
+    [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -79,13 +79,15 @@ TEST_F(YearRunTest, ErrorBoxWaitsInRedWithRecord99) {
   EXPECT_EQ(screen::st.lastHelpIndex, 99);
 }
 
-TEST_F(YearRunTest, SecondFirstStageRunDoesNothing) {
+TEST_F(YearRunTest, SecondFirstStageRunSaysWhyAndChangesNothing) {
   Begin(1);
   FillColumn(1, 7);
   model::st.firstRunDone = true;
+  Keys("x");  // closes the box of the reason
   shell::RunFirstStage();
-  EXPECT_EQ(Beeps(), 0);
-  EXPECT_EQ(screen::st.lastHelpIndex, 0) << "nothing is drawn";
+  EXPECT_EQ(Beeps(), 1);
+  EXPECT_FALSE(platform::KeyPressed()) << "the key was taken by the box";
+  EXPECT_EQ(screen::st.lastHelpIndex, 0) << "no run box, no help line";
   EXPECT_EQ(BoxPixel(), 0);
   EXPECT_EQ(model::st.state[0].inputAllocation[1], 0);
 }
@@ -97,7 +99,7 @@ TEST_F(YearRunTest, SecondStageNeedsTheFirstAndAFullGrid) {
     int emptyRow;
     int help;
   } cases[] = {
-      {"before the first stage", false, 0, 105},
+      {"before the first stage: a box says why, the help line stays", false, 0, 0},
       {"row 4 empty", true, 4, 99},
   };
   for (const auto& c : cases) {

@@ -66,6 +66,7 @@ std::set<int> UsedHelp() {
   for (int s = 2; s <= 9; ++s) used.insert(Menu(1, 2, 1, s));  // cursor rows 1..8 of grid 2
   for (int r = 2; r <= 8; ++r) used.insert(Menu(2, 1, 1, r));  // groups 1..7
   for (int r = 2; r <= 7; ++r) used.insert(Menu(2, 1, 2, r));  // groups 8..13
+  for (int r = 371; r <= 385; ++r) used.insert(r);  // questions, refusals' reasons, saved as
   return used;
 }
 
@@ -81,7 +82,7 @@ TEST(ShippedTexts, EqualWhatTheGeneratorMakes) {
   ScratchDir out;
   std::vector<std::string> errors;
   ASSERT_TRUE(statistics::MakeTextFiles(kSources, out.path(), errors)) << errors.front();
-  for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt"}) {
+  for (const char* name : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt", "SCRNHELP.TXT"}) {
     EXPECT_TRUE(platform::ReadBinaryFile(out.File(name)) ==
                 platform::ReadBinaryFile(platform::JoinPath(kData, name)))
         << name << " differs from its sources: run make-texts data/texts data";
@@ -193,7 +194,7 @@ TEST_F(TableHeadings, LinesLineUpWithTheRows) {
 class BrokenSources : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"headings.txt", "help.txt", "tables.txt"}) {
+    for (const char* name : {"headings.txt", "help.txt", "tables.txt", "screens.txt"}) {
       platform::WriteBinaryFile(sources_.File(name),
                                 platform::ReadBinaryFile(platform::JoinPath(kSources, name)));
     }
@@ -245,6 +246,27 @@ TEST_F(BrokenSources, LabelWiderThanItsCell) {
 TEST_F(BrokenSources, ColumnsThatDoNotCoverTheRow) {
   Replace("tables.txt", "labels North|Delta|Total\n", "labels North|Delta\n");
   ExpectRefused("do not cover");
+}
+
+TEST_F(BrokenSources, HelpPagesTheScreensDoNotShowOrLack) {
+  const struct {
+    const char* name;
+    std::string from;
+    std::string to;
+    const char* why;
+  } cases[] = {
+      {"an unknown page", "== table\n", "== tables\n", "no screen shows a help page \"tables\""},
+      {"a page twice", "== chart\n", "== table\n", "\"table\" given twice"},
+      {"a page missing", "== save run\n", "# == save run\n", "no help page \"save run\""},
+      {"a line too long", "Esc or F1: back to the screen\n", std::string(71, 'x') + "\n",
+       "71 characters, more than 70"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Replace("screens.txt", c.from, c.to);
+    ExpectRefused(c.why);
+  }
 }
 
 }  // namespace

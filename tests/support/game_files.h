@@ -49,8 +49,9 @@ inline std::string HeadingFixture(int i) {
 }
 
 // The data files the game ships in data/, which a game directory holds.
-inline constexpr const char* kShippedFiles[] = {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt",
-                                                "parmfile.txt", "destin.txt",   "histhis.bin"};
+inline constexpr const char* kShippedFiles[] = {"HEADFIL1.TXT", "HELPFIL1.TXT", "SCRNHELP.TXT",
+                                                "tabheads.txt", "parmfile.txt", "destin.txt",
+                                                "histhis.bin"};
 
 // Copies the shipped data files into the current directory; false, with nothing copied, when
 // one of them is not in data/.

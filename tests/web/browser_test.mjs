@@ -1150,6 +1150,12 @@ try {
         await idle();
       }
     };
+    // The help key opens the screen's help over the menu; Esc closes it.
+    await tap('F1');
+    const withHelp = await pixels(0, 0, maxX, maxY);
+    await tap('Escape');
+    check(withHelp !== menuBefore && (await pixels(0, 0, maxX, maxY)) === menuBefore,
+          'the pad\'s help key opens the help over the menu, and its Esc closes it');
     await tap('ArrowLeft', 'Enter', 'Enter', 'Enter');
     const beforeDigits = await pixels(0, 0, maxX, maxY);
     await tap('6', '.', '5', 'Backspace', '2');

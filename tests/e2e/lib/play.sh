@@ -89,9 +89,12 @@ play_stages() {
   keys Escape
 }
 
-# end_game: Enter on the last top item, which must be highlighted; the game must end with
-# exit code 0 within five seconds.
+# end_game [saved]: Enter on the last top item, which must be highlighted; the game must end with
+# exit code 0 within five seconds. After play that is not saved (unless "saved" is given) the
+# first Enter must bring up the question whether to end without saving, and a second Enter
+# answers it.
 end_game() {
+  [[ ${1:-} == saved ]] || keys Return # the question
   xdotool key --window "$wid" Return 2>/dev/null
   for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
   # The window may be gone before the key's release reaches it: release it in the server, so

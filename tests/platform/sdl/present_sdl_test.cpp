@@ -1,5 +1,6 @@
 // The SDL presenter in a real window (the offscreen video driver, or a display): what a frame
 // that shows only the changed bands leaves in the window is what a whole picture shows.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -138,6 +139,22 @@ TEST_F(PresentSdlTest, ScriptedKeysArriveOneAtATime) {
   for (const window::KeyTime& t : times) {
     EXPECT_GE(t.wallMicroseconds, 0.0);
     EXPECT_GE(t.cpuMicroseconds, 0.0);
+  }
+  ResetKeyboard();
+}
+
+TEST_F(PresentSdlTest, EachCloseOfTheWindowIsOneEventAmongTheKeysForTheGameToAnswer) {
+  ResetKeyboard();
+  for (const Uint32 type : {static_cast<Uint32>(SDL_QUIT), static_cast<Uint32>(SDL_WINDOWEVENT)}) {
+    SCOPED_TRACE(type == SDL_QUIT ? "quit" : "window close");
+    SDL_Event close{};
+    close.type = type;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
+    int key = 0;
+    ASSERT_TRUE(presenter::PollKey(key)) << "the close ends nothing by itself";
+    EXPECT_EQ(key, presenter::kCloseEvent);
+    EXPECT_FALSE(presenter::PollKey(key)) << "one close, one event";
   }
   ResetKeyboard();
 }
