@@ -11,6 +11,7 @@ inline constexpr int kScanLeft = 75;
 inline constexpr int kScanRight = 77;
 inline constexpr int kScanDown = 80;
 inline constexpr int kScanDelete = 83;
+inline constexpr int kScanF2 = 60;
 
 bool KeyPressed();     // presents the page; true when a key is waiting (does not take it)
 char ReadKey();        // presents the page and waits for one key

@@ -15,6 +15,8 @@ void ApplyScreenHelpStyle();
 
 void DrawHeading(int a, int b, int c, int d);
 void ShowHelpLine(int a, int b, int c, int d);
+// Help record `record` on the help line, for a line no menu position files.
+void ShowHelpRecord(int record);
 void ShowStatusLine(int a, int b, int c);
 
 }  // namespace screen

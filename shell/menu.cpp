@@ -20,8 +20,9 @@ constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr char kEsc = 27;
 
-// The text of a cell of a menu or grid kind, centred on the box just drawn.
-void DrawCellText(int kind, int col, int row) {
+// The text of a cell of a menu or grid kind, centred on the box just drawn (x1 to x2, y1 to
+// y2); a row of the saved-run list with its year and stage beside the name.
+void DrawCellText(int kind, int col, int row, const screen::Box& box) {
   switch (kind) {
     case 1:
       screen::DrawHeading(col, 0, 0, 0);
@@ -42,7 +43,7 @@ void DrawCellText(int kind, int col, int row) {
       } else if (st.menuLevel1 == 2 && st.menuLevel2 == 2) {
         platform::DrawText(screen::st.textX, screen::st.textY, statistics::st.groupStatus[row]);
       } else if (st.menuLevel1 == 3 && st.menuLevel2 == 2) {
-        platform::DrawText(screen::st.textX, screen::st.textY, st.shownNames[row]);
+        DrawRowTexts(box, st.shownNames[row], st.shownStages[row]);
       }
       break;
     case 5:
@@ -81,9 +82,15 @@ void ReadCommandKey() {
   st.keyChar = "";
   st.keyDelete = false;
   st.keyConfirm = false;
+  st.keyCopy = false;
 
   char key = platform::ReadKey();
-  if (key == 0 && platform::KeyPressed()) key = platform::ReadKey();
+  const bool extended = key == 0 && platform::KeyPressed();
+  if (extended) key = platform::ReadKey();
+  if (extended && key == platform::kScanF2) {
+    st.keyCopy = true;
+    return;
+  }
   switch (key) {
     case 75:  // Left, or K
       st.keyDeltaX = -1;
@@ -137,9 +144,13 @@ void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, i
   SetMenuColours(kind);
   int c = col;
   int r = row;
-  screen::DrawBox(x0 + (c - 1) * xStep + margin, x0 + c * xStep - margin, y0 + (r - 1) * yStep,
-                  y0 + r * yStep, st.boxColour, false);
-  DrawCellText(kind, c, r);
+  auto boxAt = [&](int cc, int rr) {
+    return screen::Box{x0 + (cc - 1) * xStep + margin, x0 + cc * xStep - margin,
+                       y0 + (rr - 1) * yStep, y0 + rr * yStep};
+  };
+  const screen::Box from = boxAt(c, r);
+  screen::DrawBox(from.x1, from.x2, from.y1, from.y2, st.boxColour, false);
+  DrawCellText(kind, c, r, from);
 
   c += st.keyDeltaX;
   r += st.keyDeltaY;
@@ -148,14 +159,41 @@ void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, i
   if (r > rowMax) r = rowMin;
   if (r < rowMin) r = rowMax;
 
-  screen::DrawBox(x0 + (c - 1) * xStep + margin, x0 + c * xStep - margin, y0 + (r - 1) * yStep,
-                  y0 + r * yStep, st.highlightColour, false);
+  const screen::Box to = boxAt(c, r);
+  screen::DrawBox(to.x1, to.x2, to.y1, to.y2, st.highlightColour, false);
   platform::SetColour(0);
-  DrawCellText(kind, c, r);
+  DrawCellText(kind, c, r, to);
 
   col = static_cast<int16_t>(c);
   row = static_cast<int16_t>(r);
   platform::SetColour(st.textColour);
+}
+
+void DrawRowTexts(const screen::Box& box, std::string_view left, std::string_view right) {
+  const int mid = (box.y1 + box.y2) / 2;
+  ApplyMenuTextStyle();
+  if (right.empty() || platform::TextWidth(left) + 8 >= box.x2 - box.x1) {
+    if (platform::TextWidth(left) + 8 >= box.x2 - box.x1) {
+      screen::TextStyle style{};
+      screen::FitTextStyle(left, box.x1, box.x2, box.y1, box.y2, style);
+    }
+    platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+    platform::DrawText((box.x1 + box.x2) / 2, mid, left);
+    return;
+  }
+  const int margin = platform::TextWidth("M") / 2 + 2;
+  platform::SetTextJustify(platform::kLeftText, platform::kCentreTextV);
+  platform::DrawText(box.x1 + margin, mid, left);
+  // The room left of the right text: from a letter's width after the left one to the margin.
+  const int from = box.x1 + margin + platform::TextWidth(left) + platform::TextWidth("M");
+  const int to = box.x2 - margin;
+  if (platform::TextWidth(right) > to - from) {
+    screen::TextStyle style{};
+    screen::FitTextStyle(right, from, to + 8, box.y1, box.y2, style);
+  }
+  platform::SetTextJustify(platform::kRightText, platform::kCentreTextV);
+  platform::DrawText(to, mid, right);
+  ApplyMenuTextStyle();
 }
 
 void ApplyMenuTextStyle() {

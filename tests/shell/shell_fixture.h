@@ -112,6 +112,7 @@ inline void ForgetLastKey() {
   shell::st.keyChar = fresh.keyChar;
   shell::st.keyDelete = fresh.keyDelete;
   shell::st.keyConfirm = fresh.keyConfirm;
+  shell::st.keyCopy = fresh.keyCopy;
   shell::st.boxColour = fresh.boxColour;
   shell::st.highlightColour = fresh.highlightColour;
   shell::st.textColour = fresh.textColour;
