@@ -1,5 +1,7 @@
 #include "shell/menu.h"
 
+#include <string>
+
 #include "model/cells.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
@@ -172,27 +174,25 @@ void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, i
 void DrawRowTexts(const screen::Box& box, std::string_view left, std::string_view right) {
   const int mid = (box.y1 + box.y2) / 2;
   ApplyMenuTextStyle();
-  if (right.empty() || platform::TextWidth(left) + 8 >= box.x2 - box.x1) {
-    if (platform::TextWidth(left) + 8 >= box.x2 - box.x1) {
-      screen::TextStyle style{};
-      screen::FitTextStyle(left, box.x1, box.x2, box.y1, box.y2, style);
-    }
+  const int margin = platform::TextWidth("M") / 2 + 2;
+  // Both texts with a letter's width between them, or the one text, in the menus' style or
+  // narrower where that is too wide for the box.
+  const std::string both =
+      right.empty() ? std::string(left) : std::string(left) + "  " + std::string(right);
+  if (platform::TextWidth(both) + 8 >= box.x2 - box.x1 - (right.empty() ? 0 : 2 * margin)) {
+    screen::TextStyle style{};
+    screen::FitTextStyle(both, box.x1 + (right.empty() ? 0 : margin),
+                         box.x2 - (right.empty() ? 0 : margin), box.y1, box.y2, style);
+  }
+  if (right.empty()) {
     platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
     platform::DrawText((box.x1 + box.x2) / 2, mid, left);
     return;
   }
-  const int margin = platform::TextWidth("M") / 2 + 2;
   platform::SetTextJustify(platform::kLeftText, platform::kCentreTextV);
   platform::DrawText(box.x1 + margin, mid, left);
-  // The room left of the right text: from a letter's width after the left one to the margin.
-  const int from = box.x1 + margin + platform::TextWidth(left) + platform::TextWidth("M");
-  const int to = box.x2 - margin;
-  if (platform::TextWidth(right) > to - from) {
-    screen::TextStyle style{};
-    screen::FitTextStyle(right, from, to + 8, box.y1, box.y2, style);
-  }
   platform::SetTextJustify(platform::kRightText, platform::kCentreTextV);
-  platform::DrawText(to, mid, right);
+  platform::DrawText(box.x2 - margin, mid, right);
   ApplyMenuTextStyle();
 }
 
