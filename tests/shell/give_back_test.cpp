@@ -84,12 +84,20 @@ class GiveBackTest : public ShellTest {
     }
   }
   // The page after the menus have played `keys` and wait for the next.
-  std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys) {
-    return PageAfter(mode, keys, [] {});
+  std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys, int savedRuns = 0) {
+    return PageAfter(
+        mode, keys, [] {}, savedRuns);
   }
+  // `savedRuns` dumps in the run directory, named r1, r2, ... (their runs do not read: the
+  // list marks them).
   template <class Look>
-  std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys, Look look) {
+  std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys, Look look,
+                                 int savedRuns = 0) {
     Begin(mode);
+    for (const std::string& file : platform::FindFiles(".", "*.dmp")) platform::RemoveFile(file);
+    for (int i = 1; i <= savedRuns; ++i) {
+      platform::WriteBinaryFile("r" + std::to_string(i) + ".dmp", std::vector<uint8_t>(10, 0));
+    }
     Push(keys);
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
     const uint8_t* page = platform::PageData();
@@ -106,10 +114,12 @@ TEST_F(GiveBackTest, ClosingAScreenGivesThePageBackAsItWas) {
   // From the menu's start (top item 2): the keys that reach a screen, and those that open and
   // close it.
   const Script toTables = {kEnter, kDown, kEnter};  // the results screen, on group 1
+  const Script pageTwo = {kEnter, kDown, kDown, kDown, kDown, kDown, kDown, kEsc};
   const struct {
     const char* name;
     Script reach;
     Script openAndClose;
+    int savedRuns = 0;
   } cases[] = {
       {"decision grid 1", {kLeft, kEnter, kEnter}, {kEnter, kEsc}},
       {"decision grid 2", {kLeft, kEnter, kDown, kEnter}, {kEnter, kEsc}},
@@ -124,14 +134,16 @@ TEST_F(GiveBackTest, ClosingAScreenGivesThePageBackAsItWas) {
       {"all tables shown", {kEnter, kDown, kDown, kEnter}, {kEnter, kEsc}},
       {"save run", {kRight, kEnter}, {kEnter, kEsc}},
       {"load run without saved runs", {kRight, kEnter, kDown}, {kEnter, kOther}},
+      {"load run, its list on page 1", {kRight, kEnter, kDown}, {kEnter, kDown, kEsc}, 7},
+      {"load run, its list on page 2", {kRight, kEnter, kDown}, pageTwo, 7},
   };
   for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(mode.name) + ": " + c.name);
-      const std::vector<uint8_t> before = PageAfter(mode, c.reach);
+      const std::vector<uint8_t> before = PageAfter(mode, c.reach, c.savedRuns);
       Script all = c.reach;
       all.insert(all.end(), c.openAndClose.begin(), c.openAndClose.end());
-      const std::vector<uint8_t> after = PageAfter(mode, all);
+      const std::vector<uint8_t> after = PageAfter(mode, all, c.savedRuns);
       ASSERT_EQ(before.size(), after.size());
       int differing = 0;
       size_t first = 0;
