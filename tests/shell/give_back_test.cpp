@@ -28,30 +28,13 @@ using namespace shelltest;
 enum Key { kLeft, kRight, kUp, kDown, kEnter, kEsc, kOther };
 using Script = std::vector<Key>;
 
-class GiveBackTest : public ShellTest {
+class GiveBackTest : public TableTextTest {
  protected:
-  void TearDown() override {
-    platform::PrinterClose();
-    statistics::Reset();
-    ShellTest::TearDown();
-  }
-  // A game of our own texts whose tables have titles and heads and table 13 a chart of three
-  // publications.
+  // The tables of TableTextTest, every one on, and table 13 a chart of three publications.
   void Begin(const Mode& mode) {
-    Start(mode);
-    platform::RemoveFile(platform::kPrinterCaptureFile);
-    platform::OverridePrinterStatus(std::nullopt);
-    statistics::AllocateTableText();
-    statistics::ClearTableLines();
-    statistics::AllocateChartStore();
-    statistics::ResetChartStore();
+    StartWithTables(mode);
     statistics::ResetTableSelection();
-    for (int t = 0; t <= 22; ++t) {
-      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
-      statistics::st.tableHeadCount[t] = 1;
-      (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
-      statistics::st.tableOn[t] = true;
-    }
+    for (int t = 0; t <= 22; ++t) statistics::st.tableOn[t] = true;
     const int store = statistics::ChartStoreOfTable(13);
     statistics::st.chartPointCount[13] = 3;
     for (int slot = 8; slot <= 10; ++slot) statistics::st.chartData->series[store][1][slot] = slot;
