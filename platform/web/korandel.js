@@ -126,6 +126,7 @@ Module.korandel = (function () {
     ArrowRight: EXTENDED + 77, Delete: EXTENDED + 83, Home: EXTENDED + 71, End: EXTENDED + 79,
     PageUp: EXTENDED + 73, PageDown: EXTENDED + 81, Insert: EXTENDED + 82,
     Enter: 13, Escape: 27, Backspace: 8, Tab: 9,
+    F2: EXTENDED + 60,  // a decision grid: last year's column into this year's
   };
   const keys = [];
   let waiter = null;
