@@ -175,7 +175,7 @@ void DrawRowTexts(const screen::Box& box, std::string_view left, std::string_vie
   const int mid = (box.y1 + box.y2) / 2;
   ApplyMenuTextStyle();
   const int margin = platform::TextWidth("M") / 2 + 2;
-  // Both texts with a letter's width between them, or the one text, in the menus' style or
+  // Both texts with two blanks between them, or the one text, in the menus' style or
   // narrower where that is too wide for the box.
   const std::string both =
       right.empty() ? std::string(left) : std::string(left) + "  " + std::string(right);
