@@ -13,9 +13,10 @@ done
 # Display N is this script's while it holds the lock /tmp/korandel-xvfb-N.lock (the descriptor
 # stays open to the end, and Xvfb inherits it): two scripts, of this checkout or another, never
 # start a server on one display. A display with a server that no lock stands for (another
-# program's) is passed over too.
+# program's) is passed over too. KORANDEL_XVFB_DISPLAYS, when set, lists the numbers to try
+# instead of 90 to 140 (the test of this lock uses displays of its own).
 xvfb_display=""
-for n in $(seq 90 140); do
+for n in ${KORANDEL_XVFB_DISPLAYS:-$(seq 90 140)}; do
   exec {xvfb_lock_fd}>>"/tmp/korandel-xvfb-$n.lock" || continue
   if flock -n "$xvfb_lock_fd"; then
     if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
@@ -26,7 +27,7 @@ for n in $(seq 90 140); do
   fi
   exec {xvfb_lock_fd}>&-
 done
-[[ -n "$xvfb_display" ]] || { echo "FAIL: no free X display in :90 to :140"; exit 1; }
+[[ -n "$xvfb_display" ]] || { echo "FAIL: no free X display"; exit 1; }
 # -br: a black root, so that a window shows black until the game first draws in it.
 Xvfb "$xvfb_display" -screen 0 1024x768x24 -nolisten tcp -br >/dev/null 2>&1 &
 xvfb_pid=$!
