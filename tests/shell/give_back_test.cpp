@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "screen/screen.h"
 #include "shell/main_menu.h"
@@ -24,8 +25,8 @@ namespace {
 
 using namespace shelltest;
 
-// A key of the script: a plain key or an arrow.
-enum Key { kLeft, kRight, kUp, kDown, kEnter, kEsc, kOther };
+// A key of the script: a plain key, an arrow or F2.
+enum Key { kLeft, kRight, kUp, kDown, kEnter, kEsc, kOther, kF2 };
 using Script = std::vector<Key>;
 
 class GiveBackTest : public TableTextTest {
@@ -62,6 +63,9 @@ class GiveBackTest : public TableTextTest {
           break;
         case kOther:
           Keys("x");
+          break;
+        case kF2:
+          platform::headless::PushExtended(platform::kScanF2);
           break;
       }
     }
@@ -106,6 +110,7 @@ TEST_F(GiveBackTest, ClosingAScreenGivesThePageBackAsItWas) {
   } cases[] = {
       {"decision grid 1", {kLeft, kEnter, kEnter}, {kEnter, kEsc}},
       {"decision grid 2", {kLeft, kEnter, kDown, kEnter}, {kEnter, kEsc}},
+      {"decision grid 1 with last year copied", {kLeft, kEnter, kEnter}, {kEnter, kF2, kEsc}},
       {"a refused first stage", {kLeft, kEnter, kEnter, kDown}, {kEnter, kOther}},
       {"settings page 1", {kEnter, kEnter}, {kEnter, kEsc}},
       {"settings page 2", {kEnter, kEnter, kDown}, {kEnter, kEsc}},
