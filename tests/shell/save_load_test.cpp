@@ -306,7 +306,7 @@ TEST_F(SaveLoadTest, ListShowsEachRunsYearAndStageAndAMarkForARunThatDoesNotRead
       {"c3", true,
        [] {
          std::vector<uint8_t> dump = platform::ReadBinaryFile("runs/c3.dmp");
-         dump.resize(dump.size() - 1);
+         dump.resize(1000);  // cut short
          platform::WriteBinaryFile("runs/c3.dmp", dump);
        },
        "H390"},
