@@ -6,6 +6,7 @@
 #include "dynamics/random.h"
 #include "model/state.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/runtime_error.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
@@ -132,7 +133,7 @@ void ReadNumber(platform::TextFile& file, Coefficients& c, const Number& number,
 Coefficients ReadParameterFile() {
   Coefficients c;
   platform::TextFile file;
-  platform::OpenTextRead(file, kParameterFile);
+  platform::OpenTextRead(file, platform::ShippedFile(kParameterFile));
   for (const LineRun& run : kLayout) {
     for (int i = 0; i < run.skipped; ++i) platform::SkipLine(file);
     const RowRange rows = RangeOf(run.rows);
@@ -188,7 +189,7 @@ uint32_t ClassKeyOfLine(std::string_view line) {
 
 void ReadRunOptions() {
   platform::TextFile file;
-  platform::OpenTextRead(file, kRunOptionsFile);
+  platform::OpenTextRead(file, platform::ShippedFile(kRunOptionsFile));
   // A file saved by an editor as "UTF-8 with BOM": the mark is no part of the directory.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (std::string_view(file.content).substr(0, kByteOrderMark.size()) == kByteOrderMark) {
@@ -197,7 +198,8 @@ void ReadRunOptions() {
   const std::string directory = platform::ReadLabel(file, kRunDirectoryPlace);
   // A longer line would name another directory than the one written.
   if (!platform::TextEoln(file)) {
-    platform::RaiseRuntimeError(platform::kInvalidNumericFormat, kRunOptionsFile);
+    platform::RaiseRuntimeError(platform::kInvalidNumericFormat,
+                                platform::ShippedFile(kRunOptionsFile));
   }
   platform::SkipLine(file);
   const std::string line2 = platform::ReadLabel(file, 255);

@@ -93,6 +93,9 @@ class PagePixels {
 
 struct GraphState {
   bool open = false;
+  // What detection finds (SetDetectedAdapter); kept when the device closes.
+  int16_t detectedDriver = kVga;
+  int16_t detectedMode = kVgaHigh;
   int16_t driver = 0;
   int16_t mode = 0;
   int width = 0;
@@ -531,8 +534,8 @@ void OpenGraph(int16_t& driver, int16_t& mode) {
       driver = kGrNotDetected;
       return;
     }
-    driver = kVga;
-    mode = kVgaHigh;
+    driver = graph.detectedDriver;
+    mode = graph.detectedMode;
   }
   const ModeShape* shape = nullptr;
   bool knownDriver = false;
@@ -552,6 +555,8 @@ void OpenGraph(int16_t& driver, int16_t& mode) {
     return;
   }
   GraphState fresh;
+  fresh.detectedDriver = graph.detectedDriver;
+  fresh.detectedMode = graph.detectedMode;
   fresh.open = true;
   fresh.driver = shape->driver;
   fresh.mode = shape->mode;
@@ -571,7 +576,21 @@ void OpenGraph(int16_t& driver, int16_t& mode) {
 
 void CloseGraph() {
   if (graph.open) presenter::Close();
-  graph = GraphState{};
+  GraphState closed;
+  closed.detectedDriver = graph.detectedDriver;
+  closed.detectedMode = graph.detectedMode;
+  graph = std::move(closed);
+}
+
+bool SetDetectedAdapter(int16_t driver, int16_t mode) {
+  for (const ModeShape& m : kModes) {
+    if (m.driver == driver && m.mode == mode) {
+      graph.detectedDriver = driver;
+      graph.detectedMode = mode;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool GraphIsOpen() {

@@ -81,6 +81,10 @@ int RegisterFont(std::string_view name);
 // cannot show the page kGrNotDetected; on failure driver is set to the result code and the
 // device stays closed. The result code tells success.
 void OpenGraph(int16_t& driver, int16_t& mode);
+// The adapter detection finds from now on (VGA 9/2 until then): the player's choice of one of
+// the older pages. Kept when the device closes; false, and nothing changed, for a driver and
+// mode that are not one of the modes above.
+bool SetDetectedAdapter(int16_t driver, int16_t mode);
 void CloseGraph();
 bool GraphIsOpen();
 int GraphResult();  // the result code of the last operation; reading it resets it to kGrOk

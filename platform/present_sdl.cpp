@@ -56,15 +56,19 @@ struct SdlState {
   // blockBase[k] + blockPick[16 k + i]. Empty where the picture is narrower than the page.
   std::vector<int> blockBase;
   std::vector<uint8_t> blockPick;
-  bool vectorRows = false;  // the processor has the byte shuffles
+  bool vectorRows = false;    // the processor has the byte shuffles
   bool portableRows = false;  // the tests ask for rows made without them
   // A picture row made aside, where it cannot be made in the surface's row itself (by the
   // portable loop, whose stores run past a band's end; a block a band's edge cuts).
   std::vector<Uint32> pictureRow;
   std::vector<window::Area> bands;  // the page areas that changed since the last frame
-  std::vector<SDL_Rect> updated;  // the window areas given to the window at the last present
+  std::vector<SDL_Rect> updated;    // the window areas given to the window at the last present
   bool fullScreen = false;
   bool closeRequested = false;
+  // The command line's window size (0: the largest 4:3 window that fits) and full screen.
+  int startW = 0;
+  int startH = 0;
+  bool startFullScreen = false;
   std::deque<int> keys;
 
   int audioProbe = -1;  // -1 not tried, 0 no audio, 1 audio
@@ -77,7 +81,7 @@ struct SdlState {
   bool scripted = false;
   std::deque<int> script;
   bool keyInFlight = false;
-  Uint64 keyPosted = 0;  // performance counter when the key in flight was posted
+  Uint64 keyPosted = 0;    // performance counter when the key in flight was posted
   Uint64 pausedTicks = 0;  // performance-counter ticks spent in Pause since then
   double keyCpuStart = 0;  // the thread's processor time then, in microseconds
   std::vector<window::KeyTime> keyTimes;
@@ -313,8 +317,7 @@ void MakeColumnTables(int pictureW) {
   // The page column a picture column shows; the columns past the picture's end (of the last
   // block) show the last one.
   const auto shows = [&](int p) {
-    return static_cast<int>(static_cast<long long>(std::min(p, pictureW - 1)) * pageW /
-                            pictureW);
+    return static_cast<int>(static_cast<long long>(std::min(p, pictureW - 1)) * pageW / pictureW);
   };
   for (int k = 0; k < blocks; ++k) {
     // The last block's sixteen page bytes end at the row's end.
@@ -379,8 +382,8 @@ SDL_Rect DrawBand(const uint8_t* page, const window::Area& band, const SDL_Rect&
   const Uint32* shown = made;  // the picture row of the page row `previous`
   for (int y = y1; y < y2; ++y) {
     const int source = static_cast<int>(static_cast<long long>(y) * sdl.height / rect.h);
-    auto* out = reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * pitch) +
-                rect.x;
+    auto* out =
+        reinterpret_cast<Uint32*>(pixels + static_cast<size_t>(rect.y + y) * pitch) + rect.x;
     if (source != previous) {
       const uint8_t* in = page + static_cast<size_t>(source) * sdl.width;
       previous = source;
@@ -679,9 +682,9 @@ void EndKeyTime() {
   sdl.keyInFlight = false;
   const Uint64 now = SDL_GetPerformanceCounter();
   const Uint64 busy = now - sdl.keyPosted - std::min(sdl.pausedTicks, now - sdl.keyPosted);
-  sdl.keyTimes.push_back({1e6 * static_cast<double>(busy) /
-                              static_cast<double>(SDL_GetPerformanceFrequency()),
-                          ThreadCpuMicroseconds() - sdl.keyCpuStart});
+  sdl.keyTimes.push_back(
+      {1e6 * static_cast<double>(busy) / static_cast<double>(SDL_GetPerformanceFrequency()),
+       ThreadCpuMicroseconds() - sdl.keyCpuStart});
 }
 
 // The program waits with no key left: the next scripted key is posted. True when one was.
@@ -734,8 +737,15 @@ bool Open(int width, int height) {
       }
     }
   }
+  if (sdl.startW > 0 && sdl.startH > 0) {
+    windowW = sdl.startW;
+    windowH = sdl.startH;
+  }
+  sdl.fullScreen = sdl.startFullScreen;
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | (sdl.fullScreen ? Uint32{SDL_WINDOW_FULLSCREEN_DESKTOP} : Uint32{0});
   sdl.window = SDL_CreateWindow("KORANDEL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowW,
-                                windowH, SDL_WINDOW_RESIZABLE);
+                                windowH, flags);
   if (sdl.window == nullptr) return false;
   SDL_Surface* surface = SDL_GetWindowSurface(sdl.window);
   if (surface == nullptr || surface->format->BytesPerPixel != 4) {
@@ -845,7 +855,6 @@ int64_t Milliseconds() {
       .count();
 }
 
-
 namespace window {
 
 std::vector<Area> LastUpdate() {
@@ -901,6 +910,15 @@ bool ResizeWindow(int width, int height, int milliseconds) {
 
 void UsePortableRows(bool portable) {
   sdl.portableRows = portable;
+}
+
+void SetStartSize(int width, int height) {
+  sdl.startW = width;
+  sdl.startH = height;
+}
+
+void SetStartFullScreen(bool fullScreen) {
+  sdl.startFullScreen = fullScreen;
 }
 
 void ScriptKeys(const std::vector<int>& keys) {

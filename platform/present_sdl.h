@@ -27,6 +27,12 @@ bool ResizeWindow(int width, int height, int milliseconds);
 // instructions of the processor the program runs on.
 void UsePortableRows(bool portable);
 
+// The player's choices of the command line, for every window opened from now on: its size in
+// place of the largest 4:3 window that fits the desktop (0 x 0: that one again), and full
+// screen from the start (Alt+Enter still switches).
+void SetStartSize(int width, int height);
+void SetStartFullScreen(bool fullScreen);
+
 // Thrown where the program waits for a key once the scripted keys are all taken.
 struct ScriptEnded {};
 // From now on, each time the program waits for an event with no key left, the next of these

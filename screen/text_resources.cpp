@@ -7,6 +7,7 @@
 
 #include "platform/checked.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/runtime_error.h"
 #include "screen/screen.h"
 
@@ -20,7 +21,7 @@ constexpr const char* kHelpFile = "HELPFIL1.TXT";
 // Reads the first 432 records of a file of length-byte strings; a shorter file is a disk read
 // error. A length byte above the capacity is cut to it.
 template <class Table>
-void ReadRecords(const char* name, Table& table) {
+void ReadRecords(const std::string& name, Table& table) {
   using Text = std::remove_reference_t<decltype(std::declval<Table&>()[1])>;
   constexpr size_t kRecordSize = Text::kSlotSize;
   const std::vector<uint8_t> bytes = platform::ReadBinaryFile(name);
@@ -49,9 +50,9 @@ platform::FixedString<Capacity> ReadRecordText(std::string_view path, int record
 
 TitleTexts ReadTitleTexts() {
   TitleTexts texts;
-  texts.line = ReadRecordText<34>(kHeadingFile, 13);
-  texts.help1 = ReadRecordText<60>(kHelpFile, 13);
-  texts.help2 = ReadRecordText<60>(kHelpFile, 15);
+  texts.line = ReadRecordText<34>(platform::ShippedFile(kHeadingFile), 13);
+  texts.help1 = ReadRecordText<60>(platform::ShippedFile(kHelpFile), 13);
+  texts.help2 = ReadRecordText<60>(platform::ShippedFile(kHelpFile), 15);
   return texts;
 }
 
@@ -59,8 +60,8 @@ void LoadTextResources() {
   // Both files are read before either table is replaced.
   HeadingTable headings{};
   HelpTable help{};
-  ReadRecords(kHeadingFile, headings);
-  ReadRecords(kHelpFile, help);
+  ReadRecords(platform::ShippedFile(kHeadingFile), headings);
+  ReadRecords(platform::ShippedFile(kHelpFile), help);
   st.headingTable = headings;
   st.helpTable = help;
   st.lastHelpIndex = 0;

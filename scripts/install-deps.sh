@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run (with --web, to build the
-# browser version; with --test, to test both), only those that are missing. With --test it
-# also installs the browser test's npm packages (tests/web/package-lock.json).
+# browser version; with --test, to test both, and the installed game and its Debian package:
+# dpkg-shlibdeps, lintian, desktop-file-validate, appstreamcli, man), only those that are
+# missing. With --test it also installs the browser test's npm packages
+# (tests/web/package-lock.json).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev
           hershey-fonts-data console-setup-linux libgtest-dev libbenchmark-dev)
 web=(emscripten node-acorn python3)
 case "${1:-}" in
   --test) packages+=(xvfb xauth xdotool x11-utils x11-apps matchbox-window-manager clang
-                     "${web[@]}" chromium fonts-dejavu-core) ;;
+                     "${web[@]}" chromium fonts-dejavu-core
+                     dpkg-dev lintian desktop-file-utils appstream man-db) ;;
   --web) packages+=("${web[@]}") ;;
 esac
 # npm comes with some builds of node; Debian's own is installed only where there is none.

@@ -7,6 +7,7 @@
 #include "dynamics/state.h"
 #include "platform/fixed_string.h"
 #include "platform/graph.h"
+#include "platform/version.h"
 #include "screen/draw.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
@@ -22,7 +23,7 @@ constexpr const char* kTitleCredits[2] = {
     "Version 0.1, played from the keyboard",
 };
 constexpr const char* kCornerCredits[3] = {
-    "KORANDEL 0.1",
+    "KORANDEL " KORANDEL_VERSION,
     "by the team",
     "of KORANDEL",
 };

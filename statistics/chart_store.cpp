@@ -4,6 +4,7 @@
 
 #include "model/state.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/runtime_error.h"
 #include "statistics/state.h"
 #include "statistics/tables.h"
@@ -178,7 +179,7 @@ int SeriesCountOfTable(int t) {
 }
 
 void ReadTableHeads() {
-  ReadTableHeadsFrom("tabheads.txt");
+  ReadTableHeadsFrom(platform::ShippedFile("tabheads.txt"));
 }
 
 void ReadTableHeadsFrom(std::string_view path) {

@@ -8,6 +8,7 @@
 #include "dynamics/scenario.h"
 #include "model/state.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 #include "platform/runtime_error.h"
 #include "screen/text_resources.h"
 #include "statistics/chart_store.h"
@@ -68,18 +69,19 @@ bool HoldsNoValues(const YearRecord& record) {
 }  // namespace
 
 std::vector<YearRecord> ReadBaseHistory() {
-  std::vector<YearRecord> records = ReadHistoryFile(kBaseHistoryFile);
+  const std::string base = platform::ShippedFile(kBaseHistoryFile);
+  std::vector<YearRecord> records = ReadHistoryFile(base);
   // Every lag slot of the state (the current year and the four before it) must come from a
   // historical year.
   if (records.size() < static_cast<size_t>(kBaseHistoryYears) ||
       std::any_of(records.begin(), records.end(), HoldsNoValues)) {
-    platform::RaiseRuntimeError(platform::kDiskReadError, kBaseHistoryFile);
+    platform::RaiseRuntimeError(platform::kDiskReadError, base);
   }
   return records;
 }
 
 void OpenHistoryFiles() {
-  st.historyInName = kBaseHistoryFile;
+  st.historyInName = platform::ShippedFile(kBaseHistoryFile);
   if (RecordFileIsOpen(st.historyOut)) platform::CloseRecordFile(st.historyOut);
   if (!st.runHistoryAtFirstYear) {
     platform::CreateRecordFile(st.historyOut, kRunHistoryFile, kYearRecordSize);
@@ -255,7 +257,7 @@ bool SameValues(const YearRecord& a, const YearRecord& b) {
 
 void ApplyRunRecords(const std::vector<YearRecord>& base, const std::vector<YearRecord>& run,
                      bool keepYears, bool savedBetweenStages) {
-  st.historyInName = kBaseHistoryFile;
+  st.historyInName = platform::ShippedFile(kBaseHistoryFile);
   Replay(base, true, keepYears);
   // Aging for a snapshot too would put the year saved in two lag slots. Every year but the last
   // was played (a year is saved between its stages only to be finished after the load); a

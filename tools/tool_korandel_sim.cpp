@@ -29,8 +29,10 @@
 #include "model/cells.h"
 #include "model/state.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/outputs.h"
 #include "platform/runtime_error.h"
+#include "platform/version.h"
 #include "platform/workers.h"
 #include "rules/run.h"
 #include "rules/year.h"
@@ -54,9 +56,15 @@ void Usage(std::FILE* out) {
                "                    [--seed K] [--scenario FILE]\n"
                "                    [--debrief FILE.html] [--debrief-csv DIR]\n"
                "                    [--seeds N [--jobs J] [--seeds-csv FILE] [--seeds-all FILE]]\n"
+               "       korandel-sim --help | --version\n"
                "\n"
                "Run in a game directory (HEADFIL1.TXT, HELPFIL1.TXT, tabheads.txt, destin.txt,\n"
-               "parmfile.txt, histhis.bin, and scenario.txt when it is there). Replays the\n"
+               "parmfile.txt, histhis.bin, and scenario.txt when it is there). An installed\n"
+               "copy started anywhere else reads the shipped data files and works in\n"
+               "$XDG_DATA_HOME/korandel (~/.local/share/korandel: histout.bin, the run\n"
+               "directory, scenario.txt), reading a destin.txt or parmfile.txt of your own\n"
+               "from $XDG_CONFIG_HOME/korandel (~/.config/korandel); the files named on the\n"
+               "command line are those of the folder it was started in. Replays the\n"
                "base history as the game does at start-up, then plays years: each year the\n"
                "first-stage decisions go into the model, the harvest is computed, the\n"
                "second-stage decisions go in and the markets are solved, with both passes of\n"
@@ -150,6 +158,7 @@ void Usage(std::FILE* out) {
                "                    seeds stopped, seeds with rows refused, p05, p50, p95\n"
                "  --seeds-all FILE  every seed's indicators: year, indicator, one column a seed\n"
                "  --help            this text\n"
+               "  --version         the program's version\n"
                "\n"
                "Columns of the decisions file (grid, row: meaning):\n");
   for (const dynamics::DecisionCell* cell : batch::DecisionColumns()) {
@@ -284,6 +293,10 @@ int ParseArguments(int argc, char** argv, Options& options) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       Usage(stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("korandel-sim %s\n", platform::kVersion);
       return 0;
     }
     if (arg == "--fit-stock") {
@@ -492,7 +505,7 @@ std::string OutputClash(const Options& options, const std::vector<NamedOutput>& 
   std::vector<std::pair<std::string, std::string>> kept;  // path, what it is
   for (const char* file : {"HEADFIL1.TXT", "HELPFIL1.TXT", "tabheads.txt", "destin.txt",
                            "parmfile.txt", "histhis.bin"}) {
-    kept.emplace_back(file, "a data file the game reads");
+    kept.emplace_back(platform::ShippedFile(file), "a data file the game reads");
   }
   kept.emplace_back("histout.bin", "the history the run writes");
   if (!options.decisionsFile.empty()) {
@@ -840,6 +853,17 @@ int Run(const Options& options) {
   return chartCode;
 }
 
+// An installed copy works in the player's folder (platform/folders.h): the files named on the
+// command line are still those of the folder it was started in.
+void FromStartFolder(Options& options) {
+  for (std::string* path : {&options.decisionsFile, &options.stateFile, &options.tablesFile,
+                            &options.tablesCsvFile, &options.chartFile, &options.scenarioFile,
+                            &options.debriefFile, &options.debriefCsvDir, &options.seedsCsvFile,
+                            &options.seedsAllFile, &options.compareDir, &options.compareCsvFile}) {
+    *path = platform::FromStartFolder(*path);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -847,6 +871,9 @@ int main(int argc, char** argv) {
   const int code = ParseArguments(argc, argv, options);
   if (code >= 0) return code;
   try {
+    platform::FindFolders();
+    FromStartFolder(options);
+    platform::EnterWorkFolder();
     return Run(options);
   } catch (...) {
     return platform::ExitCodeOfCurrentException();

@@ -28,6 +28,39 @@ TEST(GraphOpenTest, DetectionOpensVgaWhenADisplayExists) {
   EXPECT_FALSE(GraphIsOpen());
 }
 
+TEST(GraphOpenTest, DetectionFindsTheAdapterThePlayerChose) {
+  struct Case {
+    int16_t driver, mode;
+    int maxX, maxY;
+  };
+  const Case cases[] = {{kEga, kEgaHigh, 639, 349},
+                        {kCga, kCgaHigh, 639, 199},
+                        {kHercules, kHerculesMono, 719, 347},
+                        {kVga, kVgaHigh, 639, 479}};  // last: back to the default for the others
+  for (const Case& c : cases) {
+    headless::Reset();
+    ASSERT_TRUE(SetDetectedAdapter(c.driver, c.mode));
+    // Kept across a close: each opening detects it again.
+    for (int opening = 0; opening < 2; ++opening) {
+      int16_t driver = kDetect, mode = 0;
+      OpenGraph(driver, mode);
+      ASSERT_EQ(GraphResult(), kGrOk);
+      EXPECT_EQ(driver, c.driver);
+      EXPECT_EQ(mode, c.mode);
+      EXPECT_EQ(MaxX(), c.maxX);
+      EXPECT_EQ(MaxY(), c.maxY);
+      CloseGraph();
+    }
+  }
+  // A driver with another driver's mode is no adapter: refused, the choice unchanged.
+  EXPECT_FALSE(SetDetectedAdapter(kVga, kCgaHigh));
+  EXPECT_FALSE(SetDetectedAdapter(kDetect, 0));
+  int16_t driver = kDetect, mode = 0;
+  OpenGraph(driver, mode);
+  EXPECT_EQ(driver, kVga);
+  CloseGraph();
+}
+
 TEST(GraphOpenTest, NoDisplayIsReportedNotOpened) {
   headless::Reset();
   headless::SetDisplayAvailable(false);
@@ -286,7 +319,7 @@ TEST_F(GraphTest, PatternedSpansAtEveryPhaseAndLength) {
       for (int x = 0; x < 16; ++x) {
         for (int length = 1; length <= 20; ++length) {
           const int y = x * 20 + length - 1;  // one row a span: 320 rows
-          SetFillStyle(pattern, 5);  // another colour first: the style changes each time
+          SetFillStyle(pattern, 5);           // another colour first: the style changes each time
           SetFillStyle(pattern, colour);
           Bar(x, y, x + length - 1, y);
         }
@@ -311,8 +344,8 @@ TEST_F(GraphTest, PatternedSpansAtEveryPhaseAndLength) {
 TEST_F(GraphTest, FlatBarIsTheBarThenItsOutline) {
   const struct {
     int x1, y1, x2, y2;
-  } bars[] = {{10, 10, 60, 40}, {60, 40, 10, 10}, {5, 5, 5, 5},     {5, 5, 30, 5},
-              {5, 5, 5, 30},    {5, 5, 6, 6},     {5, 5, 7, 7},     {-20, -5, 30, 20},
+  } bars[] = {{10, 10, 60, 40},     {60, 40, 10, 10},    {5, 5, 5, 5}, {5, 5, 30, 5},
+              {5, 5, 5, 30},        {5, 5, 6, 6},        {5, 5, 7, 7}, {-20, -5, 30, 20},
               {600, 450, 700, 500}, {-50, 100, 700, 102}};
   for (const auto& b : bars) {
     for (int pattern : {1, 9}) {  // solid and interleaving
