@@ -16,6 +16,7 @@
 #include "platform/printer.h"
 #include "screen/screen.h"
 #include "screen/screen_help.h"
+#include "scripted_keys.h"
 #include "shell/main_menu.h"
 #include "shell/results.h"
 #include "shell/state.h"
@@ -28,10 +29,6 @@ namespace {
 
 using namespace shelltest;
 
-// A key of the script: a plain key, an arrow, F1 or F2.
-enum Key { kLeft, kRight, kUp, kDown, kEnter, kEsc, kOther, kDigit, kF1, kF2 };
-using Script = std::vector<Key>;
-
 class GiveBackTest : public TableTextTest {
  protected:
   // The tables of TableTextTest, every one on, and table 13 a chart of three publications.
@@ -42,42 +39,6 @@ class GiveBackTest : public TableTextTest {
     const int store = statistics::ChartStoreOfTable(13);
     statistics::st.chartPointCount[13] = 3;
     for (int slot = 8; slot <= 10; ++slot) statistics::st.chartData->series[store][1][slot] = slot;
-  }
-  static void Push(const Script& keys) {
-    for (const Key k : keys) {
-      switch (k) {
-        case kLeft:
-          Left();
-          break;
-        case kRight:
-          Right();
-          break;
-        case kUp:
-          Up();
-          break;
-        case kDown:
-          Down();
-          break;
-        case kEnter:
-          Enter();
-          break;
-        case kEsc:
-          Esc();
-          break;
-        case kOther:
-          Keys("x");
-          break;
-        case kDigit:
-          Keys("5");
-          break;
-        case kF1:
-          F1();
-          break;
-        case kF2:
-          platform::headless::PushExtended(platform::kScanF2);
-          break;
-      }
-    }
   }
   // The page after the menus have played `keys` and wait for the next.
   std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys, int savedRuns = 0) {
