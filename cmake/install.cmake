@@ -68,6 +68,7 @@ install(CODE "file(CREATE_LINK korandel-sim
   \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/bash-completion/completions/korandel\"
   SYMBOLIC)")
 install(FILES ${korandel_packaging}/copyright ${korandel_made}/changelog.gz
+              ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/MANUAL.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(KORANDEL_STATIC_SIM)
   install(FILES ${korandel_packaging}/lintian-overrides

@@ -11,6 +11,7 @@ inline constexpr int kScanLeft = 75;
 inline constexpr int kScanRight = 77;
 inline constexpr int kScanDown = 80;
 inline constexpr int kScanDelete = 83;
+inline constexpr int kScanF2 = 60;
 
 // What ReadKey gives for a close of the window (no key of the keyboard gives it): the game
 // answers it where it reads its keys.

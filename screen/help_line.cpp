@@ -57,6 +57,11 @@ void ShowHelpLine(int a, int b, int c, int d) {
   ShowBottomLine(MenuPathIndex(a, b, c, d), st.lastHelpIndex, band.y1, band.y2);
 }
 
+void ShowHelpRecord(int record) {
+  const Box band = HelpLineBand();
+  ShowBottomLine(record, st.lastHelpIndex, band.y1, band.y2);
+}
+
 void ShowStatusLine(int a, int b, int c) {
   const Box band = StatusLineBand();
   ShowBottomLine(4 + 4 * a + 12 * b + 36 * c, st.lastStatusIndex, band.y1, band.y2);

@@ -16,6 +16,8 @@ void ApplyScreenHelpStyle();
 
 void DrawHeading(int a, int b, int c, int d);
 void ShowHelpLine(int a, int b, int c, int d);
+// Help record `record` on the help line, for a line no menu position files.
+void ShowHelpRecord(int record);
 void ShowStatusLine(int a, int b, int c);
 // A text of the game's own on the status line, as a status message is drawn; the next status
 // message is drawn over it whatever it is.

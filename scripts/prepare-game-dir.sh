@@ -30,8 +30,11 @@ ever_shipped() {  # NAME FILE
   git -C "$here" rev-parse --git-dir >/dev/null 2>&1 || return 1
   local blob
   blob=$(git -C "$here" hash-object "$2")
-  git -C "$here" log --all -m --format= --raw --no-abbrev -- "data/$1" 2>/dev/null |
-    awk '{ print $4 }' | grep -qx "$blob"
+  # Every line is read, and only what git printed counts: under pipefail a grep -q that stops
+  # at the first match would fail the pipe by the signal git or awk then gets, and so would a
+  # git that stumbles over a ref another checkout of the repository is updating at that moment.
+  { git -C "$here" log --all -m --format= --raw --no-abbrev -- "data/$1" 2>/dev/null || :; } |
+    awk -v blob="$blob" '$4 == blob { found = 1 } END { exit found ? 0 : 1 }'
 }
 
 # The example scenarios go to scenarios/, for a player to copy to scenario.txt: the game reads

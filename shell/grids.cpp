@@ -22,6 +22,8 @@ namespace shell {
 namespace {
 
 constexpr char kBackspace = 8;
+// The help line a grid opens with: its keys, F2 among them.
+constexpr int kGridKeysHelp = 386;
 
 // Geometry of the decision screen of grid p.
 struct GridLayout {
@@ -84,11 +86,34 @@ void RefuseCell(int page, int row, int helpLevel2) {
 // A key that is none of the keys the grids know (a letter, a sign).
 bool KeyWithoutMeaning() {
   return st.keyChar.empty() && st.keyEnter.empty() && st.keyEscape.empty() && !KeyMoves() &&
-         !st.keyDelete;
+         !st.keyDelete && !st.keyCopy;
 }
 
 double CurrentValue(int page, int row) {
   return model::CellValue(Cell(page, row));
+}
+
+// F2: last year's column into this year's, row by row as if each number were typed there; a
+// row that last year left without a number keeps its cell.
+void CopyLastYear(int page) {
+  const GridLayout g = LayoutOf(page);
+  for (int row = 1; row <= g.editRows; ++row) {
+    const model::CellText& last = model::GridCell(1, page, kCurrentColumn - 1, row);
+    if (!model::IsNumber(last.view())) continue;
+    Cell(page, row) = last;
+    RepaintCell(page, row);
+    if (page == 2) {
+      UpdateStockRemainder(row);
+      RepaintCell(page, row);
+    }
+  }
+  if (page == 1) {
+    UpdateAllocationTotal();
+    rules::st.firstGridTouched = true;
+  } else {
+    RepaintCell(page, 9);
+    rules::st.firstGridTouched = false;
+  }
 }
 
 }  // namespace
@@ -139,14 +164,22 @@ void DecisionScreen() {
 
   st.gridColumn = kCurrentColumn;
   st.menuLevel4 = 1;
+  bool opening = true;
   do {
     MoveHighlight(4, 3 * g.w, g.w, g.y0 + g.h, g.h, 0, kCurrentColumn, kCurrentColumn, 1,
                   g.editRows, st.gridColumn, st.menuLevel4);
     screen::ApplyScreenHelpStyle();
-    screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, st.menuLevel3, st.menuLevel4 + 1);
+    // The grid's keys until the first key; then the help of the cursor's row.
+    if (opening) {
+      screen::ShowHelpRecord(kGridKeysHelp);
+    } else {
+      screen::ShowHelpLine(st.menuLevel1, st.menuLevel2, st.menuLevel3, st.menuLevel4 + 1);
+    }
+    opening = false;
     DefaultFont();
     ReadCommandKey();
-    if (st.keyChar.empty() && st.keyDeltaY == 0 && st.keyEscape.empty()) screen::Beep();
+    if (st.keyChar.empty() && st.keyDeltaY == 0 && st.keyEscape.empty() && !st.keyCopy)
+      screen::Beep();
     if (!st.keyChar.empty()) {
       const int row = st.menuLevel4;
       EditNumberCell(8 * g.w, g.y0 + row * g.h);
@@ -160,6 +193,8 @@ void DecisionScreen() {
         rules::st.firstGridTouched = false;
       }
     }
+    // F2 copies, and so does an F2 that ended an entry.
+    if (st.keyCopy) CopyLastYear(page);
   } while (st.keyEscape.empty());
   screen::ClearArea(0, screen::st.maxX, screen::st.maxY / 5, 22 * screen::st.maxY / 24 - 1);
 }
@@ -187,11 +222,13 @@ void EditNumberCell(int x, int y) {
     ReadCommandKey();
     strayKey = KeyWithoutMeaning();
     if (st.keyChar.empty() && st.keyDeltaY == 0 && st.keyEnter.empty() && st.keyEscape.empty() &&
-        !strayKey) {
+        !strayKey && !st.keyCopy) {
       screen::Beep();
     }
-    // Esc ends the entry as Enter does, the number kept, and then closes the grid.
-  } while (st.keyEnter.empty() && st.keyEscape.empty() && st.keyDeltaY == 0 && !strayKey);
+    // Esc ends the entry as Enter does, the number kept, and then closes the grid; F2 ends it
+    // and then copies last year's column.
+  } while (st.keyEnter.empty() && st.keyEscape.empty() && st.keyDeltaY == 0 && !strayKey &&
+           !st.keyCopy);
   if (strayKey || !model::IsNumber(buffer)) RefuseCell(page, st.menuLevel4, 1);
 }
 

@@ -25,8 +25,9 @@ constexpr char kBackspace = 8;
 constexpr char kEnter = 13;
 constexpr char kEsc = 27;
 
-// The text of a cell of a menu or grid kind, centred on the box just drawn.
-void DrawCellText(int kind, int col, int row) {
+// The text of a cell of a menu or grid kind, centred on the box just drawn (x1 to x2, y1 to
+// y2); a row of the saved-run list with its year and stage beside the name.
+void DrawCellText(int kind, int col, int row, const screen::Box& box) {
   switch (kind) {
     case 1:
       screen::DrawHeading(col, 0, 0, 0);
@@ -47,7 +48,7 @@ void DrawCellText(int kind, int col, int row) {
       } else if (st.menuLevel1 == 2 && st.menuLevel2 == 2) {
         platform::DrawText(screen::st.textX, screen::st.textY, statistics::st.groupStatus[row]);
       } else if (st.menuLevel1 == 3 && st.menuLevel2 == 2) {
-        platform::DrawText(screen::st.textX, screen::st.textY, st.shownNames[row]);
+        DrawRowTexts(box, st.shownNames[row], st.shownStages[row]);
       }
       break;
     case 5:
@@ -107,6 +108,7 @@ void ReadCommandKey() {
   st.keyChar = "";
   st.keyDelete = false;
   st.keyConfirm = false;
+  st.keyCopy = false;
 
   // A close of the window is answered here, wherever the player is; playing on reads the next
   // key in its place. F1 opens the help of the screen in front and is no key of the screen's.
@@ -116,6 +118,10 @@ void ReadCommandKey() {
     whole = screen::ReadKeyWithHelp(HelpPagesInFront());
   }
   const char key = whole.key;
+  if (whole.extended && key == platform::kScanF2) {
+    st.keyCopy = true;
+    return;
+  }
   switch (key) {
     case 75:  // Left, or K
       st.keyDeltaX = -1;
@@ -169,9 +175,13 @@ void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, i
   SetMenuColours(kind);
   int c = col;
   int r = row;
-  screen::DrawBox(x0 + (c - 1) * xStep + margin, x0 + c * xStep - margin, y0 + (r - 1) * yStep,
-                  y0 + r * yStep, st.boxColour, false);
-  DrawCellText(kind, c, r);
+  auto boxAt = [&](int cc, int rr) {
+    return screen::Box{x0 + (cc - 1) * xStep + margin, x0 + cc * xStep - margin,
+                       y0 + (rr - 1) * yStep, y0 + rr * yStep};
+  };
+  const screen::Box from = boxAt(c, r);
+  screen::DrawBox(from.x1, from.x2, from.y1, from.y2, st.boxColour, false);
+  DrawCellText(kind, c, r, from);
 
   c += st.keyDeltaX;
   r += st.keyDeltaY;
@@ -180,14 +190,39 @@ void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, i
   if (r > rowMax) r = rowMin;
   if (r < rowMin) r = rowMax;
 
-  screen::DrawBox(x0 + (c - 1) * xStep + margin, x0 + c * xStep - margin, y0 + (r - 1) * yStep,
-                  y0 + r * yStep, st.highlightColour, false);
+  const screen::Box to = boxAt(c, r);
+  screen::DrawBox(to.x1, to.x2, to.y1, to.y2, st.highlightColour, false);
   platform::SetColour(0);
-  DrawCellText(kind, c, r);
+  DrawCellText(kind, c, r, to);
 
   col = static_cast<int16_t>(c);
   row = static_cast<int16_t>(r);
   platform::SetColour(st.textColour);
+}
+
+void DrawRowTexts(const screen::Box& box, std::string_view left, std::string_view right) {
+  const int mid = (box.y1 + box.y2) / 2;
+  ApplyMenuTextStyle();
+  const int margin = platform::TextWidth("M") / 2 + 2;
+  // Both texts with two blanks between them, or the one text, in the menus' style or
+  // narrower where that is too wide for the box.
+  const std::string both =
+      right.empty() ? std::string(left) : std::string(left) + "  " + std::string(right);
+  if (platform::TextWidth(both) + 8 >= box.x2 - box.x1 - (right.empty() ? 0 : 2 * margin)) {
+    screen::TextStyle style{};
+    screen::FitTextStyle(both, box.x1 + (right.empty() ? 0 : margin),
+                         box.x2 - (right.empty() ? 0 : margin), box.y1, box.y2, style);
+  }
+  if (right.empty()) {
+    platform::SetTextJustify(platform::kCentreText, platform::kCentreTextV);
+    platform::DrawText((box.x1 + box.x2) / 2, mid, left);
+    return;
+  }
+  platform::SetTextJustify(platform::kLeftText, platform::kCentreTextV);
+  platform::DrawText(box.x1 + margin, mid, left);
+  platform::SetTextJustify(platform::kRightText, platform::kCentreTextV);
+  platform::DrawText(box.x2 - margin, mid, right);
+  ApplyMenuTextStyle();
 }
 
 void ApplyMenuTextStyle() {

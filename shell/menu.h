@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/draw.h"
@@ -31,6 +32,10 @@ void SetMenuColours(int kind);
 void MoveHighlight(int kind, int x0, int xStep, int y0, int yStep, int margin, int colMin,
                    int colMax, int rowMin, int rowMax, int16_t& col, int16_t& row);
 void ApplyMenuTextStyle();  // CGA: default font size 1; otherwise st.menuTextStyle
+// A list row's two texts in `box`: `left` from its left edge and `right` to its right edge, in
+// the menus' style, or both narrower where the two with a gap between them are too wide for
+// it. With `right` empty, `left` is centred (narrower when it is too wide).
+void DrawRowTexts(const screen::Box& box, std::string_view left, std::string_view right);
 // The boxes of the three menu levels: top item i (1..4), level-2 item j under top item l1,
 // level-3 item k under top item l1.
 screen::Box TopMenuBox(int i);

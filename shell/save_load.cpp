@@ -35,6 +35,14 @@ constexpr int kLongestName = 8;
 constexpr int kSavingHeading = 55;
 constexpr int kLoadingHeading = 95;
 constexpr int kNameHelp = 19;  // "Type 2 to 8 letters or digits, ...": the save screen's help
+// Beside a saved run's name: "2027 stage 1" for a run saved between the stages of 2027, "2026
+// done" for one saved after 2026 was played; a mark for a run whose files do not read. Above
+// a list of more than one page: "page 1 of 3".
+constexpr int kStageOneHeading = 386;
+constexpr int kYearDoneHeading = 387;
+constexpr int kPageHeading = 388;
+constexpr int kPageOfHeading = 389;
+constexpr int kUnreadableHeading = 390;
 
 // The column of boxes shared by both screens: box 0 the title, then the entry field or names.
 int ColumnLeft() {
@@ -87,11 +95,42 @@ int RowsOnPage() {
   return st.runPage < st.runPages ? 6 : st.runCount - 6 * (st.runPage - 1);
 }
 
-void NameBox(int k, std::string_view text) {
+void NameBox(int k, std::string_view text, std::string_view beside = {}) {
   const int y1 = ColumnTop() + k * RowHeight();
   const int y2 = y1 + RowHeight();
   screen::DrawBox(ColumnLeft(), ColumnRight(), y1, y2, st.boxColour, true);
-  DrawFittedText(text, ColumnLeft(), ColumnRight(), y1, y2);
+  DrawRowTexts(screen::Box{ColumnLeft(), ColumnRight(), y1, y2}, text, beside);
+}
+
+// What the list says beside a run's name, from the run's own files.
+std::string StageText(std::string_view name) {
+  const storage::SavedRunStage stage = storage::ReadSavedRunStage(name);
+  if (!stage.read) return std::string(screen::HeadingText(kUnreadableHeading).view());
+  if (stage.firstRunDone) {
+    return std::to_string(stage.year) + " " + screen::HeadingText(kStageOneHeading).str();
+  }
+  // Not yet begun: the year before it is the last one played.
+  return std::to_string(stage.year - 1) + " " + screen::HeadingText(kYearDoneHeading).str();
+}
+
+// The title box, with the page shown when the list has more than one.
+void TitleBox() {
+  std::string mark;
+  if (st.runPages > 1) {
+    mark = screen::HeadingText(kPageHeading).str() + " " + std::to_string(st.runPage) + " " +
+           screen::HeadingText(kPageOfHeading).str() + " " + std::to_string(st.runPages);
+  }
+  SetMenuColours(4);
+  platform::SetColour(st.textColour);
+  NameBox(0, screen::HeadingText(screen::MenuPathIndex(st.menuLevel1, st.menuLevel2, 1, 0)), mark);
+}
+
+// The names of the current page and what is said beside them, into the cursor's cell texts.
+void FillShownRows() {
+  for (int i = 1; i <= 6; ++i) {
+    st.shownNames[i] = storage::st.savedRunNames[6 * (st.runPage - 1) + i];
+    st.shownStages[i] = i <= st.runRows ? StageText(st.shownNames[i].view()) : "";
+  }
 }
 
 void HighlightRow() {
@@ -224,11 +263,9 @@ void ShowRunPage() {
     screen::ClearArea(ColumnLeft(), ColumnRight(), ColumnTop() + RowHeight(),
                       ColumnTop() + 7 * RowHeight());
   }
-  SetMenuColours(4);
-  for (int i = 1; i <= st.runRows; ++i) {
-    st.shownNames[i] = storage::st.savedRunNames[6 * (st.runPage - 1) + i];
-    NameBox(i, st.shownNames[i]);
-  }
+  TitleBox();
+  FillShownRows();
+  for (int i = 1; i <= st.runRows; ++i) NameBox(i, st.shownNames[i], st.shownStages[i]);
   st.keyDeltaY = 0;
   HighlightRow();
 }
@@ -250,9 +287,10 @@ void LoadRunScreen() {
 
   st.runRows = std::min(st.runCount, 6);
   st.runPages = st.runCount / 6 + (st.runCount % 6 != 0 ? 1 : 0);
-  for (int i = 1; i <= st.runRows; ++i) NameBox(i, storage::st.savedRunNames[i]);
-  for (int i = 1; i <= 6; ++i) st.shownNames[i] = storage::st.savedRunNames[i];
   st.runPage = 1;
+  if (st.runPages > 1) TitleBox();
+  FillShownRows();
+  for (int i = 1; i <= st.runRows; ++i) NameBox(i, st.shownNames[i], st.shownStages[i]);
   st.menuLevel4 = 1;
   st.gridColumn = 1;
   int previous = 1;

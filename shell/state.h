@@ -37,6 +37,7 @@ struct State {
   platform::FixedString<1> keyChar;
   bool keyDelete = false;
   bool keyConfirm = false;
+  bool keyCopy = false;  // F2: last year's column into this year's, in a decision grid
 
   // The menu palette, set by SetMenuColours.
   int16_t boxColour = 0;
@@ -49,12 +50,13 @@ struct State {
   int shownLastColumn = 7;
 
   // The load screen's list: the runs found, the page shown of how many, its rows, and the
-  // names of the page (the cell texts of its cursor).
+  // names of the page (the cell texts of its cursor) with the year and stage of each.
   int runCount = 0;
   int runPage = 1;
   int runPages = 1;
   int runRows = 0;
   platform::Array<platform::FixedString<12>, 1, 6> shownNames{};
+  platform::Array<platform::FixedString<40>, 1, 6> shownStages{};
 
   // The titles of the tables a group lists on the results screen, row by row.
   platform::Array<platform::FixedString<30>, 1, kMostListedTables> titleList{};

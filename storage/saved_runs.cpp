@@ -421,4 +421,26 @@ void ListSavedRuns(int& count) {
   }
 }
 
+SavedRunStage ReadSavedRunStage(std::string_view name) {
+  const RunPaths paths = PathsOf(name);
+  SavedRunStage stage;
+  if (!IsRunName(TrimmedRunName(name))) return stage;
+  if (platform::FileLength(paths.dump) != kRunDumpSize) return stage;
+  const long records = platform::FileLength(paths.records);
+  if (records <= 0 || records % kYearRecordSize != 0) return stage;
+  std::vector<uint8_t> dump;
+  try {
+    dump = platform::ReadBinaryFile(paths.dump);
+  } catch (const platform::RuntimeError&) {
+    return stage;
+  }
+  if (!CheckRunDump(dump.data(), dump.size()).empty()) return stage;
+  const RunDumpYear year = YearOfRunDump(dump.data());
+  if (year.year == 0) return stage;
+  stage.read = true;
+  stage.year = year.year;
+  stage.firstRunDone = year.firstRunDone;
+  return stage;
+}
+
 }  // namespace storage

@@ -63,6 +63,17 @@ RunFileResult LoadRun(std::string_view name);
 // or undone first.
 void ListSavedRuns(int& count);
 
+// What the list of saved runs says of a run beside its name, read from the fields of its dump
+// alone (the records are only measured): the year the run was saved in and whether that
+// year's first stage had run. `read` is false when the files do not read as a saved run: a
+// dump missing, unreadable or damaged, a record file missing or not a whole number of years.
+struct SavedRunStage {
+  bool read = false;
+  uint16_t year = 0;
+  bool firstRunDone = false;
+};
+SavedRunStage ReadSavedRunStage(std::string_view name);
+
 // Finishes (or undoes) a save of the name that was interrupted; nothing when there is none.
 // The ready dump is checked as a load checks a dump: a damaged one is removed with the new
 // records not yet in place, and the old pair stands.

@@ -150,6 +150,7 @@ Module.korandel = (function () {
     PageUp: EXTENDED + 73, PageDown: EXTENDED + 81, Insert: EXTENDED + 82,
     F1: EXTENDED + 59,  // the game's help, not the browser's: the key is kept from the page
     Enter: 13, Escape: 27, Backspace: 8,
+    F2: EXTENDED + 60,  // a decision grid: last year's column into this year's
   };
   // Tab is the browser's: it moves from the game to the buttons under it.
   const keys = [];

@@ -27,7 +27,7 @@ echo "start to the title on the screen: ${startup_ms} ms (upper bound: includes 
 echo "$startup_ms" >"$build/e2e_play_startup_ms.txt"
 # The title stays 1.5 s from when it was shown (a key would end it and be taken): the main menu
 # follows it.
-sleep 1.6
+wait_title_end "$wid" || fail "the title did not give way to the main menu"
 xdotool key --window "$wid" ctrl+F5
 shots=2
 wait_for_png "$dir/captures/korandel_0002.png" 20 || fail "no capture of the main menu"

@@ -14,7 +14,7 @@ shot_prefix=e2e_results_
 start_game
 capture title
 # The title stays 1.5 s from when it was shown (a key would end it and be taken).
-sleep 1.6
+wait_title_end "$wid" || fail "the title did not give way to the main menu"
 capture menu
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 

@@ -14,10 +14,10 @@ source "$lib/play.sh"
 shot_prefix=e2e_saves_
 record=2829
 
-# after_title: the title stays 1.5 s (a key would end it and be taken); then the window is
-# focused on the main menu.
+# after_title: the title stays 1.5 s (a key would end it and be taken); once the window has
+# changed from it, the window is focused on the main menu.
 after_title() {
-  sleep 1.7
+  wait_title_end "$wid" || fail "the title did not give way to the main menu"
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 }
 # restart_game: the game once more in the same game directory.

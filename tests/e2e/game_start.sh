@@ -31,7 +31,7 @@ wid=$(find_window KORANDEL)
 [[ -n "$wid" ]] || fail "no KORANDEL window appeared"
 xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
 # The title stays 1.5 s (a key would end it and be taken); the capture after it shows the menu.
-sleep 1.6
+wait_title_end "$wid" || fail "the title did not give way to the main menu"
 xdotool key --window "$wid" ctrl+F5
 wait_for_png "$dir/captures/korandel_0001.png" 20 || fail "Ctrl+F5 wrote no capture"
 cp "$dir/captures/korandel_0001.png" "$build/e2e_game_start.png"

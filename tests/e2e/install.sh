@@ -223,6 +223,7 @@ if [[ -z "$deb" ]]; then
 else
   listing=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
   for path in ./usr/bin/korandel ./usr/bin/korandel-sim ./usr/share/korandel/HEADFIL1.TXT \
+    ./usr/share/korandel/SCRNHELP.TXT ./usr/share/doc/korandel/MANUAL.md \
     ./usr/share/korandel/histhis.bin ./usr/share/korandel/scenarios/drought.txt \
     ./usr/share/applications/korandel.desktop ./usr/share/icons/hicolor/48x48/apps/korandel.png \
     ./usr/share/icons/hicolor/scalable/apps/korandel.svg ./usr/share/man/man6/korandel.6.gz \

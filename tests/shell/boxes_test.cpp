@@ -19,6 +19,7 @@
 #include "screen/help_line.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
+#include "scripted_keys.h"
 #include "shell/main_menu.h"
 #include "shell/message_box.h"
 #include "shell/state.h"
@@ -31,9 +32,6 @@ namespace {
 
 using namespace shelltest;
 
-enum Key { kLeft, kRight, kDown, kEnter, kEsc, kDelete, kClose, kHelp, kOther };
-using Script = std::vector<Key>;
-
 // What a play of the main menu came to: the page when it stopped, and the exit code when the
 // game ended (none when it ran out of keys).
 struct Played {
@@ -42,45 +40,11 @@ struct Played {
   int beeps = 0;
 };
 
-class BoxesTest : public ShellTest {
+class BoxesTest : public TableTextTest {
  protected:
   void TearDown() override {
     rules::Reset();
-    statistics::Reset();
-    ShellTest::TearDown();
-  }
-  static void Push(const Script& keys) {
-    for (const Key k : keys) {
-      switch (k) {
-        case kLeft:
-          Left();
-          break;
-        case kRight:
-          Right();
-          break;
-        case kDown:
-          Down();
-          break;
-        case kEnter:
-          Enter();
-          break;
-        case kEsc:
-          Esc();
-          break;
-        case kDelete:
-          platform::headless::PushExtended(platform::kScanDelete);
-          break;
-        case kClose:
-          platform::headless::PushClose();
-          break;
-        case kHelp:
-          F1();
-          break;
-        case kOther:
-          Keys("x");
-          break;
-      }
-    }
+    TableTextTest::TearDown();
   }
   static std::vector<uint8_t> Page() {
     const uint8_t* page = platform::PageData();
@@ -90,20 +54,10 @@ class BoxesTest : public ShellTest {
   // was left, with its own keys (none: it stops where it waits).
   Played Play(const Mode& mode, const std::function<void()>& setup, const Script& keys,
               const std::function<void()>& after = {}) {
-    Start(mode);
+    StartWithTables(mode);  // tables with titles and heads, for the screens that show them
     rules::Reset();
-    // Tables with titles and heads, for the screens that show them.
-    statistics::AllocateTableText();
-    statistics::ClearTableLines();
-    statistics::AllocateChartStore();
-    statistics::ResetChartStore();
     statistics::ResetTableSelection();
-    for (int t = 0; t <= 22; ++t) {
-      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
-      statistics::st.tableHeadCount[t] = 1;
-      (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
-      statistics::st.tableOn[t] = true;
-    }
+    for (int t = 0; t <= 22; ++t) statistics::st.tableOn[t] = true;
     setup();
     Push(keys);
     Played played;
@@ -184,8 +138,8 @@ TEST_F(BoxesTest, ACloseIsAnsweredOnEveryScreenAndEscGivesItBack) {
       {"settings page 2", {kEnter, kEnter, kDown, kEnter}, {}},
       {"save run, a name half typed", {kRight, kEnter, kOther}, {}},
       {"all tables shown", {kEnter, kDown, kDown, kEnter}, {kEnter}},
-      {"the help box over grid 1", {kLeft, kEnter, kEnter, kEnter}, {kHelp}},
-      {"the help box over a table", {kEnter, kDown, kDown, kEnter}, {kEnter, kHelp}},
+      {"the help box over grid 1", {kLeft, kEnter, kEnter, kEnter}, {kF1}},
+      {"the help box over a table", {kEnter, kDown, kDown, kEnter}, {kEnter, kF1}},
   };
   for (const Mode& mode : kModes) {
     for (const auto& c : cases) {

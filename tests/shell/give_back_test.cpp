@@ -12,9 +12,11 @@
 #include "platform/files.h"
 #include "platform/graph.h"
 #include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "platform/printer.h"
 #include "screen/screen.h"
 #include "screen/screen_help.h"
+#include "scripted_keys.h"
 #include "shell/main_menu.h"
 #include "shell/results.h"
 #include "shell/state.h"
@@ -27,80 +29,33 @@ namespace {
 
 using namespace shelltest;
 
-// A key of the script: a plain key, an arrow or F1.
-enum Key { kLeft, kRight, kUp, kDown, kEnter, kEsc, kOther, kDigit, kF1 };
-using Script = std::vector<Key>;
-
-class GiveBackTest : public ShellTest {
+class GiveBackTest : public TableTextTest {
  protected:
-  void TearDown() override {
-    platform::PrinterClose();
-    statistics::Reset();
-    ShellTest::TearDown();
-  }
-  // A game of our own texts whose tables have titles and heads and table 13 a chart of three
-  // publications.
+  // The tables of TableTextTest, every one on, and table 13 a chart of three publications.
   void Begin(const Mode& mode) {
-    Start(mode);
-    platform::RemoveFile(platform::kPrinterCaptureFile);
-    platform::OverridePrinterStatus(std::nullopt);
-    statistics::AllocateTableText();
-    statistics::ClearTableLines();
-    statistics::AllocateChartStore();
-    statistics::ResetChartStore();
+    StartWithTables(mode);
     statistics::ResetTableSelection();
-    for (int t = 0; t <= 22; ++t) {
-      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
-      statistics::st.tableHeadCount[t] = 1;
-      (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
-      statistics::st.tableOn[t] = true;
-    }
+    for (int t = 0; t <= 22; ++t) statistics::st.tableOn[t] = true;
     const int store = statistics::ChartStoreOfTable(13);
     statistics::st.chartPointCount[13] = 3;
     for (int slot = 8; slot <= 10; ++slot) statistics::st.chartData->series[store][1][slot] = slot;
   }
-  static void Push(const Script& keys) {
-    for (const Key k : keys) {
-      switch (k) {
-        case kLeft:
-          Left();
-          break;
-        case kRight:
-          Right();
-          break;
-        case kUp:
-          Up();
-          break;
-        case kDown:
-          Down();
-          break;
-        case kEnter:
-          Enter();
-          break;
-        case kEsc:
-          Esc();
-          break;
-        case kOther:
-          Keys("x");
-          break;
-        case kDigit:
-          Keys("5");
-          break;
-        case kF1:
-          F1();
-          break;
-      }
-    }
-  }
   // The page after the menus have played `keys` and wait for the next.
-  std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys) {
-    return PageAfter(mode, keys, [] {});
+  std::vector<uint8_t> PageAfter(const Mode& mode, const Script& keys, int savedRuns = 0) {
+    return PageAfter(
+        mode, keys, [] {}, [] {}, savedRuns);
   }
   // `look` is called with the page while it is open; `prepare` before the keys are played.
+  // `savedRuns` dumps in the run directory, named r1, r2, ... (their runs do not read: the
+  // list marks them).
   template <class Look, class Prepare = void (*)()>
   std::vector<uint8_t> PageAfter(
-      const Mode& mode, const Script& keys, Look look, Prepare prepare = [] {}) {
+      const Mode& mode, const Script& keys, Look look, Prepare prepare = [] {}, int savedRuns = 0) {
     Begin(mode);
+    for (const std::string& file : platform::FindFiles(".", "*.dmp")) platform::RemoveFile(file);
+    for (int i = 1; i <= savedRuns; ++i) {
+      platform::WriteBinaryFile("r" + std::to_string(i) + ".dmp", std::vector<uint8_t>(10, 0));
+    }
     prepare();
     Push(keys);
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::MainMenu(); }));
@@ -122,14 +77,17 @@ TEST_F(GiveBackTest, ClosingAScreenGivesThePageBackAsItWas) {
   // From the menu's start (top item 2): the keys that reach a screen, and those that open and
   // close it.
   const Script toTables = {kEnter, kDown, kEnter};  // the results screen, on group 1
+  const Script pageTwo = {kEnter, kDown, kDown, kDown, kDown, kDown, kDown, kEsc};
   const struct {
     const char* name;
     Script reach;
     Script openAndClose;
     Script then = {};  // played after both
+    int savedRuns = 0;
   } cases[] = {
       {"decision grid 1", {kLeft, kEnter, kEnter}, {kEnter, kEsc}},
       {"decision grid 2", {kLeft, kEnter, kDown, kEnter}, {kEnter, kEsc}},
+      {"decision grid 1 with last year copied", {kLeft, kEnter, kEnter}, {kEnter, kF2, kEsc}},
       {"a refused first stage", {kLeft, kEnter, kEnter, kDown}, {kEnter, kOther}},
       {"settings page 1", {kEnter, kEnter}, {kEnter, kEsc}},
       {"settings page 2", {kEnter, kEnter, kDown}, {kEnter, kEsc}},
@@ -158,17 +116,19 @@ TEST_F(GiveBackTest, ClosingAScreenGivesThePageBackAsItWas) {
        {kEnter, kDown, kEnter, kUp, kEnter, kDown, kRight, kRight, kEnter},
        {kF1, kEsc}},
       {"help over save run", {kRight, kEnter, kEnter}, {kF1, kEsc}},
+      {"load run, its list on page 1", {kRight, kEnter, kDown}, {kEnter, kDown, kEsc}, {}, 7},
+      {"load run, its list on page 2", {kRight, kEnter, kDown}, pageTwo, {}, 7},
   };
   for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(mode.name) + ": " + c.name);
       Script reach = c.reach;
       reach.insert(reach.end(), c.then.begin(), c.then.end());
-      const std::vector<uint8_t> before = PageAfter(mode, reach);
+      const std::vector<uint8_t> before = PageAfter(mode, reach, c.savedRuns);
       Script all = c.reach;
       all.insert(all.end(), c.openAndClose.begin(), c.openAndClose.end());
       all.insert(all.end(), c.then.begin(), c.then.end());
-      const std::vector<uint8_t> after = PageAfter(mode, all);
+      const std::vector<uint8_t> after = PageAfter(mode, all, c.savedRuns);
       ASSERT_EQ(before.size(), after.size());
       int differing = 0;
       size_t first = 0;

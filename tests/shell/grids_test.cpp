@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "model/cells.h"
 #include "model/state.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "rules/run.h"
 #include "rules/year.h"
 #include "screen/help_line.h"
@@ -297,6 +300,128 @@ TEST_F(GridTest, HistoryColumnsComeFromTheLags) {
   EXPECT_EQ(GridCell(1, 2, 5, 7).view(), " 0.13");
   EXPECT_EQ(GridCell(1, 2, 3, 9).view(), "   77");
   EXPECT_TRUE(GridCell(1, 1, 6, 1).empty()) << "the current column starts empty";
+}
+
+// ---- F2: last year's column into this year's ----
+
+void F2() {
+  platform::headless::PushExtended(platform::kScanF2);
+}
+
+// The pixels of a cell's text: those of the cell of `column` (5 or 6) in grid row `row` that
+// differ from the cell's background, as positions inside the cell.
+std::vector<int> TextPixels(int page, int column, int row) {
+  const int w = screen::st.maxX / 9;
+  const int y0 = screen::st.maxY / 5;
+  const int h = (screen::st.maxY - y0) / ((page == 1 ? 9 : 10) + 1) - 1;
+  const int x = (column + 2) * w;
+  const int y = y0 + row * h;
+  const int background = platform::GetPixel(x + 2, y + 2);
+  std::vector<int> lit;
+  for (int dy = 2; dy < h - 1; ++dy) {
+    for (int dx = 2; dx < w - 1; ++dx) {
+      if (platform::GetPixel(x + dx, y + dy) != background) lit.push_back(dy * w + dx);
+    }
+  }
+  return lit;
+}
+
+TEST_F(GridTest, F2CopiesEveryNumberOfLastYearsColumnAndTheTotalsFollow) {
+  // Last year's column as the history shows it; an empty text is a row that last year left
+  // without a number, whose cell this year keeps what it had.
+  const struct {
+    int page;
+    std::vector<const char*> lastYear;  // rows 1..
+    int keptRow;
+    const char* total;  // grid 1 row 8: 62 + 64 + 40; grid 2 row 9: 500 - 32 - 20 - 30 - 0
+  } grids[] = {
+      {1, {"   62", "   64", "   40", " 1.25", " 3.50", "", "   80"}, 6, "166.0"},
+      {2, {"  2.5", "   32", "   20", "   30", "", " 1.05", " 0.95", "    0"}, 5, "  418"},
+  };
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    for (const auto& grid : grids) {
+      SCOPED_TRACE(std::string(mode.name) + ", grid " + std::to_string(grid.page));
+      Open(mode, grid.page);
+      model::st.state[0].stockRelease[0] = 500;
+      for (size_t i = 0; i < grid.lastYear.size(); ++i) {
+        GridCell(1, grid.page, 5, static_cast<int>(i) + 1) = grid.lastYear[i];
+      }
+      Current(grid.page, grid.keptRow) = " 9";
+      Current(grid.page, 1) = " 4";  // typed before: replaced
+      F2();
+      ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
+      for (size_t i = 0; i < grid.lastYear.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        EXPECT_EQ(Current(grid.page, row).view(), row == grid.keptRow ? " 9" : grid.lastYear[i])
+            << "row " << row;
+        // Drawn as the history column draws it (the cursor's row 1 is highlighted).
+        if (row > 1) {
+          EXPECT_EQ(TextPixels(grid.page, 6, row),
+                    TextPixels(grid.page, row == grid.keptRow ? 6 : 5, row))
+              << "row " << row;
+        }
+      }
+      EXPECT_EQ(Current(grid.page, grid.page == 1 ? 8 : 9).view(), grid.total);
+      EXPECT_FALSE(TextPixels(grid.page, 6, grid.page == 1 ? 8 : 9).empty());
+      EXPECT_EQ(rules::st.firstGridTouched, grid.page == 1);
+      EXPECT_EQ(Beeps(), 0);
+      EXPECT_EQ(screen::st.lastHelpIndex, screen::MenuPathIndex(1, grid.page, 1, 2))
+          << "after the key, the cursor row's help";
+      platform::CloseGraph();
+    }
+  }
+}
+
+TEST_F(GridTest, TheGridOpensWithItsKeysOnTheHelpLine) {
+  Open(kVgaMode, 1);
+  ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
+  EXPECT_EQ(screen::st.lastHelpIndex, 386);
+  platform::CloseGraph();
+  Open(kVgaMode, 1);
+  Down();
+  ASSERT_TRUE(RunUntilKeysRunOut([] { shell::DecisionScreen(); }));
+  EXPECT_EQ(screen::st.lastHelpIndex, screen::MenuPathIndex(1, 1, 1, 3));
+}
+
+TEST_F(GridTest, F2EndsAnEntryAndCopiesAsTypingWould) {
+  // An entry ended by F2 is kept where last year has no number, and refused as Enter would
+  // refuse it.
+  const struct {
+    const char* typed;
+    const char* lastYear;
+    const char* after;
+    int beeps;
+  } cases[] = {
+      {"7", "", " 7", 0},
+      {"7", "   12", "   12", 0},
+      {"1.", "", "H101", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed + std::string(" over \"") + c.lastYear + "\"");
+    Open(kEgaMode, 1);
+    GridCell(1, 1, 5, 1) = c.lastYear;
+    Keys(c.typed);
+    F2();
+    Esc();
+    shell::DecisionScreen();
+    EXPECT_EQ(Current(1, 1).view(), c.after);
+    EXPECT_EQ(Beeps(), c.beeps);
+    platform::CloseGraph();
+  }
+  // Copied allocations above the stock: refused in the row that overdraws it, as typed ones.
+  Open(kVgaMode, 2);
+  model::st.state[0].stockRelease[0] = 100;
+  GridCell(1, 2, 5, 2) = "   60";
+  GridCell(1, 2, 5, 3) = "   50";
+  GridCell(1, 2, 5, 4) = "   30";
+  F2();
+  Esc();  // dismisses the refusal, then closes the grid
+  shell::DecisionScreen();
+  EXPECT_EQ(Current(2, 2).view(), "   60");
+  EXPECT_EQ(Current(2, 3).view(), "H101");
+  EXPECT_EQ(Current(2, 4).view(), "   30");
+  EXPECT_EQ(Current(2, 9).view(), "   10");
+  EXPECT_EQ(Beeps(), 1);
 }
 
 }  // namespace

@@ -30,31 +30,14 @@ namespace {
 
 using namespace shelltest;
 
-// Menu 2.2 with table texts of our own: table t's title is " Table t", its heading line
-// "table t"; no table has rows.
-class ResultsTest : public ShellTest {
+// Menu 2.2 over the tables of TableTextTest, every group published.
+class ResultsTest : public TableTextTest {
  protected:
   void Begin(const Mode& mode) {
-    Start(mode);
-    platform::RemoveFile(platform::kPrinterCaptureFile);
-    platform::OverridePrinterStatus(std::nullopt);
-    statistics::AllocateTableText();
-    statistics::ClearTableLines();
-    statistics::AllocateChartStore();
-    statistics::ResetChartStore();
-    for (int t = 0; t <= 22; ++t) {
-      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
-      statistics::st.tableHeadCount[t] = 1;
-      (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
-    }
+    StartWithTables(mode);
     for (int r = 1; r <= 13; ++r) statistics::st.groupStatus[r] = "H42";
     shell::st.menuLevel1 = 2;
     shell::st.menuLevel2 = 2;
-  }
-  void TearDown() override {
-    platform::PrinterClose();
-    statistics::Reset();
-    ShellTest::TearDown();
   }
   static bool Run() {
     return RunUntilKeysRunOut([] { shell::ResultsScreen(); });

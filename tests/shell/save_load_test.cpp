@@ -175,7 +175,9 @@ TEST_F(SaveLoadTest, ShippedTextsFitTheirBoxesOnEveryAdapter) {
     platform::WritePagePng(std::string(KORANDEL_BINARY_DIR) + "/save_screen_" + mode.name + ".png",
                            true);
     ClearRuns();
-    SaveRuns({"WWWWWWWW", "MMMMMMMM"});
+    // The widest names with the longer of the two stages, on the first of two pages.
+    model::st.firstRunDone = true;
+    SaveRuns({"WWWWWWWW", "MMMMMMMM", "r3", "r4", "r5", "r6", "r7"});
     platform::ClearPage();
     shell::st.menuLevel2 = 2;
     EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
@@ -389,6 +391,102 @@ TEST_F(SaveLoadTest, AfterASaveTheStatusLineSaysUnderWhichName) {
     EXPECT_FALSE(shown == line()) << "the comparison sees the name";
     TearDown();
   }
+}
+
+// The pixels of box k of the list (0 the title), from `third` thirds of its width to its right
+// edge, that differ from the box's own colour, in reading order.
+std::vector<int> BoxText(int k, int third = 2) {
+  const int x1 = 2 * screen::st.maxX / 5;
+  const int w = screen::st.maxX / 4;
+  const int h = screen::st.maxY / 12;
+  const int y1 = 6 * screen::st.maxY / 20 + k * h;
+  const int background = platform::GetPixel(x1 + 2, y1 + 2);
+  std::vector<int> lit;
+  for (int y = y1 + 2; y < y1 + h - 1; ++y) {
+    for (int x = x1 + third * w / 3; x < x1 + w - 1; ++x) {
+      if (platform::GetPixel(x, y) != background) lit.push_back((y - y1) * w + x - x1);
+    }
+  }
+  return lit;
+}
+
+TEST_F(SaveLoadTest, ListShowsEachRunsYearAndStageAndAMarkForARunThatDoesNotRead) {
+  // The year label of the current column is 2031 (Begin). A run saved between the stages of
+  // 2031 says so; one saved before 2031 began was saved when 2030 was played.
+  const struct {
+    const char* name;
+    bool firstRunDone;
+    void (*damage)();  // what becomes of the run's files after the save
+    const char* shown;
+  } cases[] = {
+      {"a1", true, [] {}, "2031 H386"},
+      {"b2", false, [] {}, "2030 H387"},
+      {"c3", true,
+       [] {
+         std::vector<uint8_t> dump = platform::ReadBinaryFile("runs/c3.dmp");
+         dump.resize(1000);  // cut short
+         platform::WriteBinaryFile("runs/c3.dmp", dump);
+       },
+       "H390"},
+      {"d4", true, [] { platform::RemoveFile("runs/d4.bin"); }, "H390"},
+      {"e5", true,
+       [] {
+         std::vector<uint8_t> records = platform::ReadBinaryFile("runs/e5.bin");
+         records.push_back(0);
+         platform::WriteBinaryFile("runs/e5.bin", records);
+       },
+       "H390"},
+      {"f6", true,
+       [] {
+         // The length byte of the current year's label beyond its 4 characters.
+         std::vector<uint8_t> dump = platform::ReadBinaryFile("runs/f6.dmp");
+         dump[59168 + 5 * 4] = 9;
+         platform::WriteBinaryFile("runs/f6.dmp", dump);
+       },
+       "H390"},
+  };
+  for (const Mode& mode : {kVgaMode, kEgaMode, kCgaMode}) {
+    SCOPED_TRACE(mode.name);
+    Begin(mode, 2);
+    for (const auto& c : cases) {
+      model::st.firstRunDone = c.firstRunDone;
+      SaveRuns({c.name});
+      c.damage();
+    }
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
+    for (int i = 1; i <= 6; ++i) {
+      SCOPED_TRACE(cases[i - 1].name);
+      EXPECT_EQ(shell::st.shownNames[i], cases[i - 1].name);
+      EXPECT_EQ(shell::st.shownStages[i], cases[i - 1].shown);
+      // Beside the name, the cursor's highlighted row 1 included.
+      EXPECT_FALSE(BoxText(i).empty());
+    }
+    EXPECT_EQ(Beeps(), 0);
+    // One page: the title box says nothing of pages.
+    EXPECT_TRUE(BoxText(0).empty());
+    TearDown();
+  }
+}
+
+TEST_F(SaveLoadTest, TitleSaysWhichPageIsShownWhenThereIsMoreThanOne) {
+  std::vector<std::string> thirteen;
+  for (int i = 1; i <= 13; ++i)
+    thirteen.push_back("n" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+  Begin(kVgaMode, 2);
+  SaveRuns(thirteen);
+  // Page 1, then Up from its first row to page 3, then Down from its one row back to page 1.
+  std::vector<std::vector<int>> marks;
+  for (int ups : {0, 1, 0}) {
+    for (int i = 0; i < ups; ++i) Up();
+    if (marks.size() == 2) Down();
+    EXPECT_TRUE(RunUntilKeysRunOut([] { shell::LoadRunScreen(); }));
+    marks.push_back(BoxText(0, 0));
+    EXPECT_FALSE(marks.back().empty());
+    platform::ClearPage();
+  }
+  EXPECT_EQ(shell::st.runPages, 3);
+  EXPECT_NE(marks[0], marks[1]) << "page 1 and page 3 read alike";
+  EXPECT_EQ(marks[0], marks[2]);
 }
 
 }  // namespace

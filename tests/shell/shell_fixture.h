@@ -16,6 +16,7 @@
 #include "platform/graph.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
+#include "platform/printer.h"
 #include "platform/runtime_error.h"
 #include "screen/draw.h"
 #include "screen/help_line.h"
@@ -24,6 +25,8 @@
 #include "screen/text_resources.h"
 #include "shell/menu.h"
 #include "shell/state.h"
+#include "statistics/chart_store.h"
+#include "statistics/state.h"
 #include "statistics/tables.h"
 #include "tests/support/game_files.h"
 #include "tests/support/scratch_dir.h"
@@ -169,6 +172,7 @@ inline void ForgetLastKey() {
   shell::st.keyChar = fresh.keyChar;
   shell::st.keyDelete = fresh.keyDelete;
   shell::st.keyConfirm = fresh.keyConfirm;
+  shell::st.keyCopy = fresh.keyCopy;
   shell::st.boxColour = fresh.boxColour;
   shell::st.highlightColour = fresh.highlightColour;
   shell::st.textColour = fresh.textColour;
@@ -203,6 +207,32 @@ class ShellTest : public testing_support::ScratchDirTest {
     platform::headless::Reset();
     platform::ResetKeyboard();
     ScratchDirTest::TearDown();
+  }
+};
+
+// A game whose 23 tables have texts of our own and no rows: table t's title is " Table t",
+// its one heading line "table t"; empty chart stores, and a printer that is ready and prints
+// into a fresh capture file.
+class TableTextTest : public ShellTest {
+ protected:
+  void StartWithTables(const Mode& mode) {
+    Start(mode);
+    platform::RemoveFile(platform::kPrinterCaptureFile);
+    platform::OverridePrinterStatus(std::nullopt);
+    statistics::AllocateTableText();
+    statistics::ClearTableLines();
+    statistics::AllocateChartStore();
+    statistics::ResetChartStore();
+    for (int t = 0; t <= 22; ++t) {
+      statistics::st.tableTitle[t] = " Table " + std::to_string(t);
+      statistics::st.tableHeadCount[t] = 1;
+      (*statistics::st.tableHeads)[t][1] = "table " + std::to_string(t);
+    }
+  }
+  void TearDown() override {
+    platform::PrinterClose();
+    statistics::Reset();
+    ShellTest::TearDown();
   }
 };
 

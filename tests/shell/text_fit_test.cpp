@@ -187,6 +187,7 @@ TEST_P(TextFitTest, EveryHelpLineAndStatusMessageFitsItsLine) {
       }
     }
   }
+  inGrid[386] = true;  // the decision grids' key line
   int checked = 0;
   for (int r = 1; r <= screen::kResourceRecords; ++r) {
     if (Help(r).empty() || Help(r) == " ") continue;

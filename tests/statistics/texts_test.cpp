@@ -52,12 +52,13 @@ std::set<int> UsedHeadings() {
   for (int r = 1; r <= 8; ++r) used.insert(Menu(2, 1, 2, r));   // settings page 2
   for (int r = 346; r <= 369; ++r) used.insert(r);              // name lists
   used.insert(370);                                             // table 10's pie
+  for (int r = 386; r <= 390; ++r) used.insert(r);              // the saved-run list
   return used;
 }
 
 std::set<int> UsedHelp() {
   std::set<int> used = MenuRecords();
-  for (const int r : {13, 15, 24, 8, 12, 19, 22, 23, 59, 43, 79, 202, 65, 69, 99, 105}) {
+  for (const int r : {13, 15, 24, 8, 12, 19, 22, 23, 59, 43, 79, 202, 65, 69, 99, 105, 386}) {
     used.insert(r);
   }
   for (int k = 1; k <= 11; ++k) used.insert(4 + 12 * (k / 4) + 36 * (k % 4));  // status

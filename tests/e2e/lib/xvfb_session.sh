@@ -1,21 +1,52 @@
-# Sourced by the end-to-end scripts (it is not a test of its own): starts Xvfb with a small
-# window manager on a free display, stops both on exit, and sets DISPLAY. A script that cannot
-# run here (no Xvfb, xdotool or xwd) ends with exit code 77, which ctest reports as skipped.
+# Sourced by the end-to-end scripts (it is not a test of its own): takes an X display of its
+# own under a lock, starts Xvfb with a small window manager on it, stops both on exit, and sets
+# DISPLAY. A script that cannot run here (no Xvfb, xdotool or xwd) ends with exit code 77,
+# which ctest reports as skipped; a display that cannot be had (every one held, or the server
+# not starting on the one taken) is a failure.
 skip() {
   echo "SKIP: $*"
   exit 77
 }
-for tool in Xvfb xdotool xwd xdpyinfo; do
+for tool in Xvfb xdotool xwd xdpyinfo flock; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
-for n in $(seq 90 140); do
-  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || { xvfb_display=:$n; break; }
+# Display N is this script's while it holds the lock /tmp/korandel-xvfb-N.lock (the descriptor
+# stays open to the end, and Xvfb inherits it): two scripts, of this checkout or another, never
+# start a server on one display. A display with a server that no lock stands for (another
+# program's) is passed over too. KORANDEL_XVFB_DISPLAYS, when set, lists the numbers to try
+# instead of 90 to 140 (the test of this lock uses displays of its own).
+xvfb_display=""
+for n in ${KORANDEL_XVFB_DISPLAYS:-$(seq 90 140)}; do
+  exec {xvfb_lock_fd}>>"/tmp/korandel-xvfb-$n.lock" || continue
+  if flock -n "$xvfb_lock_fd"; then
+    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+      xvfb_display=:$n
+      break
+    fi
+    flock -u "$xvfb_lock_fd"
+  fi
+  exec {xvfb_lock_fd}>&-
 done
-Xvfb "$xvfb_display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+[[ -n "$xvfb_display" ]] || { echo "FAIL: no free X display"; exit 1; }
+# -br: a black root, so that a window shows black until the game first draws in it.
+Xvfb "$xvfb_display" -screen 0 1024x768x24 -nolisten tcp -br >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$xvfb_display
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-xdpyinfo >/dev/null 2>&1 || skip "Xvfb did not start on $xvfb_display"
+# Ready when the server answers and is still ours: an Xvfb that found the display taken ends.
+xvfb_up=0
+for _ in $(seq 200); do
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  if xdpyinfo >/dev/null 2>&1; then
+    xvfb_up=1
+    break
+  fi
+  sleep 0.05
+done
+if [[ $xvfb_up -ne 1 ]] || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  kill "$xvfb_pid" 2>/dev/null
+  echo "FAIL: Xvfb did not start on $xvfb_display"
+  exit 1
+fi
 wm_pid=""
 if command -v matchbox-window-manager >/dev/null; then
   matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
@@ -42,6 +73,43 @@ find_window() {
 # frame WID: a checksum of what the window shows now.
 frame() {
   xwd -silent -id "$1" 2>/dev/null | md5sum | cut -c1-32
+}
+
+# lit_frame WID: the checksum of what the window shows now, then "lit" when any pixel of it is
+# not black or "dark" when none is (the window before the game first draws in it).
+lit_frame() {
+  xwd -silent -id "$1" 2>/dev/null | python3 -c '
+import hashlib, struct, sys
+data = sys.stdin.buffer.read()
+if len(data) < 100:
+    print("none dark")
+    sys.exit()
+header_size = struct.unpack(">I", data[0:4])[0]
+ncolors = struct.unpack(">I", data[76:80])[0]
+pixels = data[header_size + 12 * ncolors:]
+print(hashlib.md5(data).hexdigest(), "lit" if pixels.strip(b"\0") else "dark")
+'
+}
+
+# wait_title_end WID [seconds]: waits until the title has been shown and has given way to what
+# follows it: the first picture the window holds steadily that is not dark is the title's; the
+# title has ended when the window has changed from it and settled again. Returns 1 when that
+# did not happen within the time (20 s by default).
+wait_title_end() {
+  local wid=$1 limit=${2:-20} end now last="" sum kind title=""
+  end=$(($(date +%s%N) + limit * 1000000000))
+  while (($(date +%s%N) < end)); do
+    read -r sum kind < <(lit_frame "$wid")
+    if [[ $kind == lit && $sum == "$last" ]]; then
+      title=$sum
+      break
+    fi
+    last=$sum
+    sleep 0.02
+  done
+  [[ -n "$title" ]] || return 1
+  # xwd's frame and lit_frame's checksums are the same md5 of the same dump.
+  settle "$wid" "$title" "$limit"
 }
 
 # settle WID BEFORE [seconds]: waits until the window shows something other than the frame
