@@ -38,7 +38,10 @@ void UseRecord(const YearRecord& record) {
 
 // Nothing of the state has changed when this raises.
 std::vector<YearRecord> ReadHistoryFile(const std::string& name) {
-  const std::vector<uint8_t> bytes = platform::ReadBinaryFile(name);
+  return HistoryOfBytes(platform::ReadBinaryFile(name), name);
+}
+
+std::vector<YearRecord> HistoryOfBytes(const std::vector<uint8_t>& bytes, const std::string& name) {
   if (bytes.size() % kYearRecordSize != 0) {
     platform::RaiseRuntimeError(platform::kDiskReadError, name + ": not a whole number of records");
   }

@@ -15,7 +15,8 @@ inline constexpr const char* kBaseHistoryFile = "histhis.bin";
 inline constexpr const char* kRunHistoryFile = "histout.bin";
 
 // Reads destin.txt (seeding the generator when the mode asks for it) and the scenario file
-// (dynamics::LoadScenarioFile), opens the history files, reads the parameters and replays the base history.
+// (dynamics::LoadScenarioFile), opens the history files, reads the parameters and replays the base
+// history.
 void LoadRunOptions(bool stateOnly);
 void OpenHistoryFiles();
 void AppendYearRecord();
@@ -30,6 +31,9 @@ void LoadRunRecords(const std::string& fileName, bool keepYears);
 // changes. Every record of a history file, checked: a length that is not a whole number of
 // records is error 100, a table switch other than 0 or 1 error 201.
 std::vector<YearRecord> ReadHistoryFile(const std::string& name);
+// The records of a history file's bytes, checked as ReadHistoryFile checks them (`name` for
+// its errors).
+std::vector<YearRecord> HistoryOfBytes(const std::vector<uint8_t>& bytes, const std::string& name);
 // histhis.bin read and checked for the start of a run and a load: fewer than
 // kBaseHistoryYears records, or a record whose model values are all 0, is error 100 at
 // histhis.bin (the lag slots would hold zeros the economy divides by).

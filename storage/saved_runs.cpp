@@ -192,29 +192,47 @@ std::string ReadRunOptionsText(std::string_view text, uint32_t& key, dynamics::S
   return "";
 }
 
-std::string SavedRunBytesFault(std::string_view name, const uint8_t* dump, size_t dumpSize,
-                               const uint8_t* records, size_t recordsSize) {
+namespace {
+
+// Why a saved run's bytes would not load, with the run-time error the load gives for it.
+struct BytesFault {
+  std::string reason;  // empty: they would load
+  int code = 0;
+};
+
+BytesFault CheckRunBytes(std::string_view name, const uint8_t* dump, size_t dumpSize,
+                         const uint8_t* records, size_t recordsSize) {
   const std::string dumpFile = std::string(name) + std::string(kDumpExtension);
   const std::string recordsFile = std::string(name) + std::string(kRecordsExtension);
   const std::string dumpFault = CheckRunDump(dump, dumpSize);
-  if (!dumpFault.empty()) return dumpFile + " is damaged: " + dumpFault;
+  if (!dumpFault.empty()) return {dumpFile + " is damaged: " + dumpFault, platform::kDiskReadError};
   if (recordsSize % kYearRecordSize != 0)
-    return recordsFile + " is damaged: not a whole number of years";
+    return {recordsFile + " is damaged: not a whole number of years", platform::kDiskReadError};
   for (size_t at = 0; at < recordsSize; at += kYearRecordSize) {
     for (int t = 0; t < model::kTables; ++t) {
       if (records[at + kTableOnOffset + t] > 1)
-        return recordsFile + " is damaged: a table switch is not 0 or 1";
+        return {recordsFile + " is damaged: a table switch is not 0 or 1",
+                platform::kRangeCheckError};
     }
   }
-  if (recordsSize == 0) return recordsFile + " is damaged: it holds no year";
+  if (recordsSize == 0)
+    return {recordsFile + " is damaged: it holds no year", platform::kDiskReadError};
   const uint8_t* last = records + recordsSize - kYearRecordSize;
   const std::string pairFault =
       RunPairFault(dump, static_cast<uint16_t>(last[kYearOffset] | last[kYearOffset + 1] << 8));
   if (!pairFault.empty()) {
-    return dumpFile + " and " + recordsFile + " are of two different runs of " + std::string(name) +
-           ": " + pairFault;
+    return {dumpFile + " and " + recordsFile + " are of two different runs of " +
+                std::string(name) + ": " + pairFault,
+            platform::kDiskReadError};
   }
-  return "";
+  return {};
+}
+
+}  // namespace
+
+std::string SavedRunBytesFault(std::string_view name, const uint8_t* dump, size_t dumpSize,
+                               const uint8_t* records, size_t recordsSize) {
+  return CheckRunBytes(name, dump, dumpSize, records, recordsSize).reason;
 }
 
 RunFileResult SaveRun(std::string_view paddedName) {
@@ -304,27 +322,16 @@ RunFileResult LoadRun(std::string_view paddedName) {
 
   if (platform::FileLength(paths.records) < 0)
     return Failed(recordsFile + " is missing", platform::kFileNotFound);
-  std::vector<YearRecord> run;
+  std::vector<uint8_t> recordBytes;
   try {
-    run = ReadHistoryFile(paths.records);
+    recordBytes = platform::ReadBinaryFile(paths.records);
   } catch (const platform::RuntimeError& error) {
-    if (error.code == platform::kRangeCheckError) {
-      return Failed(recordsFile + " is damaged: a table switch is not 0 or 1", error.code);
-    }
-    if (error.code == platform::kDiskReadError) {
-      return Failed(recordsFile + " is damaged: not a whole number of years", error.code);
-    }
     return Failed(recordsFile + " cannot be read", error.code);
   }
-  if (run.empty())
-    return Failed(recordsFile + " is damaged: it holds no year", platform::kDiskReadError);
-  const YearRecord& snapshot = run.back();
-  const std::string pairFault = RunPairFault(
-      dump.data(), static_cast<uint16_t>(snapshot[kYearOffset] | snapshot[kYearOffset + 1] << 8));
-  if (!pairFault.empty())
-    return Failed(dumpFile + " and " + recordsFile + " are of two different runs of " + name +
-                      ": " + pairFault,
-                  platform::kDiskReadError);
+  const BytesFault fault =
+      CheckRunBytes(name, dump.data(), dump.size(), recordBytes.data(), recordBytes.size());
+  if (!fault.reason.empty()) return Failed(fault.reason, fault.code);
+  const std::vector<YearRecord> run = HistoryOfBytes(recordBytes, paths.records);
   // The key and scenario the run was played under, when it kept them.
   const std::string optionsFile = name + std::string(kOptionsExtension);
   bool hasOptions = false;
