@@ -30,7 +30,6 @@ constexpr TableRange kGroupTables[13] = {{0, 4},   {5, 7},   {16, 16}, {17, 18},
                                          {15, 15}, {10, 11}, {8, 9},   {19, 19}, {20, 20},
                                          {21, 21}, {22, 22}, {12, 13}};
 constexpr int kGroups = 13;
-constexpr int kMostTables = kMostListedTables;
 
 // The group list: X = maxX div 3, Y = maxY div 6, W = maxX div 12, H = maxY div 18 - 1.
 struct ListLayout {

@@ -20,10 +20,10 @@ namespace {
 constexpr const char* kProductName = "KORANDEL";
 constexpr const char* kTitleCredits[2] = {
     "Design and programming: the KORANDEL team",
-    "Version " KORANDEL_VERSION ", played from the keyboard",
+    ("Version " KORANDEL_VERSION ", played from the keyboard"),
 };
 constexpr const char* kCornerCredits[3] = {
-    "KORANDEL " KORANDEL_VERSION,
+    ("KORANDEL " KORANDEL_VERSION),
     "by the team",
     "of KORANDEL",
 };
