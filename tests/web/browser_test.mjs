@@ -1160,13 +1160,17 @@ try {
     const beforeDigits = await pixels(0, 0, maxX, maxY);
     await tap('6', '.', '5', 'Backspace', '2');
     check((await pixels(0, 0, maxX, maxY)) !== beforeDigits, 'digits, the point and Backspace from the pad reach the grid');
-    await tap('Enter', 'Escape', 'Escape', 'ArrowRight');
+    await tap('Enter');
+    const beforeCopy = await pixels(0, 0, maxX, maxY);
+    await tap('F2');
+    check((await pixels(0, 0, maxX, maxY)) !== beforeCopy, 'the pad\'s copy key fills the grid with last year\'s column');
+    await tap('Escape', 'Escape', 'ArrowRight');
     await checkMainMenu('after playing from the key pad');
     fs.mkdirSync(shotsDir, { recursive: true });
     await page.screenshot({ path: path.join(shotsDir, 'phone_390.png') });
     const padLabels = await page.$$eval('#pad button', (b) => b.map((x) => x.getAttribute('aria-label')).sort());
     check(JSON.stringify(padLabels) === JSON.stringify(['.', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9',
-          'ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Backspace', 'Enter', 'Escape', 'F1']),
+          'ArrowDown', 'ArrowLeft', 'ArrowRight', 'ArrowUp', 'Backspace', 'Enter', 'Escape', 'F1', 'F2']),
           `the key pad has every key, each labelled as KeyboardEvent.key names it (${padLabels.join(' ')})`);
     await page.close();
     // Whole multiples of the picture where the window has room for twice its size.
