@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "dynamics/parameters.h"
-#include "model/state.h"
 #include "platform/files.h"
 #include "platform/runtime_error.h"
 #include "storage/history.h"
@@ -194,45 +194,52 @@ std::string ReadRunOptionsText(std::string_view text, uint32_t& key, dynamics::S
 
 namespace {
 
-// Why a saved run's bytes would not load, with the run-time error the load gives for it.
-struct BytesFault {
+// Why the records of a saved run would not load beside its dump (checked already), with the
+// run-time error the load gives for it; else the records, read.
+struct RecordsCheck {
   std::string reason;  // empty: they would load
   int code = 0;
+  std::vector<YearRecord> run;
 };
 
-BytesFault CheckRunBytes(std::string_view name, const uint8_t* dump, size_t dumpSize,
-                         const uint8_t* records, size_t recordsSize) {
+RecordsCheck CheckRunRecords(std::string_view name, const uint8_t* dump,
+                             const std::vector<uint8_t>& recordBytes) {
   const std::string dumpFile = std::string(name) + std::string(kDumpExtension);
   const std::string recordsFile = std::string(name) + std::string(kRecordsExtension);
-  const std::string dumpFault = CheckRunDump(dump, dumpSize);
-  if (!dumpFault.empty()) return {dumpFile + " is damaged: " + dumpFault, platform::kDiskReadError};
-  if (recordsSize % kYearRecordSize != 0)
-    return {recordsFile + " is damaged: not a whole number of years", platform::kDiskReadError};
-  for (size_t at = 0; at < recordsSize; at += kYearRecordSize) {
-    for (int t = 0; t < model::kTables; ++t) {
-      if (records[at + kTableOnOffset + t] > 1)
-        return {recordsFile + " is damaged: a table switch is not 0 or 1",
-                platform::kRangeCheckError};
-    }
+  RecordsCheck check;
+  try {
+    check.run = HistoryOfBytes(recordBytes, recordsFile);
+  } catch (const platform::RuntimeError& error) {
+    check.code = error.code;
+    check.reason = recordsFile + (error.code == platform::kRangeCheckError
+                                      ? " is damaged: a table switch is not 0 or 1"
+                                      : " is damaged: not a whole number of years");
+    return check;
   }
-  if (recordsSize == 0)
-    return {recordsFile + " is damaged: it holds no year", platform::kDiskReadError};
-  const uint8_t* last = records + recordsSize - kYearRecordSize;
-  const std::string pairFault =
-      RunPairFault(dump, static_cast<uint16_t>(last[kYearOffset] | last[kYearOffset + 1] << 8));
+  if (check.run.empty()) {
+    return {recordsFile + " is damaged: it holds no year", platform::kDiskReadError, {}};
+  }
+  const YearRecord& snapshot = check.run.back();
+  const std::string pairFault = RunPairFault(
+      dump, static_cast<uint16_t>(snapshot[kYearOffset] | snapshot[kYearOffset + 1] << 8));
   if (!pairFault.empty()) {
     return {dumpFile + " and " + recordsFile + " are of two different runs of " +
                 std::string(name) + ": " + pairFault,
-            platform::kDiskReadError};
+            platform::kDiskReadError,
+            {}};
   }
-  return {};
+  return check;
 }
 
 }  // namespace
 
 std::string SavedRunBytesFault(std::string_view name, const uint8_t* dump, size_t dumpSize,
                                const uint8_t* records, size_t recordsSize) {
-  return CheckRunBytes(name, dump, dumpSize, records, recordsSize).reason;
+  const std::string dumpFault = CheckRunDump(dump, dumpSize);
+  if (!dumpFault.empty()) {
+    return std::string(name) + std::string(kDumpExtension) + " is damaged: " + dumpFault;
+  }
+  return CheckRunRecords(name, dump, std::vector<uint8_t>(records, records + recordsSize)).reason;
 }
 
 RunFileResult SaveRun(std::string_view paddedName) {
@@ -328,10 +335,9 @@ RunFileResult LoadRun(std::string_view paddedName) {
   } catch (const platform::RuntimeError& error) {
     return Failed(recordsFile + " cannot be read", error.code);
   }
-  const BytesFault fault =
-      CheckRunBytes(name, dump.data(), dump.size(), recordBytes.data(), recordBytes.size());
-  if (!fault.reason.empty()) return Failed(fault.reason, fault.code);
-  const std::vector<YearRecord> run = HistoryOfBytes(recordBytes, paths.records);
+  RecordsCheck records = CheckRunRecords(name, dump.data(), recordBytes);
+  if (!records.reason.empty()) return Failed(records.reason, records.code);
+  const std::vector<YearRecord> run = std::move(records.run);
   // The key and scenario the run was played under, when it kept them.
   const std::string optionsFile = name + std::string(kOptionsExtension);
   bool hasOptions = false;
