@@ -36,4 +36,15 @@ void GiveBackPage(const CoveredPage& covered) {
   st.lastStatusIndex = covered.lastStatusIndex;
 }
 
+CoveredByBox CoverForBox() {
+  return CoveredByBox{CoverPage(), platform::GetDrawingSettings(), st.textX, st.textY};
+}
+
+void GiveBackAfterBox(const CoveredByBox& covered) {
+  GiveBackPage(covered.page);
+  platform::SetDrawingSettings(covered.settings);
+  st.textX = covered.textX;
+  st.textY = covered.textY;
+}
+
 }  // namespace screen

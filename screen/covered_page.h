@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graph.h"
+
 namespace screen {
 
 struct CoveredPage {
@@ -21,5 +23,16 @@ CoveredPage CoverPage();
 // The page and the bottom lines back as they were when `covered` was kept (nothing when it
 // kept nothing or the page has changed its size since).
 void GiveBackPage(const CoveredPage& covered);
+
+// What a box drawn over a screen that goes on drawing after it must give back: the page, and
+// the drawing settings and the centre of the last box that the screen goes on with.
+struct CoveredByBox {
+  CoveredPage page;
+  platform::DrawingSettings settings;
+  int16_t textX = 0;
+  int16_t textY = 0;
+};
+CoveredByBox CoverForBox();
+void GiveBackAfterBox(const CoveredByBox& covered);
 
 }  // namespace screen

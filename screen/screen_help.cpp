@@ -150,10 +150,7 @@ void ApplyHelpTextStyle() {
 }
 
 void ShowHelpBox(const std::vector<std::string>& pages) {
-  const CoveredPage covered = CoverPage();
-  const platform::DrawingSettings settings = platform::GetDrawingSettings();
-  const int16_t boxX = st.textX;
-  const int16_t boxY = st.textY;
+  const CoveredByBox covered = CoverForBox();
 
   const std::vector<std::string> lines = HelpBoxLines(pages);
   const HelpBoxLayout layout = HelpBoxArea(static_cast<int>(lines.size()));
@@ -184,10 +181,7 @@ void ShowHelpBox(const std::vector<std::string>& pages) {
     Beep();
   }
 
-  GiveBackPage(covered);
-  platform::SetDrawingSettings(settings);
-  st.textX = boxX;
-  st.textY = boxY;
+  GiveBackAfterBox(covered);
 }
 
 }  // namespace screen

@@ -6,6 +6,7 @@
 #include "screen/beep.h"
 #include "screen/covered_page.h"
 #include "screen/draw.h"
+#include "screen/key.h"
 #include "screen/screen.h"
 #include "screen/text_resources.h"
 #include "shell/startup.h"
@@ -62,10 +63,7 @@ int LinesBoxTextWidth() {
 }
 
 BoxAnswer ShowLinesBox(const std::vector<std::string>& lines, bool question) {
-  const screen::CoveredPage covered = screen::CoverPage();
-  const platform::DrawingSettings settings = platform::GetDrawingSettings();
-  const int16_t textX = screen::st.textX;
-  const int16_t textY = screen::st.textY;
+  const screen::CoveredByBox covered = screen::CoverForBox();
 
   const screen::Box box = LinesBoxArea(static_cast<int>(lines.size()));
   // Blue for a question, red for a refusal (the foreground on two-colour screens), outlined
@@ -83,11 +81,8 @@ BoxAnswer ShowLinesBox(const std::vector<std::string>& lines, bool question) {
 
   BoxAnswer answer = BoxAnswer::kKey;
   for (;;) {
-    char key = platform::ReadKey();
-    if (key == 0 && platform::KeyPressed()) {
-      platform::ReadKey();  // the scan code of an extended key
-      key = 0;
-    }
+    const screen::WholeKey whole = screen::ReadKeyWithHelp({});
+    const char key = whole.extended ? 0 : whole.key;
     if (key == platform::kCloseKey) {
       answer = BoxAnswer::kClose;
       break;
@@ -100,10 +95,7 @@ BoxAnswer ShowLinesBox(const std::vector<std::string>& lines, bool question) {
     screen::Beep();
   }
 
-  screen::GiveBackPage(covered);
-  platform::SetDrawingSettings(settings);
-  screen::st.textX = textX;
-  screen::st.textY = textY;
+  screen::GiveBackAfterBox(covered);
   return answer;
 }
 
