@@ -42,14 +42,7 @@ lit=$(python3 "$src/tests/e2e/lib/pngprobe.py" "$dir/captures/korandel_0001.png"
   $((w * 5 / 6 - 60)) $((h / 15 - 14)) $((w * 5 / 6 + 60)) $((h / 15 + 14)))
 [[ "$lit" -gt 20 ]] || fail "no year label at the top right ($lit lit pixels)"
 # Right, Right, Enter: the last top item, each key once the window has shown the one before.
-for key in Right Right; do
-  before=$(frame "$wid")
-  xdotool key --window "$wid" "$key"
-  settle "$wid" "$before" 10 || fail "the window did not change after $key"
-done
-xdotool key --window "$wid" Return
-for _ in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
-kill -0 $pid 2>/dev/null && { kill $pid; fail "the game did not end"; }
+why=$(end_from_menu "$wid" $pid) || fail "$why"
 wait $pid
 code=$?
 [[ $code -eq 0 ]] || fail "exit code $code, output: $(cat "$work/stdout.txt")"

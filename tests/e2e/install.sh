@@ -136,32 +136,17 @@ if [[ -z "$wid" ]]; then
   kill $pid 2>/dev/null
 else
   xdotool windowactivate --sync "$wid" >/dev/null 2>&1 || xdotool windowfocus "$wid" 2>/dev/null
-  sleep 1.6
+  wait_title_end "$wid" || fail "the installed game's title did not give way to the main menu"
   xdotool key --window "$wid" ctrl+F5
   capture=$work/play/home/.local/share/korandel/captures/korandel_0001.png
   wait_for_png "$capture" 20 || fail "Ctrl+F5 wrote no picture into ~/.local/share/korandel/captures"
   # The CGA page has two colours: the title's white on black, nothing else.
   if [[ -f "$capture" ]]; then
     cp "$capture" "$build/e2e_install_cga.png"
-    colours=$(python3 - "$src/tests/e2e/lib/pngprobe.py" "$capture" <<'PY'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("pngprobe", sys.argv[1])
-probe = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(probe)
-w, h, rgb = probe.read_png(sys.argv[2])
-print(len({rgb(x, y) for y in range(0, h, 3) for x in range(0, w, 3)}))
-PY
-)
+    colours=$(python3 "$src/tests/e2e/lib/pngprobe.py" "$capture" colours 3)
     [[ "$colours" -eq 2 ]] || fail "--adapter cga drew $colours colours, not the CGA page's 2"
   fi
-  for key in Right Right; do
-    before=$(frame "$wid")
-    xdotool key --window "$wid" "$key"
-    settle "$wid" "$before" 10 || fail "the window did not change after $key"
-  done
-  xdotool key --window "$wid" Return
-  for _ in $(seq 200); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
-  kill -0 $pid 2>/dev/null && { kill $pid; fail "the installed game did not end"; }
+  why=$(end_from_menu "$wid" $pid) || fail "the installed game: $why"
 fi
 wait $pid
 code=$?
@@ -191,7 +176,8 @@ if [[ -n "$wm_pid" ]]; then
   [[ $asked == yes ]] || fail "korandel --fullscreen did not ask for the whole screen"
   end_game
   window_of --adapter ega
-  sleep 1
+  # The window asks for the whole screen as it opens, if at all: known once the title is gone.
+  wait_title_end "$wid" || fail "korandel --adapter ega: the title did not give way to the menu"
   fullscreen_asked && fail "korandel without --fullscreen asked for the whole screen"
   end_game
   kill "$wm_pid" 2>/dev/null

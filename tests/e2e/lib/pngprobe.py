@@ -7,6 +7,8 @@ questions about its pixels, for the end-to-end scripts.
   pngprobe.py FILE dark X1 X2 Y1 Y2 [Y1 Y2]  -> for each band of rows Y1..Y2 between columns
                                                X1..X2, the number of black pixels, one a line
   pngprobe.py FILE rgb X Y                   -> "R G B" of one pixel
+  pngprobe.py FILE colours STEP              -> number of colours among every STEP-th pixel
+                                               of every STEP-th row
 """
 import struct
 import sys
@@ -83,6 +85,9 @@ def main():
                       for x in range(max(0, x1), min(width, x2 + 1)) if rgb(x, y) == (0, 0, 0)))
     elif sys.argv[2] == "rgb":
         print(*rgb(int(sys.argv[3]), int(sys.argv[4])))
+    elif sys.argv[2] == "colours":
+        step = int(sys.argv[3])
+        print(len({rgb(x, y) for y in range(0, height, step) for x in range(0, width, step)}))
 
 
 if __name__ == "__main__":

@@ -139,3 +139,24 @@ wait_for_png() {
   done
   return 1
 }
+
+# end_from_menu WID PID: from the second top item, Right and Right to End game (each key once
+# the window has shown the one before) and Enter, when nothing would be lost; then waits up to
+# 10 s for the game to end. Returns 1, saying why, when the window did not change after a key
+# or the game did not end (it is killed then).
+end_from_menu() {
+  local wid=$1 pid=$2 key before
+  for key in Right Right; do
+    before=$(frame "$wid")
+    xdotool key --window "$wid" "$key"
+    settle "$wid" "$before" 10 || { echo "the window did not change after $key"; return 1; }
+  done
+  xdotool key --window "$wid" Return
+  for _ in $(seq 200); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.05
+  done
+  kill "$pid" 2>/dev/null
+  echo "the game did not end after End game"
+  return 1
+}
