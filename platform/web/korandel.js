@@ -552,14 +552,7 @@ Module.korandel = (function () {
   // is full, 2 when the browser refused it (an fsync cannot say which: emscripten's answers
   // success either way). Without a store the game goes on as before.
   function flush(wakeUp) {
-    if (!runtimeReady || storageRefused) {
-      wakeUp(0);
-      return;
-    }
-    requestWrite((error) => {
-      written(error);
-      wakeUp(error ? (isFull(error) ? 1 : 2) : 0);
-    });
+    keep((error) => wakeUp(error ? (isFull(error) ? 1 : 2) : 0));
   }
 
   function startSharing() {
